@@ -1,0 +1,92 @@
+/* Public interface of the device SDK: plain C functions, opaque handles, caller-owned records. */
+#ifndef QUORSDK_H
+#define QUORSDK_H
+
+#include <stdint.h>
+
+#include "KyvCode.h"
+
+#if defined(QUORSDK_BUILDING)
+#define QUORSDK_API __attribute__((visibility("default")))
+#else
+#define QUORSDK_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void* KyvHandle;
+typedef void* KyvUserDefinedData;
+
+/* Called for device events (service null), service events (both set) and search results (both null).
+ * `data` is valid only during the call; the return value is ignored. */
+typedef int32_t (*KyvMessageHandler)(KyvHandle device, KyvHandle service, int32_t event, void* data, int32_t code);
+
+/* Time value. Form 0: seconds since 1970 and microseconds. Form 1: a file time in 100 ns units since 1601,
+ * low 32 bits in `high`, high 32 bits in `low`. */
+typedef struct KyvTime {
+    int32_t type;
+    uint32_t high;
+    uint32_t low;
+} KyvTime;
+
+enum {
+    KYV_TIME_UNKNOWN = -1,
+    KYV_TIME_LINUX = 0,
+    KYV_TIME_WINDOWS = 1,
+    KYV_TIME_IOS = 2
+};
+
+/* Log targets of kyvSetLogTarget. */
+enum {
+    KYV_LOG_TARGET_NONE = 0,
+    KYV_LOG_TARGET_STDOUT = 1,
+    KYV_LOG_TARGET_STDERR = 2,
+    KYV_LOG_TARGET_FILE = 3,
+    KYV_LOG_TARGET_MESSAGE_HANDLER = 4,
+    KYV_LOG_TARGET_DEBUGGER = 5
+};
+
+/* Info types of kyvGetDeviceInfo. */
+enum {
+    KYV_DEVICE_INFO_IP = 0,
+    KYV_DEVICE_INFO_PORT = 1,
+    KYV_DEVICE_INFO_USER = 2,
+    KYV_DEVICE_INFO_PASSWORD = 3,
+    KYV_DEVICE_INFO_TIMEOUT = 5,
+    KYV_DEVICE_INFO_VERSION = 7,
+    KYV_DEVICE_INFO_SERVER_OS = 9,
+    KYV_DEVICE_INFO_IS_64BIT_SERVER = 10
+};
+
+QUORSDK_API int kyvInitialize(void);
+QUORSDK_API int kyvRelease(void);
+
+QUORSDK_API int kyvInitializeDevice(KyvHandle* out, const char* ip, int32_t port, const char* user, const char* pass,
+                                    int32_t reserved, int32_t timeout, KyvMessageHandler messageHandler);
+QUORSDK_API int kyvReleaseDevice(KyvHandle device);
+QUORSDK_API int kyvGetDeviceInfo(void** out, KyvHandle device, uint32_t type);
+QUORSDK_API int kyvCheckDevice(const char* ip, int32_t port, const char* user, const char* pass, int32_t timeout,
+                               int32_t mode);
+
+QUORSDK_API int kyvOpenService(KyvHandle* out, KyvHandle device, int32_t serviceType,
+                               KyvMessageHandler messageHandler);
+QUORSDK_API int kyvCloseService(KyvHandle device, KyvHandle service);
+
+QUORSDK_API int kyvControl(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t parameter2);
+QUORSDK_API int kyvGetInfo(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t parameter2);
+QUORSDK_API int kyvSetInfo(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t parameter2);
+
+QUORSDK_API int kyvSetLogTarget(int32_t type, const char* path);
+QUORSDK_API int kyvStartLog(uint32_t module, uint32_t level);
+QUORSDK_API int kyvStopLog(uint32_t module);
+
+QUORSDK_API int KyvStartDeviceSearch(KyvHandle* out, KyvMessageHandler messageHandler);
+QUORSDK_API int KyvStopDeviceSearch(KyvHandle search);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,39 @@
+#include "Service.h"
+
+namespace Quor {
+
+namespace {
+std::atomic<int32_t> nextSerialId{13};
+}
+
+Service::Service(KyvMessageHandler messageHandler, Device* device, int32_t classId)
+    : messageHandler_(messageHandler), device_(device), classId_(classId), serialId_(nextSerialId.fetch_add(1)) {}
+
+int32_t Service::peekNextSerialId() { return nextSerialId.load(); }
+
+int Service::openService() { return 1003; }
+
+int Service::closeService() { return 1003; }
+
+int Service::postEvent(int32_t event, void* data, int32_t code) {
+    if (messageHandler_ == nullptr)
+        return 0;
+    return messageHandler_(reinterpret_cast<KyvHandle>(device_), reinterpret_cast<KyvHandle>(this), event, data,
+                           code);
+}
+
+int Service::control(int32_t, intptr_t, intptr_t) { return 0; }
+
+int Service::getInfo(int32_t, intptr_t, intptr_t) { return 0; }
+
+int Service::setInfo(int32_t, intptr_t, intptr_t) { return 0; }
+
+void Service::onNotify(int32_t, const char*, int32_t) {}
+
+int Service::connectionCount() const { return 0; }
+
+void Service::incrementConnectionCount() {}
+
+void Service::decrementConnectionCount() {}
+
+} // namespace Quor
