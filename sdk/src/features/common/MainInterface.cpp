@@ -4,16 +4,18 @@
 #include "ExportTrace.h"
 #include "SdkLog.h"
 #include "Service.h"
+#include "ServiceFactory.h"
+#include "ThreadPool.h"
 
 using Quor::ExportTrace;
 using Quor::SdkLog;
 using Quor::Service;
+using Quor::ServiceFactory;
+using Quor::ThreadPool;
 
 namespace {
 
 Service* serviceOf(KyvHandle handle) { return static_cast<Service*>(handle); }
-
-bool isKnownServiceType(int32_t serviceType) { return serviceType >= 1 && serviceType <= 12; }
 
 } // namespace
 
@@ -21,11 +23,18 @@ extern "C" {
 
 int kyvInitialize(void) {
     ExportTrace trace(__func__);
+    int result = ThreadPool::instance().startWork(1);
+    if (result != KYVCODE_S_OKAY) {
+        SDK_LOG(3, nullptr, "function ThreadPool::instance().startWork() return ERROR(%d)", result);
+        return result;
+    }
     return KYVCODE_S_OKAY;
 }
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
+    // Workers finish the item in hand; items still queued are destroyed without running.
+    ThreadPool::release();
     return KYVCODE_S_OKAY;
 }
 
@@ -71,7 +80,7 @@ int kyvOpenService(KyvHandle* out, KyvHandle device, int32_t serviceType, KyvMes
     *out = nullptr;
     if (device == nullptr)
         return KYVCODE_E_INVALID_DEVICE_HANDLE;
-    if (!isKnownServiceType(serviceType))
+    if (!ServiceFactory::isServiceType(serviceType))
         return 0;
     return KYVCODE_E_NOT_SUPPORTED;
 }
