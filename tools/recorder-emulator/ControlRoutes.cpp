@@ -15,10 +15,14 @@ HttpResponse textAnswer(int status, const std::string& text) {
 } // namespace
 
 void ControlRoutes::install(RouteTable& routes) {
-    routes.add("POST", "/emulator/notify", [this](Exchange& exchange) { notify(exchange); }, kNotRecorded);
-    routes.add("POST", "/emulator/end-notify", [this](Exchange& exchange) { endNotify(exchange); }, kNotRecorded);
-    routes.add("POST", "/emulator/drop-notify", [this](Exchange& exchange) { dropNotify(exchange); }, kNotRecorded);
-    routes.add("GET", "/emulator/state", [this](Exchange& exchange) { state(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/notify", [this](Exchange& exchange) { notify(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/end-notify", [this](Exchange& exchange) { endNotify(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/drop-notify", [this](Exchange& exchange) { dropNotify(exchange); }, kNotRecorded);
+    routes.add(
+        "GET", "/emulator/state", [this](Exchange& exchange) { state(exchange); }, kNotRecorded);
 }
 
 void ControlRoutes::notify(Exchange& exchange) {

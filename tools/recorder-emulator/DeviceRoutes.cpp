@@ -49,7 +49,8 @@ void DeviceRoutes::webFile(Exchange& exchange) {
 
 void DeviceRoutes::login(Exchange& exchange) {
     auto credentials = BasicAuthorization::of(exchange.request());
-    if (options_.refuseLogin || !credentials || !state_.checkAccount(credentials->user, credentials->password)) {
+    if (options_.refuseLogin || !credentials ||
+        !state_.checkAccount(credentials->user, credentials->password)) {
         exchange.respond(unauthorized());
         return;
     }
@@ -73,7 +74,8 @@ void DeviceRoutes::login(Exchange& exchange) {
 
 void DeviceRoutes::registerClient(Exchange& exchange) {
     XmlMessage message;
-    if (requireSession(exchange).empty() || !requireMessage(exchange, message, kLoginAction, kRegisterRequest))
+    if (requireSession(exchange).empty() ||
+        !requireMessage(exchange, message, kLoginAction, kRegisterRequest))
         return;
     exchange.respond(HttpResponse(200).body(registerReply(), kXmlType));
 }
@@ -126,7 +128,8 @@ std::string DeviceRoutes::registerReply() const {
     std::set<int> written;
     for (int item : kRightItems) {
         auto set = options_.rights.find(item);
-        reply.leaf("Item", {{"name", std::to_string(item)}}, std::to_string(set == options_.rights.end() ? 1 : set->second));
+        reply.leaf("Item", {{"name", std::to_string(item)}},
+                   std::to_string(set == options_.rights.end() ? 1 : set->second));
         written.insert(item);
     }
     for (const auto& [item, value] : options_.rights)

@@ -87,7 +87,8 @@ bool HttpRequestReader::parseHead(const std::string& head, HttpRequest& request,
     while (lineEnd != std::string::npos) {
         std::size_t start = lineEnd + 2;
         lineEnd = head.find("\r\n", start);
-        std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+        std::string line =
+            head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
         std::size_t colon = line.find(':');
         if (colon == std::string::npos || colon == 0)
             return false;

@@ -39,7 +39,8 @@ NotifyStream::~NotifyStream() {
 }
 
 std::string NotifyStream::heartbeatText() {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"7\" uid=\"0\">\n\t<Notify name=\"19\"/>\n"
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"7\" uid=\"0\">\n\t<Notify "
+           "name=\"19\"/>\n"
            "</Action>\n";
 }
 
@@ -89,10 +90,10 @@ void NotifyStream::run(Exchange& exchange) {
     const auto endAt = deadline(start, timing_.endAfterMs);
     const auto dropAt = deadline(start, timing_.dropAfterMs);
     Clock::time_point nextHeartbeat = start;
-    bool alive = exchange.respond(HttpResponse(200)
-                                      .field("Content-Type", std::string("multipart/x-mixed-replace;boundary=") +
-                                                                 kBoundary)
-                                      .streaming());
+    bool alive = exchange.respond(
+        HttpResponse(200)
+            .field("Content-Type", std::string("multipart/x-mixed-replace;boundary=") + kBoundary)
+            .streaming());
     while (alive) {
         const Clock::time_point now = Clock::now();
         const bool heartbeatsLeft = timing_.heartbeatLimit < 0 || heartbeats_.load() < timing_.heartbeatLimit;

@@ -9,6 +9,10 @@ namespace {
 
 const std::set<std::string> kFlagOptions = {"--help", "--refuse-login"};
 const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
+const std::set<std::string> kValueOptions = {
+    "--port",          "--lifetime",         "--webfile",           "--user",         "--server-os",
+    "--right",         "--channels",         "--channel-mask",      "--heartbeat-ms", "--heartbeats",
+    "--logout-notify", "--end-notify-after", "--drop-notify-after", "--record",       "--malformed"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -98,6 +102,10 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
         if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
             value = name.substr(equals + 1);
             name.resize(equals);
+        } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
+                   !kPathValueOptions.contains(name)) {
+            fail("unknown option " + name);
+            return Outcome::Error;
         } else if (!kFlagOptions.contains(name)) {
             if (index + 1 >= argc) {
                 fail("option " + name + " needs a value");
@@ -153,7 +161,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--channel-mask") {
         std::string type, bits;
         int typeNumber = 0;
-        if (!splitAt(value, '=', type, bits) || !parseNumber(type, typeNumber, 0, 1 << 30) || !isBitText(bits))
+        if (!splitAt(value, '=', type, bits) || !parseNumber(type, typeNumber, 0, 1 << 30) ||
+            !isBitText(bits))
             return fail("bad --channel-mask " + value + " (TYPE=BITS, at most 64 of 0 and 1)");
         options_.channelMasks[typeNumber] = bits;
         return true;

@@ -2,7 +2,8 @@
 
 namespace emulator {
 
-void RouteTable::add(const std::string& method, const std::string& path, Handler handler, Recording recording) {
+void RouteTable::add(const std::string& method, const std::string& path, Handler handler,
+                     Recording recording) {
     Route& route = routes_[path];
     route.byMethod[method] = std::move(handler);
     route.recorded = recording == Recording::Recorded;
