@@ -61,6 +61,7 @@ TEST_F(EmulatorTest, HeartbeatsStopAfterTheirLimit) {
     auto stream = login(boundary);
     ASSERT_EQ(Part::Kind::Content, stream->readPart(boundary).kind);
     ASSERT_EQ(Part::Kind::Content, stream->readPart(boundary).kind);
+    ASSERT_TRUE(emulator().waitForStateExactly("heartbeats", 2));
     // Ten periods without a heartbeat, then a pushed part must be the next one.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(2, emulator().stateValue("heartbeats"));

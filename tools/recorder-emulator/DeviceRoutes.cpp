@@ -64,7 +64,7 @@ void DeviceRoutes::login(Exchange& exchange) {
     }
     if (auto previous = streams_.find(clientId))
         previous->drop();
-    const uint64_t session = state_.openSession(clientId, credentials->user, credentials->password);
+    const uint64_t session = state_.openSession(clientId, credentials->password);
     auto stream = std::make_shared<NotifyStream>(clientId, notifyTiming());
     streams_.add(stream);
     stream->run(exchange);
@@ -88,8 +88,9 @@ void DeviceRoutes::logout(Exchange& exchange) {
     XmlReplyWriter reply;
     reply.open("Action", {{"name", std::to_string(kLogoutAction)}, {"uid", "0"}});
     reply.leaf("Response", {{"name", std::to_string(kLogoutRequest)}}, "");
-    exchange.respond(HttpResponse(200).body(reply.finish(), kXmlType));
+    // The session is gone before the client hears of it; the stream follows the answer.
     state_.closeSession(clientId, 0);
+    exchange.respond(HttpResponse(200).body(reply.finish(), kXmlType));
     auto stream = streams_.find(clientId);
     if (!stream)
         return;

@@ -11,11 +11,10 @@ bool DeviceState::checkAccount(const std::string& user, const std::string& passw
     return false;
 }
 
-uint64_t DeviceState::openSession(const std::string& clientId, const std::string& user,
-                                  const std::string& password) {
+uint64_t DeviceState::openSession(const std::string& clientId, const std::string& password) {
     std::lock_guard lock(mutex_);
     uint64_t serial = nextSerial_++;
-    sessions_[clientId] = Session{user, password, serial};
+    sessions_[clientId] = Session{password, serial};
     return serial;
 }
 

@@ -19,7 +19,7 @@ public:
 
     bool checkAccount(const std::string& user, const std::string& password) const;
     // Returns the session's serial, which closeSession needs to tell it from a later one of the same id.
-    uint64_t openSession(const std::string& clientId, const std::string& user, const std::string& password);
+    uint64_t openSession(const std::string& clientId, const std::string& password);
     // Serial 0 closes whichever session holds the id.
     void closeSession(const std::string& clientId, uint64_t serial);
     // The client id of the session that the request's Authorization belongs to, empty when none.
@@ -28,7 +28,6 @@ public:
 
 private:
     struct Session {
-        std::string user;
         std::string password;
         uint64_t serial = 0;
     };
