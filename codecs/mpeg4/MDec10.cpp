@@ -1,0 +1,56 @@
+// Exports of the MPEG-4 Part 2 decoder plug-in.
+#include "Mpeg4Decoder.h"
+
+#include "DcxCore.h"
+
+#include <type_traits>
+
+namespace {
+
+const DcxFunctions core{
+    Dcx_av_register_all, Dcx_avcodec_find_decoder, Dcx_avcodec_alloc_context, Dcx_avcodec_alloc_frame,
+    Dcx_avcodec_open,    Dcx_avcodec_decode_video, Dcx_avcodec_close,         Dcx_av_free};
+
+} // namespace
+
+extern "C" {
+
+DECODER_PLUGIN_API void* InitDecoder(DecoderInitInfo* info) {
+    if (!info) {
+        return nullptr;
+    }
+    return Mpeg4Decoder::create(core, *info);
+}
+
+DECODER_PLUGIN_API uint8_t* DecodeFrame(void* decoder, const uint8_t* data, int32_t* length,
+                                        DecoderFrameInfo* info) {
+    if (!info) {
+        return nullptr;
+    }
+    if (!decoder) {
+        info->status = DECODER_STATUS_NULL_HANDLE;
+        return nullptr;
+    }
+    return static_cast<Mpeg4Decoder*>(decoder)->decode(data, length, *info);
+}
+
+DECODER_PLUGIN_API int FreeDecoder(void* decoder) {
+    if (!decoder) {
+        return DECODER_STATUS_NULL_HANDLE;
+    }
+    delete static_cast<Mpeg4Decoder*>(decoder);
+    return 0;
+}
+
+DECODER_PLUGIN_API int SetDownscaleStatus(void* decoder, int32_t status) {
+    if (!decoder) {
+        return DECODER_STATUS_NULL_HANDLE;
+    }
+    return static_cast<Mpeg4Decoder*>(decoder)->setDownscaleStatus(status);
+}
+}
+
+static_assert(std::is_same_v<decltype(&InitDecoder), InitDecoderFunction>);
+static_assert(std::is_same_v<decltype(&DecodeFrame), DecodeFrameFunction>);
+static_assert(std::is_same_v<decltype(&FreeDecoder), FreeDecoderFunction>);
+static_assert(std::is_same_v<decltype(&SetDownscaleStatus), SetDownscaleStatusFunction>);
