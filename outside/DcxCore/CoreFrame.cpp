@@ -44,7 +44,8 @@ bool CoreFrame::take(AVFrame* picture, DcxFrame& record) {
     return true;
 }
 
-// Streams in 4:2:2, 4:4:4 or with more than 8 bits per sample still reach the caller as 8-bit 4:2:0.
+// Streams in 4:2:2, 4:4:4 or with more than 8 bits per sample still reach the caller as 8-bit 4:2:0, converted
+// the way ffmpeg converts them by default.
 bool CoreFrame::convertToPlanar420() {
     const int width = decoded_->width;
     const int height = decoded_->height;
@@ -58,7 +59,7 @@ bool CoreFrame::convertToPlanar420() {
         }
     }
     scaler_ = sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(decoded_->format),
-                                   width, height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+                                   width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler_) {
         return false;
     }
