@@ -41,8 +41,13 @@ bool Yuy2PictureOutput::reserve(int32_t width, int32_t height) {
 }
 
 void Yuy2PictureOutput::convert(const DcxFrame& picture, int32_t width, int32_t height, uint8_t flags) {
-    const Yuv420Planes planes{picture.data[0],     picture.data[1], picture.data[2], picture.linesize[0],
-                              picture.linesize[1], width,           height};
+    const Yuv420Planes planes{.y = picture.data[0],
+                              .u = picture.data[1],
+                              .v = picture.data[2],
+                              .yStride = picture.linesize[0],
+                              .uvStride = picture.linesize[1],
+                              .width = width,
+                              .height = height};
     if (flags & DECODE_FIELD_WEAVE) {
         weaveFieldsToYuy2(planes, buffer_.get());
     } else {

@@ -8,14 +8,23 @@
 
 namespace {
 
-const DcxFunctions singleThreadedCore{
-    Dcx_av_register_all, Dcx_avcodec_find_decoder, Dcx_avcodec_alloc_context, Dcx_avcodec_alloc_frame,
-    Dcx_avcodec_open,    Dcx_avcodec_decode_video, Dcx_avcodec_close,         Dcx_av_free};
+const DcxFunctions singleThreadedCore{.registerAll = Dcx_av_register_all,
+                                      .findDecoder = Dcx_avcodec_find_decoder,
+                                      .allocContext = Dcx_avcodec_alloc_context,
+                                      .allocFrame = Dcx_avcodec_alloc_frame,
+                                      .open = Dcx_avcodec_open,
+                                      .decodeVideo = Dcx_avcodec_decode_video,
+                                      .close = Dcx_avcodec_close,
+                                      .free = Dcx_av_free};
 
-const DcxFunctions multiThreadedCore{mt_Dcx_av_register_all,       mt_Dcx_avcodec_find_decoder,
-                                     mt_Dcx_avcodec_alloc_context, mt_Dcx_avcodec_alloc_frame,
-                                     mt_Dcx_avcodec_open,          mt_Dcx_avcodec_decode_video,
-                                     mt_Dcx_avcodec_close,         mt_Dcx_av_free};
+const DcxFunctions multiThreadedCore{.registerAll = mt_Dcx_av_register_all,
+                                     .findDecoder = mt_Dcx_avcodec_find_decoder,
+                                     .allocContext = mt_Dcx_avcodec_alloc_context,
+                                     .allocFrame = mt_Dcx_avcodec_alloc_frame,
+                                     .open = mt_Dcx_avcodec_open,
+                                     .decodeVideo = mt_Dcx_avcodec_decode_video,
+                                     .close = mt_Dcx_avcodec_close,
+                                     .free = mt_Dcx_av_free};
 
 } // namespace
 

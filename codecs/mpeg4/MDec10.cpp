@@ -7,9 +7,14 @@
 
 namespace {
 
-const DcxFunctions core{
-    Dcx_av_register_all, Dcx_avcodec_find_decoder, Dcx_avcodec_alloc_context, Dcx_avcodec_alloc_frame,
-    Dcx_avcodec_open,    Dcx_avcodec_decode_video, Dcx_avcodec_close,         Dcx_av_free};
+const DcxFunctions core{.registerAll = Dcx_av_register_all,
+                        .findDecoder = Dcx_avcodec_find_decoder,
+                        .allocContext = Dcx_avcodec_alloc_context,
+                        .allocFrame = Dcx_avcodec_alloc_frame,
+                        .open = Dcx_avcodec_open,
+                        .decodeVideo = Dcx_avcodec_decode_video,
+                        .close = Dcx_avcodec_close,
+                        .free = Dcx_av_free};
 
 } // namespace
 

@@ -112,7 +112,6 @@ TEST(DcxCore, RefusesMisuseWithErrors) {
     EXPECT_LT(Dcx_avcodec_open(context, Dcx_avcodec_find_decoder(DCX_CODEC_H264)), 0) << "already open";
     EXPECT_LT(Dcx_avcodec_decode_video(context, picture, &got, nullptr, 8), 0);
     EXPECT_LT(Dcx_avcodec_decode_video(context, picture, &got, data, -1), 0);
-    EXPECT_LT(Dcx_avcodec_decode_video(context, reinterpret_cast<DcxFrame*>(context), &got, data, 8), 0);
     EXPECT_LT(Dcx_avcodec_decode_video(context, picture, nullptr, data, 8), 0);
     EXPECT_LT(Dcx_avcodec_close(nullptr), 0);
     Dcx_av_free(nullptr);

@@ -132,6 +132,20 @@ TEST_F(H264PluginTest, DamagedDataLeavesTheInstanceUsable) {
     plugin.freeDecoder(decoder);
 }
 
+// Without fullDecode the core may skip the deblocking: every picture still comes, with status 0.
+TEST_F(H264PluginTest, PartialDecodeStillGivesEveryPicture) {
+    void* decoder = open(1);
+    ASSERT_NE(decoder, nullptr);
+    DecoderFrameInfo info{};
+    info.fullDecode = 0;
+    const PluginDecoding decoding = decodeStream(decoder, info, *stream);
+    EXPECT_EQ(decoding.pictures.size(), stream->decoded().size());
+    EXPECT_EQ(decoding.pictureStatuses, std::vector<int32_t>(decoding.pictures.size(), DECODER_STATUS_OK));
+    EXPECT_FALSE(decoding.pictures.back() == packedReference(*stream, false).back())
+        << "the last picture of a GOP shows the skipped deblocking";
+    plugin.freeDecoder(decoder);
+}
+
 TEST_F(H264PluginTest, NullHandleAndDownscaleAnswers) {
     DecoderFrameInfo info{};
     int32_t length = 4;

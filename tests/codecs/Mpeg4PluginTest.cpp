@@ -11,7 +11,9 @@ struct Mpeg4Encoder {
     const char* options;
 };
 
-void PrintTo(const Mpeg4Encoder& encoder, std::ostream* out) { *out << encoder.ffmpegName; }
+void PrintTo(const Mpeg4Encoder& encoder, std::ostream* out) {
+    *out << encoder.ffmpegName;
+}
 
 class Mpeg4PluginTest : public testing::TestWithParam<Mpeg4Encoder> {
 protected:
