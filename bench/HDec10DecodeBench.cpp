@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,27 +151,52 @@ void libavcodecAndSwscale(benchmark::State& state) {
     state.SetItemsProcessed(pictures);
 }
 
-BENCHMARK(hdec10)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(libavcodecAndSwscale)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(hdec10)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
+BENCHMARK(libavcodecAndSwscale)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5);
 
-// Keeps the time per iteration of every run for the ratios at the end.
+// Keeps the time per iteration of every repetition for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name + "/" + run.run_name.args].push_back(
+                    run.GetAdjustedRealTime());
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+
+    // Median time per iteration of a benchmark ("hdec10/1"), or 0.
+    double medianOf(const std::string& name) {
+        const auto found = times.find(name);
+        if (found == times.end() || found->second.empty()) {
+            return 0;
+        }
+        std::vector<double>& values = found->second;
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of both sides take turns, so that a change of machine load hits both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     if (!encodeStream()) {
         std::fprintf(stderr, "could not make the 1920x1080 H.264 stream with ffmpeg\n");
         return 1;
@@ -178,12 +204,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* threads : {"1", "4"}) {
-        const auto plugin = reporter.times.find(std::string("hdec10/") + threads + "/real_time");
-        const auto reference =
-            reporter.times.find(std::string("libavcodecAndSwscale/") + threads + "/real_time");
-        if (plugin != reporter.times.end() && reference != reporter.times.end()) {
+        const double plugin = reporter.medianOf(std::string("hdec10/") + threads);
+        const double reference = reporter.medianOf(std::string("libavcodecAndSwscale/") + threads);
+        if (plugin > 0 && reference > 0) {
             std::printf("threads %s: HDec10 / (libavcodec + libswscale) = %.3f (target at most 1.1)\n",
-                        threads, plugin->second / reference->second);
+                        threads, plugin / reference);
         }
     }
     benchmark::Shutdown();
