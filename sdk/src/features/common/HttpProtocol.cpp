@@ -38,28 +38,37 @@ bool appendDate(char*& cursor, const char* end) {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
-    return append(cursor, end, "\r\nDate: %s, %02d %s %04d %02d:%02d:%02d GMT", kDayNames[utc.tm_wday], utc.tm_mday,
-                  kMonthNames[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return append(cursor, end, "\r\nDate: %s, %02d %s %04d %02d:%02d:%02d GMT", kDayNames[utc.tm_wday],
+                  utc.tm_mday, kMonthNames[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec);
 }
 
 int writeHead(char*& cursor, const char* end, const char* method, const char* url, const DeviceInfo& info,
               size_t contentSize, std::optional<uint64_t> rangeOffset) {
-    bool fits = append(cursor, end, "%s %s HTTP/1.1\r\nUser-Agent: QuorRemote/1.0 Protocol/1.0", method, url) &&
-                appendDate(cursor, end) &&
-                append(cursor, end, "\r\nHost: %s:%u", info.ip.c_str(), static_cast<uint16_t>(info.port)) &&
-                (info.credential.empty() ||
-                 append(cursor, end, "\r\nAuthorization: Basic %s", info.credential.c_str())) &&
-                (!rangeOffset || append(cursor, end, "\r\nRange: %llu-", static_cast<unsigned long long>(*rangeOffset))) &&
-                append(cursor, end,
-                       "\r\nContent-Length: %zu\r\nContent-Type: text/xml; charset=utf-8\r\nCache-Control: "
-                       "no-cache\r\n\r\n",
-                       contentSize);
+    bool fits =
+        append(cursor, end, "%s %s HTTP/1.1\r\nUser-Agent: QuorRemote/1.0 Protocol/1.0", method, url) &&
+        appendDate(cursor, end) &&
+        append(cursor, end, "\r\nHost: %s:%u", info.ip.c_str(), static_cast<uint16_t>(info.port)) &&
+        (info.credential.empty() ||
+         append(cursor, end, "\r\nAuthorization: Basic %s", info.credential.c_str())) &&
+        (!rangeOffset ||
+         append(cursor, end, "\r\nRange: %llu-", static_cast<unsigned long long>(*rangeOffset))) &&
+        append(cursor, end,
+               "\r\nContent-Length: %zu\r\nContent-Type: text/xml; charset=utf-8\r\nCache-Control: "
+               "no-cache\r\n\r\n",
+               contentSize);
     return fits ? KYVCODE_S_OKAY : KYVCODE_E_BUFFER_FULL;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAlphanumeric(int c) { return isDigit(static_cast<char>(c)) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAlphanumeric(int c) {
+    return isDigit(static_cast<char>(c)) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 const char* skipBlanks(const char* p, const char* end) {
     while (p < end && isBlank(*p))

@@ -21,7 +21,9 @@ namespace Quor {
 
 namespace {
 
-bool timedOut(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+bool timedOut(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
 
 // A timeout of 0 or less leaves the waits unlimited.
 bool setTimeouts(int fd, int32_t seconds) {
@@ -50,7 +52,9 @@ void advance(iovec* parts, int count, int& first, size_t sent) {
 
 SimpleSocket::SimpleSocket(const Service* logOwner) : logOwner_(logOwner) {}
 
-SimpleSocket::~SimpleSocket() { close(); }
+SimpleSocket::~SimpleSocket() {
+    close();
+}
 
 int SimpleSocket::connect(const DeviceInfo& info) {
     info_ = info;
@@ -106,7 +110,8 @@ int SimpleSocket::doHttpRequest(const std::string& method, const std::string& ur
     char buffer[kBufferSize];
     int result = sendHttpRequest(buffer, method, url, content);
     if (result != KYVCODE_S_OKAY) {
-        SDK_LOG(3, logOwner_, "function sendHttpRequest(buffHead, buffTail, method, url, content) return ERROR(%d)",
+        SDK_LOG(3, logOwner_,
+                "function sendHttpRequest(buffHead, buffTail, method, url, content) return ERROR(%d)",
                 result);
         return result;
     }
@@ -133,9 +138,10 @@ int SimpleSocket::sendHttpRequest(char* buffer, const std::string& method, const
         if (content.empty())
             SDK_LOG(3, logOwner_, "function send(buffHead, buffCurr - buffHead) return ERROR(%d)", result);
         else
-            SDK_LOG(3, logOwner_,
-                    "function send(buffHead, buffCurr - buffHead, content.data(), contentSize) return ERROR(%d)",
-                    result);
+            SDK_LOG(
+                3, logOwner_,
+                "function send(buffHead, buffCurr - buffHead, content.data(), contentSize) return ERROR(%d)",
+                result);
     }
     return result;
 }
@@ -151,7 +157,8 @@ int SimpleSocket::sendAll(iovec* parts, int count) {
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0) {
-            int code = sent < 0 && timedOut(errno) ? KYVCODE_E_NETWORK_TIMEOUT : KYVCODE_E_NETWORK_SEND_FAILED;
+            int code =
+                sent < 0 && timedOut(errno) ? KYVCODE_E_NETWORK_TIMEOUT : KYVCODE_E_NETWORK_SEND_FAILED;
             close();
             return code;
         }
@@ -169,9 +176,9 @@ int SimpleSocket::receiveSome(char* data, size_t size, size_t& received) {
         }
         if (count < 0 && errno == EINTR)
             continue;
-        int code = count == 0           ? KYVCODE_E_NETWORK_DISCONNECT
-                   : timedOut(errno)    ? KYVCODE_E_NETWORK_TIMEOUT
-                                        : KYVCODE_E_NETWORK_RECEIVE_FAILED;
+        int code = count == 0        ? KYVCODE_E_NETWORK_DISCONNECT
+                   : timedOut(errno) ? KYVCODE_E_NETWORK_TIMEOUT
+                                     : KYVCODE_E_NETWORK_RECEIVE_FAILED;
         close();
         return code;
     }

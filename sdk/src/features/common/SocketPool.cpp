@@ -10,19 +10,29 @@ namespace Quor {
 
 namespace {
 
-uint32_t identityOf(const void* object) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)); }
+uint32_t identityOf(const void* object) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
+}
 
 } // namespace
 
 SocketPool::SocketPool(const DeviceInfo& info, const Service* logOwner) : info_(info), logOwner_(logOwner) {}
 
-SocketPool::~SocketPool() { destroy(blocking_); }
+SocketPool::~SocketPool() {
+    destroy(blocking_);
+}
 
-int SocketPool::acquireSocket(SimpleSocket** socket) { return acquire(blocking_, socket); }
+int SocketPool::acquireSocket(SimpleSocket** socket) {
+    return acquire(blocking_, socket);
+}
 
-int SocketPool::releaseSocket(SimpleSocket* socket) { return release(blocking_, socket); }
+int SocketPool::releaseSocket(SimpleSocket* socket) {
+    return release(blocking_, socket);
+}
 
-void SocketPool::closeAllSockets() { abort(blocking_); }
+void SocketPool::closeAllSockets() {
+    abort(blocking_);
+}
 
 int SocketPool::doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
                               std::string* responseHeader, std::string* responseContent) {
@@ -34,18 +44,18 @@ int SocketPool::doHttpRequest(const std::string& method, const std::string& url,
     }
     result = socket->doHttpRequest(method, url, content, responseHeader, responseContent);
     if (result != KYVCODE_S_OKAY)
-        SDK_LOG(3, logOwner_,
-                "function socket->doHttpRequest(method, url, content, responseHeader, responseContent) return "
-                "ERROR(%d)",
-                result);
+        SDK_LOG(
+            3, logOwner_,
+            "function socket->doHttpRequest(method, url, content, responseHeader, responseContent) return "
+            "ERROR(%d)",
+            result);
     else if (socket->getStatus() != 200)
         result = KYVCODE_E_NETWORK_HTTP_ERROR + socket->getStatus();
     releaseSocket(socket);
     return result;
 }
 
-template <class Socket>
-int SocketPool::acquire(Slot<Socket>& slot, Socket** out) {
+template <class Socket> int SocketPool::acquire(Slot<Socket>& slot, Socket** out) {
     if (out == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     std::unique_lock lock(slot.mutex);
@@ -81,8 +91,7 @@ int SocketPool::acquire(Slot<Socket>& slot, Socket** out) {
     return KYVCODE_S_OKAY;
 }
 
-template <class Socket>
-int SocketPool::release(Slot<Socket>& slot, Socket* socket) {
+template <class Socket> int SocketPool::release(Slot<Socket>& slot, Socket* socket) {
     if (socket == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     std::unique_lock lock(slot.mutex);
@@ -95,15 +104,13 @@ int SocketPool::release(Slot<Socket>& slot, Socket* socket) {
     return KYVCODE_S_OKAY;
 }
 
-template <class Socket>
-void SocketPool::abort(Slot<Socket>& slot) {
+template <class Socket> void SocketPool::abort(Slot<Socket>& slot) {
     std::lock_guard lock(slot.mutex);
     if (slot.socket)
         slot.socket->abortConnection();
 }
 
-template <class Socket>
-void SocketPool::destroy(Slot<Socket>& slot) {
+template <class Socket> void SocketPool::destroy(Slot<Socket>& slot) {
     std::lock_guard lock(slot.mutex);
     if (slot.inUse > 0)
         SDK_LOG(5, logOwner_, "Fatal Error! %d un-released socket(s) detected", slot.inUse);

@@ -38,8 +38,7 @@ public:
 
 private:
     // One kind of pooled socket: capacity one.
-    template <class Socket>
-    struct Slot {
+    template <class Socket> struct Slot {
         std::unique_ptr<Socket> socket;
         int created = 0;
         int inUse = 0;
@@ -47,14 +46,10 @@ private:
         std::condition_variable released;
     };
 
-    template <class Socket>
-    int acquire(Slot<Socket>& slot, Socket** out);
-    template <class Socket>
-    int release(Slot<Socket>& slot, Socket* socket);
-    template <class Socket>
-    void abort(Slot<Socket>& slot);
-    template <class Socket>
-    void destroy(Slot<Socket>& slot);
+    template <class Socket> int acquire(Slot<Socket>& slot, Socket** out);
+    template <class Socket> int release(Slot<Socket>& slot, Socket* socket);
+    template <class Socket> void abort(Slot<Socket>& slot);
+    template <class Socket> void destroy(Slot<Socket>& slot);
 
     const DeviceInfo& info_;
     const Service* logOwner_;

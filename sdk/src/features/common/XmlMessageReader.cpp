@@ -12,10 +12,11 @@ using Node = rapidxml::xml_node<>;
 
 constexpr int kParseFlags = rapidxml::parse_no_data_nodes | rapidxml::parse_validate_closing_tags;
 
-bool startsWithDigit(std::string_view text) { return !text.empty() && text.front() >= '0' && text.front() <= '9'; }
+bool startsWithDigit(std::string_view text) {
+    return !text.empty() && text.front() >= '0' && text.front() <= '9';
+}
 
-template <class Number>
-bool readNumber(std::string_view text, Number& value) {
+template <class Number> bool readNumber(std::string_view text, Number& value) {
     Number parsed{};
     auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     (void)rest;
@@ -32,16 +33,22 @@ int32_t decimalOrMinusOne(std::string_view text) {
     return value;
 }
 
-std::string_view nameOf(const Node& node) { return {node.name(), node.name_size()}; }
+std::string_view nameOf(const Node& node) {
+    return {node.name(), node.name_size()};
+}
 
-bool isAction(const Node& node) { return nameOf(node) == "Action"; }
+bool isAction(const Node& node) {
+    return nameOf(node) == "Action";
+}
 
 bool isSection(const Node& node) {
     std::string_view name = nameOf(node);
     return name == "Response" || name == "Request" || name == "Notify";
 }
 
-bool isItem(const Node& node) { return nameOf(node) == "Item"; }
+bool isItem(const Node& node) {
+    return nameOf(node) == "Item";
+}
 
 int32_t nameAttributeOf(const Node& node) {
     const rapidxml::xml_attribute<>* attribute = node.first_attribute("name");
@@ -149,7 +156,9 @@ bool XmlMessageReader::nextSection(int32_t& name) {
     return true;
 }
 
-bool XmlMessageReader::nextItem(int32_t& name) { return moveTo(section_, isItem, name); }
+bool XmlMessageReader::nextItem(int32_t& name) {
+    return moveTo(section_, isItem, name);
+}
 
 bool XmlMessageReader::moveTo(const Node* boundary, bool (*matches)(const Node&), int32_t& name) {
     if (boundary == nullptr || cursor_ == nullptr)

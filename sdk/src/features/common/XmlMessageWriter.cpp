@@ -12,7 +12,9 @@ namespace {
 
 constexpr int32_t kTimeItem = 28;
 
-std::string decimal(int32_t value) { return std::to_string(value); }
+std::string decimal(int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace
 
@@ -28,9 +30,13 @@ void XmlMessageWriter::beginAction(int32_t name) {
     current_ = appendElement("Action", name);
 }
 
-void XmlMessageWriter::beginRequest(int32_t name) { current_ = appendElement("Request", name); }
+void XmlMessageWriter::beginRequest(int32_t name) {
+    current_ = appendElement("Request", name);
+}
 
-void XmlMessageWriter::beginItem(int32_t name) { current_ = appendElement("Item", name); }
+void XmlMessageWriter::beginItem(int32_t name) {
+    current_ = appendElement("Item", name);
+}
 
 void XmlMessageWriter::addIntAttribute(const char* attributeName, int32_t value) {
     current_->append_attribute(
@@ -45,9 +51,13 @@ void XmlMessageWriter::closeWithText(const char* text) {
         current_ = current_->parent();
 }
 
-void XmlMessageWriter::closeWithUnsigned(uint32_t value) { closeWithText(std::to_string(value).c_str()); }
+void XmlMessageWriter::closeWithUnsigned(uint32_t value) {
+    closeWithText(std::to_string(value).c_str());
+}
 
-void XmlMessageWriter::closeWithInt(int32_t value) { closeWithText(decimal(value).c_str()); }
+void XmlMessageWriter::closeWithInt(int32_t value) {
+    closeWithText(decimal(value).c_str());
+}
 
 void XmlMessageWriter::addTimeItem(int32_t type, const KyvTime* time) {
     beginItem(kTimeItem);
@@ -75,6 +85,8 @@ rapidxml::xml_node<>* XmlMessageWriter::appendElement(const char* elementName, i
     return element;
 }
 
-const char* XmlMessageWriter::copyText(const char* text) { return document_.allocate_string(text); }
+const char* XmlMessageWriter::copyText(const char* text) {
+    return document_.allocate_string(text);
+}
 
 } // namespace Quor
