@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,15 +18,15 @@ namespace {
 
 // Runs xmllint --noout over the text; its exit status.
 int xmllintStatus(const std::string& text) {
-    char path[] = "/tmp/quor-xml-XXXXXX";
-    int fd = ::mkstemp(path);
+    std::string path = (std::filesystem::temp_directory_path() / "quor-xml-XXXXXX").string();
+    int fd = ::mkstemp(path.data());
     if (fd < 0)
         return -1;
     bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
     int status =
         written ? std::system((std::string("xmllint --noout ") + path + " 2>/dev/null").c_str()) : -1;
-    ::unlink(path);
+    ::unlink(path.c_str());
     return status;
 }
 
