@@ -1,13 +1,24 @@
 #include "Service.h"
 
+#include <cstdio>
+
 namespace Quor {
 
 namespace {
+// Shared by devices and services; 0 to 12 stay free for routing notifications by class.
+// Atomic, so that services built on several threads at once get distinct ids.
 std::atomic<int32_t> nextSerialId{13};
-}
+} // namespace
 
 Service::Service(KyvMessageHandler messageHandler, Device* device, int32_t classId)
     : messageHandler_(messageHandler), device_(device), classId_(classId), serialId_(nextSerialId.fetch_add(1)) {}
+
+Service::~Service() {
+    // A tool service lives on after its close; one destroyed unclosed is worth a trace.
+    int32_t status = getStatusFlag();
+    if (classId_ == ServiceClassId::kTool && status != SERVICE_STATUS_FLAG_CLOSE)
+        std::printf("%d error service flag!=SERVICE_STATUS_FLAG_CLOSE \n", status);
+}
 
 int32_t Service::peekNextSerialId() { return nextSerialId.load(); }
 

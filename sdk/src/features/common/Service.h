@@ -10,12 +10,30 @@ namespace Quor {
 
 class Device;
 
+// Service class numbers. The log picks its module by them and a notification uid of 1 to 12
+// addresses them; the four settings types share one class, the IP-camera search shares the data
+// search's number.
+namespace ServiceClassId {
+inline constexpr int32_t kDevice = 0;
+inline constexpr int32_t kPreview = 1;
+inline constexpr int32_t kPlayback = 2;
+inline constexpr int32_t kDataSearch = 3;
+inline constexpr int32_t kSetting = 6;
+inline constexpr int32_t kPtz = 8;
+inline constexpr int32_t kAlarmMessage = 9;
+inline constexpr int32_t kTool = 10;
+inline constexpr int32_t kBackup = 11;
+inline constexpr int32_t kIpCamSearch = 3;
+} // namespace ServiceClassId
+
 // Base of every feature a caller can open on a device; a device is itself a Service.
 class Service : public ChainHandler {
 public:
     static constexpr int32_t SERVICE_STATUS_FLAG_CLOSE = 3;
 
+    // Takes the next serial id of the process (13 for the first device or service).
     Service(KyvMessageHandler messageHandler, Device* device, int32_t classId);
+    ~Service() override;
 
     virtual int openService();
     virtual int closeService();

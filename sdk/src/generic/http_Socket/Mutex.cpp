@@ -1,0 +1,9 @@
+#include "Mutex.h"
+
+namespace Quor {
+
+void Mutex::Lock() { mutex_.lock(); }
+
+void Mutex::Unlock() { mutex_.unlock(); }
+
+} // namespace Quor
