@@ -122,6 +122,7 @@ TEST(SocketPoolAsync, SecondUserWaitsUntilTheFirstGivesTheSocketBack) {
     EXPECT_TRUE(acquiredAfterRelease.load());
     EXPECT_EQ(second, first);
     EXPECT_EQ(pool.releaseAsyncSocket(second), KYVCODE_S_OKAY);
+    ASSERT_TRUE(peer.waitForConnections(1));
     EXPECT_EQ(peer.connectionCount(), 1);
 }
 
