@@ -207,8 +207,9 @@ private:
             skip = 0;
         }
         // The operation keeps a view of the pieces, so they live in send_ until it completes.
-        socket_->async_write_some(std::span<const asio::const_buffer>(send_.rest.data(), send_.restCount),
-                                  [this](const std::error_code& error, std::size_t bytes) { onSent(error, bytes); });
+        socket_->async_write_some(
+            std::span<const asio::const_buffer>(send_.rest.data(), send_.restCount),
+            [this](const std::error_code& error, std::size_t bytes) { onSent(error, bytes); });
     }
 
     void onSent(const std::error_code& error, std::size_t bytes) {

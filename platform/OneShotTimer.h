@@ -12,7 +12,8 @@ namespace platform {
 class OneShotTimer {
 public:
     // Null when the completion threads are not available (process end, shutdown in progress).
-    static std::unique_ptr<OneShotTimer> create(std::chrono::milliseconds due, std::function<void()> callback);
+    static std::unique_ptr<OneShotTimer> create(std::chrono::milliseconds due,
+                                                std::function<void()> callback);
 
     // A callback that has not started never starts; deleting from within the callback does not wait.
     ~OneShotTimer();

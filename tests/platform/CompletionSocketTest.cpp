@@ -1,5 +1,5 @@
-#include "CompletionPool.h"
 #include "CompletionSocket.h"
+#include "CompletionPool.h"
 #include "LoopbackListener.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +183,8 @@ TEST_F(CompletionSocketTest, SendsEveryByteOfTheGatheredBuffers) {
     std::string body(4 << 20, '\0');
     for (std::size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>('a' + i % 26);
-    const CompletionSocket::Buffer buffers[] = {{head.data(), head.size()}, {nullptr, 0}, {body.data(), body.size()}};
+    const CompletionSocket::Buffer buffers[] = {
+        {head.data(), head.size()}, {nullptr, 0}, {body.data(), body.size()}};
     ASSERT_EQ(socket.startSend(buffers, &operation), 0);
     EXPECT_EQ(socket.startSend(buffers, &operation), EBUSY);
     const std::string received = peer.receiveAll(head.size() + body.size());

@@ -1,5 +1,5 @@
-#include "CompletionPool.h"
 #include "OneShotTimer.h"
+#include "CompletionPool.h"
 
 #include <gtest/gtest.h>
 

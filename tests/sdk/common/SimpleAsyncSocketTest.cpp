@@ -93,8 +93,8 @@ private:
 };
 
 std::string answer(const std::string& body, const std::string& status = "200 OK") {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + body;
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // Bytes of every value, line ends and boundary-like runs included, so that content is never mistaken for
@@ -109,8 +109,8 @@ std::string patterned(size_t size, unsigned seed) {
 }
 
 std::string part(const std::string& content) {
-    return "--B\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(content.size()) +
-           "\r\n\r\n" + content;
+    return "--B\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+           std::to_string(content.size()) + "\r\n\r\n" + content;
 }
 
 std::string multipartHead() {
@@ -143,7 +143,8 @@ protected:
 
 TEST_F(SimpleAsyncSocketTest, HeadAndBodyInOneWriteGiveHeadContentEndInOrder) {
     start({{Step::readRequest(), Step::send(answer("0123456789"))}});
-    const std::vector<Event> expected = {{kHead, 200, "", true}, {kContent, 10, "0123456789", true}, {kEnd, 10, "", true}};
+    const std::vector<Event> expected = {
+        {kHead, 200, "", true}, {kContent, 10, "0123456789", true}, {kEnd, 10, "", true}};
     EXPECT_EQ(get("/Quor/BU/list/a.m3u8"), expected);
     EXPECT_TRUE(handler.events()[1].terminated);
     EXPECT_EQ(socket.getStatus(), 200);
@@ -202,8 +203,8 @@ TEST_F(SimpleAsyncSocketTest, MultipartPartsSplitOverManyReceivesArriveWholeThen
 TEST_F(SimpleAsyncSocketTest, PartLargerThanTheBufferFailsOnceWithBufferFull) {
     const std::string stream = multipartHead() + part("small") + part(patterned(9000, 5)) + part("after");
     start({{Step::readRequest(), Step::send(stream)}});
-    const std::vector<Event> expected = {{kHead, 200, "", true}, {kContent, 5, "small", true},
-                                         {kError, KYVCODE_E_BUFFER_FULL, "", true}};
+    const std::vector<Event> expected = {
+        {kHead, 200, "", true}, {kContent, 5, "small", true}, {kError, KYVCODE_E_BUFFER_FULL, "", true}};
     EXPECT_EQ(get("/Login"), expected);
     EXPECT_FALSE(socket.isOpen());
 }
@@ -222,7 +223,8 @@ TEST_P(SimpleAsyncSocketMalformed, FailsOnceAndClosesTheSocket) {
     const std::vector<Event> events = get("/x");
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), (Event{kError, GetParam().code, "", true}));
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.event == kError; }), 1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.event == kError; }),
+              1);
     EXPECT_FALSE(socket.isOpen());
 }
 
@@ -235,14 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KYVCODE_E_NETWORK_MALFORMED_ANSWER},
         MalformedCase{"LowerCaseLength", "HTTP/1.1 200 OK\r\ncontent-length: 3\r\n\r\nabc",
                       KYVCODE_E_NETWORK_MALFORMED_ANSWER},
-        MalformedCase{"RepeatedLength", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 3\r\n\r\nabc",
+        MalformedCase{"RepeatedLength",
+                      "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 3\r\n\r\nabc",
                       KYVCODE_E_NETWORK_MALFORMED_ANSWER},
         MalformedCase{"LengthBeyond32Bits", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\nabc",
                       KYVCODE_E_NETWORK_MALFORMED_ANSWER},
         MalformedCase{"LineWithoutColon", "HTTP/1.1 200 OK\r\nContent-Length 3\r\n\r\nabc",
                       KYVCODE_E_NETWORK_MALFORMED_ANSWER},
         MalformedCase{"HeadLongerThanTheBuffer",
-                      "HTTP/1.1 200 OK\r\nX-Filler: " + std::string(9000, 'f') + "\r\nContent-Length: 0\r\n\r\n",
+                      "HTTP/1.1 200 OK\r\nX-Filler: " + std::string(9000, 'f') +
+                          "\r\nContent-Length: 0\r\n\r\n",
                       KYVCODE_E_BUFFER_FULL},
         MalformedCase{"OtherBoundary", multipartHead() + "--C\r\nContent-Length: 1\r\n\r\nx",
                       KYVCODE_E_NETWORK_MALFORMED_ANSWER},
@@ -294,15 +298,17 @@ TEST_F(SimpleAsyncSocketTest, CloseFromAnotherThreadEndsTheStreamOnceAsClosed) {
     std::thread closer([this] { socket.abortConnection(); });
     closer.join();
     ASSERT_TRUE(handler.waitForAnswers(1));
-    const std::vector<Event> expected = {
-        {kHead, 200, "", true}, {kContent, 5, "hello", true}, {kError, KYVCODE_E_NETWORK_DISCONNECT, "", true}};
+    const std::vector<Event> expected = {{kHead, 200, "", true},
+                                         {kContent, 5, "hello", true},
+                                         {kError, KYVCODE_E_NETWORK_DISCONNECT, "", true}};
     EXPECT_EQ(handler.events(), expected);
 }
 
 TEST_F(SimpleAsyncSocketTest, RequestCarriesItsHeadRangeAndABodyThatOutlivesTheCaller) {
     start({{Step::readRequest(), Step::send(answer("")), Step::readRequest(), Step::send(answer(""))}});
     handler.expectZeroLengthHeads(true);
-    socket.doHttpRequest(&handler, "POST", "/Login", std::string("<body>") + std::string(20000, 'b') + "</body>");
+    socket.doHttpRequest(&handler, "POST", "/Login",
+                         std::string("<body>") + std::string(20000, 'b') + "</body>");
     ASSERT_TRUE(handler.waitForAnswers(1));
     socket.doHttpRequestEx(&handler, "GET", "/Quor/BU/3/a/DayBlockFile_20.dat", "", 1000);
     ASSERT_TRUE(handler.waitForAnswers(2));
@@ -311,7 +317,8 @@ TEST_F(SimpleAsyncSocketTest, RequestCarriesItsHeadRangeAndABodyThatOutlivesTheC
     const std::string body = "<body>" + std::string(20000, 'b') + "</body>";
     EXPECT_EQ(received.rfind("POST /Login HTTP/1.1\r\nUser-Agent: QuorRemote/1.0 Protocol/1.0\r\n", 0), 0u);
     EXPECT_NE(received.find("\r\nHost: 127.0.0.1:" + std::to_string(info.port) + "\r\n"), std::string::npos);
-    EXPECT_NE(received.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
+    EXPECT_NE(received.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"),
+              std::string::npos);
     EXPECT_NE(received.find("\r\n\r\n" + body + "GET /Quor/BU/3/a/DayBlockFile_20.dat HTTP/1.1\r\n"),
               std::string::npos);
     EXPECT_NE(received.find("\r\nRange: 1000-\r\n"), std::string::npos);
@@ -327,7 +334,8 @@ TEST_F(SimpleAsyncSocketTest, HeadTooLongForTheBufferIsNotSentAndFailsOnTheCalle
 }
 
 TEST_F(SimpleAsyncSocketTest, RangeLineOfTheAnswerIsNoted) {
-    start({{Step::readRequest(), Step::send("HTTP/1.1 206 Partial\r\nRange: 1000-\r\nContent-Length: 1\r\n\r\nx"),
+    start({{Step::readRequest(),
+            Step::send("HTTP/1.1 206 Partial\r\nRange: 1000-\r\nContent-Length: 1\r\n\r\nx"),
             Step::readRequest(), Step::send(answer("y"))}});
     get("/resumed");
     EXPECT_TRUE(socket.hasRange());

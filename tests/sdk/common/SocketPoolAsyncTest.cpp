@@ -176,7 +176,8 @@ TEST(SocketPoolAsync, CloseAllEndsAnOutstandingRequestAndTheNextAcquireReconnect
 }
 
 TEST(SocketPoolAsync, DestroyingThePoolEndsARequestWhoseHandlerGivesTheSocketBack) {
-    ScriptedPeer peer({{Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345")}});
+    ScriptedPeer peer(
+        {{Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345")}});
     DeviceInfo info = loopbackInfo(peer.port());
     auto pool = std::make_unique<SocketPool>(info);
     SimpleAsyncSocket* socket = nullptr;

@@ -117,7 +117,8 @@ void SimpleAsyncSocket::doHttpRequest(Handler* handler, const std::string& metho
     handler_ = handler;
     resetParser();
     char* headEnd = buffer_;
-    int result = makeHttpRequestHeader(headEnd, bufferTail_, method.c_str(), url.c_str(), info_, content.size());
+    int result =
+        makeHttpRequestHeader(headEnd, bufferTail_, method.c_str(), url.c_str(), info_, content.size());
     if (result != KYVCODE_S_OKAY) {
         SDK_LOG(3, logOwner_,
                 "function makeHttpRequestHeader(str, buffRecvTail, method.c_str(), url.c_str(), info, "
@@ -172,9 +173,9 @@ void SimpleAsyncSocket::sendRequest(const char* headEnd, const std::string& cont
 void SimpleAsyncSocket::startReceive(Operation* operation) {
     raiseOutstanding();
     operation->timer = armTimer(operation);
-    const int error = operation->timer ? socket_.startReceive(write_, static_cast<size_t>(bufferTail_ - write_),
-                                                             operation)
-                                       : ESHUTDOWN;
+    const int error = operation->timer
+                          ? socket_.startReceive(write_, static_cast<size_t>(bufferTail_ - write_), operation)
+                          : ESHUTDOWN;
     if (error == 0)
         return;
     operation->timer.reset();
@@ -277,7 +278,8 @@ int SimpleAsyncSocket::parseResponse() {
             return makeRoom();
         int result = head_.readStatusLine(cursor_, lineEnd);
         if (result != KYVCODE_S_OKAY) {
-            SDK_LOG(3, logOwner_, "function parseResponseStatus(recvCurr, eol, status, statusText) return ERROR(%d)",
+            SDK_LOG(3, logOwner_,
+                    "function parseResponseStatus(recvCurr, eol, status, statusText) return ERROR(%d)",
                     result);
             return result;
         }
