@@ -17,7 +17,6 @@ namespace testsupport {
 namespace {
 
 constexpr int kPollTickMs = 20;
-constexpr auto kPauseBetweenPieces = std::chrono::milliseconds(20);
 
 // The Content-Length of a request head, 0 when absent; names compare without case, as HTTP says.
 size_t contentLengthOf(const std::string& head) {
@@ -99,7 +98,7 @@ void ScriptedPeer::play(Connection& connection, const Script& script) {
         case Step::Kind::SendInPieces:
             for (size_t at = 0; at < step.bytes.size() && !stopping_; at += step.pieceSize) {
                 sendAll(connection, step.bytes.substr(at, step.pieceSize));
-                std::this_thread::sleep_for(kPauseBetweenPieces);
+                std::this_thread::sleep_for(step.pause);
             }
             break;
         case Step::Kind::Close: {

@@ -26,8 +26,9 @@ public:
         static Step readRequest() { return {Kind::ReadRequest, {}, 0}; }
         static Step send(std::string bytes) { return {Kind::Send, std::move(bytes), 0}; }
         // Sends `pieceSize` bytes at a time with a short pause in between, so that they arrive apart.
-        static Step sendInPieces(std::string bytes, size_t pieceSize) {
-            return {Kind::SendInPieces, std::move(bytes), pieceSize};
+        static Step sendInPieces(std::string bytes, size_t pieceSize,
+                                 std::chrono::milliseconds pause = std::chrono::milliseconds(20)) {
+            return {Kind::SendInPieces, std::move(bytes), pieceSize, pause};
         }
         // Closes the connection.
         static Step close() { return {Kind::Close, {}, 0}; }
@@ -35,6 +36,7 @@ public:
         Kind kind;
         std::string bytes;
         size_t pieceSize;
+        std::chrono::milliseconds pause{0};
     };
     using Script = std::vector<Step>;
 

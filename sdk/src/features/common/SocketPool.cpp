@@ -20,6 +20,7 @@ SocketPool::SocketPool(const DeviceInfo& info, const Service* logOwner) : info_(
 
 SocketPool::~SocketPool() {
     destroy(blocking_);
+    destroy(async_);
 }
 
 int SocketPool::acquireSocket(SimpleSocket** socket) {
@@ -30,8 +31,17 @@ int SocketPool::releaseSocket(SimpleSocket* socket) {
     return release(blocking_, socket);
 }
 
+int SocketPool::acquireAsyncSocket(SimpleAsyncSocket** socket) {
+    return acquire(async_, socket);
+}
+
+int SocketPool::releaseAsyncSocket(SimpleAsyncSocket* socket) {
+    return release(async_, socket);
+}
+
 void SocketPool::closeAllSockets() {
     abort(blocking_);
+    abort(async_);
 }
 
 int SocketPool::doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
@@ -110,11 +120,15 @@ template <class Socket> void SocketPool::abort(Slot<Socket>& slot) {
         slot.socket->abortConnection();
 }
 
+// The socket is destroyed outside the slot's lock: destroying the asynchronous socket waits for its last
+// completion, whose handler may be giving the socket back just then.
 template <class Socket> void SocketPool::destroy(Slot<Socket>& slot) {
-    std::lock_guard lock(slot.mutex);
+    std::unique_lock lock(slot.mutex);
     if (slot.inUse > 0)
         SDK_LOG(5, logOwner_, "Fatal Error! %d un-released socket(s) detected", slot.inUse);
-    slot.socket.reset();
+    std::unique_ptr<Socket> socket = std::move(slot.socket);
+    lock.unlock();
+    socket.reset();
 }
 
 } // namespace Quor

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "DeviceInfo.h"
+#include "SimpleAsyncSocket.h"
 #include "SimpleSocket.h"
 
 namespace Quor {
 
 class Service;
 
-// A device's connections: one blocking socket (and, beside it, one asynchronous socket), created on first
-// use, kept open between requests and reconnected after a failure. Callers wait while a socket is in use,
+// A device's connections: one blocking socket and one asynchronous socket, each created on first use, kept open between requests and reconnected after a failure. Callers wait while a socket is in use,
 // so every request of a device runs after the previous one.
 class SocketPool {
 public:
@@ -28,12 +28,16 @@ public:
     int acquireSocket(SimpleSocket** socket);
     // 1, or 1004 when `socket` is not the one in use.
     int releaseSocket(SimpleSocket* socket);
+    // The same for the asynchronous socket. Its user gives it back once its handler has seen the answer's
+    // end or failure, also from within that handler.
+    int acquireAsyncSocket(SimpleAsyncSocket** socket);
+    int releaseAsyncSocket(SimpleAsyncSocket* socket);
     // 1 for status 200, 4001000 + status for any other complete answer (its content still delivered), or
     // the socket's failure code.
     int doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
                       std::string* responseHeader, std::string* responseContent);
-    // Ends the pooled connections without taking them out of use: a request in progress fails with a
-    // network code, and the next acquire reconnects.
+    // Ends both pooled connections without taking them out of use: a request in progress fails with a
+    // network code (an asynchronous one through its handler), and the next acquire reconnects.
     void closeAllSockets();
 
 private:
@@ -54,7 +58,7 @@ private:
     const DeviceInfo& info_;
     const Service* logOwner_;
     Slot<SimpleSocket> blocking_;
-    // The asynchronous socket's Slot, with acquireAsyncSocket and releaseAsyncSocket, joins here.
+    Slot<SimpleAsyncSocket> async_;
 };
 
 } // namespace Quor
