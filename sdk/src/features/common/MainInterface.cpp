@@ -12,6 +12,7 @@
 #include "ServiceFactory.h"
 #include "SimpleSocket.h"
 #include "ThreadPool.h"
+#include "generic/http_Socket/SockHandlerPool.h"
 
 using Quor::DeviceInfo;
 using Quor::ExportTrace;
@@ -19,6 +20,7 @@ using Quor::SdkLog;
 using Quor::Service;
 using Quor::ServiceFactory;
 using Quor::SimpleSocket;
+using Quor::SockHandlerPool;
 using Quor::ThreadPool;
 
 namespace {
@@ -52,6 +54,7 @@ int kyvInitialize(void) {
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
+    SockHandlerPool::release();
     // Workers finish the item in hand; items still queued are destroyed without running.
     ThreadPool::release();
     return KYVCODE_S_OKAY;
