@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Compares the functions a plug-in exports with the names given after its path.
+set -euo pipefail
+library=$1
+shift
+actual=$(nm -D --defined-only "$library" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ')
+wanted=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+if [ "$actual" != "$wanted" ]; then
+  echo "exported: $actual"
+  echo "expected: $wanted"
+  exit 1
+fi
+echo "exports: $actual"
