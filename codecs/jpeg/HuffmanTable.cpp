@@ -39,8 +39,27 @@ bool HuffmanTable::define(const uint8_t counts[16], const uint8_t* symbols, bool
         maxCode_[length] = count ? code - 1 : -1;
         code <<= 1;
     }
+    if (!dcTable) {
+        buildFastAc();
+    }
     defined_ = true;
     return true;
+}
+
+void HuffmanTable::buildFastAc() {
+    for (uint32_t bits = 0; bits < (1u << kLookaheadBits); ++bits) {
+        fastAc_[bits] = 0;
+        const int length = lookup_[bits] >> 8;
+        const int symbol = lookup_[bits] & 0xFF;
+        const int run = symbol >> 4;
+        const int size = symbol & 15;
+        if (length == 0 || size == 0 || size > 7 || length + size > kLookaheadBits) {
+            continue;
+        }
+        const uint32_t raw = (bits >> (kLookaheadBits - length - size)) & ((1u << size) - 1);
+        const int value = raw < (1u << (size - 1)) ? static_cast<int>(raw) - (1 << size) + 1 : static_cast<int>(raw);
+        fastAc_[bits] = static_cast<int16_t>(value * 256 + run * 16 + length + size);
+    }
 }
 
 int HuffmanTable::decodeLong(uint32_t next16Bits, int& length) const {

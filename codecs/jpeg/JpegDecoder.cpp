@@ -24,7 +24,6 @@ void JpegDecoder::reset() {
     frame_ = JpegFrame{};
     scan_ = JpegScan{};
     buffered_ = false;
-    nonInterleaved_ = false;
     ready_ = false;
     failed_ = false;
     error_ = 0;
@@ -70,8 +69,7 @@ void JpegDecoder::startPicture(bool eighthSize) {
         failJpeg(kJpegScanExpected);
     }
     headers_.readScanHeader(frame_, scan_);
-    nonInterleaved_ = scan_.componentCount < frame_.componentCount;
-    buffered_ = frame_.progressive || nonInterleaved_;
+    buffered_ = frame_.progressive || scan_.componentCount < frame_.componentCount;
     const int blockSize = eighthSize_ ? 1 : 64;
     for (int c = 0; c < frame_.componentCount; ++c) {
         const JpegComponent& component = frame_.components[c];
@@ -220,7 +218,7 @@ void JpegDecoder::decodeBufferedScans() {
     try {
         for (;;) {
             decodeBufferedScan();
-            input_.endEntropyData();
+            input_.restartBits();
             const int marker = headers_.processMarkers();
             if (marker == kMarkerEoi) {
                 return;

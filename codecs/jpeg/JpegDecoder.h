@@ -35,8 +35,6 @@ public:
     int width() const { return frame_.outputWidth; }
     int height() const { return frame_.outputHeight; }
     int componentCount() const { return frame_.componentCount; }
-    // True when the first scan held fewer components than the frame.
-    bool nonInterleaved() const { return nonInterleaved_; }
     // True when all coefficients are held (progressive or non-interleaved pictures).
     bool buffered() const { return buffered_; }
 
@@ -75,7 +73,6 @@ private:
 
     bool eighthSize_ = false;
     bool buffered_ = false;
-    bool nonInterleaved_ = false;
     bool ready_ = false;
     bool failed_ = false;
     int error_ = 0;

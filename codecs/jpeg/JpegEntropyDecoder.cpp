@@ -1,6 +1,7 @@
 #include "JpegEntropyDecoder.h"
 
 #include <cstring>
+#include <emmintrin.h>
 
 #include "JpegConstants.h"
 #include "JpegMarkers.h"
@@ -99,7 +100,15 @@ int32_t addWrapping(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-int32_t decodeDifference(JpegInput& input, const HuffmanTable& dc) {
+// Eight plain stores; a block is too small for the start-up cost of a string instruction.
+inline void clearBlock(int16_t* block) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), zero);
+    }
+}
+
+inline int32_t decodeDifference(JpegInput& input, const HuffmanTable& dc) {
     input.fill();
     const int size = input.decodeSymbol(dc);
     return size ? extendValue(input.getBits(size), size) : 0;
@@ -110,13 +119,25 @@ int32_t decodeDifference(JpegInput& input, const HuffmanTable& dc) {
 void JpegEntropyDecoder::decodeSequential(int16_t* block, uint8_t& highest, const HuffmanTable& dc,
                                           const HuffmanTable& ac, int32_t& predictor) {
     if (highest > 0) {
-        std::memset(block, 0, 64 * sizeof(int16_t));
+        clearBlock(block);
     }
     predictor = addWrapping(predictor, decodeDifference(input_, dc));
     block[0] = static_cast<int16_t>(predictor);
     int last = 0;
     for (int k = 1; k < 64; ++k) {
         input_.fill();
+        // Most coefficients are short codes with few value bits: one look-up gives run and value.
+        const int16_t fast = ac.fastAc(input_.peekBits(HuffmanTable::kLookaheadBits));
+        if (fast) {
+            input_.dropBits(fast & 15);
+            k += (fast >> 4) & 15;
+            if (k > 63) {
+                failJpeg(kJpegCorruptData);
+            }
+            block[kZigzagToNatural[k]] = static_cast<int16_t>(fast >> 8);
+            last = k;
+            continue;
+        }
         const int symbol = input_.decodeSymbol(ac);
         const int run = symbol >> 4;
         const int size = symbol & 15;

@@ -4,7 +4,6 @@ namespace Quor {
 
 // Negative result codes of the JPEG decoder; they reach callers in the status of the frame record.
 enum JpegErrorCode : int {
-    kJpegOk = 0,
     kJpegBadHuffmanCounts = -200,
     kJpegBadHuffmanSlot = -201,
     kJpegShortHuffmanSegment = -202,
@@ -24,7 +23,6 @@ enum JpegErrorCode : int {
     kJpegNoStartOfImage = -217,
     kJpegUnsupportedFrame = -218,
     kJpegQuantTableTooShort = -219,
-    kJpegTooManyAllocations = -221,
     kJpegMissingQuantTable = -222,
     kJpegBadComponentCount = -225,
     kJpegBadSampling = -226,

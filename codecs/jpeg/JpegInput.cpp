@@ -1,7 +1,5 @@
 #include "JpegInput.h"
 
-#include <cstring>
-
 namespace Quor {
 
 void JpegInput::reset(const uint8_t* data, size_t size) {
@@ -44,26 +42,6 @@ void JpegInput::restartBits() {
     window_ = 0;
     bitCount_ = 0;
     markerReached_ = false;
-}
-
-void JpegInput::endEntropyData() { restartBits(); }
-
-void JpegInput::refill() {
-    if (!markerReached_ && size_ - pos_ >= 8) {
-        uint64_t bytes;
-        std::memcpy(&bytes, data_ + pos_, 8);
-        bytes = __builtin_bswap64(bytes);
-        const int count = (63 - bitCount_) >> 3;
-        const uint64_t inverted = ~bytes;
-        const uint64_t zeroBytes = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull;
-        if ((zeroBytes & (~0ull << (64 - 8 * count))) == 0) {
-            window_ = (window_ << (8 * count)) | (bytes >> (64 - 8 * count));
-            bitCount_ += 8 * count;
-            pos_ += count;
-            return;
-        }
-    }
-    refillSlowly();
 }
 
 void JpegInput::refillSlowly() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "HuffmanTable.h"
 #include "JpegError.h"
@@ -26,14 +27,28 @@ public:
     void restartBits();
     // True once the data has run into a marker or the end: the window holds filler from then on.
     bool markerReached() const { return markerReached_; }
-    // Leaves the marker state so that the byte reader moves on to the marker.
-    void endEntropyData();
 
-    // Guarantees at least 32 bits in the window.
+    // Guarantees at least 32 bits in the window. Takes as many whole bytes as fit at once when none of
+    // them is 0xFF.
     void fill() {
-        if (bitCount_ < 32) {
-            refill();
+        if (bitCount_ >= 32) {
+            return;
         }
+        if (!markerReached_ && size_ - pos_ >= 8) {
+            uint64_t bytes;
+            std::memcpy(&bytes, data_ + pos_, 8);
+            bytes = __builtin_bswap64(bytes);
+            const int count = (63 - bitCount_) >> 3;
+            const uint64_t inverted = ~bytes;
+            const uint64_t zeroBytes = (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull;
+            if ((zeroBytes & (~0ull << (64 - 8 * count))) == 0) {
+                window_ = (window_ << (8 * count)) | (bytes >> (64 - 8 * count));
+                bitCount_ += 8 * count;
+                pos_ += count;
+                return;
+            }
+        }
+        refillSlowly();
     }
     uint32_t peekBits(int count) const {
         return static_cast<uint32_t>(window_ >> (bitCount_ - count)) & ((1u << count) - 1);
@@ -72,7 +87,6 @@ public:
     void skipEntropyData();
 
 private:
-    void refill();
     void refillSlowly();
     int nextEntropyByte();
     int decodeLongSymbol(const HuffmanTable& table);
