@@ -80,6 +80,8 @@ const OutputCase kOutputCases[] = {
     {"OneScanPerComponent420", with(picture(320, 240, 2, 2), false, true)},
     {"OneScanPerComponent444", with(picture(320, 240, 1, 1), false, true)},
     {"OddSize420", picture(203, 141, 2, 2)},
+    {"Baseline440", picture(320, 240, 1, 2)},
+    {"OddWidth422", picture(201, 40, 2, 1)},
 };
 
 class JDec20Output : public JDec20, public testing::WithParamInterface<OutputCase> {};
@@ -151,14 +153,20 @@ TEST_F(JDec20, DcOnlyBlockGivesSamplesOf132AtBothSizes) {
     }
 }
 
-// A progressive picture at an eighth of its size takes only DC values, which equal the baseline ones.
-TEST_F(JDec20, EighthSizeOfProgressiveEqualsEighthSizeOfBaseline) {
-    const JpegRecipe baseline = picture(203, 141, 2, 2);
-    const Bytes fromBaseline = plugin.decodeCopy(encodeJpeg(baseline), DECODE_EIGHTH_SIZE, info);
-    const Bytes fromProgressive = plugin.decodeCopy(encodeJpeg(with(baseline, true, false)), DECODE_EIGHTH_SIZE, info);
-    EXPECT_EQ(info.status, 0);
-    EXPECT_FALSE(fromBaseline.empty());
-    EXPECT_EQ(fromProgressive, fromBaseline);
+// At an eighth of the size only DC values count, and those are the same whatever the scan structure.
+TEST_F(JDec20, EighthSizeIsTheSameForEveryScanStructure) {
+    for (const JpegRecipe& baseline : {picture(203, 141, 2, 2), picture(96, 64, 1, 1)}) {
+        const Bytes fromBaseline = plugin.decodeCopy(encodeJpeg(baseline), DECODE_EIGHTH_SIZE, info);
+        EXPECT_FALSE(fromBaseline.empty());
+        const Bytes fromProgressive =
+            plugin.decodeCopy(encodeJpeg(with(baseline, true, false)), DECODE_EIGHTH_SIZE, info);
+        EXPECT_EQ(info.status, 0);
+        EXPECT_EQ(fromProgressive, fromBaseline);
+        const Bytes fromOneScanPerComponent =
+            plugin.decodeCopy(encodeJpeg(with(baseline, false, true)), DECODE_EIGHTH_SIZE, info);
+        EXPECT_EQ(info.status, 0);
+        EXPECT_EQ(fromOneScanPerComponent, fromBaseline);
+    }
 }
 
 TEST_F(JDec20, EighthSizeFollowsTheDcTermsOfTheFullPicture) {
@@ -208,6 +216,20 @@ TEST_F(JDec20, DamagedData) {
 
     // The instance recovers: the next good picture decodes with status 0.
     EXPECT_NE(plugin.decode(jpeg, info = DecoderFrameInfo{}), nullptr);
+    EXPECT_EQ(info.status, 0);
+}
+
+// A cut-off picture with restart markers finishes like one without: the end of the data stands in for
+// the missing markers.
+TEST_F(JDec20, CutOffPictureWithRestartMarkersCompletes) {
+    JpegRecipe recipe = picture(160, 120, 2, 2);
+    recipe.restartInterval = 2;
+    const Bytes jpeg = encodeJpeg(recipe);
+    const Bytes half(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
+    EXPECT_NE(plugin.decode(half, info = DecoderFrameInfo{}), nullptr);
+    EXPECT_EQ(info.status, 0);
+    const Bytes endsEarly = concat({half, eoi()});
+    EXPECT_NE(plugin.decode(endsEarly, info = DecoderFrameInfo{}), nullptr);
     EXPECT_EQ(info.status, 0);
 }
 
