@@ -41,6 +41,13 @@ void scenePixel(int x, int y, int width, int height, uint8_t rgb[3]) {
     throw std::runtime_error(message);
 }
 
+void append(Bytes& to, Bytes::const_iterator first, Bytes::const_iterator last) {
+    to.reserve(to.size() + static_cast<size_t>(last - first));
+    std::copy(first, last, std::back_inserter(to));
+}
+
+void append(Bytes& to, const Bytes& from) { append(to, from.begin(), from.end()); }
+
 } // namespace
 
 Bytes encodeJpeg(const JpegRecipe& recipe) {
@@ -177,7 +184,7 @@ Bytes packReference(const ReferencePicture& picture) {
 Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
+        append(all, part);
     }
     return all;
 }
@@ -194,15 +201,15 @@ size_t findMarker(const Bytes& jpeg, uint8_t marker, size_t from) {
 Bytes withoutHuffmanTables(const Bytes& jpeg) {
     Bytes result;
     size_t i = 2;
-    result.insert(result.end(), jpeg.begin(), jpeg.begin() + 2);
+    append(result, jpeg.begin(), jpeg.begin() + 2);
     while (i + 3 < jpeg.size() && !(jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)) {
         const size_t length = (jpeg[i + 2] << 8) | jpeg[i + 3];
         if (jpeg[i + 1] != 0xC4) {
-            result.insert(result.end(), jpeg.begin() + i, jpeg.begin() + i + 2 + length);
+            append(result, jpeg.begin() + i, jpeg.begin() + i + 2 + length);
         }
         i += 2 + length;
     }
-    result.insert(result.end(), jpeg.begin() + i, jpeg.end());
+    append(result, jpeg.begin() + i, jpeg.end());
     return result;
 }
 
@@ -217,13 +224,13 @@ Bytes eoi() { return {0xFF, 0xD9}; }
 Bytes segment(uint8_t marker, const Bytes& body) {
     const size_t length = body.size() + 2;
     Bytes bytes{0xFF, marker, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    append(bytes, body);
     return bytes;
 }
 
 Bytes dqt(int table, uint8_t dc, uint8_t value) {
     Bytes body{static_cast<uint8_t>(table), dc};
-    body.insert(body.end(), 63, value);
+    body.resize(65, value);
     return segment(0xDB, body);
 }
 
@@ -231,22 +238,22 @@ Bytes sof(uint8_t marker, int width, int height, std::initializer_list<Bytes> co
     Bytes body{8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height), static_cast<uint8_t>(width >> 8),
                static_cast<uint8_t>(width), static_cast<uint8_t>(components.size())};
     for (const Bytes& component : components) {
-        body.insert(body.end(), component.begin(), component.end());
+        append(body, component);
     }
     return segment(marker, body);
 }
 
 Bytes dht(int tableClass, int number, const Bytes& counts16, const Bytes& symbols) {
     Bytes body{static_cast<uint8_t>((tableClass << 4) | number)};
-    body.insert(body.end(), counts16.begin(), counts16.end());
-    body.insert(body.end(), symbols.begin(), symbols.end());
+    append(body, counts16);
+    append(body, symbols);
     return segment(0xC4, body);
 }
 
 Bytes sos(std::initializer_list<Bytes> components, int spectralStart, int spectralEnd, int approximation) {
     Bytes body{static_cast<uint8_t>(components.size())};
     for (const Bytes& component : components) {
-        body.insert(body.end(), component.begin(), component.end());
+        append(body, component);
     }
     body.push_back(static_cast<uint8_t>(spectralStart));
     body.push_back(static_cast<uint8_t>(spectralEnd));
