@@ -2,16 +2,19 @@
 #include "QuorSDK.h"
 
 #include "ExportTrace.h"
+#include "PuxAudioCodec.h"
 #include "SdkLog.h"
 #include "Service.h"
 #include "ServiceFactory.h"
 #include "ThreadPool.h"
+#include "generic/mediaCodec/VideoDecoderPlugins.h"
 
 using Quor::ExportTrace;
 using Quor::SdkLog;
 using Quor::Service;
 using Quor::ServiceFactory;
 using Quor::ThreadPool;
+using Quor::VideoDecoderPlugins;
 
 namespace {
 
@@ -28,11 +31,15 @@ int kyvInitialize(void) {
         SDK_LOG(3, nullptr, "function ThreadPool::instance().startWork() return ERROR(%d)", result);
         return result;
     }
+    VideoDecoderPlugins::loadVideoDecoders();
+    PUX_AudioCodecInit(0);
     return KYVCODE_S_OKAY;
 }
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
+    VideoDecoderPlugins::unloadVideoDecoders();
+    PUX_AudioCodecClose(0);
     // Workers finish the item in hand; items still queued are destroyed without running.
     ThreadPool::release();
     return KYVCODE_S_OKAY;
