@@ -65,7 +65,8 @@ void MxpegDecoder::reservePicture(size_t size) {
 
 uint8_t* MxpegDecoder::decode(const uint8_t* data, int32_t length, DecoderFrameInfo& info) {
     try {
-        if (data == nullptr || length <= 0 || !receivePicture(data, length) || !Yuy2Packer::canPack(*frame_)) {
+        if (data == nullptr || length <= 0 || !receivePicture(data, length) ||
+            !Yuy2Packer::canPack(*frame_)) {
             info.status = DECODER_STATUS_FAILURE;
             return nullptr;
         }

@@ -6,9 +6,12 @@ using xdec::MxpegDecoder;
 
 extern "C" {
 
-DECODER_PLUGIN_API void* InitDecoder(DecoderInitInfo* info) { return MxpegDecoder::create(info); }
+DECODER_PLUGIN_API void* InitDecoder(DecoderInitInfo* info) {
+    return MxpegDecoder::create(info);
+}
 
-DECODER_PLUGIN_API uint8_t* DecodeFrame(void* decoder, const uint8_t* data, int32_t* length, DecoderFrameInfo* info) {
+DECODER_PLUGIN_API uint8_t* DecodeFrame(void* decoder, const uint8_t* data, int32_t* length,
+                                        DecoderFrameInfo* info) {
     if (info == nullptr)
         return nullptr;
     if (decoder == nullptr) {

@@ -23,7 +23,9 @@ PlaneOrder planeOrderOf(const AVFrame& frame) {
     return frame.format == AV_PIX_FMT_GBRP ? PlaneOrder{2, 0, 1} : PlaneOrder{0, 1, 2};
 }
 
-bool isGrey(const AVPixFmtDescriptor& format) { return format.nb_components == 1; }
+bool isGrey(const AVPixFmtDescriptor& format) {
+    return format.nb_components == 1;
+}
 
 struct ChromaRows {
     const uint8_t* u;
@@ -73,9 +75,8 @@ void Yuy2Packer::pack(const AVFrame& frame, uint8_t* destination, bool bottomUp)
     const int lumaPlane = planeOrderOf(frame).y;
     for (int row = 0; row < frame.height; ++row) {
         int outputRow = bottomUp ? frame.height - 1 - row : row;
-        packRow(frame.data[lumaPlane] + ptrdiff_t(row) * frame.linesize[lumaPlane], chromaRowsOf(frame, format, row),
-                frame.width,
-                destination + size_t(outputRow) * pitch);
+        packRow(frame.data[lumaPlane] + ptrdiff_t(row) * frame.linesize[lumaPlane],
+                chromaRowsOf(frame, format, row), frame.width, destination + size_t(outputRow) * pitch);
     }
 }
 

@@ -25,8 +25,15 @@ Bytes allCodes() {
 }
 
 Bytes encodedSine(const std::vector<std::string>& encoding) {
-    std::vector<std::string> arguments{"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
-                                       "sine=frequency=440:sample_rate=8000:duration=0.5", "-ac", "1"};
+    std::vector<std::string> arguments{"ffmpeg",
+                                       "-loglevel",
+                                       "error",
+                                       "-f",
+                                       "lavfi",
+                                       "-i",
+                                       "sine=frequency=440:sample_rate=8000:duration=0.5",
+                                       "-ac",
+                                       "1"};
     arguments.insert(arguments.end(), encoding.begin(), encoding.end());
     arguments.push_back("-");
     return CapturedProgram::run(arguments).value_or(Bytes{});
@@ -43,7 +50,8 @@ std::vector<Bytes> wavBlocks(const Bytes& wav) {
         if (std::memcmp(&wav[at], "fmt ", 4) == 0)
             std::memcpy(&blockAlign, &wav[body + 12], 2);
         if (std::memcmp(&wav[at], "data", 4) == 0 && blockAlign > 0)
-            for (size_t block = body; block + blockAlign <= std::min(wav.size(), body + size); block += blockAlign)
+            for (size_t block = body; block + blockAlign <= std::min(wav.size(), body + size);
+                 block += blockAlign)
                 blocks.emplace_back(wav.begin() + block, wav.begin() + block + blockAlign);
         at = body + size + (size & 1);
     }
@@ -105,11 +113,20 @@ TEST_F(PuxAudioCodecTest, DecodesEachCodecToTheBytesFfmpegGives) {
         };
     };
     const Case cases[] = {
-        {"G.711 mu-law", PUX_AUDIO_CODEC_G711_ULAW, raw(allCodes(), 160), {"-f", "mulaw", "-ar", "8000", "-ac", "1"}},
-        {"G.711 A-law", PUX_AUDIO_CODEC_G711_ALAW, raw(allCodes(), 160), {"-f", "alaw", "-ar", "8000", "-ac", "1"}},
-        {"G.726 32 kbit/s", PUX_AUDIO_CODEC_G726_32K, raw(encodedSine({"-c:a", "g726", "-b:a", "32k", "-f", "g726"}), 80),
+        {"G.711 mu-law",
+         PUX_AUDIO_CODEC_G711_ULAW,
+         raw(allCodes(), 160),
+         {"-f", "mulaw", "-ar", "8000", "-ac", "1"}},
+        {"G.711 A-law",
+         PUX_AUDIO_CODEC_G711_ALAW,
+         raw(allCodes(), 160),
+         {"-f", "alaw", "-ar", "8000", "-ac", "1"}},
+        {"G.726 32 kbit/s",
+         PUX_AUDIO_CODEC_G726_32K,
+         raw(encodedSine({"-c:a", "g726", "-b:a", "32k", "-f", "g726"}), 80),
          {"-f", "g726", "-code_size", "4", "-sample_rate", "8000"}},
-        {"IMA ADPCM", PUX_AUDIO_CODEC_IMA_ADPCM,
+        {"IMA ADPCM",
+         PUX_AUDIO_CODEC_IMA_ADPCM,
          [](testsupport::ScratchFolder& folder, std::string& file) {
              Bytes wav = encodedSine({"-c:a", "adpcm_ima_wav", "-f", "wav"});
              file = folder.write("input.wav", wav);
@@ -180,8 +197,9 @@ TEST_F(PuxAudioCodecTest, BadCallsAreRefusedWithoutTouchingTheirBuffers) {
         {"no handle", nullptr, small.data(), 16},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PUX_AudioDecodeFrame(c.handle, c.input, &output, c.length, &decodedLength, &param, &info, 0),
-                  PUX_AUDIO_E_INVALID_ARGUMENT)
+        EXPECT_EQ(
+            PUX_AudioDecodeFrame(c.handle, c.input, &output, c.length, &decodedLength, &param, &info, 0),
+            PUX_AUDIO_E_INVALID_ARGUMENT)
             << c.what;
         EXPECT_EQ(output.samples, nullptr) << c.what;
         EXPECT_EQ(decodedLength, -7) << c.what;

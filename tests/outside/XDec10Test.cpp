@@ -51,7 +51,8 @@ std::vector<uint8_t> mxpegKeyFrame(int width, int height, int subsampling) {
 Picture referenceYuy2(const std::vector<uint8_t>& frame) {
     tjhandle decompressor = tjInitDecompress();
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    tjDecompressHeader3(decompressor, frame.data(), frame.size(), &width, &height, &subsampling, &colourspace);
+    tjDecompressHeader3(decompressor, frame.data(), frame.size(), &width, &height, &subsampling,
+                        &colourspace);
     int planeCount = subsampling == TJSAMP_GRAY ? 1 : 3;
     std::vector<std::vector<uint8_t>> planes(planeCount);
     std::vector<unsigned char*> planePointers(3, nullptr);
@@ -61,8 +62,8 @@ Picture referenceYuy2(const std::vector<uint8_t>& frame) {
         planes[p].resize(size_t(strides[p]) * tjPlaneHeight(p, height, subsampling));
         planePointers[p] = planes[p].data();
     }
-    tjDecompressToYUVPlanes(decompressor, frame.data(), frame.size(), planePointers.data(), width, strides.data(),
-                            height, 0);
+    tjDecompressToYUVPlanes(decompressor, frame.data(), frame.size(), planePointers.data(), width,
+                            strides.data(), height, 0);
     tjDestroy(decompressor);
 
     Picture picture{width, height, std::vector<uint8_t>(size_t(width) * height * 2)};
@@ -128,8 +129,11 @@ TEST_F(XDec10Test, KeyFramesDecodeToTheSamplesOfLibjpegTurbo) {
         int height;
         int subsampling;
     };
-    const Case cases[] = {{64, 48, TJSAMP_420}, {64, 48, TJSAMP_422}, {64, 48, TJSAMP_444},
-                          {64, 48, TJSAMP_GRAY}, {70, 38, TJSAMP_420}};
+    const Case cases[] = {{64, 48, TJSAMP_420},
+                          {64, 48, TJSAMP_422},
+                          {64, 48, TJSAMP_444},
+                          {64, 48, TJSAMP_GRAY},
+                          {70, 38, TJSAMP_420}};
     for (const Case& c : cases) {
         std::vector<uint8_t> frame = mxpegKeyFrame(c.width, c.height, c.subsampling);
         Picture reference = referenceYuy2(frame);
@@ -156,8 +160,9 @@ TEST_F(XDec10Test, PictureBufferIsReusedAndBottomUpReversesTheRows) {
     const uint8_t* second = decode(frame);
     EXPECT_EQ(second, first);
     for (int row = 0; row < 48; ++row)
-        ASSERT_EQ(std::vector<uint8_t>(second + row * 128, second + row * 128 + 128),
-                  std::vector<uint8_t>(topDown.begin() + (47 - row) * 128, topDown.begin() + (48 - row) * 128))
+        ASSERT_EQ(
+            std::vector<uint8_t>(second + row * 128, second + row * 128 + 128),
+            std::vector<uint8_t>(topDown.begin() + (47 - row) * 128, topDown.begin() + (48 - row) * 128))
             << row;
 }
 

@@ -74,7 +74,8 @@ typedef struct PuxAudioInfo {
     uint8_t reserved[20];
 } PuxAudioInfo;
 
-/* Written by a decode: the decoded samples, owned by the handle and valid until its next decode or release. */
+/* Written by a decode: the decoded samples, owned by the handle and valid until its next decode or release.
+ */
 typedef struct PuxAudioOutput {
     const uint8_t* samples;
 } PuxAudioOutput;

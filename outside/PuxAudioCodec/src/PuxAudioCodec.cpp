@@ -46,10 +46,12 @@ int PUX_AudioCodecGetParam(PuxAudioHandle handle, PuxAudioParam* param) {
     return PUX_AUDIO_OK;
 }
 
-int PUX_AudioDecodeFrame(PuxAudioHandle handle, const uint8_t* input, PuxAudioOutput* output, int32_t inputLength,
-                         int32_t* decodedLength, PuxAudioParam* param, PuxAudioInfo* info, int32_t) {
-    if (handle == nullptr || output == nullptr || decodedLength == nullptr || param == nullptr || info == nullptr ||
-        inputLength < 0 || uint32_t(inputLength) > PUX_AUDIO_MAX_FRAME_SIZE || (input == nullptr && inputLength > 0))
+int PUX_AudioDecodeFrame(PuxAudioHandle handle, const uint8_t* input, PuxAudioOutput* output,
+                         int32_t inputLength, int32_t* decodedLength, PuxAudioParam* param,
+                         PuxAudioInfo* info, int32_t) {
+    if (handle == nullptr || output == nullptr || decodedLength == nullptr || param == nullptr ||
+        info == nullptr || inputLength < 0 || uint32_t(inputLength) > PUX_AUDIO_MAX_FRAME_SIZE ||
+        (input == nullptr && inputLength > 0))
         return PUX_AUDIO_E_INVALID_ARGUMENT;
     try {
         int result = handle->decode(param->codec, input, inputLength);

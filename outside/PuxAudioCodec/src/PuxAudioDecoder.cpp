@@ -7,7 +7,9 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-PuxAudioDecoder::~PuxAudioDecoder() { closeContext(); }
+PuxAudioDecoder::~PuxAudioDecoder() {
+    closeContext();
+}
 
 void PuxAudioDecoder::closeContext() {
     avcodec_free_context(&context_);
@@ -59,8 +61,12 @@ int PuxAudioDecoder::decode(uint32_t codecNumber, const uint8_t* input, int32_t 
     else if (length > 0)
         result = decodeWithContext(input, length);
     if (result == PUX_AUDIO_OK)
-        descriptor_ = PuxAudioDescriptor{row->number, pux::AudioCodecRow::kSampleRate, 0,
-                                         pux::AudioCodecRow::kDecodedBits, pux::AudioCodecRow::kChannels, 0};
+        descriptor_ = PuxAudioDescriptor{row->number,
+                                         pux::AudioCodecRow::kSampleRate,
+                                         0,
+                                         pux::AudioCodecRow::kDecodedBits,
+                                         pux::AudioCodecRow::kChannels,
+                                         0};
     return result;
 }
 
@@ -85,7 +91,8 @@ int PuxAudioDecoder::collectFrames() {
         if (received < 0)
             return PUX_AUDIO_E_DECODE_FAILED;
         AVSampleFormat format = static_cast<AVSampleFormat>(frame_->format);
-        bool mono16 = (format == AV_SAMPLE_FMT_S16 || format == AV_SAMPLE_FMT_S16P) && frame_->ch_layout.nb_channels == 1;
+        bool mono16 = (format == AV_SAMPLE_FMT_S16 || format == AV_SAMPLE_FMT_S16P) &&
+                      frame_->ch_layout.nb_channels == 1;
         if (!mono16) {
             av_frame_unref(frame_);
             return PUX_AUDIO_E_DECODE_FAILED;

@@ -122,7 +122,8 @@ TEST(FrameHeaderReader, UnknownTimeFormsOfA64BitServerBecomeLinux) {
         int32_t sent;
         int32_t kept;
     };
-    const Case cases[] = {{true, 5, 0}, {true, -1, 0}, {true, 1, 1}, {true, 2, 2}, {false, 5, 5}, {false, 1, 1}};
+    const Case cases[] = {{true, 5, 0}, {true, -1, 0}, {true, 1, 1},
+                          {true, 2, 2}, {false, 5, 5}, {false, 1, 1}};
     for (const Case& c : cases) {
         std::vector<uint8_t> frame = makeFrame(c.is64, 0);
         const FrameHeaderLayout& layout = FrameHeaderLayout::of(c.is64);
@@ -141,13 +142,15 @@ TEST(FrameHeaderReader, FramesWhoseSizesDisagreeOrLeaveThePartAreInvalid) {
     };
     const Case cases[] = {
         {"well formed", [](std::vector<uint8_t>&, const FrameHeaderLayout&) {}, 99, true},
-        {"no data, any trailer", [](std::vector<uint8_t>& f, const FrameHeaderLayout&) { put32(f, f.size() - 4, 100); },
-         0, true},
-        {"trailer 100 for 99", [](std::vector<uint8_t>& f, const FrameHeaderLayout&) { put32(f, f.size() - 4, 100); },
-         99, false},
+        {"no data, any trailer",
+         [](std::vector<uint8_t>& f, const FrameHeaderLayout&) { put32(f, f.size() - 4, 100); }, 0, true},
+        {"trailer 100 for 99",
+         [](std::vector<uint8_t>& f, const FrameHeaderLayout&) { put32(f, f.size() - 4, 100); }, 99, false},
         {"end offset off by one",
-         [](std::vector<uint8_t>& f, const FrameHeaderLayout& l) { put32(f, l.endOffset, l.headerSize + 100); }, 99,
-         false},
+         [](std::vector<uint8_t>& f, const FrameHeaderLayout& l) {
+             put32(f, l.endOffset, l.headerSize + 100);
+         },
+         99, false},
         {"data inside the header",
          [](std::vector<uint8_t>& f, const FrameHeaderLayout& l) {
              put32(f, l.dataOffset, 8);
@@ -167,9 +170,10 @@ TEST(FrameHeaderReader, FramesWhoseSizesDisagreeOrLeaveThePartAreInvalid) {
              put32(f, f.size() - 4, 0xFFFFFFF0u);
          },
          99, false},
-        {"part cut inside the header", [](std::vector<uint8_t>& f, const FrameHeaderLayout& l) { f.resize(l.headerSize - 1); },
-         0, false},
-        {"no trailer", [](std::vector<uint8_t>& f, const FrameHeaderLayout&) { f.resize(f.size() - 4); }, 0, false},
+        {"part cut inside the header",
+         [](std::vector<uint8_t>& f, const FrameHeaderLayout& l) { f.resize(l.headerSize - 1); }, 0, false},
+        {"no trailer", [](std::vector<uint8_t>& f, const FrameHeaderLayout&) { f.resize(f.size() - 4); }, 0,
+         false},
     };
     for (bool is64 : {false, true}) {
         const FrameHeaderLayout& layout = FrameHeaderLayout::of(is64);

@@ -24,9 +24,13 @@ struct ScriptedPluginCounters {
 
 static ScriptedPluginCounters counters;
 
-__attribute__((constructor)) static void announceLoading() { setenv("QUOR_TEST_PLUGIN_LOADED", "1", 1); }
+__attribute__((constructor)) static void announceLoading() {
+    setenv("QUOR_TEST_PLUGIN_LOADED", "1", 1);
+}
 
-DECODER_PLUGIN_API ScriptedPluginCounters* ScriptedPluginCountersOf() { return &counters; }
+DECODER_PLUGIN_API ScriptedPluginCounters* ScriptedPluginCountersOf() {
+    return &counters;
+}
 
 DECODER_PLUGIN_API void* InitDecoder(DecoderInitInfo* info) {
     ++counters.initCalls;
@@ -34,7 +38,8 @@ DECODER_PLUGIN_API void* InitDecoder(DecoderInitInfo* info) {
     return new Instance;
 }
 
-DECODER_PLUGIN_API uint8_t* DecodeFrame(void* decoder, const uint8_t* data, int32_t* length, DecoderFrameInfo* info) {
+DECODER_PLUGIN_API uint8_t* DecodeFrame(void* decoder, const uint8_t* data, int32_t* length,
+                                        DecoderFrameInfo* info) {
     ++counters.decodeCalls;
     if (decoder == nullptr) {
         info->status = DECODER_STATUS_NULL_HANDLE;

@@ -86,17 +86,27 @@ struct FrameHeaderLayout {
     static const FrameHeaderLayout& of(bool is64BitServer);
 };
 
-inline constexpr FrameHeaderLayout kFrameHeaderLayout32{
-    sizeof(FrameHeader32),           offsetof(FrameHeader32, timeForm),  offsetof(FrameHeader32, timeHigh),
-    offsetof(FrameHeader32, timeLow), offsetof(FrameHeader32, fourCC),   offsetof(FrameHeader32, videoLoss),
-    offsetof(FrameHeader32, endOffset), offsetof(FrameHeader32, dataOffset), offsetof(FrameHeader32, reserved68),
-    false};
+inline constexpr FrameHeaderLayout kFrameHeaderLayout32{sizeof(FrameHeader32),
+                                                        offsetof(FrameHeader32, timeForm),
+                                                        offsetof(FrameHeader32, timeHigh),
+                                                        offsetof(FrameHeader32, timeLow),
+                                                        offsetof(FrameHeader32, fourCC),
+                                                        offsetof(FrameHeader32, videoLoss),
+                                                        offsetof(FrameHeader32, endOffset),
+                                                        offsetof(FrameHeader32, dataOffset),
+                                                        offsetof(FrameHeader32, reserved68),
+                                                        false};
 
-inline constexpr FrameHeaderLayout kFrameHeaderLayout64{
-    sizeof(FrameHeader64),           offsetof(FrameHeader64, timeForm),  offsetof(FrameHeader64, timeHigh),
-    offsetof(FrameHeader64, timeLow), offsetof(FrameHeader64, fourCC),   offsetof(FrameHeader64, videoLoss),
-    offsetof(FrameHeader64, endOffset), offsetof(FrameHeader64, dataOffset), offsetof(FrameHeader64, reserved80),
-    true};
+inline constexpr FrameHeaderLayout kFrameHeaderLayout64{sizeof(FrameHeader64),
+                                                        offsetof(FrameHeader64, timeForm),
+                                                        offsetof(FrameHeader64, timeHigh),
+                                                        offsetof(FrameHeader64, timeLow),
+                                                        offsetof(FrameHeader64, fourCC),
+                                                        offsetof(FrameHeader64, videoLoss),
+                                                        offsetof(FrameHeader64, endOffset),
+                                                        offsetof(FrameHeader64, dataOffset),
+                                                        offsetof(FrameHeader64, reserved80),
+                                                        true};
 
 inline const FrameHeaderLayout& FrameHeaderLayout::of(bool is64BitServer) {
     return is64BitServer ? kFrameHeaderLayout64 : kFrameHeaderLayout32;

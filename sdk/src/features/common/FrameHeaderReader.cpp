@@ -23,7 +23,9 @@ uint16_t FrameHeaderReader::read16(size_t offset) const {
     return static_cast<uint16_t>(header_[offset] | header_[offset + 1] << 8);
 }
 
-uint32_t FrameHeaderReader::read32(size_t offset) const { return littleEndian32(header_.data() + offset); }
+uint32_t FrameHeaderReader::read32(size_t offset) const {
+    return littleEndian32(header_.data() + offset);
+}
 
 KyvTime FrameHeaderReader::time() const {
     int32_t form = static_cast<int32_t>(read32(layout_.timeForm));

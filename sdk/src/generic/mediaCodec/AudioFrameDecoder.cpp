@@ -34,8 +34,9 @@ int AudioFrameDecoder::decodeAudioFrame(KyvFrameData& output, const KyvFrameData
         std::memcpy(staging_.data(), input.data, input.dataSize);
 
     int32_t decodedLength = 0;
-    int result = PUX_AudioDecodeFrame(handle_, staging_.data(), &output_, static_cast<int32_t>(input.dataSize),
-                                      &decodedLength, &param_, &info_, 0);
+    int result =
+        PUX_AudioDecodeFrame(handle_, staging_.data(), &output_, static_cast<int32_t>(input.dataSize),
+                             &decodedLength, &param_, &info_, 0);
     if (result != 0)
         return result;
     if (decodedLength < 0 || info_.descriptor == nullptr)

@@ -31,8 +31,8 @@ std::string absolutePathOf(const char* loadedName) {
 std::string libraryFolder() {
     Dl_info info{};
     link_map* map = nullptr;
-    if (dladdr1(reinterpret_cast<void*>(&libraryFolder), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ==
-            0 ||
+    if (dladdr1(reinterpret_cast<void*>(&libraryFolder), &info, reinterpret_cast<void**>(&map),
+                RTLD_DL_LINKMAP) == 0 ||
         map == nullptr)
         return {};
     std::string path = absolutePathOf(map->l_name);

@@ -18,7 +18,9 @@ constexpr uint32_t kXvid = makeFourCC("XVID");
 
 } // namespace
 
-QuorNewUltraVideoCodec::~QuorNewUltraVideoCodec() { QuorNewUltraVideoCodec::close(); }
+QuorNewUltraVideoCodec::~QuorNewUltraVideoCodec() {
+    QuorNewUltraVideoCodec::close();
+}
 
 void* QuorNewUltraVideoCodec::init(uint32_t fourCC, uint32_t outputFormat) {
     std::lock_guard lock(VideoDecoderPlugins::codecMutex());
@@ -41,8 +43,8 @@ void* QuorNewUltraVideoCodec::init(uint32_t fourCC, uint32_t outputFormat) {
 }
 
 int QuorNewUltraVideoCodec::setFrameInfo(int32_t width, int32_t height, uint8_t fullDecode, int32_t sideInfo,
-                                         uint16_t maskWidth, uint16_t maskHeight, uint16_t maskX, uint16_t maskY,
-                                         uint32_t outputFormat) {
+                                         uint16_t maskWidth, uint16_t maskHeight, uint16_t maskX,
+                                         uint16_t maskY, uint32_t outputFormat) {
     if (handle_ == nullptr)
         return 1;
     frameInfo_.width = width;
@@ -86,7 +88,8 @@ const uint8_t* QuorNewUltraVideoCodec::decodeYuy2(uint32_t fourCC, const uint8_t
     int32_t consumed = length;
     const uint8_t* picture = plugin_.decodeFrame(handle_, data, &consumed, &frameInfo_);
     // An MPEG-4 packet may hold a second picture behind an incomplete first one.
-    if (fourCC == kXvid && frameInfo_.status == DECODER_STATUS_INCOMPLETE && consumed > 0 && consumed < length) {
+    if (fourCC == kXvid && frameInfo_.status == DECODER_STATUS_INCOMPLETE && consumed > 0 &&
+        consumed < length) {
         int32_t rest = length - consumed;
         picture = plugin_.decodeFrame(handle_, data + consumed, &rest, &frameInfo_);
     }
@@ -112,7 +115,8 @@ int QuorNewUltraVideoCodec::decodePicture(uint32_t fourCC, const uint8_t* data, 
 }
 
 const uint8_t* QuorNewUltraVideoCodec::convertToBgr24(const uint8_t* yuy2) {
-    size_t needed = VideoOutputFormat::pictureSize(VideoOutputFormat::kRgb3, frameInfo_.width, frameInfo_.height);
+    size_t needed =
+        VideoOutputFormat::pictureSize(VideoOutputFormat::kRgb3, frameInfo_.width, frameInfo_.height);
     if (!bgrBuffer_ || bgrSize_ < needed) {
         bgrBuffer_.reset();
         bgrSize_ = 0;
@@ -125,12 +129,13 @@ const uint8_t* QuorNewUltraVideoCodec::convertToBgr24(const uint8_t* yuy2) {
     return bgrBuffer_.get();
 }
 
-int QuorNewUltraVideoCodec::decodeInto(uint32_t fourCC, const uint8_t* data, int32_t length, uint8_t* destination,
-                                       size_t capacity, uint32_t outputFormat) {
+int QuorNewUltraVideoCodec::decodeInto(uint32_t fourCC, const uint8_t* data, int32_t length,
+                                       uint8_t* destination, size_t capacity, uint32_t outputFormat) {
     const uint8_t* yuy2 = decodeYuy2(fourCC, data, length, outputFormat);
     if (yuy2 == nullptr || destination == nullptr)
         return 1;
-    size_t size = VideoOutputFormat::pictureSize(VideoOutputFormat::kYuy2, frameInfo_.width, frameInfo_.height);
+    size_t size =
+        VideoOutputFormat::pictureSize(VideoOutputFormat::kYuy2, frameInfo_.width, frameInfo_.height);
     if (size > capacity)
         return 1;
     std::memcpy(destination, yuy2, size);

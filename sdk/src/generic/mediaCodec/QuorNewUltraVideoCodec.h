@@ -19,8 +19,8 @@ public:
     int setFrameInfo(int32_t width, int32_t height, uint8_t fullDecode, int32_t sideInfo, uint16_t maskWidth,
                      uint16_t maskHeight, uint16_t maskX, uint16_t maskY, uint32_t outputFormat) override;
     void close() override;
-    int decodeInto(uint32_t fourCC, const uint8_t* data, int32_t length, uint8_t* destination, size_t capacity,
-                   uint32_t outputFormat) override;
+    int decodeInto(uint32_t fourCC, const uint8_t* data, int32_t length, uint8_t* destination,
+                   size_t capacity, uint32_t outputFormat) override;
 
     // 0 with the picture (the plug-in's YUY2, or this object's "RGB3" buffer; valid until the next decode)
     // and a copy of the frame record; 1 when no picture came out.

@@ -16,8 +16,9 @@ public:
     // Creates a decoder instance for the FourCC; its handle, or null.
     virtual void* init(uint32_t fourCC, uint32_t outputFormat);
     // 0 when stored; 1 without an instance.
-    virtual int setFrameInfo(int32_t width, int32_t height, uint8_t fullDecode, int32_t sideInfo, uint16_t maskWidth,
-                             uint16_t maskHeight, uint16_t maskX, uint16_t maskY, uint32_t outputFormat);
+    virtual int setFrameInfo(int32_t width, int32_t height, uint8_t fullDecode, int32_t sideInfo,
+                             uint16_t maskWidth, uint16_t maskHeight, uint16_t maskX, uint16_t maskY,
+                             uint32_t outputFormat);
     virtual void close();
     // Decodes and copies the YUY2 picture into destination; 0, or 1 without a picture or when it does not
     // fit into capacity bytes.

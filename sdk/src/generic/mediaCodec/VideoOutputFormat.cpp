@@ -20,9 +20,13 @@ const FormatRow* find(uint32_t format) {
 
 } // namespace
 
-uint32_t VideoOutputFormat::choose(uint32_t requested) { return find(requested) ? requested : kYuy2; }
+uint32_t VideoOutputFormat::choose(uint32_t requested) {
+    return find(requested) ? requested : kYuy2;
+}
 
-uint32_t VideoOutputFormat::bitsPerPixel(uint32_t format) { return find(choose(format))->bitsPerPixel; }
+uint32_t VideoOutputFormat::bitsPerPixel(uint32_t format) {
+    return find(choose(format))->bitsPerPixel;
+}
 
 size_t VideoOutputFormat::pictureSize(uint32_t requested, uint32_t width, uint32_t height) {
     return size_t(width) * height * bitsPerPixel(requested) / 8;

@@ -114,8 +114,9 @@ TEST_F(AudioFrameDecoderTest, PcmPassesThroughUnchanged) {
     for (uint32_t codec : {PUX_AUDIO_CODEC_PCM16, PUX_AUDIO_CODEC_PCM16_ALT}) {
         KyvFrameData input = audioFrame(payload, codec);
         ASSERT_EQ(decoder.decodeAudioFrame(copied, input, AudioFrameDecoder::kCopy), 0) << codec;
-        EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(copied.data), static_cast<uint8_t*>(copied.data) + 6),
-                  payload);
+        EXPECT_EQ(
+            std::vector<uint8_t>(static_cast<uint8_t*>(copied.data), static_cast<uint8_t*>(copied.data) + 6),
+            payload);
     }
 }
 

@@ -39,8 +39,8 @@ Decoded decode(QuorNewUltraVideoCodec& codec, uint32_t fourCC, std::vector<uint8
                uint32_t outputFormat = kYuy2) {
     Decoded decoded{};
     const uint8_t* picture = nullptr;
-    decoded.result = codec.decodePicture(fourCC, data.data(), static_cast<int32_t>(data.size()),
-                                         picture, decoded.info, outputFormat);
+    decoded.result = codec.decodePicture(fourCC, data.data(), static_cast<int32_t>(data.size()), picture,
+                                         decoded.info, outputFormat);
     if (decoded.result == 0) {
         size_t size = VideoOutputFormat::pictureSize(outputFormat, decoded.info.width, decoded.info.height);
         decoded.picture.assign(picture, picture + size);
@@ -94,7 +94,8 @@ protected:
         void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (library == nullptr)
             return {-1, -1, -1};
-        auto countersOf = reinterpret_cast<ScriptedPluginCounters* (*)()>(dlsym(library, "ScriptedPluginCountersOf"));
+        auto countersOf =
+            reinterpret_cast<ScriptedPluginCounters* (*)()>(dlsym(library, "ScriptedPluginCountersOf"));
         ScriptedPluginCounters copy = *countersOf();
         dlclose(library);
         return copy;
@@ -120,7 +121,8 @@ TEST(VideoDecoderBinding, MissingPluginsAreReportedAndTheirFramesDoNotDecode) {
         VideoDecoderPlugins::loadVideoDecodersFrom(empty.path());
         std::string text = log.text();
         for (const char* file : {"HDec10.so", "MDec10.so", "JDec20.so", "XDec10.so"})
-            EXPECT_NE(text.find("decoder plug-in " + empty.file(file) + " not loaded"), std::string::npos) << text;
+            EXPECT_NE(text.find("decoder plug-in " + empty.file(file) + " not loaded"), std::string::npos)
+                << text;
     }
     QuorNewUltraVideoCodec codec;
     EXPECT_EQ(decode(codec, "H264", {'P', 16}).result, 1);
@@ -146,7 +148,8 @@ TEST_F(ScriptedPlugins, PictureAndFrameRecordComeBack) {
 TEST_F(ScriptedPlugins, EveryFourCCChangeRecreatesTheInstanceEvenForTheSamePlugin) {
     {
         QuorNewUltraVideoCodec codec;
-        for (uint32_t fourCC : {makeFourCC("IJPG"), makeFourCC("MJPG"), makeFourCC("MJPG"), makeFourCC("IJPG")})
+        for (uint32_t fourCC :
+             {makeFourCC("IJPG"), makeFourCC("MJPG"), makeFourCC("MJPG"), makeFourCC("IJPG")})
             EXPECT_EQ(decode(codec, fourCC, {'P', 1}).result, 0) << std::hex << fourCC;
         ScriptedPluginCounters jpeg = counters("JDec20.so");
         EXPECT_EQ(jpeg.initCalls, 3);

@@ -52,22 +52,23 @@ TEST(Yuy2ToBgr24, OddWidthLeavesTheLastPixelAndKeepsRowsAligned) {
     // Rows of 3 pixels are 6 bytes; the second row is white.
     std::vector<uint8_t> yuy2{16, 128, 16, 128, 16, 128, 255, 128, 255, 128, 255, 128};
     std::vector<uint8_t> bgr = toBgr(3, 2, yuy2, 0x55);
-    std::vector<uint8_t> expected{0, 0, 0, 0, 0, 0, 0x55, 0x55, 0x55, 255, 255, 255, 255, 255, 255, 0x55, 0x55, 0x55};
+    std::vector<uint8_t> expected{0,   0,   0,   0,   0,   0,   0x55, 0x55, 0x55,
+                                  255, 255, 255, 255, 255, 255, 0x55, 0x55, 0x55};
     EXPECT_EQ(bgr, expected);
 }
 
 TEST(Yuy2ToBgr24, MatchesFfmpegOnATestPicture) {
     using testsupport::CapturedProgram;
-    std::optional<std::vector<uint8_t>> yuy2 = CapturedProgram::run(
-        {"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=s=64x48", "-frames:v", "1", "-pix_fmt",
-         "yuyv422", "-f", "rawvideo", "-"});
+    std::optional<std::vector<uint8_t>> yuy2 =
+        CapturedProgram::run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=s=64x48",
+                              "-frames:v", "1", "-pix_fmt", "yuyv422", "-f", "rawvideo", "-"});
     ASSERT_TRUE(yuy2.has_value());
     ASSERT_EQ(yuy2->size(), 64u * 48 * 2);
     testsupport::ScratchFolder folder;
     std::string input = folder.write("picture.yuy2", *yuy2);
     std::optional<std::vector<uint8_t>> reference =
-        CapturedProgram::run({"ffmpeg", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "yuyv422", "-s", "64x48",
-                              "-i", input, "-pix_fmt", "bgr24", "-f", "rawvideo", "-"});
+        CapturedProgram::run({"ffmpeg", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "yuyv422", "-s",
+                              "64x48", "-i", input, "-pix_fmt", "bgr24", "-f", "rawvideo", "-"});
     ASSERT_TRUE(reference.has_value());
     ASSERT_EQ(reference->size(), 64u * 48 * 3);
 
