@@ -7,12 +7,14 @@
 
 #include "DeviceInfo.h"
 #include "ExportTrace.h"
+#include "PuxAudioCodec.h"
 #include "SdkLog.h"
 #include "Service.h"
 #include "ServiceFactory.h"
 #include "SimpleSocket.h"
 #include "ThreadPool.h"
 #include "generic/http_Socket/SockHandlerPool.h"
+#include "generic/mediaCodec/VideoDecoderPlugins.h"
 
 using Quor::DeviceInfo;
 using Quor::ExportTrace;
@@ -22,6 +24,7 @@ using Quor::ServiceFactory;
 using Quor::SimpleSocket;
 using Quor::SockHandlerPool;
 using Quor::ThreadPool;
+using Quor::VideoDecoderPlugins;
 
 namespace {
 
@@ -49,12 +52,16 @@ int kyvInitialize(void) {
         SDK_LOG(3, nullptr, "function ThreadPool::instance().startWork() return ERROR(%d)", result);
         return result;
     }
+    VideoDecoderPlugins::loadVideoDecoders();
+    PUX_AudioCodecInit(0);
     return KYVCODE_S_OKAY;
 }
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
     SockHandlerPool::release();
+    VideoDecoderPlugins::unloadVideoDecoders();
+    PUX_AudioCodecClose(0);
     // Workers finish the item in hand; items still queued are destroyed without running.
     ThreadPool::release();
     return KYVCODE_S_OKAY;
