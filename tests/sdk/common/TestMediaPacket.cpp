@@ -54,9 +54,10 @@ void TestMediaPacket::onMultipartPayLoad(const uint8_t* payload, int length) {
     payloads_.emplace_back(reinterpret_cast<const char*>(payload), static_cast<size_t>(length));
     auto stored = Quor::PreviewFrame::store(payload, static_cast<size_t>(length), frameLayout(),
                                             Quor::FrameEntry::Kind::kVideo, entry_);
-    if (stored == Quor::PreviewFrame::Result::kStored)
+    if (stored == Quor::PreviewFrame::Result::kStored) {
         frames_.push_back(*entry_.record);
-    else
+        frameData_.emplace_back(static_cast<const char*>(entry_.record->data), entry_.record->dataSize);
+    } else
         ++dropped_;
     changed_.notify_all();
 }
@@ -64,8 +65,10 @@ void TestMediaPacket::onMultipartPayLoad(const uint8_t* payload, int length) {
 int TestMediaPacket::onHttpEvent(int event, const char* data, int size, char* requestBuffer, int* requestLength,
                                  int64_t* requestTime) {
     int result = HLSPacket::onHttpEvent(event, data, size, requestBuffer, requestLength, requestTime);
-    if (event != KYVCODE_M_NETWORK_HTTP_HEADER && requestBuffer != nullptr && requestLength != nullptr &&
-        *requestLength > 0) {
+    // The head event's slot holds the content length, and the end event only passes on what the content
+    // event before it wrote.
+    const bool writes = event != KYVCODE_M_NETWORK_HTTP_HEADER && event != KYVCODE_M_NETWORK_HTTP_END;
+    if (writes && requestBuffer != nullptr && requestLength != nullptr && *requestLength > 0) {
         std::string request(requestBuffer, static_cast<size_t>(*requestLength));
         std::lock_guard lock(mutex_);
         requestLines_.push_back(request.substr(0, request.find("\r\n")));
@@ -87,6 +90,11 @@ std::vector<std::string> TestMediaPacket::payloads() {
 std::vector<KyvFrameData> TestMediaPacket::frames() {
     std::lock_guard lock(mutex_);
     return frames_;
+}
+
+std::vector<std::string> TestMediaPacket::frameData() {
+    std::lock_guard lock(mutex_);
+    return frameData_;
 }
 
 int TestMediaPacket::droppedFrames() {

@@ -32,8 +32,9 @@ public:
     // The request lines ("GET /... HTTP/1.1") of the requests the packet wrote, in order.
     std::vector<std::string> requestLines();
     std::vector<std::string> payloads();
-    // Frames that made it into the entry, and those dropped.
+    // Frames that made it into the entry, with a copy of their data, and those dropped.
     std::vector<KyvFrameData> frames();
+    std::vector<std::string> frameData();
     int droppedFrames();
 
     bool waitForRequests(std::size_t count, std::chrono::seconds timeout = std::chrono::seconds(30));
@@ -49,6 +50,7 @@ private:
     std::vector<std::string> requestLines_;
     std::vector<std::string> payloads_;
     std::vector<KyvFrameData> frames_;
+    std::vector<std::string> frameData_;
     int dropped_ = 0;
     KyvFrameData entryRecord_{};
     Quor::FrameEntry entry_;
