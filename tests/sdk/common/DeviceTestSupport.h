@@ -30,14 +30,6 @@ using namespace std::chrono_literals;
 // Far beyond any honest wait, so that a loaded machine never trips it.
 constexpr auto kPatience = 60s;
 
-// Waits on a condition that other threads change under `mutex`, notifying `changed`.
-template <class Predicate>
-bool waitUntil(std::mutex& mutex, std::condition_variable& changed, Predicate predicate,
-               std::chrono::milliseconds timeout = kPatience) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, timeout, predicate);
-}
-
 struct RecordedEvent {
     KyvHandle device = nullptr;
     KyvHandle service = nullptr;
@@ -143,6 +135,17 @@ public:
         return found;
     }
 
+    // Waits until `count` notifications have been delivered to `serialId`.
+    bool waitForCount(int32_t serialId, size_t count, std::chrono::milliseconds timeout = kPatience) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] {
+            size_t found = 0;
+            for (const DeliveredNotification& delivered : delivered_)
+                found += delivered.serialId == serialId ? 1 : 0;
+            return found >= count;
+        });
+    }
+
     // Waits until a notification whose text contains `needle` has been delivered to `serialId`.
     bool waitForText(int32_t serialId, const std::string& needle, std::chrono::milliseconds timeout = kPatience) {
         std::unique_lock lock(mutex_);
@@ -167,6 +170,7 @@ public:
     static inline std::atomic<int> openResult{KYVCODE_S_OKAY};
     static inline std::atomic<int> created{0};
     static inline std::atomic<int> destroyed{0};
+    static inline std::atomic<int> closes{0};
     static inline std::function<void(RecordingService&)> notifyHook;
 
     RecordingService(KyvMessageHandler messageHandler, Quor::Device* device, int32_t classId)
@@ -181,6 +185,7 @@ public:
     int openService() override { return openResult.load(); }
     int closeService() override {
         ++closeCount;
+        ++closes;
         setStatusFlag(SERVICE_STATUS_FLAG_CLOSE);
         return KYVCODE_S_OKAY;
     }
@@ -205,7 +210,12 @@ std::unique_ptr<Quor::Service> createRecordingService(KyvMessageHandler messageH
 // Stands RecordingService in for the classes of the given types while it lives.
 class ScopedRecordingServices {
 public:
-    ScopedRecordingServices() { replaceAll(); }
+    ScopedRecordingServices() {
+        RecordingService::created = 0;
+        RecordingService::destroyed = 0;
+        RecordingService::closes = 0;
+        replaceAll();
+    }
     ~ScopedRecordingServices() {
         for (int32_t type = Quor::ServiceFactory::kFirstServiceType; type <= Quor::ServiceFactory::kLastServiceType;
              ++type)

@@ -104,7 +104,7 @@ NotifyPacket::~NotifyPacket() {
     }
     // Deleting the timer waits for a running callback, which touches the socket.
     takeWatchdog().reset();
-    socket_.reset();
+    delete socket_;
 }
 
 void NotifyPacket::setWatchdogPeriod(std::chrono::milliseconds period) {
@@ -133,7 +133,7 @@ std::chrono::steady_clock::time_point NotifyPacket::deadline() const {
 }
 
 int NotifyPacket::login(const std::string& cid) {
-    if (!socket_)
+    if (socket_ == nullptr)
         return KYVCODE_E_OUT_OF_MEMORY;
     if (socket_->isOpen())
         return KYVCODE_E_COMMAND_BUSY;
@@ -189,7 +189,7 @@ int NotifyPacket::getUserRight(DeviceInfo& info) {
 }
 
 void NotifyPacket::logout() {
-    if (!socket_ || !socket_->isOpen())
+    if (socket_ == nullptr || !socket_->isOpen())
         return;
     {
         std::lock_guard lock(mutex_);

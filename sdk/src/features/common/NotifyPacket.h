@@ -64,7 +64,9 @@ private:
     std::chrono::steady_clock::time_point deadline() const;
 
     Device& device_;
-    std::unique_ptr<SimpleAsyncSocket> socket_;
+    // Owned, and deleted by hand: its deletion waits for the channel's last completions, whose handling
+    // still reaches it through this pointer.
+    SimpleAsyncSocket* const socket_;
     std::mutex mutex_;
     std::condition_variable stateChanged_;
     int32_t loginState_ = 0;
