@@ -411,6 +411,8 @@ TEST_F(DeviceLogin, WrongCredentialsAreRefusedAndNoSecretIsLogged) {
               4001500);
     std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find("=== Login Timeout : 4001401 ==="), std::string::npos) << console;
+    // The application never saw these devices: the channel that went with them is not reported.
+    EXPECT_TRUE(EventLog::instance().ofEvent(4000017).empty());
     kyvStopLog(0);
     kyvSetLogTarget(KYV_LOG_TARGET_STDERR, nullptr);
 

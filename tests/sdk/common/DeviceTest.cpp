@@ -57,6 +57,12 @@ struct HeldDelivery {
     }
 };
 
+// Requests of a device on its own: the logs start empty.
+class DeviceRequests : public ::testing::Test {
+protected:
+    ScopedRecordingServices services;
+};
+
 } // namespace
 
 TEST_F(DeviceServices, TypesOutsideTheTableOpenNothingAndSettingTypesShareTheirClass) {
@@ -239,7 +245,7 @@ TEST_F(DeviceNotify, ServiceClosedDuringItsDeliveryLivesUntilTheDeliveryReturns)
     EXPECT_EQ(RecordingService::destroyed.load(), 1);
 }
 
-TEST(DeviceRequests, FailureOfALoggedInDeviceIsPostedOnceWithTheUrl) {
+TEST_F(DeviceRequests, FailureOfALoggedInDeviceIsPostedOnceWithTheUrl) {
     ScriptedPeer peer({{Step::readRequest(), Step::close()},
                        {Step::readRequest(), Step::close()},
                        {Step::readRequest(), Step::send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
@@ -267,7 +273,7 @@ TEST(DeviceRequests, FailureOfALoggedInDeviceIsPostedOnceWithTheUrl) {
     EXPECT_TRUE(device->isLoggedIn());
 }
 
-TEST(DeviceRequests, FailedAliveCheckEndsTheLoginForGood) {
+TEST_F(DeviceRequests, FailedAliveCheckEndsTheLoginForGood) {
     ScriptedPeer peer({{Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"),
                         Step::readRequest(), Step::close()}});
     TestDevicePtr device(new TestDevice(peer.port()));

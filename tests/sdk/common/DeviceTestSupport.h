@@ -70,13 +70,19 @@ public:
         return found;
     }
 
-    std::vector<RecordedEvent> logLines() const {
+    // Events of one kind, whoever they were posted for.
+    std::vector<RecordedEvent> ofEvent(int32_t event) const {
         std::lock_guard lock(mutex_);
         std::vector<RecordedEvent> found;
         for (const RecordedEvent& recorded : events_)
-            if (recorded.event == KYVCODE_M_LOG)
+            if (recorded.event == event)
                 found.push_back(recorded);
         return found;
+    }
+
+    void clear() {
+        std::lock_guard lock(mutex_);
+        events_.clear();
     }
 
     bool waitForCount(KyvHandle device, int32_t event, size_t count, std::chrono::milliseconds timeout = kPatience) {
@@ -120,6 +126,11 @@ public:
             delivered_.push_back({serialId, classId, event, data != nullptr, data ? std::string(data, size) : "", size});
         }
         changed_.notify_all();
+    }
+
+    void clear() {
+        std::lock_guard lock(mutex_);
+        delivered_.clear();
     }
 
     std::vector<DeliveredNotification> all() const {
@@ -207,10 +218,13 @@ std::unique_ptr<Quor::Service> createRecordingService(KyvMessageHandler messageH
     return std::make_unique<RecordingService>(messageHandler, device, Quor::ServiceFactory::classIdOf(ServiceType));
 }
 
-// Stands RecordingService in for the classes of the given types while it lives.
+// Stands RecordingService in for the classes of every type while it lives, and starts the test with
+// empty event and notification logs.
 class ScopedRecordingServices {
 public:
     ScopedRecordingServices() {
+        EventLog::instance().clear();
+        NotifyLog::instance().clear();
         RecordingService::created = 0;
         RecordingService::destroyed = 0;
         RecordingService::closes = 0;

@@ -102,6 +102,12 @@ NotifyPacket::~NotifyPacket() {
         std::lock_guard lock(watchdogMutex_);
         closing_ = true;
     }
+    // The channel's end is ours now: nothing of it reaches the application any more (for a device whose
+    // register failed, the application never even saw the device).
+    {
+        std::lock_guard lock(mutex_);
+        loginState_ = kClosed;
+    }
     // Deleting the timer waits for a running callback, which touches the socket.
     takeWatchdog().reset();
     delete socket_;

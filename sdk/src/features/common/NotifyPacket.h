@@ -43,7 +43,7 @@ public:
 
     int upHandler(int32_t event, void* data, int32_t code) override;
 
-    // The watchdog period of channels logged in from now on (kDefaultWatchdogPeriod unless changed).
+    // The period of every watchdog armed from now on (kDefaultWatchdogPeriod unless changed).
     static void setWatchdogPeriod(std::chrono::milliseconds period);
     static std::chrono::milliseconds watchdogPeriod();
 
@@ -54,6 +54,7 @@ private:
     // loginState values besides codes that ended a wait.
     static constexpr int32_t kWaiting = -1;
     static constexpr int32_t kLoggedIn = 1;
+    static constexpr int32_t kClosed = 0;
 
     void onHead(int32_t status);
     void onPart(const char* text, int32_t size);
