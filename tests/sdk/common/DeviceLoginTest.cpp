@@ -54,8 +54,9 @@ std::string bodyOf(const std::string& request) {
 std::string authorizationOf(const std::string& request) {
     std::smatch match;
     std::string head = headOf(request);
-    return std::regex_search(head, match, std::regex("\r\nAuthorization: Basic ([^\r]*)\r\n")) ? match[1].str()
-                                                                                             : std::string();
+    return std::regex_search(head, match, std::regex("\r\nAuthorization: Basic ([^\r]*)\r\n"))
+               ? match[1].str()
+               : std::string();
 }
 
 // The items of a request body's first section, with the action and section names.
@@ -82,7 +83,9 @@ Message messageOf(const std::string& request) {
     return message;
 }
 
-Device* deviceOf(KyvHandle handle) { return static_cast<Device*>(static_cast<Service*>(handle)); }
+Device* deviceOf(KyvHandle handle) {
+    return static_cast<Device*>(static_cast<Service*>(handle));
+}
 
 // The SDK with its worker pool; devices against an emulator.
 class DeviceLogin : public ::testing::Test {
@@ -179,14 +182,16 @@ TEST(DeviceProbe, NullArgumentsAndUnreachableRecorders) {
     EXPECT_EQ(device, nullptr);
     EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", 80, nullptr, "p", 1, 5, nullptr), 1004);
     EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", 80, "u", nullptr, 1, 5, nullptr), 1004);
-    EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", testsupport::unusedLoopbackPort(), "u", "p", 1, 5, nullptr),
-              4000005);
+    EXPECT_EQ(
+        kyvInitializeDevice(&device, "127.0.0.1", testsupport::unusedLoopbackPort(), "u", "p", 1, 5, nullptr),
+        4000005);
     EXPECT_EQ(device, nullptr);
 }
 
 TEST_F(DeviceLogin, LoginAndRegisterSendWhatTheRecorderExpects) {
     const std::string record = tempPath("record");
-    startEmulator({"--record", record, "--user", "user:pass", "--server-os", "WINDOWS", "--channel-mask", "55=1011"});
+    startEmulator(
+        {"--record", record, "--user", "user:pass", "--server-os", "WINDOWS", "--channel-mask", "55=1011"});
     KyvHandle device = login("user", "pass");
     ASSERT_NE(device, nullptr);
 
@@ -259,7 +264,8 @@ TEST_F(DeviceLogin, NotificationsReachTheServiceOfTheirUid) {
     ASSERT_NE(device, nullptr);
     auto* alarm = static_cast<Service*>(open(device, 9));
     auto* search = static_cast<Service*>(open(device, 3));
-    const std::string bySerial = "<Action name=\"21\" uid=\"" + std::to_string(search->getSerialId()) + "\"/>";
+    const std::string bySerial =
+        "<Action name=\"21\" uid=\"" + std::to_string(search->getSerialId()) + "\"/>";
     const std::string byClass = "<Action name=\"21\" uid=\"9\">alarm</Action>";
     const std::string toNobody = "<Action name=\"21\" uid=\"5\">nobody</Action>";
 
@@ -373,10 +379,11 @@ TEST_F(DeviceLogin, ReleaseReturnsWhateverTheRecorderDoesWithTheStream) {
         const std::string record = tempPath("record");
         startEmulator({"--record", record, "--logout-notify", row.logoutNotify, "--heartbeat-ms", "50"});
         KyvHandle device = nullptr;
-        ASSERT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator().port(), "admin", "admin", 1, row.timeout,
-                                      &EventLog::handler),
+        ASSERT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator().port(), "admin", "admin", 1,
+                                      row.timeout, &EventLog::handler),
                   1);
-        std::future<int> released = std::async(std::launch::async, [device] { return kyvReleaseDevice(device); });
+        std::future<int> released =
+            std::async(std::launch::async, [device] { return kyvReleaseDevice(device); });
         ASSERT_EQ(released.wait_for(kPatience), std::future_status::ready);
         EXPECT_EQ(released.get(), 1);
         EXPECT_TRUE(EventLog::instance().of(device, 4000017).empty());
@@ -401,8 +408,8 @@ TEST_F(DeviceLogin, WrongCredentialsAreRefusedAndNoSecretIsLogged) {
 
     testing::internal::CaptureStdout();
     KyvHandle device = reinterpret_cast<KyvHandle>(0x1);
-    EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator().port(), "viewer", "wrong-Pass-7", 1, kTimeout,
-                                  &EventLog::handler),
+    EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator().port(), "viewer", "wrong-Pass-7", 1,
+                                  kTimeout, &EventLog::handler),
               4001401);
     EXPECT_EQ(device, nullptr);
     // The right password passes the login; the failing register then logs its way out.

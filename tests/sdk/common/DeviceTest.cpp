@@ -246,10 +246,11 @@ TEST_F(DeviceNotify, ServiceClosedDuringItsDeliveryLivesUntilTheDeliveryReturns)
 }
 
 TEST_F(DeviceRequests, FailureOfALoggedInDeviceIsPostedOnceWithTheUrl) {
-    ScriptedPeer peer({{Step::readRequest(), Step::close()},
-                       {Step::readRequest(), Step::close()},
-                       {Step::readRequest(), Step::send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
-                        Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")}});
+    ScriptedPeer peer(
+        {{Step::readRequest(), Step::close()},
+         {Step::readRequest(), Step::close()},
+         {Step::readRequest(), Step::send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"),
+          Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")}});
     TestDevicePtr device(new TestDevice(peer.port()));
     std::string content;
     EXPECT_EQ(device->doHttpPostRequest("/Quor/SettingService", "<x/>", &content), 4000008);

@@ -85,7 +85,8 @@ public:
         events_.clear();
     }
 
-    bool waitForCount(KyvHandle device, int32_t event, size_t count, std::chrono::milliseconds timeout = kPatience) {
+    bool waitForCount(KyvHandle device, int32_t event, size_t count,
+                      std::chrono::milliseconds timeout = kPatience) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return countLocked(device, event) >= count; });
     }
@@ -123,7 +124,8 @@ public:
     void record(int32_t serialId, int32_t classId, int32_t event, const char* data, int32_t size) {
         {
             std::lock_guard lock(mutex_);
-            delivered_.push_back({serialId, classId, event, data != nullptr, data ? std::string(data, size) : "", size});
+            delivered_.push_back(
+                {serialId, classId, event, data != nullptr, data ? std::string(data, size) : "", size});
         }
         changed_.notify_all();
     }
@@ -158,7 +160,8 @@ public:
     }
 
     // Waits until a notification whose text contains `needle` has been delivered to `serialId`.
-    bool waitForText(int32_t serialId, const std::string& needle, std::chrono::milliseconds timeout = kPatience) {
+    bool waitForText(int32_t serialId, const std::string& needle,
+                     std::chrono::milliseconds timeout = kPatience) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] {
             for (const DeliveredNotification& delivered : delivered_)
@@ -214,8 +217,10 @@ private:
 };
 
 template <int32_t ServiceType>
-std::unique_ptr<Quor::Service> createRecordingService(KyvMessageHandler messageHandler, Quor::Device* device) {
-    return std::make_unique<RecordingService>(messageHandler, device, Quor::ServiceFactory::classIdOf(ServiceType));
+std::unique_ptr<Quor::Service> createRecordingService(KyvMessageHandler messageHandler,
+                                                      Quor::Device* device) {
+    return std::make_unique<RecordingService>(messageHandler, device,
+                                              Quor::ServiceFactory::classIdOf(ServiceType));
 }
 
 // Stands RecordingService in for the classes of every type while it lives, and starts the test with
@@ -231,8 +236,8 @@ public:
         replaceAll();
     }
     ~ScopedRecordingServices() {
-        for (int32_t type = Quor::ServiceFactory::kFirstServiceType; type <= Quor::ServiceFactory::kLastServiceType;
-             ++type)
+        for (int32_t type = Quor::ServiceFactory::kFirstServiceType;
+             type <= Quor::ServiceFactory::kLastServiceType; ++type)
             Quor::ServiceFactory::replaceCreator(type, previous_[type]);
         RecordingService::openResult = KYVCODE_S_OKAY;
         RecordingService::notifyHook = nullptr;
@@ -242,10 +247,13 @@ public:
 
 private:
     template <int32_t... Types> void replace(std::integer_sequence<int32_t, Types...>) {
-        ((previous_[Types + 1] = Quor::ServiceFactory::replaceCreator(Types + 1, &createRecordingService<Types + 1>)),
+        ((previous_[Types + 1] =
+              Quor::ServiceFactory::replaceCreator(Types + 1, &createRecordingService<Types + 1>)),
          ...);
     }
-    void replaceAll() { replace(std::make_integer_sequence<int32_t, Quor::ServiceFactory::kLastServiceType>()); }
+    void replaceAll() {
+        replace(std::make_integer_sequence<int32_t, Quor::ServiceFactory::kLastServiceType>());
+    }
 
     std::map<int32_t, Quor::ServiceFactory::Creator> previous_;
 };

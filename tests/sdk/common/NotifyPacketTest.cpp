@@ -21,7 +21,8 @@ std::string answer(const std::string& body) {
 
 std::string registerReply(const std::string& items, int action = 7, int section = 64) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"" + std::to_string(action) +
-           "\" uid=\"0\">\n<Response name=\"" + std::to_string(section) + "\">\n" + items + "</Response>\n</Action>\n";
+           "\" uid=\"0\">\n<Response name=\"" + std::to_string(section) + "\">\n" + items +
+           "</Response>\n</Action>\n";
 }
 
 std::string item(int name, const std::string& text, const std::string& attributes = "") {
@@ -89,11 +90,12 @@ TEST(NotifyPacketUid, DecimalNumberAfterTheFirstUidAttribute) {
 }
 
 TEST(NotifyPacketRegister, ReplyFillsServerFormRightsAndChannelMasks) {
-    std::string items = item(117, "WINDOWS-1-2") + item(114, "1") + item(14, "0") + item(1, "7") + item(123, "1") +
-                        item(100, "0") + item(7, "1") + item(85, "1") + item(92, "0") + item(37, "1") +
-                        item(87, "1") + item(95, "-1") + item(500, "1") + maskItem("1", "4", "55", "1011") +
-                        maskItem("1", "40", "14", "1111") + maskItem("2", "4", "91", "1111") +
-                        maskItem("1", "8", "64", "11") + maskItem("1", "3", "99", "111");
+    std::string items = item(117, "WINDOWS-1-2") + item(114, "1") + item(14, "0") + item(1, "7") +
+                        item(123, "1") + item(100, "0") + item(7, "1") + item(85, "1") + item(92, "0") +
+                        item(37, "1") + item(87, "1") + item(95, "-1") + item(500, "1") +
+                        maskItem("1", "4", "55", "1011") + maskItem("1", "40", "14", "1111") +
+                        maskItem("2", "4", "91", "1111") + maskItem("1", "8", "64", "11") +
+                        maskItem("1", "3", "99", "111");
     RegisterOutcome outcome = registerWith(answer(registerReply(items)));
     ASSERT_EQ(outcome.result, 1);
     EXPECT_EQ(outcome.info.serverOs, 1);
@@ -125,8 +127,8 @@ TEST(NotifyPacketRegister, ServerFormsByName) {
         const char* time;
         int32_t serverOs;
     };
-    for (const Row& row : {Row{"LINUX-5-6", 0}, Row{"WINDOWS-1-2", 1}, Row{"IOS-0-0", 2}, Row{"MARS-1-2", 0},
-                           Row{"", 0}}) {
+    for (const Row& row :
+         {Row{"LINUX-5-6", 0}, Row{"WINDOWS-1-2", 1}, Row{"IOS-0-0", 2}, Row{"MARS-1-2", 0}, Row{"", 0}}) {
         RegisterOutcome outcome = registerWith(answer(registerReply(item(117, row.time))));
         EXPECT_EQ(outcome.result, 1) << row.time;
         EXPECT_EQ(outcome.info.serverOs, row.serverOs) << row.time;

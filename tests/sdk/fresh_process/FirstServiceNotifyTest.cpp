@@ -14,15 +14,17 @@ TEST(FirstServiceNotify, UidFourteenReachesTheFirstServiceOfTheFirstDevice) {
     ASSERT_TRUE(emulator.started());
     ASSERT_EQ(kyvInitialize(), 1);
     KyvHandle device = nullptr;
-    ASSERT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator.port(), "admin", "admin", 1, 10, &EventLog::handler),
+    ASSERT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator.port(), "admin", "admin", 1, 10,
+                                  &EventLog::handler),
               1);
     KyvHandle service = nullptr;
     ASSERT_EQ(kyvOpenService(&service, device, 2, &EventLog::handler), 1);
     ASSERT_EQ(static_cast<Quor::Service*>(device)->getSerialId(), 13);
     ASSERT_EQ(static_cast<Quor::Service*>(service)->getSerialId(), 14);
 
-    const std::string notification = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"21\" uid=\"14\">\n"
-                                     "\t<Notify name=\"3\"/>\n</Action>\n";
+    const std::string notification =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"21\" uid=\"14\">\n"
+        "\t<Notify name=\"3\"/>\n</Action>\n";
     ASSERT_TRUE(emulator.pushNotify(notification));
     ASSERT_TRUE(NotifyLog::instance().waitForText(14, "uid=\"14\""));
     std::vector<DeliveredNotification> delivered = NotifyLog::instance().to(14);

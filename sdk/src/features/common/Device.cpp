@@ -41,7 +41,8 @@ int probeWebFile(DeviceInfo& info) {
     result = sock->doHttpRequest("GET", "/webFile.txt", std::string(), nullptr, &info.deviceVersion);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, nullptr,
-                "function sock->doHttpRequest(\"GET\", \"/webFile.txt\", std::string(), NULL, &info.deviceVersion) "
+                "function sock->doHttpRequest(\"GET\", \"/webFile.txt\", std::string(), NULL, "
+                "&info.deviceVersion) "
                 "return ERROR(%d)",
                 result);
     return result;
@@ -196,7 +197,8 @@ int Device::doHttpGetRequestWithHeader(const std::string& url, std::string* resp
     return doRequest(RequestKind::GetWithHeader, "GET", url, std::string(), responseHeader, responseContent);
 }
 
-int Device::doHttpPostRequest(const std::string& url, const std::string& content, std::string* responseContent) {
+int Device::doHttpPostRequest(const std::string& url, const std::string& content,
+                              std::string* responseContent) {
     return doRequest(RequestKind::Post, "POST", url, content, nullptr, responseContent);
 }
 
@@ -205,8 +207,8 @@ int Device::doHttpPostRequestWithHeader(const std::string& url, const std::strin
     return doRequest(RequestKind::PostWithHeader, "POST", url, content, responseHeader, responseContent);
 }
 
-int Device::doRequest(RequestKind kind, const char* method, const std::string& url, const std::string& content,
-                      std::string* responseHeader, std::string* responseContent) {
+int Device::doRequest(RequestKind kind, const char* method, const std::string& url,
+                      const std::string& content, std::string* responseHeader, std::string* responseContent) {
     int result = socketPool_.doHttpRequest(method, url, content, responseHeader, responseContent);
     if (result == KYVCODE_S_OKAY || !isLoggedIn())
         return result;

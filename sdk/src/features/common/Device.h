@@ -21,7 +21,8 @@ namespace Quor {
 // A device exists only logged in: Create either returns an initialised device or none.
 class Device : public Service {
 public:
-    // Closed tool services stay alive on the deferred list; at this many the oldest go, down to kDeferredKept.
+    // Closed tool services stay alive on the deferred list; at this many the oldest go, down to
+    // kDeferredKept.
     static constexpr size_t kDeferredLimit = 40;
     static constexpr size_t kDeferredKept = 20;
 

@@ -24,9 +24,15 @@ using Quor::ThreadPool;
 namespace {
 
 // Every handle is the address of a Service; a device handle is a Device's.
-Service* serviceOf(KyvHandle handle) { return static_cast<Service*>(handle); }
-Device* deviceOf(KyvHandle handle) { return static_cast<Device*>(serviceOf(handle)); }
-KyvHandle handleOf(Service* service) { return static_cast<KyvHandle>(service); }
+Service* serviceOf(KyvHandle handle) {
+    return static_cast<Service*>(handle);
+}
+Device* deviceOf(KyvHandle handle) {
+    return static_cast<Device*>(serviceOf(handle));
+}
+KyvHandle handleOf(Service* service) {
+    return static_cast<KyvHandle>(service);
+}
 
 // Any answer to "/webFile.txt" proves a recorder's web server; the body is not looked at.
 int probeWebFile(const DeviceInfo& info) {
@@ -70,10 +76,11 @@ int kyvInitializeDevice(KyvHandle* out, const char* ip, int32_t port, const char
     int result = Device::Create(&device, ip, static_cast<uint16_t>(port & 0xFFFF), user, pass, timeout,
                                 messageHandler);
     if (result != KYVCODE_S_OKAY) {
-        SDK_LOG(3, nullptr,
-                "function Device::Create((Device**)out, ip, port, user, pass, timeout, messageHandler) return "
-                "ERROR(%d)",
-                result);
+        SDK_LOG(
+            3, nullptr,
+            "function Device::Create((Device**)out, ip, port, user, pass, timeout, messageHandler) return "
+            "ERROR(%d)",
+            result);
         return result;
     }
     *out = handleOf(device);
@@ -127,9 +134,10 @@ int kyvOpenService(KyvHandle* out, KyvHandle device, int32_t serviceType, KyvMes
     Service* service = nullptr;
     int result = deviceObj->openService(&service, serviceType, messageHandler);
     if (result != KYVCODE_S_OKAY) {
-        SDK_LOG(3, deviceObj,
-                "function deviceObj->openService((Service**)out, serviceType, messageHandler) return ERROR(%d)",
-                result);
+        SDK_LOG(
+            3, deviceObj,
+            "function deviceObj->openService((Service**)out, serviceType, messageHandler) return ERROR(%d)",
+            result);
         return result;
     }
     *out = handleOf(service);
@@ -164,7 +172,8 @@ int kyvControl(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t 
     int result = serviceObj->control(option, parameter1, parameter2);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, serviceObj,
-                "function (KyvCode)serviceObj->control(option, parameter1, parameter2) return ERROR(%d)", result);
+                "function (KyvCode)serviceObj->control(option, parameter1, parameter2) return ERROR(%d)",
+                result);
     return result;
 }
 
@@ -176,7 +185,8 @@ int kyvGetInfo(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t 
     int result = serviceObj->getInfo(option, parameter1, parameter2);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, serviceObj,
-                "function (KyvCode)serviceObj->getInfo(option, parameter1, parameter2) return ERROR(%d)", result);
+                "function (KyvCode)serviceObj->getInfo(option, parameter1, parameter2) return ERROR(%d)",
+                result);
     return result;
 }
 
@@ -188,7 +198,8 @@ int kyvSetInfo(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t 
     int result = serviceObj->setInfo(option, parameter1, parameter2);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, serviceObj,
-                "function (KyvCode)serviceObj->setInfo(option, parameter1, parameter2) return ERROR(%d)", result);
+                "function (KyvCode)serviceObj->setInfo(option, parameter1, parameter2) return ERROR(%d)",
+                result);
     return result;
 }
 

@@ -53,7 +53,8 @@ int NewDevice::isAlive() {
     return result;
 }
 
-int NewDevice::createService(std::unique_ptr<Service>& out, int32_t serviceType, KyvMessageHandler messageHandler) {
+int NewDevice::createService(std::unique_ptr<Service>& out, int32_t serviceType,
+                             KyvMessageHandler messageHandler) {
     if (!ServiceFactory::isServiceType(serviceType))
         return 0;
     if (!ServiceFactory::isAvailable(serviceType))

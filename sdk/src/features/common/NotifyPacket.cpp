@@ -46,7 +46,8 @@ template <size_t N> int indexIn(const int32_t (&table)[N], int32_t value) {
 }
 
 // An Action with one section holding one Item, with text or empty.
-std::string message(int32_t action, int32_t request, std::initializer_list<std::pair<int32_t, const char*>> items) {
+std::string message(int32_t action, int32_t request,
+                    std::initializer_list<std::pair<int32_t, const char*>> items) {
     XmlMessageWriter writer;
     writer.beginAction(action);
     writer.addIntAttribute("uid", 0);
@@ -135,7 +136,8 @@ int32_t NotifyPacket::uidOf(std::string_view text) {
 }
 
 std::chrono::steady_clock::time_point NotifyPacket::deadline() const {
-    return std::chrono::steady_clock::now() + std::chrono::seconds(std::max(device_.getDeviceInfo().timeout, 0));
+    return std::chrono::steady_clock::now() +
+           std::chrono::seconds(std::max(device_.getDeviceInfo().timeout, 0));
 }
 
 int NotifyPacket::login(const std::string& cid) {
@@ -151,7 +153,8 @@ int NotifyPacket::login(const std::string& cid) {
         SDK_LOG(3, &device_, "function sock->connect(info) return ERROR(%d)", result);
         return result;
     }
-    std::string content = message(kLoginAction, kLoginRequest, {{kClientIdItem, cid.c_str()}, {kVersionItem, "v0.0"}});
+    std::string content =
+        message(kLoginAction, kLoginRequest, {{kClientIdItem, cid.c_str()}, {kVersionItem, "v0.0"}});
     {
         std::lock_guard lock(mutex_);
         loginState_ = kWaiting;
@@ -173,11 +176,12 @@ int NotifyPacket::login(const std::string& cid) {
 
 int NotifyPacket::getUserRight(DeviceInfo& info) {
     std::string httpResponse;
-    int result = device_.doHttpPostRequest("/Quor/Register", message(kLoginAction, kRegisterRequest, {{0, nullptr}}),
-                                           &httpResponse);
+    int result = device_.doHttpPostRequest(
+        "/Quor/Register", message(kLoginAction, kRegisterRequest, {{0, nullptr}}), &httpResponse);
     if (result != KYVCODE_S_OKAY) {
         SDK_LOG(3, &device_,
-                "function device.doHttpPostRequest(\"/Quor/Register\", writer.getContent(), &httpResponse) return "
+                "function device.doHttpPostRequest(\"/Quor/Register\", writer.getContent(), &httpResponse) "
+                "return "
                 "ERROR(%d)",
                 result);
         return result;
@@ -203,10 +207,12 @@ void NotifyPacket::logout() {
             return;
         loginState_ = kWaiting;
     }
-    int result = device_.doHttpPostRequest("/Logout", message(kLogoutAction, kLogoutRequest, {{0, nullptr}}), nullptr);
+    int result =
+        device_.doHttpPostRequest("/Logout", message(kLogoutAction, kLogoutRequest, {{0, nullptr}}), nullptr);
     std::unique_lock lock(mutex_);
     if (result != KYVCODE_S_OKAY) {
-        SDK_LOG(3, &device_, "function device.doHttpPostRequest(\"/Logout\", writer.getContent()) return ERROR(%d)",
+        SDK_LOG(3, &device_,
+                "function device.doHttpPostRequest(\"/Logout\", writer.getContent()) return ERROR(%d)",
                 result);
         if (loginState_ == kWaiting)
             loginState_ = KYVCODE_E_NETWORK_DISCONNECT;

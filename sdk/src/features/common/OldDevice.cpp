@@ -4,7 +4,8 @@
 
 namespace Quor {
 
-OldDevice::OldDevice(DeviceInfo info, KyvMessageHandler messageHandler) : Device(std::move(info), messageHandler) {}
+OldDevice::OldDevice(DeviceInfo info, KyvMessageHandler messageHandler)
+    : Device(std::move(info), messageHandler) {}
 
 int OldDevice::initializeDevice() {
     return 0;
