@@ -8,10 +8,12 @@
 #include "Device.h"
 #include "DeviceInfo.h"
 #include "ExportTrace.h"
+#include "PuxAudioCodec.h"
 #include "SdkLog.h"
 #include "Service.h"
 #include "SimpleSocket.h"
 #include "ThreadPool.h"
+#include "generic/mediaCodec/VideoDecoderPlugins.h"
 
 using Quor::Device;
 using Quor::DeviceInfo;
@@ -20,6 +22,7 @@ using Quor::SdkLog;
 using Quor::Service;
 using Quor::SimpleSocket;
 using Quor::ThreadPool;
+using Quor::VideoDecoderPlugins;
 
 namespace {
 
@@ -56,11 +59,15 @@ int kyvInitialize(void) {
         SDK_LOG(3, nullptr, "function ThreadPool::instance().startWork() return ERROR(%d)", result);
         return result;
     }
+    VideoDecoderPlugins::loadVideoDecoders();
+    PUX_AudioCodecInit(0);
     return KYVCODE_S_OKAY;
 }
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
+    VideoDecoderPlugins::unloadVideoDecoders();
+    PUX_AudioCodecClose(0);
     // Workers finish the item in hand; items still queued are destroyed without running.
     ThreadPool::release();
     return KYVCODE_S_OKAY;
