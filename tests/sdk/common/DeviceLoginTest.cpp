@@ -244,6 +244,19 @@ TEST_F(DeviceLogin, LoginAndRegisterSendWhatTheRecorderExpects) {
     ::unlink(record.c_str());
 }
 
+TEST_F(DeviceLogin, LoginWithoutAnswerGivesUpAfterTheTimeout) {
+    startEmulator({"--delay", "/Login=20000"});
+    testing::internal::CaptureStdout();
+    KyvHandle device = reinterpret_cast<KyvHandle>(0x1);
+    EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator().port(), "admin", "admin", 1, 1,
+                                  &EventLog::handler),
+              -1);
+    std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(device, nullptr);
+    EXPECT_NE(console.find("=== Login Timeout : -1 ==="), std::string::npos) << console;
+    EXPECT_TRUE(EventLog::instance().ofEvent(4000017).empty());
+}
+
 TEST_F(DeviceLogin, TwoDevicesOfOneProcessHaveTheirOwnChannels) {
     startEmulator();
     KyvHandle first = login();
