@@ -298,6 +298,33 @@ TEST_F(DeviceRequests, FailedAliveCheckEndsTheLoginForGood) {
     EXPECT_EQ(peer.connectionCount(), 1);
 }
 
+TEST_F(DeviceRequests, AsynchronousSocketThatComesBackClosedEndsTheLogin) {
+    testsupport::LoopbackListener recorder;
+    TestDevicePtr device(new TestDevice(recorder.port()));
+    device->markLoggedIn();
+    SimpleAsyncSocket* socket = nullptr;
+    ASSERT_EQ(device->getSocketPool().acquireAsyncSocket(&socket), 1);
+    EXPECT_EQ(device->releaseAsyncSocket(socket), 1);
+    EXPECT_EQ(device->releaseAsyncSocket(socket), 1004);
+    EXPECT_TRUE(device->isLoggedIn());
+
+    ASSERT_EQ(device->getSocketPool().acquireAsyncSocket(&socket), 1);
+    socket->close();
+    EXPECT_EQ(device->releaseAsyncSocket(socket), 1);
+    EXPECT_FALSE(device->isLoggedIn());
+    std::vector<RecordedEvent> events = EventLog::instance().of(device->handle(), 4000017);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].hasData);
+    EXPECT_EQ(events[0].code, 4000008);
+
+    // Reconnected on the next acquire; once the login is lost, a closed socket is not reported again.
+    ASSERT_EQ(device->getSocketPool().acquireAsyncSocket(&socket), 1);
+    EXPECT_TRUE(socket->isOpen());
+    socket->close();
+    EXPECT_EQ(device->releaseAsyncSocket(socket), 1);
+    EXPECT_EQ(EventLog::instance().of(device->handle(), 4000017).size(), 1u);
+}
+
 TEST(DeviceInfoTypes, KnownTypesPointAtTheFields) {
     TestDevicePtr device(new TestDevice(4321, 7));
     device->getDeviceInfo().deviceVersion = "Generation2012";
