@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "DeviceInfo.h"
-#include "EmulatorSession.h"
+#include "Device.h"
 #include "HLSPacket.h"
 #include "KyvCode.h"
+#include "QuorSDK.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScriptedPeer.h"
 #include "TestFrame.h"
@@ -44,13 +45,12 @@ class HLSPacketStreamTest : public ::testing::Test {
 protected:
     void TearDown() override { Quor::SockHandlerPool::release(); }
 
-    DeviceInfo recordFor(uint16_t port, int is64BitServer = 0, const std::string& credential = "Y3JlZGVudGlhbA==") {
+    DeviceInfo recordFor(uint16_t port) {
         DeviceInfo record;
         record.ip = "127.0.0.1";
         record.port = port;
         record.timeout = 5;
-        record.credential = credential;
-        record.is64BitServer = is64BitServer;
+        record.credential = "Y3JlZGVudGlhbA==";
         return record;
     }
 };
@@ -138,46 +138,51 @@ TEST_F(HLSPacketStreamTest, FramesThatFailValidationAreDropped) {
     EXPECT_EQ(1, packet.droppedFrames());
 }
 
-TEST_F(HLSPacketStreamTest, EmulatorsLiveVideoArrivesInTheHeaderLayoutOfItsServer) {
+TEST_F(HLSPacketStreamTest, LoggedInDeviceGetsLiveVideoInTheHeaderLayoutOfItsServer) {
     struct Case {
         const char* webFile;
         int is64BitServer;
     };
+    ASSERT_EQ(KYVCODE_S_OKAY, kyvInitialize());
     for (const Case& c : {Case{"Generation2012 OS=64", 1}, Case{"Generation2012", 0}}) {
         SCOPED_TRACE(c.webFile);
         testsupport::RecorderEmulatorProcess emulator(
             {"--cameras", "3", "--video", "64x48@10", "--first-sequence", "120", "--webfile", c.webFile});
         ASSERT_TRUE(emulator.started());
-        testsupport::EmulatorSession session(emulator.port());
-        ASSERT_TRUE(session.loggedIn());
-        const DeviceInfo record = recordFor(emulator.port(), c.is64BitServer, session.credential());
-        TestMediaPacket packet(record, 3);
-        ASSERT_EQ(KYVCODE_S_OKAY, packet.sendCommand(6, nullptr, 0));
+        Quor::Device* device = nullptr;
+        ASSERT_EQ(KYVCODE_S_OKAY, Quor::Device::Create(&device, "127.0.0.1", emulator.port(), "admin", "admin", 5, nullptr));
+        EXPECT_EQ(c.is64BitServer, device->getDeviceInfo().is64BitServer);
+        {
+            TestMediaPacket packet(device->getDeviceInfo(), 3);
+            ASSERT_EQ(KYVCODE_S_OKAY, packet.sendCommand(6, nullptr, 0));
 
-        // Twelve frames span two one-second segments.
-        ASSERT_TRUE(packet.waitForFrames(12));
-        EXPECT_EQ(0, packet.droppedFrames());
-        const std::vector<std::string> requests = packet.requestLines();
-        ASSERT_GE(requests.size(), 5u);
-        EXPECT_EQ("GET /Quor/PV/list/3.m3u8 HTTP/1.1", requests[0]);
-        EXPECT_EQ("GET /Quor/PV/V/0/3.m3u8 HTTP/1.1", requests[1]);
-        EXPECT_EQ(0u, requests[2].find("GET /Quor/PV/V/0/3.1"));
-        EXPECT_GE(std::stoll(requests[2].substr(19)), 120);
-        EXPECT_EQ("GET /Quor/PV/V/0/3.m3u8 HTTP/1.1", requests[3]);
-        const std::vector<KyvFrameData> frames = packet.frames();
-        const std::vector<std::string> data = packet.frameData();
-        for (size_t index = 0; index < frames.size(); ++index) {
-            EXPECT_EQ(3, frames[index].channel);
-            EXPECT_EQ(64, frames[index].width);
-            EXPECT_EQ(48, frames[index].height);
-            EXPECT_EQ(16u, frames[index].frameType);
-            EXPECT_EQ(0, std::memcmp(&frames[index].fourCC, "MJPG", 4));
-            EXPECT_TRUE(data[index].starts_with("\xFF\xD8") && data[index].ends_with("\xFF\xD9")) << index;
-            // The frames of the first segment follow each other.
-            if (index > 0 && index < 10) {
-                EXPECT_EQ(static_cast<uint8_t>(frames[index - 1].sequence + 1), frames[index].sequence);
+            // Twelve frames span two one-second segments.
+            ASSERT_TRUE(packet.waitForFrames(12));
+            EXPECT_EQ(0, packet.droppedFrames());
+            const std::vector<std::string> requests = packet.requestLines();
+            ASSERT_GE(requests.size(), 5u);
+            EXPECT_EQ("GET /Quor/PV/list/3.m3u8 HTTP/1.1", requests[0]);
+            EXPECT_EQ("GET /Quor/PV/V/0/3.m3u8 HTTP/1.1", requests[1]);
+            EXPECT_EQ(0u, requests[2].find("GET /Quor/PV/V/0/3.1"));
+            EXPECT_GE(std::stoll(requests[2].substr(19)), 120);
+            EXPECT_EQ("GET /Quor/PV/V/0/3.m3u8 HTTP/1.1", requests[3]);
+            const std::vector<KyvFrameData> frames = packet.frames();
+            const std::vector<std::string> data = packet.frameData();
+            for (size_t index = 0; index < frames.size(); ++index) {
+                EXPECT_EQ(3, frames[index].channel);
+                EXPECT_EQ(64, frames[index].width);
+                EXPECT_EQ(48, frames[index].height);
+                EXPECT_EQ(16u, frames[index].frameType);
+                EXPECT_EQ(0, std::memcmp(&frames[index].fourCC, "MJPG", 4));
+                EXPECT_TRUE(data[index].starts_with("\xFF\xD8") && data[index].ends_with("\xFF\xD9")) << index;
+                // The frames of the first segment follow each other.
+                if (index > 0 && index < 10) {
+                    EXPECT_EQ(static_cast<uint8_t>(frames[index - 1].sequence + 1), frames[index].sequence);
+                }
             }
+            EXPECT_EQ(KYVCODE_S_OKAY, packet.sendCommand(7, nullptr, 0));
         }
-        EXPECT_EQ(KYVCODE_S_OKAY, packet.sendCommand(7, nullptr, 0));
+        Quor::Device::Destroy(device);
     }
+    EXPECT_EQ(KYVCODE_S_OKAY, kyvRelease());
 }
