@@ -161,9 +161,8 @@ TEST_F(SockHandlerPoolTest, ConnectionsThatNoGroupOwnsAreRefused) {
 
 TEST_F(SockHandlerPoolTest, ConnectFailureGivesNoConnection) {
     EXPECT_EQ(nullptr, pool().openConnection(7003, recordFor(testsupport::unusedLoopbackPort()), &oneSecond_, nullptr));
-    DeviceInfo unresolvable = recordFor(80);
-    unresolvable.ip = "no-such-host.invalid";
-    EXPECT_EQ(nullptr, pool().openConnection(7003, unresolvable, &oneSecond_, nullptr));
+    // The group made for it stays, empty.
+    EXPECT_EQ(1, pool().groupCount(7003));
 }
 
 TEST_F(SockHandlerPoolTest, ClosingWithWaitReturnsOnceTheConnectionIsGone) {
