@@ -96,10 +96,11 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
   --cameras N               cameras 1 to N offer live video (default 4, 0..64); each has one
-                            video stream, stream 0, of Motion-JPEG frames ("MJPG") with a moving
-                            test picture in the camera's colour, the camera number and the frame
-                            number drawn in; frame headers are 88 bytes when the webfile holds
-                            "OS=64", else 72 bytes
+                            video stream, stream 0, of Motion-JPEG key frames ("MJPG", encoded
+                            at start) showing moving colour bars in the camera's tint with the
+                            camera number and the frame's number within its second drawn in;
+                            frame headers are 88 bytes when the webfile holds "OS=64", else 72
+                            bytes, with times in the form of --server-os
   --video WxH@FPS           picture size and frame rate (default 352x240@10; W and H even, 16..1920
                             and 16..1088, FPS 1..30); one segment is one second of frames
   --first-sequence N        playlist sequence at start (default 0); it grows by one per second
