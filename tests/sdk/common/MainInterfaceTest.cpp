@@ -3,8 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "HttpServerProcess.h"
 #include "LoopbackListener.h"
 #include "QuorSDK.h"
+#include "ScriptedPeer.h"
 
 TEST(MainInterface, NullArgumentsAreRefusedWithoutTouchingTheNetwork) {
     testsupport::LoopbackListener listener;
@@ -37,4 +39,29 @@ TEST(MainInterface, NullArgumentsAreRefusedWithoutTouchingTheNetwork) {
 TEST(MainInterface, ReleaseAlwaysSucceeds) {
     EXPECT_EQ(kyvRelease(), 1);
     EXPECT_EQ(kyvRelease(), 1);
+}
+
+TEST(MainInterface, CheckDeviceFailsToConnectWhereNothingListens) {
+    EXPECT_EQ(kyvCheckDevice("127.0.0.1", testsupport::unusedLoopbackPort(), nullptr, nullptr, 5, 0),
+              4000005);
+}
+
+TEST(MainInterface, CheckDeviceAcceptsAnyAnswerOfAWebServer) {
+    testsupport::HttpServerProcess server;
+    EXPECT_EQ(kyvCheckDevice("127.0.0.1", server.port(), nullptr, nullptr, 5, 0), 1);
+    server.writeFile("webFile.txt", "Generation2012 OS=64\n");
+    EXPECT_EQ(kyvCheckDevice("127.0.0.1", server.port(), "u", "p", 5, 1), 1);
+}
+
+TEST(MainInterface, CheckDeviceSendsAnAnonymousProbeAndReportsNetworkFailures) {
+    using Step = testsupport::ScriptedPeer::Step;
+    testsupport::ScriptedPeer peer(
+        {{Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")},
+         {Step::readRequest(), Step::close()}});
+    // Only the low 16 bits of the port count.
+    EXPECT_EQ(kyvCheckDevice("127.0.0.1", 0x10000 + peer.port(), "u", "p", 5, 1), 1);
+    std::string probe = peer.received(0);
+    EXPECT_EQ(probe.rfind("GET /webFile.txt HTTP/1.1\r\n", 0), 0u) << probe;
+    EXPECT_EQ(probe.find("Authorization"), std::string::npos) << probe;
+    EXPECT_EQ(kyvCheckDevice("127.0.0.1", peer.port(), nullptr, nullptr, 5, 0), 4000008);
 }

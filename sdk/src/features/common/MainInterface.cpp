@@ -1,21 +1,40 @@
 // The library's exported functions: argument checks, call traces, and hand-off to devices and services.
 #include "QuorSDK.h"
 
+#include <memory>
+#include <new>
+#include <string>
+
+#include "DeviceInfo.h"
 #include "ExportTrace.h"
 #include "SdkLog.h"
 #include "Service.h"
 #include "ServiceFactory.h"
+#include "SimpleSocket.h"
 #include "ThreadPool.h"
 
+using Quor::DeviceInfo;
 using Quor::ExportTrace;
 using Quor::SdkLog;
 using Quor::Service;
 using Quor::ServiceFactory;
+using Quor::SimpleSocket;
 using Quor::ThreadPool;
 
 namespace {
 
 Service* serviceOf(KyvHandle handle) { return static_cast<Service*>(handle); }
+
+// Any answer to "/webFile.txt" proves a recorder's web server; the body is not looked at.
+int probeWebFile(const DeviceInfo& info) {
+    std::unique_ptr<SimpleSocket> socket(new (std::nothrow) SimpleSocket());
+    if (!socket)
+        return KYVCODE_E_OUT_OF_MEMORY;
+    int result = socket->connect(info);
+    if (result != KYVCODE_S_OKAY)
+        return result;
+    return socket->doHttpRequest("GET", "/webFile.txt", std::string(), nullptr, nullptr);
+}
 
 } // namespace
 
@@ -65,12 +84,18 @@ int kyvGetDeviceInfo(void** out, KyvHandle device, uint32_t /*type*/) {
     return KYVCODE_E_INVALID_PARAMETER;
 }
 
-int kyvCheckDevice(const char* ip, int32_t /*port*/, const char* user, const char* pass, int32_t /*timeout*/,
+int kyvCheckDevice(const char* ip, int32_t port, const char* user, const char* pass, int32_t timeout,
                    int32_t mode) {
     ExportTrace trace(__func__);
     if (ip == nullptr || (mode == 1 && (user == nullptr || pass == nullptr)))
         return KYVCODE_E_INVALID_PARAMETER;
-    return KYVCODE_E_NOT_SUPPORTED;
+    DeviceInfo info;
+    info.ip = ip;
+    info.port = port & 0xFFFF;
+    info.user = user ? user : "";
+    info.pass = pass ? pass : "";
+    info.timeout = timeout;
+    return probeWebFile(info);
 }
 
 int kyvOpenService(KyvHandle* out, KyvHandle device, int32_t serviceType, KyvMessageHandler /*messageHandler*/) {

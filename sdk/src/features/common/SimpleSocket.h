@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "DeviceInfo.h"
+
+struct iovec;
+
+namespace Quor {
+
+class HttpResponseHead;
+class Service;
+
+// Blocking HTTP client: sends one request and reads the whole answer before returning. The connection stays
+// open between requests; every failure closes it. Used by one thread at a time, except abortConnection.
+class SimpleSocket {
+public:
+    // The request head, and each receive, must fit in this buffer less its terminating byte.
+    static constexpr size_t kBufferSize = 512;
+    // Replies are XML or small texts: a longer announced body is refused rather than allocated.
+    static constexpr int64_t kMaxContentLength = 64 * 1024 * 1024;
+
+    // Log lines are written for `logOwner` (may be null).
+    explicit SimpleSocket(const Service* logOwner = nullptr);
+    ~SimpleSocket();
+    SimpleSocket(const SimpleSocket&) = delete;
+    SimpleSocket& operator=(const SimpleSocket&) = delete;
+
+    // Copies `info` and connects to its ip and port, with its timeout on connect, send and receive.
+    int connect(const DeviceInfo& info);
+    // 1 for any complete answer (see getStatus), or a network code. `responseHeader` receives the status
+    // line and head lines, `responseContent` the body; both optional.
+    int doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
+                      std::string* responseHeader, std::string* responseContent);
+    // Takes a newer record (credential) for the following requests; the connection stays as it is.
+    void updateInfo(const DeviceInfo& info) { info_ = info; }
+    void close();
+    // Safe from any thread: a call blocked on the connection returns with a network code, and the socket
+    // counts as closed from now on.
+    void abortConnection();
+    bool isOpen() const { return handle_.load() >= 0 && !aborted_.load(); }
+
+    int32_t getStatus() const { return status_; }
+    const std::string& getStatusText() const { return statusText_; }
+    int64_t getContentLength() const { return contentLength_; }
+
+private:
+    int openConnection();
+    int sendHttpRequest(char* buffer, const std::string& method, const std::string& url,
+                        const std::string& content);
+    int sendAll(iovec* parts, int count);
+    int receiveSome(char* data, size_t size, size_t& received);
+    int receiveResponse(char* buffer, std::string* responseHeader, std::string* responseContent);
+    int receiveBody(const HttpResponseHead& head, const char* buffered, size_t bufferedSize, char* buffer,
+                    std::string* responseContent);
+
+    const Service* logOwner_;
+    std::atomic<int> handle_{-1};
+    std::atomic<bool> aborted_{false};
+    // Orders close against abortConnection, so that a shutdown never meets a reused descriptor.
+    std::mutex handleMutex_;
+    DeviceInfo info_;
+    int64_t contentLength_ = -1;
+    int32_t status_ = 0;
+    std::string statusText_;
+};
+
+} // namespace Quor

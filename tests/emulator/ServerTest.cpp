@@ -1,0 +1,113 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "EmulatorTest.h"
+
+namespace {
+
+// A file name in the temporary folder, removed again at the end.
+class TemporaryFile {
+public:
+    TemporaryFile() {
+        char name[] = "/tmp/emulator-record-XXXXXX";
+        int fd = ::mkstemp(name);
+        if (fd >= 0)
+            ::close(fd);
+        path_ = name;
+    }
+    ~TemporaryFile() { ::unlink(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace
+
+TEST_F(EmulatorTest, RecordHoldsTheExactBytesOfEveryDeviceRequest) {
+    TemporaryFile record;
+    start({"--record", record.path()});
+    ASSERT_TRUE(started());
+    auto client = connect();
+    const std::string probe = client->makeRequest("GET", "/webFile.txt", "");
+    const std::string login = client->makeRequest("POST", "/Login", "<Action name=\"7\"/>", "admin:wrong");
+    const std::string alive = client->makeRequest("GET", "ALIVE", "");
+    for (const std::string& request : {probe, login, alive}) {
+        ASSERT_TRUE(client->send(request));
+        ASSERT_TRUE(client->readAnswer()) << "the connection is kept between requests";
+    }
+    EXPECT_EQ(200, emulator().control("GET", "/emulator/state", ""));
+
+    const std::vector<std::string> expected = {probe, login, alive};
+    EXPECT_EQ(expected, testsupport::RecorderEmulatorProcess::readRecord(record.path()));
+    EXPECT_EQ(3, emulator().stateValue("requests"));
+}
+
+TEST_F(EmulatorTest, RequestsOutsideTheProtocolAreAnsweredWithTheirStatus) {
+    start();
+    ASSERT_TRUE(started());
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"unknown path", "GET /nothing HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 404},
+        {"wrong method", "GET /Login HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405},
+        {"broken request line", "GET /webFile.txt\r\n\r\n", 400},
+        {"unknown protocol", "GET /webFile.txt SPDY/9\r\n\r\n", 400},
+        {"head line without colon", "GET /webFile.txt HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n", 400},
+        {"bad length", "POST /Login HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", 400},
+        {"two lengths", "POST /Login HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
+        {"chunked body", "POST /Login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
+        {"body too large", "POST /Login HTTP/1.1\r\nContent-Length: 999999999999\r\n\r\n", 413},
+        {"head too large", "GET /webFile.txt HTTP/1.1\r\nX: " + std::string(20000, 'x') + "\r\n\r\n", 431},
+    };
+    for (const Case& odd : cases) {
+        auto client = connect();
+        ASSERT_TRUE(client->send(odd.request)) << odd.what;
+        auto answer = client->readAnswer();
+        ASSERT_TRUE(answer) << odd.what;
+        EXPECT_EQ(odd.status, answer->status) << odd.what;
+    }
+}
+
+TEST_F(EmulatorTest, EmulatorEndsByItselfAfterItsLifetime) {
+    start({"--lifetime", "1", "--heartbeat-ms", "50"});
+    ASSERT_TRUE(started());
+    std::string boundary;
+    auto stream = login(boundary);
+    ASSERT_FALSE(boundary.empty());
+    EXPECT_EQ(std::optional<int>(0), emulator().waitForExit(std::chrono::seconds(60)));
+    Part part;
+    do {
+        part = stream->readPart(boundary);
+    } while (part.kind == Part::Kind::Content);
+    EXPECT_EQ(Part::Kind::Closed, part.kind);
+}
+
+TEST_F(EmulatorTest, CommandLineIsChecked) {
+    struct Case {
+        std::vector<std::string> options;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0},
+        {{"--no-such-option"}, 2},
+        {{"--lifetime"}, 2},
+        {{"--user", "nocolon"}, 2},
+        {{"--server-os", "linux"}, 2},
+        {{"--status", "/Login=abc"}, 2},
+        {{"--channel-mask", "55=10x1"}, 2},
+        {{"--logout-notify", "later"}, 2},
+        {{"--slow", "/Login=0:5"}, 2},
+    };
+    for (const Case& command : cases) {
+        testsupport::RecorderEmulatorProcess process(command.options);
+        EXPECT_FALSE(process.started()) << command.options.front();
+        EXPECT_EQ(std::optional<int>(command.exitStatus), process.waitForExit(std::chrono::seconds(60)))
+            << command.options.front();
+    }
+}

@@ -1,0 +1,225 @@
+#include "RecorderEmulatorProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "RawHttpClient.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr RecorderEmulatorProcess::Timeout kStartTimeout{30000};
+constexpr RecorderEmulatorProcess::Timeout kStopTimeout{30000};
+
+int decodeStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::size_t contentLengthOf(const std::string& head) {
+    const std::string name = "\r\nContent-Length:";
+    std::size_t at = head.find(name);
+    return at == std::string::npos ? 0 : std::strtoul(head.c_str() + at + name.size(), nullptr, 10);
+}
+
+} // namespace
+
+RecorderEmulatorProcess::RecorderEmulatorProcess(std::vector<std::string> options) {
+    if (std::find(options.begin(), options.end(), "--port") == options.end())
+        options.insert(options.begin(), {"--port", "0"});
+    const std::string program = programPath();
+    std::vector<char*> arguments{const_cast<char*>(program.c_str())};
+    for (std::string& option : options)
+        arguments.push_back(option.data());
+    arguments.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    // Sockets of the test must not live on in the child and keep connections open.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = -1;
+    int result = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    stdoutFd_ = pipeFds[0];
+    if (result != 0)
+        return;
+    pid_ = pid;
+    readPortLine(kStartTimeout);
+}
+
+RecorderEmulatorProcess::~RecorderEmulatorProcess() {
+    stop();
+    if (stdoutFd_ >= 0)
+        ::close(stdoutFd_);
+}
+
+bool RecorderEmulatorProcess::readPortLine(Timeout timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::string line;
+    while (line.find('\n') == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd waiter{stdoutFd_, POLLIN, 0};
+        int ready = ::poll(&waiter, 1, static_cast<int>(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready <= 0)
+            continue;
+        char buffer[256];
+        ssize_t received = ::read(stdoutFd_, buffer, sizeof buffer);
+        if (received <= 0)
+            return false;
+        line.append(buffer, static_cast<std::size_t>(received));
+    }
+    unsigned port = 0;
+    if (std::sscanf(line.c_str(), "port %u", &port) != 1 || port == 0 || port > 65535)
+        return false;
+    port_ = static_cast<uint16_t>(port);
+    return true;
+}
+
+int RecorderEmulatorProcess::stop() {
+    if (exitStatus_ || pid_ < 0)
+        return exitStatus_.value_or(-1);
+    if (!reap(false)) {
+        ::kill(pid_, SIGTERM);
+        if (!waitForExit(kStopTimeout)) {
+            ::kill(pid_, SIGKILL);
+            reap(true);
+        }
+    }
+    return exitStatus_.value_or(-1);
+}
+
+std::optional<int> RecorderEmulatorProcess::waitForExit(Timeout timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (!exitStatus_ && pid_ >= 0) {
+        if (reap(false) || Clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return exitStatus_;
+}
+
+std::optional<int> RecorderEmulatorProcess::reap(bool wait) {
+    if (exitStatus_ || pid_ < 0)
+        return exitStatus_;
+    int status = 0;
+    pid_t reaped;
+    do {
+        reaped = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped == pid_)
+        exitStatus_ = decodeStatus(status);
+    else if (reaped < 0)
+        exitStatus_ = -1;
+    return exitStatus_;
+}
+
+int RecorderEmulatorProcess::control(const std::string& method, const std::string& path,
+                                     const std::string& body, std::string* answerBody) const {
+    RawHttpClient client(port_);
+    if (!client.connected() || !client.send(client.makeRequest(method, path, body)))
+        return 0;
+    auto answer = client.readAnswer();
+    if (!answer)
+        return 0;
+    if (answerBody)
+        *answerBody = answer->body;
+    return answer->status;
+}
+
+bool RecorderEmulatorProcess::pushNotify(const std::string& text) const {
+    return control("POST", "/emulator/notify", text) == 200;
+}
+
+long RecorderEmulatorProcess::stateValue(const std::string& name) const {
+    std::string body;
+    if (control("GET", "/emulator/state", "", &body) != 200)
+        return -1;
+    std::istringstream lines(body);
+    std::string key;
+    long value = 0;
+    while (lines >> key >> value)
+        if (key == name)
+            return value;
+    return -1;
+}
+
+template <typename Accept>
+bool RecorderEmulatorProcess::waitForState(const std::string& name, Accept accept, Timeout timeout) const {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (!accept(stateValue(name))) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool RecorderEmulatorProcess::waitForStateAtLeast(const std::string& name, long value,
+                                                  Timeout timeout) const {
+    return waitForState(
+        name, [value](long current) { return current >= value; }, timeout);
+}
+
+bool RecorderEmulatorProcess::waitForStateExactly(const std::string& name, long value,
+                                                  Timeout timeout) const {
+    return waitForState(
+        name, [value](long current) { return current == value; }, timeout);
+}
+
+std::string RecorderEmulatorProcess::programPath() {
+    if (const char* configured = std::getenv("QUOR_RECORDER_EMULATOR"))
+        return configured;
+    char self[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return "recorder-emulator";
+    std::string folder(self, static_cast<std::size_t>(length));
+    return folder.substr(0, folder.rfind('/') + 1) + "recorder-emulator";
+}
+
+std::vector<std::string> RecorderEmulatorProcess::readRecord(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> requests;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t headEnd = all.find("\r\n\r\n", start);
+        if (headEnd == std::string::npos) {
+            requests.push_back(all.substr(start));
+            break;
+        }
+        std::size_t end =
+            std::min(all.size(), headEnd + 4 + contentLengthOf(all.substr(start, headEnd - start)));
+        requests.push_back(all.substr(start, end - start));
+        start = end;
+    }
+    return requests;
+}
+
+} // namespace testsupport

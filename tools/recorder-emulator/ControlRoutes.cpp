@@ -1,0 +1,52 @@
+#include "ControlRoutes.h"
+
+#include <string>
+
+namespace emulator {
+
+namespace {
+
+constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
+
+HttpResponse textAnswer(int status, const std::string& text) {
+    return HttpResponse(status).body(text, "text/plain");
+}
+
+} // namespace
+
+void ControlRoutes::install(RouteTable& routes) {
+    routes.add(
+        "POST", "/emulator/notify", [this](Exchange& exchange) { notify(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/end-notify", [this](Exchange& exchange) { endNotify(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/drop-notify", [this](Exchange& exchange) { dropNotify(exchange); }, kNotRecorded);
+    routes.add(
+        "GET", "/emulator/state", [this](Exchange& exchange) { state(exchange); }, kNotRecorded);
+}
+
+void ControlRoutes::notify(Exchange& exchange) {
+    const HttpRequest& request = exchange.request();
+    int reached = streams_.push(request.body, request.queryValue("cid"));
+    if (reached == 0)
+        exchange.respond(textAnswer(409, "no notify stream\n"));
+    else
+        exchange.respond(textAnswer(200, "delivered " + std::to_string(reached) + "\n"));
+}
+
+void ControlRoutes::endNotify(Exchange& exchange) {
+    exchange.respond(textAnswer(200, "ended " + std::to_string(streams_.endAll()) + "\n"));
+}
+
+void ControlRoutes::dropNotify(Exchange& exchange) {
+    exchange.respond(textAnswer(200, "dropped " + std::to_string(streams_.dropAll()) + "\n"));
+}
+
+void ControlRoutes::state(Exchange& exchange) {
+    exchange.respond(textAnswer(200, "streams " + std::to_string(streams_.count()) + "\nsessions " +
+                                         std::to_string(state_.sessionCount()) + "\nheartbeats " +
+                                         std::to_string(streams_.heartbeatsSent()) + "\nrequests " +
+                                         std::to_string(recorder_.count()) + "\n"));
+}
+
+} // namespace emulator

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DeviceState.h"
+#include "NotifyStreamRegistry.h"
+#include "RequestRecorder.h"
+#include "RouteTable.h"
+
+namespace emulator {
+
+// Paths by which a test steers the emulator: push notifications, end or drop the notify
+// streams, read counters. They are not part of the recorder and are never recorded.
+class ControlRoutes {
+public:
+    ControlRoutes(NotifyStreamRegistry& streams, const DeviceState& state, const RequestRecorder& recorder)
+        : streams_(streams), state_(state), recorder_(recorder) {}
+
+    void install(RouteTable& routes);
+
+private:
+    void notify(Exchange& exchange);
+    void endNotify(Exchange& exchange);
+    void dropNotify(Exchange& exchange);
+    void state(Exchange& exchange);
+
+    NotifyStreamRegistry& streams_;
+    const DeviceState& state_;
+    const RequestRecorder& recorder_;
+};
+
+} // namespace emulator

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+struct UserAccount {
+    std::string name;
+    std::string password;
+};
+
+// What the notify stream of a session does when its client logs out.
+enum class LogoutNotify { End, Drop, Keep };
+
+// Pieces of an answer sent with pauses in between.
+struct SlowSend {
+    std::size_t pieceBytes = 1;
+    int pauseMs = 0;
+};
+
+// Faults that apply to the answers of one request path.
+struct PathFaults {
+    int status = 0;
+    std::optional<std::string> body;
+    std::optional<std::size_t> closeAfterBytes;
+    int delayMs = 0;
+    std::optional<SlowSend> slow;
+    bool malformedStatusLine = false;
+};
+
+// Everything the command line configures.
+struct EmulatorOptions {
+    uint16_t port = 0;
+    int lifetimeSeconds = 600;
+    std::string webFile = "Generation2012 OS=64";
+    std::vector<UserAccount> users;
+    std::string serverOs = "LINUX";
+    std::map<int, int> rights;
+    int channels = 16;
+    std::map<int, std::string> channelMasks;
+    int heartbeatMs = 10000;
+    int heartbeatLimit = -1;
+    bool refuseLogin = false;
+    LogoutNotify logoutNotify = LogoutNotify::End;
+    int dropNotifyAfterMs = -1;
+    int endNotifyAfterMs = -1;
+    std::string recordPath;
+    std::map<std::string, PathFaults> faults;
+};
+
+} // namespace emulator

@@ -1,0 +1,158 @@
+#include "HttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "HttpRequest.h"
+#include "HttpRequestReader.h"
+
+namespace emulator {
+
+namespace {
+
+constexpr int kAcceptSliceMs = 500;
+
+} // namespace
+
+HttpServer::HttpServer(const RouteTable& routes, const std::map<std::string, PathFaults>& faults,
+                       RequestRecorder& recorder, Stopper& stopper)
+    : routes_(routes), faults_(faults), recorder_(recorder), stopper_(stopper) {}
+
+HttpServer::~HttpServer() {
+    stop();
+    if (listenFd_ >= 0)
+        ::close(listenFd_);
+}
+
+bool HttpServer::listen(uint16_t port) {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0)
+        return false;
+    int reuse = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, 64) != 0)
+        return false;
+    socklen_t length = sizeof address;
+    if (::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return false;
+    port_ = ntohs(address.sin_port);
+    return true;
+}
+
+void HttpServer::start() {
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+}
+
+void HttpServer::stop() {
+    if (acceptThread_.joinable()) {
+        ::shutdown(listenFd_, SHUT_RDWR);
+        acceptThread_.join();
+    }
+    std::list<Worker> workers;
+    {
+        std::lock_guard lock(workersMutex_);
+        workers.swap(workers_);
+    }
+    for (Worker& worker : workers)
+        worker.connection->shutdown();
+    for (Worker& worker : workers)
+        worker.thread.join();
+}
+
+void HttpServer::acceptLoop() {
+    while (!stopper_.stopping()) {
+        pollfd waiter{listenFd_, POLLIN, 0};
+        if (::poll(&waiter, 1, kAcceptSliceMs) <= 0)
+            continue;
+        if (stopper_.stopping())
+            break;
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0)
+            admit(fd);
+        reapFinished();
+    }
+}
+
+void HttpServer::admit(int fd) {
+    int noDelay = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    std::lock_guard lock(workersMutex_);
+    if (workers_.size() >= kMaxConnections) {
+        ::close(fd);
+        return;
+    }
+    Worker& worker = workers_.emplace_back();
+    worker.connection = std::make_shared<ClientConnection>(fd, stopper_);
+    worker.finished = std::make_shared<std::atomic<bool>>(false);
+    worker.thread = std::thread([this, connection = worker.connection, finished = worker.finished] {
+        serve(*connection);
+        connection->shutdown();
+        finished->store(true);
+    });
+}
+
+void HttpServer::reapFinished() {
+    std::lock_guard lock(workersMutex_);
+    for (auto worker = workers_.begin(); worker != workers_.end();) {
+        if (worker->finished->load()) {
+            worker->thread.join();
+            worker = workers_.erase(worker);
+        } else {
+            ++worker;
+        }
+    }
+}
+
+void HttpServer::serve(ClientConnection& connection) {
+    HttpRequestReader reader(connection);
+    for (;;) {
+        HttpRequest request;
+        int errorStatus = 400;
+        HttpRequestReader::Result result = reader.read(request, errorStatus);
+        if (result == HttpRequestReader::Result::Closed)
+            return;
+        if (result == HttpRequestReader::Result::Malformed) {
+            connection.send(HttpResponse(errorStatus).field("Connection", "close").bytes());
+            return;
+        }
+        if (!answer(connection, request))
+            return;
+    }
+}
+
+bool HttpServer::answer(ClientConnection& connection, const HttpRequest& request) {
+    const std::string path = request.path();
+    RouteTable::Match match = routes_.find(request.method, path);
+    const PathFaults& faults = faultsFor(path);
+    if (match.recorded)
+        recorder_.append(request.raw);
+    connection.beginAnswer(faults);
+    if (faults.delayMs > 0 && !stopper_.sleepFor(faults.delayMs))
+        return false;
+    Exchange exchange(request, connection, faults, stopper_);
+    if (faults.status != 0 || faults.body)
+        exchange.respond(HttpResponse(faults.status != 0 ? faults.status : 200)
+                             .body(faults.body.value_or(std::string()), "text/xml; charset=utf-8"));
+    else if (match.handler)
+        (*match.handler)(exchange);
+    else
+        exchange.respond(HttpResponse(match.status));
+    return connection.isOpen() && !exchange.closesAfterwards() && !request.asksToClose();
+}
+
+const PathFaults& HttpServer::faultsFor(const std::string& path) const {
+    static const PathFaults none;
+    auto found = faults_.find(path);
+    return found == faults_.end() ? none : found->second;
+}
+
+} // namespace emulator

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ClientConnection.h"
+#include "EmulatorOptions.h"
+#include "HttpRequest.h"
+#include "RequestRecorder.h"
+#include "RouteTable.h"
+#include "Stopper.h"
+
+namespace emulator {
+
+// The listener on 127.0.0.1: one thread per connection, requests answered in order through
+// the route table, with the faults configured for each path.
+class HttpServer {
+public:
+    HttpServer(const RouteTable& routes, const std::map<std::string, PathFaults>& faults,
+               RequestRecorder& recorder, Stopper& stopper);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and listens; false with errno set when that fails.
+    bool listen(uint16_t port);
+    uint16_t port() const { return port_; }
+    void start();
+    // Ends every connection and joins every thread; the stopper must have been told to stop.
+    void stop();
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<ClientConnection> connection;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+
+    static constexpr std::size_t kMaxConnections = 256;
+
+    void acceptLoop();
+    void admit(int fd);
+    void reapFinished();
+    void serve(ClientConnection& connection);
+    bool answer(ClientConnection& connection, const HttpRequest& request);
+    const PathFaults& faultsFor(const std::string& path) const;
+
+    const RouteTable& routes_;
+    const std::map<std::string, PathFaults>& faults_;
+    RequestRecorder& recorder_;
+    Stopper& stopper_;
+    int listenFd_ = -1;
+    uint16_t port_ = 0;
+    std::thread acceptThread_;
+    std::mutex workersMutex_;
+    std::list<Worker> workers_;
+};
+
+} // namespace emulator

@@ -1,0 +1,243 @@
+#include "OptionParser.h"
+
+#include <charconv>
+#include <set>
+
+namespace emulator {
+
+namespace {
+
+const std::set<std::string> kFlagOptions = {"--help", "--refuse-login"};
+const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
+const std::set<std::string> kValueOptions = {
+    "--port",          "--lifetime",         "--webfile",           "--user",         "--server-os",
+    "--right",         "--channels",         "--channel-mask",      "--heartbeat-ms", "--heartbeats",
+    "--logout-notify", "--end-notify-after", "--drop-notify-after", "--record",       "--malformed"};
+
+template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || rest != end || text.empty() || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool splitAt(const std::string& text, char separator, std::string& left, std::string& right) {
+    std::size_t at = text.find(separator);
+    if (at == std::string::npos || at == 0)
+        return false;
+    left = text.substr(0, at);
+    right = text.substr(at + 1);
+    return true;
+}
+
+bool isBitText(const std::string& text) {
+    return !text.empty() && text.size() <= 64 && text.find_first_not_of("01") == std::string::npos;
+}
+
+} // namespace
+
+const char* OptionParser::usage() {
+    return R"(usage: recorder-emulator [options]
+
+A recorder peer for tests. Listens on 127.0.0.1, prints "port N" as its first line on standard
+output, and stops by itself after its lifetime (or on SIGTERM/SIGINT).
+
+General:
+  --port N                  port to listen on; 0 (default) picks a free one
+  --lifetime SECONDS        stop after this time (default 600)
+  --record FILE             append the exact bytes of every received device request (request
+                            line, head, body) to FILE; control requests are not recorded
+  --help                    this text
+
+Device:
+  --webfile TEXT            body of "/webFile.txt" (default "Generation2012 OS=64")
+  --user NAME:PASSWORD      an account (repeatable; default admin:admin when none is given)
+  --server-os LINUX|WINDOWS|IOS
+                            the recorder's OS kind, the form of its time texts (default LINUX)
+  --right ITEM=VALUE        value of a right item of the register reply (repeatable); the items
+                            114 14 1 123 100 7 85 92 37 87 95 are 1 unless set; other numbers add items
+  --channels N              channels of the Item 17 rows of the register reply (default 16, 0..64)
+  --channel-mask TYPE=BITS  the bit text of the Item 17 row of TYPE (14, 55, 91, 64 or another);
+                            its "number" is the text's length (repeatable)
+
+Notify stream (the answer to "/Login"):
+  --heartbeat-ms MS         heartbeat period (default 10000); the first one follows the head
+  --heartbeats N            send at most N heartbeats, then stay silent (default unlimited)
+  --logout-notify end|drop|keep
+                            on "/Logout": end the stream with its closing boundary and close
+                            (default), close it without the boundary, or keep it open
+  --end-notify-after MS     end each stream with its closing boundary MS after its head
+  --drop-notify-after MS    close each stream's connection MS after its head, without boundary
+
+Faults for one request path (PATH is the request target without query, e.g. /Login or ALIVE):
+  --refuse-login            answer every "/Login" with 401, whatever the credentials
+  --status PATH=CODE        answer PATH with this status (and an empty body unless --body)
+  --body PATH=TEXT          answer PATH with this body (status 200 unless --status)
+  --close-after PATH=BYTES  close the connection after BYTES bytes of the answer to PATH
+                            (for "/Login": bytes of the whole notify stream)
+  --delay PATH=MS           wait MS before answering PATH
+  --slow PATH=BYTES:MS      send the answer to PATH in pieces of BYTES with MS pauses
+  --malformed PATH          answer PATH with a status line that lacks its status text
+
+Control requests (never recorded, no authorization):
+  POST /emulator/notify[?cid=CID]   the body is pushed as one part on every open notify stream
+                                    (or on the one of client id CID); 200 "delivered N" with N
+                                    streams, 409 when there is none
+  POST /emulator/end-notify         end every notify stream with its closing boundary; 200 "ended N"
+  POST /emulator/drop-notify        close every notify stream without boundary; 200 "dropped N"
+  GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
+                                    (heartbeats sent so far over all streams), "requests N"
+                                    (device requests received so far)
+)";
+}
+
+OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
+    for (int index = 1; index < argc; ++index) {
+        std::string name = argv[index];
+        std::string value;
+        std::size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
+                   !kPathValueOptions.contains(name)) {
+            fail("unknown option " + name);
+            return Outcome::Error;
+        } else if (!kFlagOptions.contains(name)) {
+            if (index + 1 >= argc) {
+                fail("option " + name + " needs a value");
+                return Outcome::Error;
+            }
+            value = argv[++index];
+        }
+        if (name == "--help")
+            return Outcome::Help;
+        if (!apply(name, value))
+            return Outcome::Error;
+    }
+    if (options_.users.empty())
+        options_.users.push_back({"admin", "admin"});
+    return Outcome::Run;
+}
+
+bool OptionParser::apply(const std::string& name, const std::string& value) {
+    if (kPathValueOptions.contains(name) || name == "--malformed")
+        return applyPathOption(name, value);
+    if (name == "--port")
+        return parseNumber<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
+    if (name == "--lifetime")
+        return parseNumber(value, options_.lifetimeSeconds, 1, 86400) || fail("bad --lifetime " + value);
+    if (name == "--webfile") {
+        options_.webFile = value;
+        return true;
+    }
+    if (name == "--user") {
+        UserAccount account;
+        if (!splitAt(value, ':', account.name, account.password))
+            return fail("bad --user " + value + " (NAME:PASSWORD)");
+        options_.users.push_back(account);
+        return true;
+    }
+    if (name == "--server-os") {
+        if (value != "LINUX" && value != "WINDOWS" && value != "IOS")
+            return fail("bad --server-os " + value);
+        options_.serverOs = value;
+        return true;
+    }
+    if (name == "--right") {
+        std::string item, number;
+        int itemName = 0, itemValue = 0;
+        if (!splitAt(value, '=', item, number) || !parseNumber(item, itemName, 0, 1 << 30) ||
+            !parseNumber(number, itemValue, -(1 << 30), 1 << 30))
+            return fail("bad --right " + value + " (ITEM=VALUE)");
+        options_.rights[itemName] = itemValue;
+        return true;
+    }
+    if (name == "--channels")
+        return parseNumber(value, options_.channels, 0, 64) || fail("bad --channels " + value);
+    if (name == "--channel-mask") {
+        std::string type, bits;
+        int typeNumber = 0;
+        if (!splitAt(value, '=', type, bits) || !parseNumber(type, typeNumber, 0, 1 << 30) ||
+            !isBitText(bits))
+            return fail("bad --channel-mask " + value + " (TYPE=BITS, at most 64 of 0 and 1)");
+        options_.channelMasks[typeNumber] = bits;
+        return true;
+    }
+    if (name == "--heartbeat-ms")
+        return parseNumber(value, options_.heartbeatMs, 1, 86400000) || fail("bad --heartbeat-ms " + value);
+    if (name == "--heartbeats")
+        return parseNumber(value, options_.heartbeatLimit, 0, 1 << 30) || fail("bad --heartbeats " + value);
+    if (name == "--refuse-login") {
+        options_.refuseLogin = true;
+        return true;
+    }
+    if (name == "--logout-notify") {
+        if (value == "end")
+            options_.logoutNotify = LogoutNotify::End;
+        else if (value == "drop")
+            options_.logoutNotify = LogoutNotify::Drop;
+        else if (value == "keep")
+            options_.logoutNotify = LogoutNotify::Keep;
+        else
+            return fail("bad --logout-notify " + value + " (end, drop or keep)");
+        return true;
+    }
+    if (name == "--end-notify-after")
+        return parseNumber(value, options_.endNotifyAfterMs, 0, 86400000) ||
+               fail("bad --end-notify-after " + value);
+    if (name == "--drop-notify-after")
+        return parseNumber(value, options_.dropNotifyAfterMs, 0, 86400000) ||
+               fail("bad --drop-notify-after " + value);
+    if (name == "--record") {
+        options_.recordPath = value;
+        return !value.empty() || fail("empty --record");
+    }
+    return fail("unknown option " + name);
+}
+
+bool OptionParser::applyPathOption(const std::string& name, const std::string& value) {
+    if (name == "--malformed") {
+        if (value.empty())
+            return fail("empty --malformed path");
+        options_.faults[value].malformedStatusLine = true;
+        return true;
+    }
+    std::string path, setting;
+    if (!splitAt(value, '=', path, setting))
+        return fail("bad " + name + " " + value + " (PATH=VALUE)");
+    PathFaults& faults = options_.faults[path];
+    if (name == "--status")
+        return parseNumber(setting, faults.status, 100, 999) || fail("bad --status code " + setting);
+    if (name == "--body") {
+        faults.body = setting;
+        return true;
+    }
+    if (name == "--close-after") {
+        std::size_t bytes = 0;
+        if (!parseNumber<std::size_t>(setting, bytes, 0, std::size_t{1} << 40))
+            return fail("bad --close-after bytes " + setting);
+        faults.closeAfterBytes = bytes;
+        return true;
+    }
+    if (name == "--delay")
+        return parseNumber(setting, faults.delayMs, 0, 86400000) || fail("bad --delay " + setting);
+    std::string pieceText, pauseText;
+    SlowSend slow;
+    if (!splitAt(setting, ':', pieceText, pauseText) ||
+        !parseNumber<std::size_t>(pieceText, slow.pieceBytes, 1, 1 << 20) ||
+        !parseNumber(pauseText, slow.pauseMs, 0, 60000))
+        return fail("bad --slow " + setting + " (BYTES:MS)");
+    faults.slow = slow;
+    return true;
+}
+
+bool OptionParser::fail(const std::string& message) {
+    error_ = message;
+    return false;
+}
+
+} // namespace emulator

@@ -1,0 +1,55 @@
+#include "RecorderEmulator.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+namespace emulator {
+
+RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
+    : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
+      controlRoutes_(streams_, state_, recorder_), server_(routes_, options.faults, recorder_, stopper_) {
+    deviceRoutes_.install(routes_);
+    controlRoutes_.install(routes_);
+}
+
+int RecorderEmulator::run() {
+    if (!options_.recordPath.empty() && !recorder_.open(options_.recordPath)) {
+        std::perror(("recorder-emulator: " + options_.recordPath).c_str());
+        return 1;
+    }
+    if (!server_.listen(options_.port)) {
+        std::perror("recorder-emulator: listen");
+        return 1;
+    }
+    server_.start();
+    std::printf("port %u\n", static_cast<unsigned>(server_.port()));
+    std::fflush(stdout);
+    waitForEnd();
+    stopper_.requestStop();
+    server_.stop();
+    return 0;
+}
+
+void RecorderEmulator::waitForEnd() const {
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGINT);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(options_.lifetimeSeconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now()).count();
+        if (left <= 0)
+            return;
+        timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        if (sigtimedwait(&endSignals, nullptr, &wait) >= 0)
+            return;
+        if (errno != EINTR && errno != EAGAIN)
+            return;
+    }
+}
+
+} // namespace emulator

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ControlRoutes.h"
+#include "DeviceRoutes.h"
+#include "DeviceState.h"
+#include "EmulatorOptions.h"
+#include "HttpServer.h"
+#include "NotifyStreamRegistry.h"
+#include "RequestRecorder.h"
+#include "RouteTable.h"
+#include "Stopper.h"
+
+namespace emulator {
+
+// The whole emulator: the server, its routes and the recorder's state.
+class RecorderEmulator {
+public:
+    explicit RecorderEmulator(const EmulatorOptions& options);
+
+    // Listens, prints the port line, serves until the lifetime ends or SIGTERM/SIGINT arrives
+    // (both must be blocked in every thread), and returns the exit code.
+    int run();
+
+private:
+    void waitForEnd() const;
+
+    const EmulatorOptions& options_;
+    Stopper stopper_;
+    RequestRecorder recorder_;
+    DeviceState state_;
+    NotifyStreamRegistry streams_;
+    RouteTable routes_;
+    DeviceRoutes deviceRoutes_;
+    ControlRoutes controlRoutes_;
+    HttpServer server_;
+};
+
+} // namespace emulator
