@@ -419,7 +419,7 @@ void SocketHandler::HandleCloses() {
         return;
     bool handled = false;
     for (auto [handle, socket] : Snapshot()) {
-        if (!StillWatched(handle, socket) || !socket->CloseAndDelete())
+        if (!StillWatched(handle, socket) || !socket->CloseAndDelete() || IsLeaving(socket))
             continue;
         handled = true;
         if (socket->IsLost()) {
@@ -460,6 +460,11 @@ bool SocketHandler::CloseGracefully(Socket* socket) {
         return false;
     }
     return true;
+}
+
+bool SocketHandler::IsLeaving(const Socket* socket) const {
+    std::lock_guard lock(link_->handlerMutex());
+    return std::find(eraseList_.begin(), eraseList_.end(), socket->UniqueId()) != eraseList_.end();
 }
 
 void SocketHandler::RemoveFromCare(Socket* socket) {

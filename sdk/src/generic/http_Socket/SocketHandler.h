@@ -112,6 +112,8 @@ private:
     void EraseRemoved();
     void LetGoRejects();
     void RemoveFromCare(Socket* socket);
+    // Removed already and waiting for the erase step.
+    bool IsLeaving(const Socket* socket) const;
     std::vector<std::pair<int, Socket*>> Snapshot() const;
     bool StillWatched(int handle, const Socket* socket) const;
     Interest* FindInterest(const Socket& socket);
