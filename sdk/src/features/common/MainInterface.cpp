@@ -12,9 +12,11 @@
 #include "ServiceFactory.h"
 #include "SimpleSocket.h"
 #include "ThreadPool.h"
+#include "generic/http_Socket/RecvHandlerPool.h"
 
 using Quor::DeviceInfo;
 using Quor::ExportTrace;
+using Quor::RecvHandlerPool;
 using Quor::SdkLog;
 using Quor::Service;
 using Quor::ServiceFactory;
@@ -52,6 +54,8 @@ int kyvInitialize(void) {
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
+    // Receive threads are joined; connections still open are closed and destroyed.
+    RecvHandlerPool::destroyAll();
     // Workers finish the item in hand; items still queued are destroyed without running.
     ThreadPool::release();
     return KYVCODE_S_OKAY;

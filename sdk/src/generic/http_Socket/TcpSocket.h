@@ -38,6 +38,8 @@ public:
     size_t QueuedBytes() const;
     bool ShutdownDone() const override { return shutdownDone_.load(); }
     void ShutdownSending() override;
+    // No half-close is to be made or waited for before the socket closes.
+    void MarkShutdownDone() { shutdownDone_.store(true); }
     void UpdateInterest() override;
 
     void OnRead() override;
