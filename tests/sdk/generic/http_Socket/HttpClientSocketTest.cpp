@@ -18,32 +18,6 @@ using Step = ScriptedPeer::Step;
 
 namespace {
 
-struct Event {
-    int32_t event;
-    intptr_t value;
-    std::string bytes;
-};
-
-// The upper link: records every event it is handed.
-class EventRecorder : public ChainHandler {
-public:
-    int upHandler(int32_t event, void* data, int32_t size) override {
-        Event recorded{event, reinterpret_cast<intptr_t>(data), {}};
-        if (event == HttpClientSocket::kEventContent && data != nullptr)
-            recorded.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
-        events.push_back(recorded);
-        return 1;
-    }
-    std::vector<Event> of(int32_t event) const {
-        std::vector<Event> found;
-        for (const Event& e : events)
-            if (e.event == event)
-                found.push_back(e);
-        return found;
-    }
-    std::vector<Event> events;
-};
-
 class ProbeClient : public HttpClientSocket {
 public:
     ProbeClient(SocketHandler& handler, uint16_t port)
@@ -143,11 +117,7 @@ TEST(HttpClientSocket, ChunkedBodyGivesItsDataAndThenBodyComplete) {
         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", 3)}});
     ProbeClient& client = *exchange.client;
     ASSERT_TRUE(pollUntil(exchange.handler, [&] { return client.bodiesComplete > 0; }));
-    auto contents = client.recorder.of(HttpClientSocket::kEventContent);
-    std::string joined;
-    for (const Event& e : contents)
-        joined += e.bytes;
-    EXPECT_EQ(joined, "hello");
+    EXPECT_EQ(client.recorder.content(), "hello");
     EXPECT_EQ(client.bodiesComplete, 1);
     EXPECT_EQ(client.GetContent()[0], '\0') << "no length, so nothing is stored";
     EXPECT_FALSE(client.CloseAndDelete());
