@@ -30,12 +30,30 @@ HttpConnection::HttpConnection(SocketHandler& handler, const std::string& host, 
 }
 
 HttpConnection::~HttpConnection() {
+    waitForOwnerCalls();
     DetachFromHandler();
     if (upperHandler() != nullptr)
         RaiseEvent(kEventDestroyed, nullptr, 0);
     else
         std::printf("Connection<%08X> pass by uphandler(0)\n", traceTag(this));
     std::printf("[[[[[ DELETE Connection<%08X> ]]]]]\n", traceTag(this));
+}
+
+HttpConnection::OwnerCall::OwnerCall(HttpConnection& connection) : connection_(connection) {
+    std::lock_guard lock(connection_.callMutex_);
+    ++connection_.ownerCalls_;
+}
+
+HttpConnection::OwnerCall::~OwnerCall() {
+    // Notified under the lock: the waiter may destroy the connection as soon as it sees 0.
+    std::lock_guard lock(connection_.callMutex_);
+    --connection_.ownerCalls_;
+    connection_.callsEnded_.notify_all();
+}
+
+void HttpConnection::waitForOwnerCalls() {
+    std::unique_lock lock(callMutex_);
+    callsEnded_.wait(lock, [this] { return ownerCalls_ == 0; });
 }
 
 void HttpConnection::connect() {
@@ -113,6 +131,7 @@ void HttpConnection::setCommonHeaders(const std::string& method, const std::stri
 
 bool HttpConnection::sendHttpRequest(const std::string& method, const std::string& version, const std::string& url,
                                      const std::string& body) {
+    OwnerCall call(*this);
     SDK_LOG(1, nullptr, "HttpConnection::sendHttpRequest Enter");
     if (upperHandler() == nullptr && isMode(kModeAsynchronous))
         return false;
@@ -207,6 +226,7 @@ bool HttpConnection::sendFile(FILE* file, int64_t size) {
 }
 
 int HttpConnection::waitForResponse(std::string& head) {
+    OwnerCall call(*this);
     if (isMode(kModeAsynchronous))
         return 0;
     std::unique_lock lock(SocketMutex());

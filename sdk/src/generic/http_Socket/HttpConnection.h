@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -27,7 +28,9 @@ namespace Quor {
 //   8      null                          0        a multipart upload stopped for a close request
 //
 // Destroying a connection the handler still drives waits until the receive thread is between
-// passes, so an event handler must not wait for a thread that destroys a connection.
+// passes, so an event handler must not wait for a thread that destroys a connection. The receive
+// thread in turn destroys a connection only once no owner thread is inside sendHttpRequest or
+// waitForResponse (their waits end early when the connection leaves its handler).
 class HttpConnection : public HttpClientSocket {
 public:
     static constexpr const char* kModeAsynchronous = "MODE_ASYNCHRONOUS";
@@ -77,6 +80,19 @@ protected:
     void OnHeader(const std::string& name, const std::string& value) override;
 
 private:
+    // Marks an owner thread inside a request call for the time of the call.
+    class OwnerCall {
+    public:
+        explicit OwnerCall(HttpConnection& connection);
+        ~OwnerCall();
+        OwnerCall(const OwnerCall&) = delete;
+        OwnerCall& operator=(const OwnerCall&) = delete;
+
+    private:
+        HttpConnection& connection_;
+    };
+
+    void waitForOwnerCalls();
     void connect();
     bool isMode(const char* mode);
     bool waitForConnection();
@@ -97,6 +113,9 @@ private:
     // Released at the end of every request call; the removal of a synchronous connection waits
     // for it, so that the connection does not go while its owner is inside such a call.
     Semaphore connectionSem_{0, 1};
+    std::mutex callMutex_;
+    std::condition_variable callsEnded_;
+    int ownerCalls_ = 0;
 };
 
 } // namespace Quor

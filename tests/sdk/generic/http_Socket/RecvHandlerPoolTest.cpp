@@ -111,6 +111,8 @@ using RecvHandlerPoolTest = PoolTest;
 
 TEST_F(RecvHandlerPoolTest, GroupsHoldAtMost64AndKyvReleaseJoinsEveryReceiveThread) {
     SilentListener listener;
+    // A sanitizer may start a thread of its own with the first thread created; let that happen first.
+    std::thread([] {}).join();
     const int baseline = threadCount();
     RecvHandlerPool& pool = RecvHandlerPool::getInstance();
     std::vector<HttpConnection*> first;

@@ -64,10 +64,9 @@ public:
         Event recorded{event, reinterpret_cast<intptr_t>(data), {}};
         if (event == Quor::HttpClientSocket::kEventContent && data != nullptr)
             recorded.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
-        {
-            std::lock_guard lock(mutex_);
-            events_.push_back(recorded);
-        }
+        // Notified under the lock: a waiter that sees its event may destroy the recorder.
+        std::lock_guard lock(mutex_);
+        events_.push_back(recorded);
         changed_.notify_all();
         return 1;
     }
