@@ -37,7 +37,6 @@ void HttpClientSocket::ParseUrl(const std::string& url) {
         port_ = static_cast<uint16_t>(std::strtoul(host_.c_str() + colon + 1, nullptr, 10));
         host_.erase(colon);
     }
-    urlFilename_ = path.substr(path.rfind('/') + 1);
     SetUrl(path);
 }
 

@@ -41,7 +41,6 @@ public:
 
     const std::string& GetHost() const { return host_; }
     uint16_t GetPort() const { return port_; }
-    const std::string& GetUrlFilename() const { return urlFilename_; }
 
     void OnRemoved() override;
 
@@ -62,7 +61,6 @@ private:
     std::string protocol_;
     std::string host_;
     uint16_t port_ = 80;
-    std::string urlFilename_;
 
     // The handler's thread writes these; the owner reads them under SocketMutex().
     std::string statusLine_;

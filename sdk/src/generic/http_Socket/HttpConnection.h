@@ -27,6 +27,8 @@ namespace Quor {
 //   7      null                          0        the connection is being destroyed
 //   8      null                          0        a multipart upload stopped for a close request
 //
+// Connections are never re-established, so there is no reconnect event (5).
+//
 // Destroying a connection the handler still drives waits until the receive thread is between
 // passes, so an event handler must not wait for a thread that destroys a connection. The receive
 // thread in turn destroys a connection only once no owner thread is inside sendHttpRequest or
@@ -38,7 +40,6 @@ public:
 
     static constexpr int32_t kEventTimeout = 3;
     static constexpr int32_t kEventDisconnect = 4;
-    static constexpr int32_t kEventReconnect = 5; // never raised: connections are not re-established
     static constexpr int32_t kEventDestroyed = 7;
     static constexpr int32_t kEventUploadStopped = 8;
 
@@ -58,8 +59,6 @@ public:
     void setFormFieldName(const std::string& name) { formFieldName_ = name; }
     // A new multipart boundary for the next upload; also returned.
     std::string generateBoundary();
-    const std::string& boundary() const { return boundary_; }
-    int32_t timeout() const { return timeout_; }
 
     // Waits up to the time-out for the connection, then sends. False when refused (asynchronous
     // mode without an upper link), not connected in time, or an upload failed or stopped.

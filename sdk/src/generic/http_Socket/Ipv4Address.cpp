@@ -14,16 +14,6 @@ Ipv4Address::Ipv4Address(const std::string& host, uint16_t port) {
     address_.sin_port = htons(port);
 }
 
-uint16_t Ipv4Address::GetPort() const { return ntohs(address_.sin_port); }
-
 bool Ipv4Address::IsAny() const { return address_.sin_addr.s_addr == INADDR_ANY && address_.sin_port == 0; }
-
-std::string Ipv4Address::Convert(bool includePort) const {
-    std::string text;
-    addressToText(address_, text, kNumericHost);
-    if (includePort)
-        text += ":" + std::to_string(GetPort());
-    return text;
-}
 
 } // namespace Quor

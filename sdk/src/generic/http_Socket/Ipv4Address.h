@@ -20,10 +20,7 @@ public:
     const sockaddr* SockAddr() const { return reinterpret_cast<const sockaddr*>(&address_); }
     socklen_t SockAddrLength() const { return sizeof address_; }
     int Family() const { return address_.sin_family; }
-    uint16_t GetPort() const;
     bool IsAny() const;
-    // Dotted quad, with ":port" when asked.
-    std::string Convert(bool includePort) const;
 
 private:
     sockaddr_in address_{};

@@ -47,10 +47,8 @@ public:
 
     // Sockets watched, waiting to be taken in, and refused but not yet let go.
     size_t Count() const;
-    size_t MaxCount() const { return kMaxCount; }
     // Whether the watched set is full (sockets waiting to be taken in do not count).
     bool IsFull() const;
-    size_t TcpLineSize() const { return kTcpLineSize; }
     // These compare the address only; the socket may be gone.
     bool HoldsSocket(const Socket* socket) const;
     bool IsPending(const Socket* socket) const;

@@ -199,11 +199,6 @@ bool TcpSocket::HasQueuedOutput() const {
     return !output_.empty();
 }
 
-size_t TcpSocket::QueuedBytes() const {
-    std::lock_guard lock(outputMutex_);
-    return queued_;
-}
-
 void TcpSocket::Queue(const char* bytes, size_t n) {
     while (n > 0) {
         if (output_.empty() || output_.back().data.size() >= kOutputBlockSize)
@@ -213,7 +208,6 @@ void TcpSocket::Queue(const char* bytes, size_t n) {
         block.insert(block.end(), bytes, bytes + take);
         bytes += take;
         n -= take;
-        queued_ += take;
     }
 }
 
@@ -233,7 +227,6 @@ TcpSocket::SendOutcome TcpSocket::SendQueued() {
             return outcome;
         }
         block.readOffset += static_cast<size_t>(sent);
-        queued_ -= static_cast<size_t>(sent);
         if (block.readOffset < block.data.size())
             return outcome;
         output_.pop_front();

@@ -34,8 +34,6 @@ public:
     int Close() override;
 
     bool HasQueuedOutput() const override;
-    // Bytes queued and not yet sent.
-    size_t QueuedBytes() const;
     bool ShutdownDone() const override { return shutdownDone_.load(); }
     void ShutdownSending() override;
     // No half-close is to be made or waited for before the socket closes.
@@ -78,7 +76,6 @@ private:
 
     mutable Mutex outputMutex_;
     std::list<Block> output_;
-    size_t queued_ = 0;
     std::atomic<bool> shutdownDone_{false};
     // The line splitter's state; the handler's thread only.
     std::string line_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -105,6 +109,18 @@ protected:
     }
 };
 
+// From now on socket() fails with EMFILE on the calling thread; false when the system refuses filters.
+bool refuseSocketsOnThisThread() {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socket, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EMFILE),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 } // namespace
 
 using RecvHandlerPoolTest = PoolTest;
@@ -189,6 +205,32 @@ TEST_F(RecvHandlerPoolTest, ConnectionOfAHostThatDoesNotResolveFailsItsRequestAn
     RecvHandlerPool& pool = RecvHandlerPool::getInstance();
     HttpConnection* connection = pool.createConnection(r);
     ASSERT_NE(connection, nullptr);
+    EventRecorder recorder;
+    connection->setUpperHandler(&recorder);
+    EXPECT_FALSE(connection->sendHttpRequest("GET", "HTTP/1.1", "/", ""));
+    EXPECT_EQ(pool.removeConnection(connection), 1);
+    EXPECT_TRUE(recorder.waitFor(HttpConnection::kEventDestroyed));
+}
+
+TEST_F(RecvHandlerPoolTest, SocketThatCannotBeCreatedGivesAClosedConnection) {
+    SilentListener listener;
+    RecvHandlerPool& pool = RecvHandlerPool::getInstance();
+    ASSERT_NE(pool.createConnection(request(listener.port(), 2001)), nullptr);
+    HttpConnection* connection = nullptr;
+    bool filtered = false;
+    // The thread that asks may not make sockets: socket() fails there as on a process out of
+    // descriptors. The filter ends with the thread.
+    std::thread([&] {
+        filtered = refuseSocketsOnThisThread();
+        if (filtered)
+            connection = pool.createConnection(request(listener.port(), 2001));
+    }).join();
+    if (!filtered)
+        GTEST_SKIP() << "this system refuses syscall filters";
+
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->GetSocket(), -1);
+    EXPECT_TRUE(connection->CloseAndDelete());
     EventRecorder recorder;
     connection->setUpperHandler(&recorder);
     EXPECT_FALSE(connection->sendHttpRequest("GET", "HTTP/1.1", "/", ""));
