@@ -173,7 +173,8 @@ void HTTPSocket::ParseHeaderLine(const std::string& line) {
 void HTTPSocket::CountHeader() {
     if (headerCount_ > kHeaderLimit) {
         SetCloseAndDelete();
-        LogError("OnLine", -1, "http header count exceeds builtin limit of (" + std::to_string(kHeaderLimit) + ")",
+        LogError("OnLine", -1,
+                 "http header count exceeds builtin limit of (" + std::to_string(kHeaderLimit) + ")",
                  SocketHandlerLog::LOG_LEVEL_FATAL);
     }
     ++headerCount_;

@@ -91,7 +91,8 @@ void HttpClientSocket::RaiseEvent(int32_t event, void* data, int32_t size) {
 
 void HttpClientSocket::OnFirst() {
     if (!IsResponse()) {
-        LogError("OnFirst", -1, "Response expected but not received - aborting", SocketHandlerLog::LOG_LEVEL_FATAL);
+        LogError("OnFirst", -1, "Response expected but not received - aborting",
+                 SocketHandlerLog::LOG_LEVEL_FATAL);
         SetCloseAndDelete();
     }
     std::lock_guard lock(SocketMutex());

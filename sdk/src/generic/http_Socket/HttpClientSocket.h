@@ -16,7 +16,7 @@ class HttpClientSocket : public HTTPSocket, public ChainHandler {
 public:
     // Events to the upper link.
     static constexpr int32_t kEventHeadComplete = 0; // data: the content length (as an integer), size 0
-    static constexpr int32_t kEventContent = 1;      // data: the bytes, size: their number (null, 0 while paused)
+    static constexpr int32_t kEventContent = 1; // data: the bytes, size: their number (null, 0 while paused)
     // The connection's own buffer holds at most this much; longer content still travels up.
     static constexpr size_t kOwnBufferLimit = 16 * 1024 * 1024;
 

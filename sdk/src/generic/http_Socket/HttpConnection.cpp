@@ -24,7 +24,8 @@ bool fitsQuotedField(const std::string& text) { return text.find_first_of("\"\r\
 
 } // namespace
 
-HttpConnection::HttpConnection(SocketHandler& handler, const std::string& host, uint16_t port, int32_t timeoutSeconds)
+HttpConnection::HttpConnection(SocketHandler& handler, const std::string& host, uint16_t port,
+                               int32_t timeoutSeconds)
     : HttpClientSocket(handler, "http://" + host + ":" + std::to_string(port)), timeout_(timeoutSeconds) {
     connect();
 }
@@ -90,14 +91,18 @@ bool HttpConnection::isMode(const char* mode) {
     return mode_ == mode;
 }
 
-void HttpConnection::setAuthorization(const std::string& credential) { authorization_ = "Basic " + credential; }
+void HttpConnection::setAuthorization(const std::string& credential) {
+    authorization_ = "Basic " + credential;
+}
 
 std::string HttpConnection::generateBoundary() {
     boundary_ = generateMultipartBoundary();
     return boundary_;
 }
 
-std::chrono::seconds HttpConnection::removalWaitLimit() const { return std::chrono::seconds(std::max(timeout_, 1)); }
+std::chrono::seconds HttpConnection::removalWaitLimit() const {
+    return std::chrono::seconds(std::max(timeout_, 1));
+}
 
 bool HttpConnection::waitForConnection() {
     SDK_LOG(1, nullptr, "setSocketMutexLock Enter");
@@ -116,7 +121,8 @@ void HttpConnection::failRequest() {
     connectionSem_.post();
 }
 
-void HttpConnection::setCommonHeaders(const std::string& method, const std::string& version, const std::string& url) {
+void HttpConnection::setCommonHeaders(const std::string& method, const std::string& version,
+                                      const std::string& url) {
     SetMethod(method);
     SetUrl(url);
     SetHttpVersion(version);
@@ -129,8 +135,8 @@ void HttpConnection::setCommonHeaders(const std::string& method, const std::stri
         SetRequestHeader("Authorization", authorization_);
 }
 
-bool HttpConnection::sendHttpRequest(const std::string& method, const std::string& version, const std::string& url,
-                                     const std::string& body) {
+bool HttpConnection::sendHttpRequest(const std::string& method, const std::string& version,
+                                     const std::string& url, const std::string& body) {
     OwnerCall call(*this);
     SDK_LOG(1, nullptr, "HttpConnection::sendHttpRequest Enter");
     if (upperHandler() == nullptr && isMode(kModeAsynchronous))
@@ -164,7 +170,8 @@ bool HttpConnection::sendHttpRequest(const std::string& method, const std::strin
     return true;
 }
 
-bool HttpConnection::doMultipartUpload(const std::string& method, const std::string& version, const std::string& url) {
+bool HttpConnection::doMultipartUpload(const std::string& method, const std::string& version,
+                                       const std::string& url) {
     if (!fitsQuotedField(uploadFileName_) || !fitsQuotedField(formFieldName_)) {
         connectionSem_.post();
         return false;
@@ -175,11 +182,11 @@ bool HttpConnection::doMultipartUpload(const std::string& method, const std::str
         connectionSem_.post();
         return false;
     }
-    struct stat status{};
+    struct stat status {};
     int64_t size = ::fstat(fileno(file), &status) == 0 ? static_cast<int64_t>(status.st_size) : 0;
-    std::string partHead = "Content-Disposition: form-data; name=\"" + formFieldName_ + "\"; filename=\"" +
-                           uploadFileName_ + "\"\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                           std::to_string(size) + "\r\n";
+    std::string partHead =
+        "Content-Disposition: form-data; name=\"" + formFieldName_ + "\"; filename=\"" + uploadFileName_ +
+        "\"\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(size) + "\r\n";
     std::string opening = "--" + boundary_ + "\r\n";
     std::string closing = "--" + boundary_ + "--\r\n";
     int64_t length = static_cast<int64_t>(opening.size() + partHead.size() + 2 + 2 + closing.size()) + size;

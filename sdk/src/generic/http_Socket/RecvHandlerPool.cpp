@@ -121,7 +121,8 @@ int RecvHandlerPool::hasConnection(const HttpConnection* connection) {
         SocketHandler& handler = *group->handler;
         int result = 0;
         if (handler.WithLiveSocket(connection, [&](Socket& socket) {
-                result = (handler.HoldsSocket(&socket) || handler.IsPending(&socket)) && !socket.CloseAndDelete();
+                result =
+                    (handler.HoldsSocket(&socket) || handler.IsPending(&socket)) && !socket.CloseAndDelete();
             }))
             return result;
     }

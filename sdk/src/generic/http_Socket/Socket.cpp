@@ -115,7 +115,8 @@ void Socket::ClearInterest() {
 
 void Socket::LogError(const std::string& function, int code, const std::string& message,
                       SocketHandlerLog::Level level) {
-    link_->withHandler([&](SocketHandler& handler) { handler.LogError(this, function, code, message, level); });
+    link_->withHandler(
+        [&](SocketHandler& handler) { handler.LogError(this, function, code, message, level); });
 }
 
 void Socket::OnSocketError() {

@@ -149,7 +149,8 @@ private:
 };
 
 template <class Predicate>
-void Socket::WaitForMoment(std::unique_lock<std::mutex>& lock, std::chrono::seconds timeout, Predicate reached) {
+void Socket::WaitForMoment(std::unique_lock<std::mutex>& lock, std::chrono::seconds timeout,
+                           Predicate reached) {
     if (!reached()) {
         if (signalled_)
             std::printf("===> isAlreadySignal : %d\n", 1);

@@ -28,7 +28,8 @@ constexpr int64_t kFlushSeconds = 5;
 
 } // namespace
 
-SocketHandler::SocketHandler(SocketHandlerLog* log) : link_(std::make_shared<SocketHandlerLink>(*this)), log_(log) {}
+SocketHandler::SocketHandler(SocketHandlerLog* log)
+    : link_(std::make_shared<SocketHandlerLink>(*this)), log_(log) {}
 
 SocketHandler::~SocketHandler() {
     std::lock_guard pass(link_->passMutex());
@@ -89,7 +90,8 @@ bool SocketHandler::IsFull() const {
 
 bool SocketHandler::HoldsSocket(const Socket* socket) const {
     std::lock_guard lock(link_->handlerMutex());
-    return std::any_of(sockets_.begin(), sockets_.end(), [socket](const auto& entry) { return entry.second.socket == socket; });
+    return std::any_of(sockets_.begin(), sockets_.end(),
+                       [socket](const auto& entry) { return entry.second.socket == socket; });
 }
 
 bool SocketHandler::IsPending(const Socket* socket) const {
@@ -148,8 +150,8 @@ void SocketHandler::Remove(Socket* socket) {
     std::erase(eraseList_, socket->UniqueId());
 }
 
-void SocketHandler::LogError(Socket* socket, const std::string& function, int code, const std::string& message,
-                             SocketHandlerLog::Level level) {
+void SocketHandler::LogError(Socket* socket, const std::string& function, int code,
+                             const std::string& message, SocketHandlerLog::Level level) {
     if (log_ != nullptr)
         log_->error(*this, socket, function, code, message, level);
 }
@@ -161,7 +163,8 @@ int SocketHandler::Poll(long seconds, long microseconds) {
     std::vector<pollfd> fds;
     fds.reserve(watches.size());
     for (const Watch& watch : watches)
-        fds.push_back({watch.handle, static_cast<short>((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0)), 0});
+        fds.push_back(
+            {watch.handle, static_cast<short>((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0)), 0});
     pass.unlock();
     int ready = Wait(fds, seconds, microseconds);
     pass.lock();
@@ -227,7 +230,8 @@ void SocketHandler::TakeIn(Socket* socket) {
             eraseList_.push_back(socket->UniqueId());
         }
         std::printf("=====> 5 SOCKET INVALID_SOCKET(%d)\n", handle);
-        LogError(socket, "Add", 0, "Added socket with SetCloseAndDelete() true", SocketHandlerLog::LOG_LEVEL_WARNING);
+        LogError(socket, "Add", 0, "Added socket with SetCloseAndDelete() true",
+                 SocketHandlerLog::LOG_LEVEL_WARNING);
         socket->OnRemoved();
         socket->Close();
         return;
@@ -245,7 +249,8 @@ void SocketHandler::TakeIn(Socket* socket) {
     // The socket sets its own interest, under its output lock, so that a send racing with the
     // intake cannot lose its write interest.
     socket->UpdateInterest();
-    std::printf(socket->IsConnecting() ? "=====> 7 SOCKET INVALID_SOCKET(%d)\n" : "=====> 8 SOCKET INVALID_SOCKET(%d)\n",
+    std::printf(socket->IsConnecting() ? "=====> 7 SOCKET INVALID_SOCKET(%d)\n"
+                                       : "=====> 8 SOCKET INVALID_SOCKET(%d)\n",
                 handle);
     std::printf("=====> 9 SOCKET INVALID_SOCKET(%d)\n", handle);
 }
@@ -352,7 +357,8 @@ void SocketHandler::Dispatch(const std::vector<Watch>& watches, const std::vecto
         if (!StillWatched(watch.handle, socket))
             continue;
         if (events & POLLNVAL) {
-            LogError(socket, "SocketHandler::Select", -1, "Bad fd in fd_set (2)", SocketHandlerLog::LOG_LEVEL_ERROR);
+            LogError(socket, "SocketHandler::Select", -1, "Bad fd in fd_set (2)",
+                     SocketHandlerLog::LOG_LEVEL_ERROR);
             RemoveFromCare(socket);
             continue;
         }
@@ -427,7 +433,8 @@ void SocketHandler::HandleCloses() {
             RemoveFromCare(socket);
             continue;
         }
-        if (socket->FlushesBeforeClose() && socket->IsConnected() && nowSeconds() - socket->CloseTime() < kFlushSeconds) {
+        if (socket->FlushesBeforeClose() && socket->IsConnected() &&
+            nowSeconds() - socket->CloseTime() < kFlushSeconds) {
             if (!CloseGracefully(socket))
                 continue;
             socket->ClearInterest();
@@ -485,8 +492,9 @@ void SocketHandler::EraseRemoved() {
         bool ownerDeletes = false;
         {
             std::lock_guard lock(link_->handlerMutex());
-            auto it = std::find_if(sockets_.begin(), sockets_.end(),
-                                   [uid](const auto& entry) { return entry.second.socket->UniqueId() == uid; });
+            auto it = std::find_if(sockets_.begin(), sockets_.end(), [uid](const auto& entry) {
+                return entry.second.socket->UniqueId() == uid;
+            });
             if (it == sockets_.end())
                 continue;
             socket = it->second.socket;

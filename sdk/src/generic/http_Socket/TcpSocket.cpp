@@ -93,11 +93,11 @@ bool TcpSocket::Open(const Ipv4Address& remote, const Ipv4Address& local) {
 void TcpSocket::SetOptions(int handle) {
     int on = 1;
     if (::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == -1)
-        LogError("setsockopt(SOL_SOCKET, SO_REUSEADDR)", SocketError::last(), SocketError::text(SocketError::last()),
-                 SocketHandlerLog::LOG_LEVEL_FATAL);
+        LogError("setsockopt(SOL_SOCKET, SO_REUSEADDR)", SocketError::last(),
+                 SocketError::text(SocketError::last()), SocketHandlerLog::LOG_LEVEL_FATAL);
     if (::setsockopt(handle, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == -1)
-        LogError("setsockopt(SOL_SOCKET, SO_KEEPALIVE)", SocketError::last(), SocketError::text(SocketError::last()),
-                 SocketHandlerLog::LOG_LEVEL_FATAL);
+        LogError("setsockopt(SOL_SOCKET, SO_KEEPALIVE)", SocketError::last(),
+                 SocketError::text(SocketError::last()), SocketHandlerLog::LOG_LEVEL_FATAL);
 }
 
 void TcpSocket::CompleteConnect() {
@@ -300,7 +300,8 @@ void TcpSocket::SendBuf(const char* bytes, size_t n) {
             reasons += " * Connecting()";
         if (CloseAndDelete())
             reasons += " * CloseAndDelete()";
-        LogError("SendBuf", -1, "Attempt to write to a non-ready socket" + reasons, SocketHandlerLog::LOG_LEVEL_INFO);
+        LogError("SendBuf", -1, "Attempt to write to a non-ready socket" + reasons,
+                 SocketHandlerLog::LOG_LEVEL_INFO);
         return;
     }
     std::lock_guard lock(outputMutex_);
@@ -348,7 +349,8 @@ int TcpSocket::Close() {
         char rest[1000];
         ssize_t n = ::recv(handle, rest, sizeof rest, 0);
         if (n > 0)
-            LogError("read() after shutdown", static_cast<int>(n), "bytes read", SocketHandlerLog::LOG_LEVEL_WARNING);
+            LogError("read() after shutdown", static_cast<int>(n), "bytes read",
+                     SocketHandlerLog::LOG_LEVEL_WARNING);
     }
     return Socket::Close();
 }

@@ -158,8 +158,10 @@ TEST(HttpClientSocket, HeadsThatCloseTheConnection) {
         {"201 head lines", headWithLines(201), false},
         {"202 head lines", headWithLines(202), true},
         {"a first line that is no response", "RTSP/1.0 200 OK\r\n\r\n", true},
-        {"a line of 8192 bytes", "HTTP/1.1 200 OK\r\nX-Long: " + std::string(8192 - 8, 'a') + "\r\n\r\n", true},
-        {"a line of 8191 bytes", "HTTP/1.1 200 OK\r\nX-Long: " + std::string(8191 - 8, 'a') + "\r\n\r\n", false},
+        {"a line of 8192 bytes", "HTTP/1.1 200 OK\r\nX-Long: " + std::string(8192 - 8, 'a') + "\r\n\r\n",
+         true},
+        {"a line of 8191 bytes", "HTTP/1.1 200 OK\r\nX-Long: " + std::string(8191 - 8, 'a') + "\r\n\r\n",
+         false},
         {"a length beyond 32 bits", "HTTP/1.1 200 OK\r\nContent-Length: 4294967301\r\n\r\n", true},
         {"a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n", true},
     };
@@ -170,9 +172,9 @@ TEST(HttpClientSocket, HeadsThatCloseTheConnection) {
             ASSERT_TRUE(pollUntil(exchange.handler, [&] { return client.IsReleased(); })) << c.name;
             EXPECT_TRUE(client.recorder.of(HttpClientSocket::kEventHeadComplete).empty()) << c.name;
         } else {
-            ASSERT_TRUE(pollUntil(exchange.handler,
-                                  [&] { return !client.recorder.of(HttpClientSocket::kEventHeadComplete).empty(); }))
-                << c.name;
+            ASSERT_TRUE(pollUntil(exchange.handler, [&] {
+                return !client.recorder.of(HttpClientSocket::kEventHeadComplete).empty();
+            })) << c.name;
             EXPECT_FALSE(client.CloseAndDelete()) << c.name;
         }
     }

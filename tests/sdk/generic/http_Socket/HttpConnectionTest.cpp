@@ -102,7 +102,8 @@ struct ParsedUpload {
 
 // Reads a multipart/form-data body back with the Python standard library's MIME parser (its
 // default policy, which takes the unquoted boundary as recorders do).
-ParsedUpload parseWithPython(const TemporaryFolder& folder, const std::string& contentType, const std::string& body) {
+ParsedUpload parseWithPython(const TemporaryFolder& folder, const std::string& contentType,
+                             const std::string& body) {
     std::string message = folder.write("message", "Content-Type: " + contentType + "\r\n\r\n" + body);
     std::string script = folder.write("parse.py", R"(
 import email.parser, sys
@@ -162,8 +163,8 @@ TEST(HttpConnection, PostCarriesSortedFieldsAndTheBodyWithALineEnd) {
     for (const auto& [name, value] : request.fields)
         names.push_back(name);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), caseInsensitiveLess));
-    EXPECT_EQ(names, (std::vector<std::string>{"Cache-Control", "Connection", "Content-Length", "Content-Type", "Date",
-                                               "Host", "User-Agent"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Cache-Control", "Connection", "Content-Length",
+                                               "Content-Type", "Date", "Host", "User-Agent"}));
     EXPECT_EQ(request.field("Connection"), "Keep-Alive");
     EXPECT_EQ(request.field("Content-Length"), "12");
     EXPECT_EQ(request.field("Host"), "127.0.0.1");
@@ -201,7 +202,8 @@ TEST(HttpConnection, MultipartUploadParsesBackToTheFile) {
         EXPECT_EQ(parsed.parts, 1) << size;
         EXPECT_EQ(parsed.name, "FirmwareUpload") << size;
         EXPECT_EQ(parsed.fileName, "firmware.bin") << size;
-        EXPECT_TRUE(parsed.content == content) << size << " bytes sent, " << parsed.content.size() << " parsed";
+        EXPECT_TRUE(parsed.content == content)
+            << size << " bytes sent, " << parsed.content.size() << " parsed";
     }
 }
 
@@ -280,7 +282,8 @@ TEST(HttpConnection, WaitForAnAnswerThatNeverComesClosesTheConnection) {
     std::string head;
     EXPECT_EQ(c.connection->waitForResponse(head), 0);
     EXPECT_TRUE(head.empty());
-    EXPECT_TRUE(c.recorder.waitFor(HttpConnection::kEventDestroyed)) << "a failed wait closes and destroys it";
+    EXPECT_TRUE(c.recorder.waitFor(HttpConnection::kEventDestroyed))
+        << "a failed wait closes and destroys it";
 }
 
 TEST(HttpConnection, RemovalOfAnIdleSynchronousConnectionDoesNotHangTheReceiveThread) {
@@ -295,7 +298,8 @@ TEST(HttpConnection, RemovalOfAnIdleSynchronousConnectionDoesNotHangTheReceiveTh
 }
 
 TEST(HttpConnection, PeerCloseRaisesDisconnectAndDestroysTheConnection) {
-    ScriptedPeer peer({{Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"), Step::close()}});
+    ScriptedPeer peer(
+        {{Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"), Step::close()}});
     Connected c(peer.port());
     ASSERT_TRUE(c.connection->sendHttpRequest("GET", "HTTP/1.1", "/x", ""));
     ASSERT_TRUE(c.recorder.waitFor(HttpConnection::kEventDestroyed));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -88,7 +88,8 @@ public:
     bool waitFor(int32_t event, std::chrono::seconds patience = kPatience) const {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, patience, [&] {
-            return std::any_of(events_.begin(), events_.end(), [event](const Event& e) { return e.event == event; });
+            return std::any_of(events_.begin(), events_.end(),
+                               [event](const Event& e) { return e.event == event; });
         });
     }
 
