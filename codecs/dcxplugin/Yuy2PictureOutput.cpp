@@ -1,5 +1,6 @@
 #include "Yuy2PictureOutput.h"
 
+#include "MaskBlanking.h"
 #include "Yuv420ToYuy2.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ uint8_t* Yuy2PictureOutput::deliver(const DcxFrame& picture, int32_t width, int3
         return nullptr;
     }
     convert(picture, width, height, info.flags);
+    // Before the record's width and height are overwritten: with a grid mask they hold its columns and rows.
+    Quor::applyMasks(buffer_.get(), width, height, info, info.width, info.height);
     info.width = width;
     info.height = height;
     info.status = DECODER_STATUS_OK;

@@ -38,6 +38,40 @@ enum {
     KYV_TIME_IOS = 2
 };
 
+/* Frame types of a frame header. */
+enum {
+    KYV_FRAME_TYPE_KEY = 16,
+    KYV_FRAME_TYPE_PREDICTED = 32,
+    KYV_FRAME_TYPE_AUDIO = 64,
+    KYV_FRAME_TYPE_POS = 128
+};
+
+/* A frame handed to the preview callbacks: the fields of the recorder's frame header with the data address
+ * filled in. The record and its data belong to the SDK and are valid only during the callback. */
+typedef struct KyvFrameData {
+    uint16_t channel;
+    uint8_t padding0[2];
+    uint32_t reserved4;
+    uint32_t dataSize;
+    uint32_t frameType;
+    /* Video: picture width and height. Audio: sample rate, bits per sample and channel count. */
+    uint16_t width;
+    uint16_t height;
+    uint8_t audioChannels;
+    uint8_t sequence;
+    uint8_t padding1[2];
+    KyvTime time;
+    /* Compressed data: the codec (a FourCC, or the audio codec number); decoded video: the output format. */
+    uint32_t fourCC;
+    uint8_t videoLoss;
+    uint8_t motion;
+    uint8_t reserved42[18];
+    /* Header plus data: dataSize + 72. */
+    uint32_t totalLength;
+    void* data;
+    uint32_t reserved68;
+} KyvFrameData;
+
 /* Log targets of kyvSetLogTarget. */
 enum {
     KYV_LOG_TARGET_NONE = 0,

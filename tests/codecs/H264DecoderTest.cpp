@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -170,4 +171,22 @@ TEST_F(H264DecoderTest, InvalidLengthIsRefusedBeforeTheCore) {
     EXPECT_EQ(decoder->decode(nullptr, &some, frame), nullptr);
     EXPECT_EQ(decoder->decode(data, nullptr, frame), nullptr);
     EXPECT_TRUE(core.decodedLengths.empty());
+}
+
+TEST_F(H264DecoderTest, MasksAreBlankedAfterConversion) {
+    const uint8_t grid[1] = {0x01};
+    frame.flags = DECODE_MASK_GRID;
+    frame.width = 2;
+    frame.height = 2;
+    frame.mask.gridBitmap = grid;
+    uint8_t* picture = decode();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(frame.width, 32);
+    // The first of 2x2 cells covers the top-left 16x8 pixels.
+    const uint8_t black[4] = {0x00, 0x80, 0x00, 0x80};
+    for (int row = 0; row < 16; ++row) {
+        const uint8_t* pair = picture + row * 64;
+        EXPECT_EQ(std::memcmp(pair, black, 4) == 0, row < 8) << "row " << row;
+        EXPECT_EQ(std::memcmp(pair + 60, black, 4) == 0, false) << "row " << row;
+    }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: check_dcx_exports.sh LIBRARY NAME... ; the library defines exactly the named functions, unmangled.
+# Usage: check_exports.sh LIBRARY NAME... ; the library defines exactly the named functions, unmangled.
 set -euo pipefail
 library=$1
 shift

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Runs a program (found on PATH) with an argument list, no shell, and collects what it writes to
+// standard output; its standard error is discarded.
+class CapturedProgram {
+public:
+    // Standard output of a run that exited with status 0, else nothing.
+    static std::optional<std::vector<uint8_t>> run(const std::vector<std::string>& arguments);
+};
+
+// The folder of the running test program: the build's program folder.
+std::string programFolder();
+
+} // namespace testsupport
