@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "SettingRecord.h"
+
 namespace emulator {
 
 struct UserAccount {
@@ -66,6 +68,9 @@ struct EmulatorOptions {
     int firstSequence = 0;
     // Cameras whose playlists announce no media ("SEQUENCE:-1").
     std::set<int> camerasWithoutMedia;
+    // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
+    std::vector<SettingRecord> settings;
+    std::vector<SettingRecord> ptzSettings;
 };
 
 } // namespace emulator

@@ -10,6 +10,7 @@
 #include "NotifyStreamRegistry.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
+#include "SettingRoutes.h"
 #include "Stopper.h"
 
 namespace emulator {
@@ -36,6 +37,7 @@ private:
     DeviceRoutes deviceRoutes_;
     MediaRoutes mediaRoutes_;
     ControlRoutes controlRoutes_;
+    SettingRoutes settingRoutes_;
     HttpServer server_;
 };
 
