@@ -8,8 +8,9 @@
 using Quor::HLSPacket;
 using Quor::SockHandlerPool;
 
-TestMediaPacket::TestMediaPacket(const Quor::DeviceInfo& record, int camera, int stream)
-    : HLSPacket(nullptr, record), record_(record) {
+TestMediaPacket::TestMediaPacket(const Quor::DeviceInfo& record, int camera, int stream,
+                                 Quor::HttpConnection* mediaConnection, Quor::Service* service)
+    : HLSPacket(service, record, mediaConnection), record_(record) {
     Quor::MediaPathParts parts;
     parts.area = "PV";
     parts.mediaKind = "V";
@@ -75,6 +76,17 @@ int TestMediaPacket::onHttpEvent(int event, const char* data, int size, char* re
         changed_.notify_all();
     }
     return result;
+}
+
+void TestMediaPacket::onHttpError(int kind, const char* status, int) {
+    std::lock_guard lock(mutex_);
+    httpErrors_.push_back(std::to_string(kind) + ":" + status);
+    changed_.notify_all();
+}
+
+std::vector<std::string> TestMediaPacket::httpErrors() {
+    std::lock_guard lock(mutex_);
+    return httpErrors_;
 }
 
 std::vector<std::string> TestMediaPacket::requestLines() {

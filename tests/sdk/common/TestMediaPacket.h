@@ -18,7 +18,8 @@ class TestMediaPacket : public Quor::HLSPacket {
 public:
     static constexpr int32_t kGroupKey = 1001;
 
-    TestMediaPacket(const Quor::DeviceInfo& record, int camera, int stream = 0);
+    TestMediaPacket(const Quor::DeviceInfo& record, int camera, int stream = 0,
+                    Quor::HttpConnection* mediaConnection = nullptr, Quor::Service* service = nullptr);
     ~TestMediaPacket() override;
 
     const char* buildCommand(int32_t option, void* parameter, intptr_t value) override;
@@ -28,6 +29,7 @@ public:
     void onMultipartPayLoad(const uint8_t* payload, int length) override;
     int onHttpEvent(int event, const char* data, int size, char* requestBuffer, int* requestLength,
                     int64_t* requestTime) override;
+    void onHttpError(int kind, const char* status, int code) override;
 
     // The request lines ("GET /... HTTP/1.1") of the requests the packet wrote, in order.
     std::vector<std::string> requestLines();
@@ -36,6 +38,8 @@ public:
     std::vector<KyvFrameData> frames();
     std::vector<std::string> frameData();
     int droppedFrames();
+    // "<kind>:<status>" of every HTTP error reported.
+    std::vector<std::string> httpErrors();
 
     bool waitForRequests(std::size_t count, std::chrono::seconds timeout = std::chrono::seconds(30));
     bool waitForFrames(std::size_t count, std::chrono::seconds timeout = std::chrono::seconds(30));
@@ -52,6 +56,7 @@ private:
     std::vector<KyvFrameData> frames_;
     std::vector<std::string> frameData_;
     int dropped_ = 0;
+    std::vector<std::string> httpErrors_;
     KyvFrameData entryRecord_{};
     Quor::FrameEntry entry_;
 };

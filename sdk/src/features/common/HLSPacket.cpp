@@ -12,6 +12,8 @@
 #include "KyvCode.h"
 #include "SdkLog.h"
 #include "Service.h"
+#include "generic/http_Socket/HttpConnection.h"
+#include "generic/http_Socket/RecvHandlerPool.h"
 #include "generic/http_Socket/SockHandlerPool.h"
 
 namespace Quor {
@@ -65,8 +67,9 @@ std::optional<int> readLeadingNumber(std::string_view text) {
 
 } // namespace
 
-HLSPacket::HLSPacket(Service* service, const DeviceInfo& record)
+HLSPacket::HLSPacket(Service* service, const DeviceInfo& record, HttpConnection* mediaConnection)
     : service_(service), record_(record), frameLayout_(FrameHeaderLayout::of(record.is64BitServer == 1)),
+      mediaConnection_(mediaConnection),
       listBuffer_(std::make_unique<char[]>(kInitialListCapacity + 1)), listCapacity_(kInitialListCapacity),
       payload_(std::make_unique<uint8_t[]>(kInitialPayloadCapacity)), payloadCapacity_(kInitialPayloadCapacity) {}
 
@@ -75,6 +78,14 @@ HLSPacket::~HLSPacket() = default;
 int HLSPacket::downHandler(int32_t, void*, int32_t) { return 1; }
 
 void HLSPacket::onMultipartPayLoad(const uint8_t*, int) {}
+
+int HLSPacket::processNormalPayload(const char*, int) { return 0; }
+
+int HLSPacket::onPayloadProcessed(int, int32_t) { return 0; }
+
+void HLSPacket::onHttpError(int, const char*, int) {}
+
+void HLSPacket::onTcpDisconnect() {}
 
 void HLSPacket::setProtocolState(int32_t state) {
     int32_t old = protocolState_.exchange(state);
@@ -217,6 +228,9 @@ int HLSPacket::processCameraMediaInfo(const char* data, int size) {
             playlistPath_ = listName(true);
             break;
         }
+    if (HttpConnection* media = mediaConnection_.load())
+        if (!media->sendHttpRequest("GET", "HTTP/1.1", "/" + playlistPath_, std::string()))
+            sendUp(KYVCODE_M_NETWORK_ERROR, nullptr, KYVCODE_E_NETWORK_SEND_FAILED);
     return kListParsed;
 }
 
@@ -523,17 +537,20 @@ void HLSPacket::onResponseHead(int status, int* contentLength) {
         setProtocolState(kStateStopped);
         return;
     }
-    if (state == kStateReceivingSegment)
-        return;
-    const int expected = contentLength != nullptr ? *contentLength : 0;
-    if (expected > kMaxListLength || (expected > listCapacity_ && !growListBuffer(expected))) {
-        SDK_LOG(1, service_, "===HLS(%08X) list of %d bytes refused===", idOf(this), expected);
+    if (state != kStateReceivingSegment)
+        expectList(contentLength != nullptr ? *contentLength : 0);
+}
+
+bool HLSPacket::expectList(int length) {
+    if (length > kMaxListLength || (length > listCapacity_ && !growListBuffer(length))) {
+        SDK_LOG(1, service_, "===HLS(%08X) list of %d bytes refused===", idOf(this), length);
         setProtocolState(kStateStopped);
-        return;
+        return false;
     }
-    listExpected_ = expected;
+    listExpected_ = length < 0 ? 0 : length;
     listCollected_ = 0;
     std::memset(listBuffer_.get(), 0, static_cast<size_t>(listCapacity_) + 1);
+    return true;
 }
 
 void HLSPacket::onContent(const char* data, int size, char* requestBuffer, int* requestLength,
@@ -605,6 +622,141 @@ void HLSPacket::onSegmentContent(const char* data, int size, char* requestBuffer
         break;
     default:
         break;
+    }
+}
+
+int HLSPacket::upHandler(int32_t event, void* data, int32_t size) {
+    std::lock_guard lock(mutex_);
+    switch (event) {
+    case HttpClientSocket::kEventHeadComplete:
+        onMediaHead(static_cast<int>(reinterpret_cast<intptr_t>(data)));
+        break;
+    case HttpClientSocket::kEventContent:
+        onMediaContent(static_cast<const char*>(data), size);
+        break;
+    case HttpConnection::kEventTimeout:
+        SDK_LOG(1, service_, "===HLS(%08X) TCP TIMEOUT===", idOf(this));
+        break;
+    case HttpConnection::kEventDisconnect:
+        SDK_LOG(1, service_, "===HLS(%08X) TCP DISCONNECT===", idOf(this));
+        onTcpDisconnect();
+        break;
+    case HttpConnection::kEventDestroyed:
+        std::printf("=====>SOCKET_ALREADY_DELETE_BE_SET : %d <%08X, %08X>\n", connectionGone_.load() ? 1 : 0,
+                    idOf(this), idOf(mediaConnection_.load()));
+        connectionGone_.store(true);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void HLSPacket::onMediaHead(int contentLength) {
+    HttpConnection* media = mediaConnection_.load();
+    if (media == nullptr) {
+        SDK_LOG(0, service_, "pkt %08X, connection is null", idOf(this));
+        return;
+    }
+    const std::string status = media->GetStatus();
+    if (status != "200") {
+        reportMediaStatus(status, false);
+        return;
+    }
+    closing_.store(false);
+    const int32_t state = protocolState_.load();
+    SDK_LOG(0, service_, "pkt %08X, Header come in with payload size %d in protocol state %d", idOf(this),
+            contentLength, state);
+    if (state == kStateWaitingForList || state == kStateWaitingForPlaylist)
+        expectList(contentLength);
+}
+
+void HLSPacket::onMediaContent(const char* data, int size) {
+    HttpConnection* media = mediaConnection_.load();
+    if (media == nullptr) {
+        SDK_LOG(0, service_, "pkt %08X, connection is null", idOf(this));
+        return;
+    }
+    const std::string status = media->GetStatus();
+    if (status != "200") {
+        reportMediaStatus(status, true);
+        return;
+    }
+    const int32_t state = protocolState_.load();
+    if (state == kStateWaitingForList) {
+        SDK_LOG(0, service_, "pkt %08X, payload come in in state %d", idOf(this), state);
+        if (processCameraMediaInfo(data, size) == kListParsed)
+            setProtocolState(kStateWaitingForPlaylist);
+    } else if (state == kStateWaitingForPlaylist) {
+        const int result = processIndividualMediaInfo(data, size);
+        onPayloadProcessed(result, state);
+        if (result == kSegmentChosen)
+            setProtocolState(kStateReceivingSegment);
+        else if (result == kProtocolError)
+            setProtocolState(kStateStopped);
+    } else if (state == kStateReceivingSegment && media->IsMultipart()) {
+        onMediaSegment(*media, data, size);
+    } else if (state == kStateReceivingSegment) {
+        const int result = processNormalPayload(data, size);
+        onPayloadProcessed(result, state);
+        if (result == 2 && mode_.load() == kModeStopped) {
+            media->SetMultipart(false);
+            setProtocolState(kStateStopped);
+        } else if (result == 2 && mode_.load() == kModeRunning) {
+            setProtocolState(kStateWaitingForList);
+        }
+    }
+}
+
+// A segment's response is over once it ended or was given up: the next one is read as a plain reply
+// unless its own head says otherwise.
+void HLSPacket::onMediaSegment(HttpConnection& media, const char* data, int size) {
+    switch (processMultiPartPayload(data, size)) {
+    case kSegmentEnded:
+        media.SetMultipart(false);
+        setProtocolState(mode_.load() == kModeStopped ? kStateStopped : kStateWaitingForPlaylist);
+        break;
+    case kPartWhileStopped:
+        media.SetMultipart(false);
+        setProtocolState(kStateStopped);
+        break;
+    case kProtocolError:
+        media.SetMultipart(false);
+        dropMediaConnection(media);
+        setProtocolState(kStateStopped);
+        break;
+    default:
+        break;
+    }
+}
+
+// The connection is let go for the pool to destroy; no event 7 follows, so it is marked gone here.
+void HLSPacket::dropMediaConnection(HttpConnection& media) {
+    media.setUpperHandler(nullptr);
+    RecvHandlerPool::getInstance().removeConnection(&media);
+    mediaConnection_.store(nullptr);
+    connectionGone_.store(true);
+}
+
+void HLSPacket::reportMediaStatus(const std::string& status, bool content) {
+    if (status == "404") {
+        SDK_LOG(1, service_, "===HLS(%08X) %s NOT FOUND===", idOf(this), status.c_str());
+        onHttpError(2, "404", 0);
+    } else if (status == "408") {
+        std::printf("httpConnection->GetStatus() = %s\n", status.c_str());
+        SDK_LOG(1, service_, "===HLS(%08X) %s TIMEOUT===", idOf(this), status.c_str());
+        onHttpError(2, "408", 0);
+    } else if (status == "401" && content) {
+        std::printf("<%08X> httpConnection->GetStatus() = %s\n", idOf(this), status.c_str());
+        SDK_LOG(1, service_, "===HLS(%08X) %s UNAUTHORIZED===", idOf(this), status.c_str());
+        onHttpError(2, "401", 0);
+        if (service_ != nullptr)
+            service_->postEvent(KYVCODE_M_NETWORK_ERROR, nullptr, KYVCODE_E_NETWORK_HTTP_ERROR + 401);
+    } else {
+        if (!content)
+            std::printf("httpConnection->GetStatus() = %s\n", status.c_str());
+        SDK_LOG(1, service_, "===HLS(%08X) EXCEPTION===", idOf(this));
+        onHttpError(2, status.c_str(), 0);
     }
 }
 

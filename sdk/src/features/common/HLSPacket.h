@@ -17,6 +17,7 @@
 
 namespace Quor {
 
+class HttpConnection;
 class Service;
 
 // The texts that name one stream's media on the recorder (live preview: area "PV", kind "V", "A" or "P").
@@ -32,7 +33,9 @@ struct MediaPathParts {
 
 // The base of every media packet: fetches a stream in the cycle media-info list, playlist, multipart
 // segment, playlist again..., parses the three kinds of reply and hands each part payload (one frame) to
-// its subclass. On a live-preview connection it drives the whole cycle itself through HttpTool::Handler.
+// its subclass. On a live-preview connection it drives the whole cycle itself through HttpTool::Handler;
+// on a media connection (playback, two-way audio) it is the connection's upper link, asks for the
+// playlist itself and leaves the segment requests to its subclass.
 //
 // Parsing runs on the connection's thread. The path texts, the chosen names and the parser state are
 // guarded by the packet's own lock, which a subclass never holds while it calls into the connection pool.
@@ -77,10 +80,12 @@ public:
     static constexpr int kMaxRequestLength = 511;
 
     // `record` is the device's connection record; it must outlive the packet. Its 64-bit flag, read here
-    // once, chooses the frame header layout.
-    HLSPacket(Service* service, const DeviceInfo& record);
+    // once, chooses the frame header layout. A preview packet has no media connection.
+    HLSPacket(Service* service, const DeviceInfo& record, HttpConnection* mediaConnection = nullptr);
     ~HLSPacket() override;
 
+    // The media connection's events (head, content, time-out, disconnect, destruction); always 1.
+    int upHandler(int32_t event, void* data, int32_t size) override;
     int downHandler(int32_t event, void* data, int32_t size) override;
 
     // Parses a part head: type and length; grows the payload buffer. 1, or 10 for a head without a readable
@@ -92,6 +97,13 @@ public:
     virtual int processIndividualMediaInfo(const char* data, int size);
     // Results: 1 segment ended, 3 keep receiving, 8 part completed while stopped, 10 protocol error.
     virtual int processMultiPartPayload(const char* data, int size);
+    // A segment body that is not multipart (media connection only); 2 when it is complete.
+    virtual int processNormalPayload(const char* data, int size);
+    // Called after every playlist and plain-segment step on the media connection.
+    virtual int onPayloadProcessed(int result, int32_t state);
+    // A reply of the media connection that is not 200: kind 2 and the status.
+    virtual void onHttpError(int kind, const char* status, int code);
+    virtual void onTcpDisconnect();
 
     int onHttpEvent(int event, const char* data, int size, char* requestBuffer, int* requestLength,
                     int64_t* requestTime) override;
@@ -112,6 +124,9 @@ public:
     int segmentStepResult() const { return segmentStepResult_.load(); }
 
     HttpTool* connection() const { return connection_.load(); }
+    HttpConnection* mediaConnection() const { return mediaConnection_.load(); }
+    // The media connection has been destroyed or let go; it must not be used any more.
+    bool connectionGone() const { return connectionGone_.load(); }
     void setConnection(HttpTool* connection) { connection_.store(connection); }
     // The stream's user data: the code of the packet's events.
     void setUserData(KyvUserDefinedData userData) { userData_.store(userData); }
@@ -146,6 +161,13 @@ private:
     void onSegmentContent(const char* data, int size, char* requestBuffer, int* requestLength);
     void onResponseHead(int status, int* contentLength);
     void onConnected(char* requestBuffer, int* requestLength);
+    // Takes a list or playlist reply of this length; false when it is refused (the stream stops).
+    bool expectList(int length);
+    void onMediaHead(int contentLength);
+    void onMediaContent(const char* data, int size);
+    void onMediaSegment(HttpConnection& connection, const char* data, int size);
+    void reportMediaStatus(const std::string& status, bool content);
+    void dropMediaConnection(HttpConnection& connection);
 
     // Appends a piece of a list reply. 6 when more is expected, 1 when the buffer holds the whole reply.
     // With `appendExcess`, bytes beyond the expected length are kept as far as the buffer holds them.
@@ -167,6 +189,8 @@ private:
     const DeviceInfo& record_;
     const FrameHeaderLayout& frameLayout_;
     std::atomic<HttpTool*> connection_{nullptr};
+    std::atomic<HttpConnection*> mediaConnection_;
+    std::atomic<bool> connectionGone_{false};
     std::atomic<KyvUserDefinedData> userData_{nullptr};
 
     std::atomic<int32_t> partType_{kNoPart};
