@@ -25,7 +25,8 @@ struct Segment {
 
 Segment parseSegment(const std::string& body) {
     Segment segment;
-    const std::regex head("--QuorMediaBoundary\r\nContent-type: ([^\r]*)\r\nContent-length: ([0-9A-F]{8})\r\n\r\n");
+    const std::regex head(
+        "--QuorMediaBoundary\r\nContent-type: ([^\r]*)\r\nContent-length: ([0-9A-F]{8})\r\n\r\n");
     std::size_t at = 0;
     for (;;) {
         std::smatch match;
@@ -56,7 +57,8 @@ uint32_t read32(const std::string& bytes, std::size_t offset) {
 }
 
 uint16_t read16(const std::string& bytes, std::size_t offset) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1])
+                                                                           << 8);
 }
 
 // Decodes a JPEG picture to packed RGB; empty when it is no picture of that size.
@@ -195,10 +197,12 @@ struct HeaderLayout {
 };
 
 TEST_F(MediaTest, SegmentCarriesOneSecondOfMotionJpegFramesThenItsClosingPart) {
-    const HeaderLayout layouts[] = {{"Generation2012 OS=64", 88, 28, 48, 72, 76}, {"Generation2012", 72, 24, 36, 60, 64}};
+    const HeaderLayout layouts[] = {{"Generation2012 OS=64", 88, 28, 48, 72, 76},
+                                    {"Generation2012", 72, 24, 36, 60, 64}};
     for (const HeaderLayout& layout : layouts) {
         SCOPED_TRACE(layout.webFile);
-        startWithSession({"--cameras", "3", "--video", "64x48@5", "--webfile", layout.webFile, "--server-os", "WINDOWS"});
+        startWithSession(
+            {"--cameras", "3", "--video", "64x48@5", "--webfile", layout.webFile, "--server-os", "WINDOWS"});
         const long long sequence = currentSequence(3);
         auto segment = fetchSegment("/Quor/PV/V/0/3." + std::to_string(sequence));
         ASSERT_TRUE(segment);
@@ -253,9 +257,8 @@ TEST_F(MediaTest, PicturesMoveFromFrameToFrameAndDifferBetweenCameras) {
 
 TEST_F(MediaTest, MediaOptionsAreChecked) {
     const std::vector<std::string> refused[] = {
-        {"--cameras", "65"},      {"--cameras", "x"},          {"--video", "64x48"},
-        {"--video", "63x48@5"},   {"--video", "64x48@0"},      {"--video", "4000x48@5"},
-        {"--first-sequence", "-1"}, {"--no-media", "0"},
+        {"--cameras", "65"},    {"--cameras", "x"},       {"--video", "64x48"},       {"--video", "63x48@5"},
+        {"--video", "64x48@0"}, {"--video", "4000x48@5"}, {"--first-sequence", "-1"}, {"--no-media", "0"},
     };
     for (const auto& options : refused) {
         testsupport::RecorderEmulatorProcess process(options);

@@ -11,9 +11,8 @@ bool CameraClips::encode(int cameras, const VideoFormat& format) {
     clips_.assign(static_cast<std::size_t>(cameras), {});
     for (int camera = 1; camera <= cameras; ++camera)
         for (int frame = 0; frame < framesPerClip_; ++frame) {
-            auto picture =
-                encoder.encode(TestPattern::paint(format.width, format.height, camera, frame), format.width,
-                               format.height);
+            auto picture = encoder.encode(TestPattern::paint(format.width, format.height, camera, frame),
+                                          format.width, format.height);
             if (picture.empty())
                 return false;
             clips_[static_cast<std::size_t>(camera - 1)].push_back(std::move(picture));

@@ -21,7 +21,8 @@ uint32_t FrameHeaderWriter::fourCC(const char (&code)[5]) {
            uint32_t(uint8_t(code[3])) << 24;
 }
 
-std::string FrameHeaderWriter::frame(const FrameDescription& description, const std::vector<uint8_t>& data) const {
+std::string FrameHeaderWriter::frame(const FrameDescription& description,
+                                     const std::vector<uint8_t>& data) const {
     // Bytes 0 to 21 are the same in both headers; the 64-bit server's wider time words move the rest.
     const Offsets at = wide_ ? Offsets{28, 32, 40, 48, 72, 76} : Offsets{24, 28, 32, 36, 60, 64};
     const std::size_t header = headerSize();

@@ -26,7 +26,8 @@ std::optional<MediaPath> MediaPath::parse(const std::string& target) {
     MediaPath media;
     if (path.starts_with("list/")) {
         path.remove_prefix(5);
-        if (!path.ends_with(kPlaylistEnd) || !readNumber(path.substr(0, path.size() - kPlaylistEnd.size()), media.camera))
+        if (!path.ends_with(kPlaylistEnd) ||
+            !readNumber(path.substr(0, path.size() - kPlaylistEnd.size()), media.camera))
             return std::nullopt;
         return media;
     }
@@ -39,8 +40,9 @@ std::optional<MediaPath> MediaPath::parse(const std::string& target) {
     std::string_view name = path.substr(streamEnd + 1);
     if (name.ends_with(kPlaylistEnd)) {
         media.kind = Kind::Playlist;
-        return readNumber(name.substr(0, name.size() - kPlaylistEnd.size()), media.camera) ? std::optional(media)
-                                                                                           : std::nullopt;
+        return readNumber(name.substr(0, name.size() - kPlaylistEnd.size()), media.camera)
+                   ? std::optional(media)
+                   : std::nullopt;
     }
     const std::size_t dot = name.find('.');
     media.kind = Kind::Segment;

@@ -12,8 +12,8 @@ void RouteTable::addPrefix(const std::string& method, const std::string& prefix,
     addTo(prefixRoutes_, method, prefix, std::move(handler), recording);
 }
 
-void RouteTable::addTo(std::map<std::string, Route>& routes, const std::string& method, const std::string& path,
-                       Handler handler, Recording recording) {
+void RouteTable::addTo(std::map<std::string, Route>& routes, const std::string& method,
+                       const std::string& path, Handler handler, Recording recording) {
     Route& route = routes[path];
     route.byMethod[method] = std::move(handler);
     route.recorded = recording == Recording::Recorded;

@@ -35,8 +35,8 @@ private:
         bool recorded = true;
     };
 
-    static void addTo(std::map<std::string, Route>& routes, const std::string& method, const std::string& path,
-                      Handler handler, Recording recording);
+    static void addTo(std::map<std::string, Route>& routes, const std::string& method,
+                      const std::string& path, Handler handler, Recording recording);
     static Match matchOf(const Route& route, const std::string& method);
     const Route* longestPrefixOf(const std::string& path) const;
 

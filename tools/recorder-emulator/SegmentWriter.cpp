@@ -17,10 +17,12 @@ std::string lengthText(std::size_t length) {
 
 } // namespace
 
-bool SegmentWriter::write(Exchange& exchange, int camera, long long sequence, std::atomic<long>& framesSent) const {
-    if (!exchange.respond(HttpResponse(200)
-                              .field("Content-Type", std::string("multipart/x-mixed-replace;boundary=") + kBoundary)
-                              .streaming()))
+bool SegmentWriter::write(Exchange& exchange, int camera, long long sequence,
+                          std::atomic<long>& framesSent) const {
+    if (!exchange.respond(
+            HttpResponse(200)
+                .field("Content-Type", std::string("multipart/x-mixed-replace;boundary=") + kBoundary)
+                .streaming()))
         return false;
     const int frames = format_.framesPerSecond;
     const Clock::time_point start = Clock::now();
@@ -37,8 +39,9 @@ bool SegmentWriter::write(Exchange& exchange, int camera, long long sequence, st
 }
 
 std::string SegmentWriter::part(const std::string& payload) const {
-    std::string text = std::string("--") + kBoundary + "\r\nContent-type: Video/I\r\nContent-length: " +
-                       lengthText(payload.size()) + "\r\n\r\n" + payload;
+    std::string text = std::string("--") + kBoundary +
+                       "\r\nContent-type: Video/I\r\nContent-length: " + lengthText(payload.size()) +
+                       "\r\n\r\n" + payload;
     return payload.empty() ? text : text + "\r\n";
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kBars = 8;
 constexpr uint8_t kBarColours[kBars][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
-                                            {235, 16, 235}, {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
+                                           {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
 
 void setPixel(std::vector<uint8_t>& rgb, int width, int x, int y, uint8_t value) {
     uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
@@ -51,7 +51,8 @@ void TestPattern::drawNumber(std::vector<uint8_t>& rgb, int width, int height, i
             const int glyphX = (x - left - scale) % advance / scale;
             const int glyphY = (y - top - scale) / scale;
             const int index = (x - left - scale) / advance;
-            const bool inGlyph = x - left >= scale && y - top >= scale && index < static_cast<int>(digits.size()) &&
+            const bool inGlyph = x - left >= scale && y - top >= scale &&
+                                 index < static_cast<int>(digits.size()) &&
                                  DigitFont::pixel(digits[static_cast<std::size_t>(index)], glyphX, glyphY);
             setPixel(rgb, width, x, y, inGlyph ? 255 : 0);
         }

@@ -39,7 +39,8 @@ std::string multipartHead() {
 std::string part(const std::string& payload) {
     char length[16];
     std::snprintf(length, sizeof length, "%08X", static_cast<unsigned>(payload.size()));
-    return "--b\r\nContent-type: Video/I\r\nContent-length: " + std::string(length) + "\r\n\r\n" + payload + "\r\n";
+    return "--b\r\nContent-type: Video/I\r\nContent-length: " + std::string(length) + "\r\n\r\n" + payload +
+           "\r\n";
 }
 
 const std::string kSegmentEnd = "--b\r\nContent-type: Video/I\r\nContent-length: 00000000\r\n\r\n--b--\r\n";
@@ -124,9 +125,9 @@ protected:
 
 TEST_F(HLSPacketMediaConnectionTest, PacketAsksForThePlaylistAndItsOwnerForTheSegment) {
     const std::string frame = TestFrame(Quor::kFrameHeaderLayout32, "picture").bytes();
-    start({{Step::readRequest(), Step::send(plainReply(kList)), Step::readRequest(), Step::send(plainReply(kPlaylist)),
-            Step::readRequest(), Step::send(multipartHead() + part(frame) + part(frame) + kSegmentEnd),
-            Step::readRequest()}});
+    start({{Step::readRequest(), Step::send(plainReply(kList)), Step::readRequest(),
+            Step::send(plainReply(kPlaylist)), Step::readRequest(),
+            Step::send(multipartHead() + part(frame) + part(frame) + kSegmentEnd), Step::readRequest()}});
     ASSERT_TRUE(connection_->sendHttpRequest("GET", "HTTP/1.1", "/Quor/PB/list/3.m3u8", ""));
     ASSERT_TRUE(waitForState(HLSPacket::kStateReceivingSegment));
     EXPECT_EQ("Quor/PB/V/0/3.44", packet_->segmentPath());
@@ -154,14 +155,17 @@ TEST_F(HLSPacketMediaConnectionTest, RepliesOtherThanOkAreReportedAndOnlyARefusa
         // Head and content each report the status.
         ASSERT_TRUE(waitUntil([&] { return packet_->httpErrors().size() >= before + 2; })) << url;
     }
-    EXPECT_EQ((std::vector<std::string>{"2:404", "2:404", "2:401", "2:401", "2:500", "2:500"}), packet_->httpErrors());
-    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{KYVCODE_M_NETWORK_ERROR, 4001401}}), ServiceEvents::taken());
+    EXPECT_EQ((std::vector<std::string>{"2:404", "2:404", "2:401", "2:401", "2:500", "2:500"}),
+              packet_->httpErrors());
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{KYVCODE_M_NETWORK_ERROR, 4001401}}),
+              ServiceEvents::taken());
     EXPECT_EQ(HLSPacket::kStateWaitingForList, packet_->protocolState());
 }
 
 TEST_F(HLSPacketMediaConnectionTest, SegmentThatCannotBeFollowedLetsTheConnectionGo) {
-    start({{Step::readRequest(), Step::send(plainReply(kList)), Step::readRequest(), Step::send(plainReply(kPlaylist)),
-            Step::readRequest(), Step::send(multipartHead() + std::string(9000, 'x'))}});
+    start({{Step::readRequest(), Step::send(plainReply(kList)), Step::readRequest(),
+            Step::send(plainReply(kPlaylist)), Step::readRequest(),
+            Step::send(multipartHead() + std::string(9000, 'x'))}});
     ASSERT_TRUE(connection_->sendHttpRequest("GET", "HTTP/1.1", "/Quor/PB/list/3.m3u8", ""));
     ASSERT_TRUE(waitForState(HLSPacket::kStateReceivingSegment));
     ASSERT_TRUE(connection_->sendHttpRequest("GET", "HTTP/1.1", "/" + packet_->segmentPath(), ""));

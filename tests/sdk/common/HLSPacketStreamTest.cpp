@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DeviceInfo.h"
 #include "Device.h"
+#include "DeviceInfo.h"
 #include "HLSPacket.h"
 #include "KyvCode.h"
 #include "QuorSDK.h"
@@ -34,7 +34,8 @@ std::string segmentReply(const std::vector<std::string>& frames) {
     for (const std::string& frame : frames) {
         char length[16];
         std::snprintf(length, sizeof length, "%08X", static_cast<unsigned>(frame.size()));
-        reply += "--b\r\nContent-type: Video/I\r\nContent-length: " + std::string(length) + "\r\n\r\n" + frame + "\r\n";
+        reply += "--b\r\nContent-type: Video/I\r\nContent-length: " + std::string(length) + "\r\n\r\n" +
+                 frame + "\r\n";
     }
     return reply + "--b\r\nContent-type: Video/I\r\nContent-length: 00000000\r\n\r\n--b--\r\n";
 }
@@ -70,9 +71,10 @@ TEST_F(HLSPacketStreamTest, PreviewOfCamera3AsksForTheListThePlaylistAndTheSegme
     ASSERT_EQ(KYVCODE_S_OKAY, packet.sendCommand(6, nullptr, 0));
 
     ASSERT_TRUE(packet.waitForRequests(4));
-    EXPECT_EQ((std::vector<std::string>{"GET /Quor/PV/list/3.m3u8 HTTP/1.1", "GET /Quor/PV/V/0/3.m3u8 HTTP/1.1",
-                                        "GET /Quor/PV/V/0/3.120 HTTP/1.1", "GET /Quor/PV/V/0/3.m3u8 HTTP/1.1"}),
-              packet.requestLines());
+    EXPECT_EQ(
+        (std::vector<std::string>{"GET /Quor/PV/list/3.m3u8 HTTP/1.1", "GET /Quor/PV/V/0/3.m3u8 HTTP/1.1",
+                                  "GET /Quor/PV/V/0/3.120 HTTP/1.1", "GET /Quor/PV/V/0/3.m3u8 HTTP/1.1"}),
+        packet.requestLines());
     ASSERT_TRUE(packet.waitForFrames(2));
     EXPECT_EQ(0, packet.droppedFrames());
     const KyvFrameData received = packet.frames()[0];
@@ -127,9 +129,10 @@ TEST_F(HLSPacketStreamTest, PlaylistWithoutMediaAsksAgainAboutThreeSecondsLater)
 TEST_F(HLSPacketStreamTest, FramesThatFailValidationAreDropped) {
     const std::string good = TestFrame(Quor::kFrameHeaderLayout32, "good").bytes();
     const std::string badTrailer = TestFrame(Quor::kFrameHeaderLayout32, "bad").setTrailer(4).bytes();
-    ScriptedPeer peer({{Step::readRequest(), Step::send(plainReply(kListOfCamera3)), Step::readRequest(),
-                        Step::send(plainReply("#EXTM3U\r\nSEQUENCE:7\r\nQuor/PV/V/0/3.7\r\n")), Step::readRequest(),
-                        Step::send(segmentReply({good, badTrailer, good})), Step::readRequest()}});
+    ScriptedPeer peer(
+        {{Step::readRequest(), Step::send(plainReply(kListOfCamera3)), Step::readRequest(),
+          Step::send(plainReply("#EXTM3U\r\nSEQUENCE:7\r\nQuor/PV/V/0/3.7\r\n")), Step::readRequest(),
+          Step::send(segmentReply({good, badTrailer, good})), Step::readRequest()}});
     const DeviceInfo record = recordFor(peer.port());
     TestMediaPacket packet(record, 3);
     ASSERT_EQ(KYVCODE_S_OKAY, packet.sendCommand(6, nullptr, 0));
@@ -150,7 +153,8 @@ TEST_F(HLSPacketStreamTest, LoggedInDeviceGetsLiveVideoInTheHeaderLayoutOfItsSer
             {"--cameras", "3", "--video", "64x48@10", "--first-sequence", "120", "--webfile", c.webFile});
         ASSERT_TRUE(emulator.started());
         Quor::Device* device = nullptr;
-        ASSERT_EQ(KYVCODE_S_OKAY, Quor::Device::Create(&device, "127.0.0.1", emulator.port(), "admin", "admin", 5, nullptr));
+        ASSERT_EQ(KYVCODE_S_OKAY,
+                  Quor::Device::Create(&device, "127.0.0.1", emulator.port(), "admin", "admin", 5, nullptr));
         EXPECT_EQ(c.is64BitServer, device->getDeviceInfo().is64BitServer);
         {
             TestMediaPacket packet(device->getDeviceInfo(), 3);
@@ -174,7 +178,8 @@ TEST_F(HLSPacketStreamTest, LoggedInDeviceGetsLiveVideoInTheHeaderLayoutOfItsSer
                 EXPECT_EQ(48, frames[index].height);
                 EXPECT_EQ(16u, frames[index].frameType);
                 EXPECT_EQ(0, std::memcmp(&frames[index].fourCC, "MJPG", 4));
-                EXPECT_TRUE(data[index].starts_with("\xFF\xD8") && data[index].ends_with("\xFF\xD9")) << index;
+                EXPECT_TRUE(data[index].starts_with("\xFF\xD8") && data[index].ends_with("\xFF\xD9"))
+                    << index;
                 // The frames of the first segment follow each other.
                 if (index > 0 && index < 10) {
                     EXPECT_EQ(static_cast<uint8_t>(frames[index - 1].sequence + 1), frames[index].sequence);

@@ -31,7 +31,8 @@ std::string part(const std::string& payload, const std::string& type = "Video/I"
 
 const std::string kSegmentEnd = "--b\r\n" + partHead("Video/I", "00000000") + "--b--\r\n";
 
-const std::string kListOfCamera3 = "#EXTM3U\r\n#EXT-X-STREAM-INF:PROGRAM-ID=1\r\nhttp://127.0.0.1/Quor/PV/V/0/3.m3u8\r\n";
+const std::string kListOfCamera3 =
+    "#EXTM3U\r\n#EXT-X-STREAM-INF:PROGRAM-ID=1\r\nhttp://127.0.0.1/Quor/PV/V/0/3.m3u8\r\n";
 
 std::string playlist(const std::string& sequence, const std::string& lines) {
     return "#EXTM3U\r\nSEQUENCE:" + sequence + "\r\n" + lines;
@@ -50,15 +51,15 @@ public:
     // The connected event; the request written, or empty.
     std::string connect() { return answerOf(KYVCODE_M_NETWORK_FIRST_WRITE_READY, ""); }
 
-    // A plain reply: the head, the body in pieces cut at the given offsets (only the last one with the request
-    // slots), and the end. The request written, "-1" for an ended stream, or empty.
+    // A plain reply: the head, the body in pieces cut at the given offsets (only the last one with the
+    // request slots), and the end. The request written, "-1" for an ended stream, or empty.
     std::string reply(const std::string& body, std::vector<size_t> cuts = {}, int status = 200) {
         int contentLength = static_cast<int>(body.size());
         packet.onHttpEvent(KYVCODE_M_NETWORK_HTTP_HEADER, nullptr, status, nullptr, &contentLength, nullptr);
         size_t start = 0;
         for (size_t cut : cuts) {
-            packet.onHttpEvent(KYVCODE_M_NETWORK_HTTP_CONTENT, body.data() + start, static_cast<int>(cut - start),
-                               nullptr, nullptr, nullptr);
+            packet.onHttpEvent(KYVCODE_M_NETWORK_HTTP_CONTENT, body.data() + start,
+                               static_cast<int>(cut - start), nullptr, nullptr, nullptr);
             start = cut;
         }
         return answerOf(KYVCODE_M_NETWORK_HTTP_CONTENT, body.substr(start));
@@ -141,8 +142,8 @@ TEST_F(HLSPacketTest, PlaylistStepChoosesTheSegmentOfTheNewSequence) {
         std::string segmentPath;
     };
     const Case cases[] = {
-        {"the named sequence", playlist("120", "Quor/PV/V/0/3.119\r\nQuor/PV/V/0/3.120\r\n"), HLSPacket::kSegmentChosen,
-         "Quor/PV/V/0/3.120"},
+        {"the named sequence", playlist("120", "Quor/PV/V/0/3.119\r\nQuor/PV/V/0/3.120\r\n"),
+         HLSPacket::kSegmentChosen, "Quor/PV/V/0/3.120"},
         {"largest number of the names", playlist("125", "Quor/PV/V/0/3.118.x\r\nQuor/PV/V/0/3.119.y\r\n"),
          HLSPacket::kSegmentChosen, "Quor/PV/V/0/3.119.y"},
         {"no segment named", playlist("125", "nothing here\r\n"), HLSPacket::kNothingNew, ""},
@@ -152,7 +153,8 @@ TEST_F(HLSPacketTest, PlaylistStepChoosesTheSegmentOfTheNewSequence) {
         {"overlong segment line", playlist("120", "Quor/PV/V/0/3.120" + std::string(300, 'x') + "\r\n"),
          HLSPacket::kProtocolError, ""},
         {"overlong sequence text", playlist(std::string(64, '9'), ""), HLSPacket::kProtocolError, ""},
-        {"numbers beyond any int", playlist("7", "Quor/PV/V/0/3.99999999999.\r\n"), HLSPacket::kNothingNew, ""},
+        {"numbers beyond any int", playlist("7", "Quor/PV/V/0/3.99999999999.\r\n"), HLSPacket::kNothingNew,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +162,8 @@ TEST_F(HLSPacketTest, PlaylistStepChoosesTheSegmentOfTheNewSequence) {
         int contentLength = static_cast<int>(c.playlist.size());
         fresh.setProtocolState(HLSPacket::kStateWaitingForPlaylist);
         fresh.onHttpEvent(KYVCODE_M_NETWORK_HTTP_HEADER, nullptr, 200, nullptr, &contentLength, nullptr);
-        EXPECT_EQ(c.result, fresh.processIndividualMediaInfo(c.playlist.data(), static_cast<int>(c.playlist.size())));
+        EXPECT_EQ(c.result,
+                  fresh.processIndividualMediaInfo(c.playlist.data(), static_cast<int>(c.playlist.size())));
         EXPECT_EQ(c.segmentPath, fresh.segmentPath());
     }
 }
@@ -217,7 +220,8 @@ TEST_F(HLSPacketTest, PartsArePutTogetherAcrossReadsAndSplitWithinOne) {
     const size_t cut = chunk.size() - 4;
     EXPECT_EQ(HLSPacket::kKeepReceiving, packet.processMultiPartPayload(chunk.data(), static_cast<int>(cut)));
     const std::string rest = chunk.substr(cut) + kSegmentEnd;
-    EXPECT_EQ(HLSPacket::kSegmentEnded, packet.processMultiPartPayload(rest.data(), static_cast<int>(rest.size())));
+    EXPECT_EQ(HLSPacket::kSegmentEnded,
+              packet.processMultiPartPayload(rest.data(), static_cast<int>(rest.size())));
     EXPECT_EQ((std::vector<std::string>{payload, "one", "two", "three"}), packet.payloads());
     EXPECT_EQ(HLSPacket::kSegmentEnded, packet.segmentStepResult());
 }
@@ -232,8 +236,8 @@ TEST_F(HLSPacketTest, SegmentEndWhilePausedOrStoppedEndsTheStream) {
         paused.setProtocolState(HLSPacket::kStateReceivingSegment);
         paused.setMode(mode);
         length = 0;
-        paused.onHttpEvent(KYVCODE_M_NETWORK_HTTP_CONTENT, kSegmentEnd.data(), static_cast<int>(kSegmentEnd.size()),
-                           buffer, &length, nullptr);
+        paused.onHttpEvent(KYVCODE_M_NETWORK_HTTP_CONTENT, kSegmentEnd.data(),
+                           static_cast<int>(kSegmentEnd.size()), buffer, &length, nullptr);
         EXPECT_EQ(-1, length) << mode;
         EXPECT_EQ(HLSPacket::kStateStopped, paused.protocolState()) << mode;
         EXPECT_EQ(mode == HLSPacket::kModePaused, paused.pauseComplete()) << mode;
@@ -271,19 +275,22 @@ TEST_F(HLSPacketTest, UnreadablePartHeadsAreRefused) {
         "--b\r\n" + partHead("Video/I", "123456789"),
         "--b\r\n" + partHead("Video/I", "12G4"),
         "--b\r\nContent-type: Video/I\r\nContent-Length: 00000010\r\n\r\n",
-        "--b\r\nContent-type: Video/I\r\nX-Pad: " + std::string(260, 'x') + "\r\nContent-length: 00000010\r\n\r\n",
+        "--b\r\nContent-type: Video/I\r\nX-Pad: " + std::string(260, 'x') +
+            "\r\nContent-length: 00000010\r\n\r\n",
     };
     for (const std::string& head : cases) {
         SCOPED_TRACE(head.substr(0, 80));
         TestMediaPacket fresh(record, 3);
-        EXPECT_EQ(HLSPacket::kProtocolError, fresh.processMultiPartPayload(head.data(), static_cast<int>(head.size())));
+        EXPECT_EQ(HLSPacket::kProtocolError,
+                  fresh.processMultiPartPayload(head.data(), static_cast<int>(head.size())));
         EXPECT_EQ(-1, fresh.partLength());
     }
 }
 
 TEST_F(HLSPacketTest, ClosingBoundaryMustFollowTheEmptyPartSoon) {
     const std::string end = "--b\r\n" + partHead("Video/I", "00000000") + std::string(129, ' ');
-    EXPECT_EQ(HLSPacket::kProtocolError, packet.processMultiPartPayload(end.data(), static_cast<int>(end.size())));
+    EXPECT_EQ(HLSPacket::kProtocolError,
+              packet.processMultiPartPayload(end.data(), static_cast<int>(end.size())));
 }
 
 TEST_F(HLSPacketTest, OverlongListLineIsRefusedLikeAnUnendedOne) {
@@ -334,5 +341,6 @@ TEST_F(HLSPacketTest, ExtraDirectoriesGoBeforeTheStreamInThePlaylistPath) {
     parts.camera = "3";
     packet.setPathParts(parts);
     connect();
-    EXPECT_EQ("GET /Quor/PB/V/LINUX-1000-0/LINUX-1600-0/0/3.m3u8 HTTP/1.1", reply("x/Quor/PB/V/0/3.m3u8\r\n"));
+    EXPECT_EQ("GET /Quor/PB/V/LINUX-1000-0/LINUX-1600-0/0/3.m3u8 HTTP/1.1",
+              reply("x/Quor/PB/V/0/3.m3u8\r\n"));
 }

@@ -25,7 +25,8 @@ struct Slot {
     Slot() { entry.record = &record; }
     ~Slot() { PreviewFrame::releaseBuffer(entry.buffer, entry.capacity); }
 
-    Result store(const std::string& part, bool is64 = false, FrameEntry::Kind kind = FrameEntry::Kind::kVideo) {
+    Result store(const std::string& part, bool is64 = false,
+                 FrameEntry::Kind kind = FrameEntry::Kind::kVideo) {
         return PreviewFrame::store(reinterpret_cast<const uint8_t*>(part.data()), part.size(),
                                    FrameHeaderLayout::of(is64), kind, entry);
     }
@@ -50,7 +51,8 @@ TEST(PreviewFrame, ValidFrameIsCopiedIntoTheEntryWhoseRecordPointsAtIt) {
     ASSERT_EQ(Result::kStored, slot.store(TestFrame(Quor::kFrameHeaderLayout32, "tiny").bytes()));
     EXPECT_EQ(buffer, slot.entry.buffer);
     EXPECT_EQ(1050u, slot.entry.capacity);
-    ASSERT_EQ(Result::kStored, slot.store(TestFrame(Quor::kFrameHeaderLayout32, std::string(2000, 'e')).bytes()));
+    ASSERT_EQ(Result::kStored,
+              slot.store(TestFrame(Quor::kFrameHeaderLayout32, std::string(2000, 'e')).bytes()));
     EXPECT_EQ(2100u, slot.entry.capacity);
     EXPECT_EQ(slot.entry.buffer, slot.record.data);
 }
@@ -84,15 +86,17 @@ TEST(PreviewFrame, FramesAreKeptOnlyWhenHeaderDataAndTrailerFitThePart) {
     };
     const Case cases[] = {
         {"well formed", TestFrame(narrow, std::string(99, 'x')).bytes(), false, Result::kStored},
-        {"trailer 100 for data size 99", TestFrame(narrow, std::string(99, 'x')).setTrailer(100).bytes(), false,
-         Result::kDropped},
-        {"data size 0 with any trailer", TestFrame(narrow, "").setTrailer(100).bytes(), false, Result::kStored},
+        {"trailer 100 for data size 99", TestFrame(narrow, std::string(99, 'x')).setTrailer(100).bytes(),
+         false, Result::kDropped},
+        {"data size 0 with any trailer", TestFrame(narrow, "").setTrailer(100).bytes(), false,
+         Result::kStored},
         {"end offset disagrees", TestFrame(narrow, "abc").set32(narrow.endOffset, 76).bytes(), false,
          Result::kDropped},
-        {"data offset + size + 4 beyond the part", TestFrame(narrow, "abc").set32(8, 5).setTrailer(5).set32(60, 77).bytes(),
-         false, Result::kDropped},
-        {"data offset inside the header", TestFrame(narrow, "abc").set32(narrow.dataOffset, 40).set32(60, 43).bytes(),
-         false, Result::kDropped},
+        {"data offset + size + 4 beyond the part",
+         TestFrame(narrow, "abc").set32(8, 5).setTrailer(5).set32(60, 77).bytes(), false, Result::kDropped},
+        {"data offset inside the header",
+         TestFrame(narrow, "abc").set32(narrow.dataOffset, 40).set32(60, 43).bytes(), false,
+         Result::kDropped},
         {"part shorter than the header", std::string(60, '\0'), false, Result::kDropped},
         {"88-byte header read as 72 bytes", TestFrame(wide, "abc").bytes(), false, Result::kDropped},
         {"88-byte header", TestFrame(wide, "abc").bytes(), true, Result::kStored},

@@ -63,8 +63,8 @@ void TestMediaPacket::onMultipartPayLoad(const uint8_t* payload, int length) {
     changed_.notify_all();
 }
 
-int TestMediaPacket::onHttpEvent(int event, const char* data, int size, char* requestBuffer, int* requestLength,
-                                 int64_t* requestTime) {
+int TestMediaPacket::onHttpEvent(int event, const char* data, int size, char* requestBuffer,
+                                 int* requestLength, int64_t* requestTime) {
     int result = HLSPacket::onHttpEvent(event, data, size, requestBuffer, requestLength, requestTime);
     // The head event's slot holds the content length, and the end event only passes on what the content
     // event before it wrote.

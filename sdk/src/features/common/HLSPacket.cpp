@@ -69,19 +69,25 @@ std::optional<int> readLeadingNumber(std::string_view text) {
 
 HLSPacket::HLSPacket(Service* service, const DeviceInfo& record, HttpConnection* mediaConnection)
     : service_(service), record_(record), frameLayout_(FrameHeaderLayout::of(record.is64BitServer == 1)),
-      mediaConnection_(mediaConnection),
-      listBuffer_(std::make_unique<char[]>(kInitialListCapacity + 1)), listCapacity_(kInitialListCapacity),
-      payload_(std::make_unique<uint8_t[]>(kInitialPayloadCapacity)), payloadCapacity_(kInitialPayloadCapacity) {}
+      mediaConnection_(mediaConnection), listBuffer_(std::make_unique<char[]>(kInitialListCapacity + 1)),
+      listCapacity_(kInitialListCapacity), payload_(std::make_unique<uint8_t[]>(kInitialPayloadCapacity)),
+      payloadCapacity_(kInitialPayloadCapacity) {}
 
 HLSPacket::~HLSPacket() = default;
 
-int HLSPacket::downHandler(int32_t, void*, int32_t) { return 1; }
+int HLSPacket::downHandler(int32_t, void*, int32_t) {
+    return 1;
+}
 
 void HLSPacket::onMultipartPayLoad(const uint8_t*, int) {}
 
-int HLSPacket::processNormalPayload(const char*, int) { return 0; }
+int HLSPacket::processNormalPayload(const char*, int) {
+    return 0;
+}
 
-int HLSPacket::onPayloadProcessed(int, int32_t) { return 0; }
+int HLSPacket::onPayloadProcessed(int, int32_t) {
+    return 0;
+}
 
 void HLSPacket::onHttpError(int, const char*, int) {}
 
@@ -143,7 +149,8 @@ std::string HLSPacket::listName(bool withExtraDirectories) const {
         for (const std::string& text : parts_.extraDirectories)
             if (!text.empty())
                 name += text + "/";
-    for (const std::string* text : {&parts_.streamNumber, &parts_.furtherDirectories[0], &parts_.furtherDirectories[1]})
+    for (const std::string* text :
+         {&parts_.streamNumber, &parts_.furtherDirectories[0], &parts_.furtherDirectories[1]})
         if (!text->empty())
             name += *text + "/";
     name += parts_.camera;
@@ -154,8 +161,8 @@ std::string HLSPacket::listName(bool withExtraDirectories) const {
 
 std::string HLSPacket::segmentName(const std::string& sequence) const {
     std::lock_guard lock(mutex_);
-    return "Quor/" + parts_.area + "/" + parts_.mediaKind + "/" + parts_.streamNumber + "/" + parts_.camera + "." +
-           sequence;
+    return "Quor/" + parts_.area + "/" + parts_.mediaKind + "/" + parts_.streamNumber + "/" + parts_.camera +
+           "." + sequence;
 }
 
 void HLSPacket::sendMediaEvent(int event) {
@@ -211,14 +218,16 @@ int HLSPacket::processCameraMediaInfo(const char* data, int size) {
     const std::string_view list(listBuffer_.get(), static_cast<size_t>(length));
     const size_t match = list.find(listName(false));
     if (match == std::string_view::npos) {
-        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", idOf(this), listBuffer_.get());
+        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", idOf(this),
+                listBuffer_.get());
         sendMediaEvent(KYVCODE_M_LIVE_PREVIEW_OVER_STREAM);
         return kNotOffered;
     }
     const size_t lineEnd = list.find(kLineEnd, match);
     // A line too long for a path is refused like one that never ends.
     if (lineEnd == std::string_view::npos || lineEnd - match > kMaxLineLength) {
-        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", idOf(this), listBuffer_.get());
+        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", idOf(this),
+                listBuffer_.get());
         return kNotOffered;
     }
     playlistPath_ = list.substr(match, lineEnd - match);
@@ -302,7 +311,8 @@ int HLSPacket::onMultipartHead(const char* text, int length) {
     const std::string_view head(text, static_cast<size_t>(length));
     const size_t typeStart = head.find(kContentType);
     const size_t typeEnd = typeStart == std::string_view::npos ? typeStart : head.find(kLineEnd, typeStart);
-    const size_t lengthStart = typeEnd == std::string_view::npos ? typeEnd : head.find(kContentLength, typeEnd);
+    const size_t lengthStart =
+        typeEnd == std::string_view::npos ? typeEnd : head.find(kContentLength, typeEnd);
     const size_t lengthEnd =
         lengthStart == std::string_view::npos ? lengthStart : head.find(kLineEnd, lengthStart);
     std::optional<uint32_t> announced;
@@ -329,7 +339,8 @@ int HLSPacket::onMultipartHead(const char* text, int length) {
             return kProtocolError;
         }
     }
-    const std::string_view type = head.substr(typeStart + kContentType.size(), typeEnd - typeStart - kContentType.size());
+    const std::string_view type =
+        head.substr(typeStart + kContentType.size(), typeEnd - typeStart - kContentType.size());
     if (type == "Video/I")
         partType_.store(kVideoKeyPart);
     else if (type == "Video/P")
@@ -455,7 +466,8 @@ void HLSPacket::finishSegment() {
     resetParser();
     TimeOfDay now;
     getTimeOfDay(now);
-    TimeOfDay difference{now.seconds - lastSegmentEnd_.seconds, now.microseconds - lastSegmentEnd_.microseconds};
+    TimeOfDay difference{now.seconds - lastSegmentEnd_.seconds,
+                         now.microseconds - lastSegmentEnd_.microseconds};
     if (difference.microseconds < 0) {
         difference.microseconds += 1000000;
         difference.seconds -= 1;
@@ -533,7 +545,8 @@ void HLSPacket::onResponseHead(int status, int* contentLength) {
         return;
     // Whatever else the recorder answers is not media: its body must not be parsed as a list or a segment.
     if (status != 200) {
-        SDK_LOG(1, service_, "===HLS(%08X) HTTP status %d in protocol state %d===", idOf(this), status, state);
+        SDK_LOG(1, service_, "===HLS(%08X) HTTP status %d in protocol state %d===", idOf(this), status,
+                state);
         setProtocolState(kStateStopped);
         return;
     }
@@ -571,7 +584,8 @@ void HLSPacket::onContent(const char* data, int size, char* requestBuffer, int* 
 }
 
 void HLSPacket::onListContent(const char* data, int size, char* requestBuffer, int* requestLength) {
-    if (processCameraMediaInfo(data, size) != kListParsed || requestBuffer == nullptr || requestLength == nullptr)
+    if (processCameraMediaInfo(data, size) != kListParsed || requestBuffer == nullptr ||
+        requestLength == nullptr)
         return;
     setProtocolState(kStateWaitingForPlaylist);
     *requestLength = writeRequest(requestBuffer, "/" + playlistPath_);

@@ -41,7 +41,13 @@ struct MediaPathParts {
 // guarded by the packet's own lock, which a subclass never holds while it calls into the connection pool.
 class HLSPacket : public Packet, public HttpTool::Handler {
 public:
-    enum PartType : int32_t { kNoPart = 0, kVideoKeyPart = 16, kVideoPredictedPart = 32, kAudioPart = 64, kPosPart = 128 };
+    enum PartType : int32_t {
+        kNoPart = 0,
+        kVideoKeyPart = 16,
+        kVideoPredictedPart = 32,
+        kAudioPart = 64,
+        kPosPart = 128
+    };
     enum Mode : int32_t { kModeStopped = -1, kModeRunning = 1, kModePaused = 2 };
     enum ProtocolState : int32_t {
         kStateIdle = 0,
@@ -108,7 +114,8 @@ public:
     int onHttpEvent(int event, const char* data, int size, char* requestBuffer, int* requestLength,
                     int64_t* requestTime) override;
 
-    // Results: 1 playlist path known, 0 stream not offered or its line unusable, 6 more bytes needed, 10 no data.
+    // Results: 1 playlist path known, 0 stream not offered or its line unusable, 6 more bytes needed, 10 no
+    // data.
     int processCameraMediaInfo(const char* data, int size);
 
     void setProtocolState(int32_t state);

@@ -17,9 +17,10 @@ public:
 
     // Validates the part with the packet's header layout (a frame that fails is dropped), copies its data
     // into the entry's buffer and fills the entry's record, whose data address then points at that buffer.
-    static Result store(const uint8_t* part, size_t length, const FrameHeaderLayout& layout, FrameEntry::Kind kind,
-                        FrameEntry& entry);
-    static Result store(const uint8_t* part, size_t length, const FrameHeaderLayout& layout, PosFrameEntry& entry);
+    static Result store(const uint8_t* part, size_t length, const FrameHeaderLayout& layout,
+                        FrameEntry::Kind kind, FrameEntry& entry);
+    static Result store(const uint8_t* part, size_t length, const FrameHeaderLayout& layout,
+                        PosFrameEntry& entry);
 
     // Makes the buffer hold at least `size` bytes (video with 5% to spare); false when it cannot, with the
     // old buffer kept.
@@ -32,8 +33,8 @@ public:
                                        uint32_t requestedFormat, void* picture, KyvFrameData& decoded);
 
 private:
-    static Result store(const uint8_t* part, size_t length, const FrameHeaderLayout& layout, FrameEntry::Kind kind,
-                        KyvFrameData* record, uint8_t*& buffer, uint32_t& capacity);
+    static Result store(const uint8_t* part, size_t length, const FrameHeaderLayout& layout,
+                        FrameEntry::Kind kind, KyvFrameData* record, uint8_t*& buffer, uint32_t& capacity);
 };
 
 } // namespace Quor

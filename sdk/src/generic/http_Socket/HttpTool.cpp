@@ -137,7 +137,8 @@ int HttpTool::onSend() {
         }
         connected_ = true;
         requestLength_ = 0;
-        bool heard = raise(KYVCODE_M_NETWORK_FIRST_WRITE_READY, nullptr, 0, requestBuffer_, &requestLength_, nullptr);
+        bool heard =
+            raise(KYVCODE_M_NETWORK_FIRST_WRITE_READY, nullptr, 0, requestBuffer_, &requestLength_, nullptr);
         if (requestLength_ < 0 || requestLength_ > kMaxRequestLength)
             requestLength_ = 0;
         if (heard && requestLength_ == 0)
@@ -148,7 +149,8 @@ int HttpTool::onSend() {
         return KYVCODE_M_NETWORK_FIRST_WRITE_READY;
     }
     if (requestLength_ > 0) {
-        ssize_t sent = ::send(fd, requestBuffer_ + sendPosition_, static_cast<size_t>(requestLength_), MSG_NOSIGNAL);
+        ssize_t sent =
+            ::send(fd, requestBuffer_ + sendPosition_, static_cast<size_t>(requestLength_), MSG_NOSIGNAL);
         if (sent < 0) {
             const int error = errno;
             if (error != EAGAIN && error != EWOULDBLOCK && error != EINTR) {
@@ -327,7 +329,8 @@ void HttpTool::deliverBody(const char* data, int size, bool last) {
         return;
     }
     requestLength_ = 0;
-    raise(KYVCODE_M_NETWORK_HTTP_CONTENT, data, size, requestBuffer_, &requestLength_, &requestAgainBaseTime_);
+    raise(KYVCODE_M_NETWORK_HTTP_CONTENT, data, size, requestBuffer_, &requestLength_,
+          &requestAgainBaseTime_);
 }
 
 int HttpTool::finishPlainBody() {

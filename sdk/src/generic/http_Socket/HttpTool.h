@@ -33,8 +33,8 @@ public:
         // `event` is a KyvCode: 4000019 connected, 4000018 request again, 4000014 head (size = status),
         // 4000015 content, 4000016 end of a plain response (size = content length). Pointers that an event
         // does not carry are null; a piece of a plain body that does not complete it comes without them.
-        virtual int onHttpEvent(int event, const char* data, int size, char* requestBuffer, int* requestLength,
-                                int64_t* requestTime) = 0;
+        virtual int onHttpEvent(int event, const char* data, int size, char* requestBuffer,
+                                int* requestLength, int64_t* requestTime) = 0;
     };
 
     explicit HttpTool(const DeviceInfo& record);

@@ -31,7 +31,9 @@ bool SockHandler::reserve() {
     return true;
 }
 
-void SockHandler::cancelReservation() { --reserved_; }
+void SockHandler::cancelReservation() {
+    --reserved_;
+}
 
 void SockHandler::add(HttpTool* connection) {
     {
@@ -47,7 +49,8 @@ void SockHandler::add(HttpTool* connection) {
     wake();
 }
 
-int SockHandler::sendRequest(HttpTool* connection, const char* method, const char* url, const std::string& body) {
+int SockHandler::sendRequest(HttpTool* connection, const char* method, const char* url,
+                             const std::string& body) {
     {
         std::lock_guard lock(*this);
         if (connection->socket() == -1)
@@ -252,9 +255,10 @@ void SockHandler::reconnect(HttpTool& connection) {
     if (static_cast<int64_t>(std::time(nullptr)) - connection.closeTime() < kReconnectDelaySeconds)
         return;
     if (connection.connect() != KYVCODE_S_OKAY) {
-        std::printf("SockHandler::checkSockStatus(void) : sock->onReconnect() == KYVCODE_E_GENERIC \n[_%s_%d] , "
-                    "reconnect fail \n",
-                    __FILE_NAME__, __LINE__);
+        std::printf(
+            "SockHandler::checkSockStatus(void) : sock->onReconnect() == KYVCODE_E_GENERIC \n[_%s_%d] , "
+            "reconnect fail \n",
+            __FILE_NAME__, __LINE__);
         return;
     }
     std::printf("SockHandler::checkSockStatus(void) : sock->onReconnect() == KYVCODE_S_OKAY \n[_%s_%d] , "

@@ -21,7 +21,9 @@ std::unique_ptr<SockHandlerPool>& instanceHolder() {
     return pool;
 }
 
-void sleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+void sleepOneMillisecond() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 } // namespace
 
@@ -41,7 +43,9 @@ void SockHandlerPool::release() {
     }
 }
 
-SockHandlerPool::~SockHandlerPool() { releaseGroups(); }
+SockHandlerPool::~SockHandlerPool() {
+    releaseGroups();
+}
 
 void SockHandlerPool::releaseGroups() {
     std::list<Group> groups;

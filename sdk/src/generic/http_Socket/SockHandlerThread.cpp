@@ -7,7 +7,9 @@
 
 namespace Quor {
 
-SockHandlerThread::~SockHandlerThread() { finish(); }
+SockHandlerThread::~SockHandlerThread() {
+    finish();
+}
 
 void SockHandlerThread::run() {
     while (!isStopping()) {

@@ -11,7 +11,8 @@ class SockHandlerThread final : public Thread {
 public:
     static constexpr int kIdleSleepMs = 10;
 
-    SockHandlerThread(SockHandler& handler, int timeoutSeconds) : handler_(handler), timeoutSeconds_(timeoutSeconds) {}
+    SockHandlerThread(SockHandler& handler, int timeoutSeconds)
+        : handler_(handler), timeoutSeconds_(timeoutSeconds) {}
     ~SockHandlerThread() override;
 
 private:

@@ -55,8 +55,8 @@ std::string AcceptedPeer::receiveUntil(const std::string& ending) {
 template <class Done> std::string AcceptedPeer::receiveWhileNot(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd waiter{fd_, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&waiter, 1, static_cast<int>(left.count())) != 1)
             break;

@@ -49,8 +49,9 @@ class RecordingHandler : public HttpTool::Handler {
 public:
     int onHttpEvent(int event, const char* data, int size, char* requestBuffer, int* requestLength,
                     int64_t* requestTime) override {
-        events.push_back({event, data != nullptr ? std::string(data, static_cast<size_t>(size)) : std::string(), size,
-                          requestBuffer != nullptr && requestLength != nullptr});
+        events.push_back({event,
+                          data != nullptr ? std::string(data, static_cast<size_t>(size)) : std::string(),
+                          size, requestBuffer != nullptr && requestLength != nullptr});
         if (event == kContent && requestTime != nullptr && baseTime)
             *requestTime = *baseTime;
         auto answer = answers.find(event);

@@ -75,7 +75,9 @@ public:
     }
 
 private:
-    int countLocked(int event) const { return static_cast<int>(std::count(events_.begin(), events_.end(), event)); }
+    int countLocked(int event) const {
+        return static_cast<int>(std::count(events_.begin(), events_.end(), event));
+    }
 
     const std::string firstRequest_;
     std::string secondRequest_;
@@ -110,8 +112,10 @@ protected:
     SockHandlerPool& pool() { return SockHandlerPool::getInstance(); }
 
     // Handlers outlive the pool's groups, which TearDown releases.
-    GroupHandler& newHandler(std::string firstRequest = kFirstRequest, std::string secondRequest = std::string()) {
-        handlers_.push_back(std::make_unique<GroupHandler>(std::move(firstRequest), std::move(secondRequest)));
+    GroupHandler& newHandler(std::string firstRequest = kFirstRequest,
+                             std::string secondRequest = std::string()) {
+        handlers_.push_back(
+            std::make_unique<GroupHandler>(std::move(firstRequest), std::move(secondRequest)));
         return *handlers_.back();
     }
 
@@ -160,7 +164,8 @@ TEST_F(SockHandlerPoolTest, ConnectionsThatNoGroupOwnsAreRefused) {
 }
 
 TEST_F(SockHandlerPoolTest, ConnectFailureGivesNoConnection) {
-    EXPECT_EQ(nullptr, pool().openConnection(7003, recordFor(testsupport::unusedLoopbackPort()), &oneSecond_, nullptr));
+    EXPECT_EQ(nullptr, pool().openConnection(7003, recordFor(testsupport::unusedLoopbackPort()), &oneSecond_,
+                                             nullptr));
     // The group made for it stays, empty.
     EXPECT_EQ(1, pool().groupCount(7003));
 }
@@ -179,7 +184,8 @@ TEST_F(SockHandlerPoolTest, ClosingWithWaitReturnsOnceTheConnectionIsGone) {
 
 TEST_F(SockHandlerPoolTest, ResponseEndingWithANewRequestSendsItNext) {
     using Step = ScriptedPeer::Step;
-    ScriptedPeer peer({{Step::readRequest(), Step::send(kShortAnswer), Step::readRequest(), Step::send(kShortAnswer)}});
+    ScriptedPeer peer(
+        {{Step::readRequest(), Step::send(kShortAnswer), Step::readRequest(), Step::send(kShortAnswer)}});
     GroupHandler& handler = newHandler(kFirstRequest, kSecondRequest);
     ASSERT_NE(nullptr, pool().openConnection(7005, recordFor(peer.port()), &oneSecond_, &handler));
     ASSERT_TRUE(handler.waitForEvents(KYVCODE_M_NETWORK_HTTP_END, 2));
@@ -196,7 +202,8 @@ TEST_F(SockHandlerPoolTest, RequestsQueuedFromOutsideGoOutOnTheGroupsThread) {
     ASSERT_TRUE(handler.waitForEvents(KYVCODE_M_NETWORK_HTTP_END, 1));
     EXPECT_EQ(KYVCODE_S_OKAY, pool().sendRequest(connection, "GET", "/queued", ""));
     ASSERT_TRUE(peer.waitForReceivedSize(0, kFirstRequest.size() + 1));
-    ASSERT_TRUE(waitUntil([&] { return peer.received(0).find("\r\n\r\n", kFirstRequest.size()) != std::string::npos; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return peer.received(0).find("\r\n\r\n", kFirstRequest.size()) != std::string::npos; }));
     EXPECT_EQ(kFirstRequest.size(), peer.received(0).find("GET /queued HTTP/1.1\r\n"));
 }
 
