@@ -9,12 +9,30 @@ namespace {
 
 const std::set<std::string> kFlagOptions = {"--help", "--refuse-login"};
 const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
-const std::set<std::string> kValueOptions = {
-    "--port",          "--lifetime",         "--webfile",           "--user",         "--server-os",
-    "--right",         "--channels",         "--channel-mask",      "--heartbeat-ms", "--heartbeats",
-    "--logout-notify", "--end-notify-after", "--drop-notify-after", "--record",       "--malformed",
-    "--cameras",       "--video",            "--first-sequence",    "--no-media",     "--setting",
-    "--ptz-setting"};
+const std::set<std::string> kValueOptions = {"--port",
+                                             "--lifetime",
+                                             "--webfile",
+                                             "--user",
+                                             "--server-os",
+                                             "--right",
+                                             "--channels",
+                                             "--channel-mask",
+                                             "--heartbeat-ms",
+                                             "--heartbeats",
+                                             "--logout-notify",
+                                             "--end-notify-after",
+                                             "--drop-notify-after",
+                                             "--record",
+                                             "--malformed",
+                                             "--cameras",
+                                             "--video",
+                                             "--first-sequence",
+                                             "--no-media",
+                                             "--audio",
+                                             "--pos",
+                                             "--audio-codec",
+                                             "--setting",
+                                             "--ptz-setting"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -47,6 +65,29 @@ bool parseVideoFormat(const std::string& text, VideoFormat& format) {
         !parseNumber(rate, parsed.framesPerSecond, 1, 30) || parsed.width % 2 != 0 || parsed.height % 2 != 0)
         return false;
     format = parsed;
+    return true;
+}
+
+// "all" (cameras 1 to 64) or camera numbers separated by commas.
+bool parseCameras(const std::string& text, std::set<int>& cameras) {
+    std::set<int> parsed;
+    if (text == "all") {
+        for (int camera = 1; camera <= 64; ++camera)
+            parsed.insert(camera);
+    } else {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = text.find(',', start);
+            int camera = 0;
+            if (!parseNumber(text.substr(start, comma - start), camera, 1, 64))
+                return false;
+            parsed.insert(camera);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    cameras.insert(parsed.begin(), parsed.end());
     return true;
 }
 
@@ -106,14 +147,26 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                             and 16..1088, FPS 1..30); one segment is one second of frames
   --first-sequence N        playlist sequence at start (default 0); it grows by one per second
   --no-media CAMERA         the camera's playlist says "SEQUENCE:-1" (repeatable)
+  --audio CAMERAS           these cameras ("all", or numbers with commas: 1,3) also offer sound,
+                            stream 0 of kind "A": a steady tone of 300 + 100 x camera Hz, 8000
+                            samples a second, mono, 25 frames of 40 ms a second ("Content-type:
+                            Audio", frame type 64, width 8000, height the bits per coded sample,
+                            byte 20 the channel count, FourCC field the codec number)
+  --audio-codec 1|6         codec number of the sound: 1 G.711 mu-law (default), 6 16-bit PCM
+  --pos CAMERAS             these cameras also offer point-of-sale text, stream 0 of kind "P": two
+                            receipt lines a second, "REGISTER C RECEIPT N 1 x ITEM PRICE" ending in
+                            CR LF ("Content-type: POS", frame type 128)
 
-  GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8" (no line for
-                                     a camera that is not offered)
-  GET /Quor/PV/V/0/C.m3u8            playlist: "SEQUENCE:N" and the line "Quor/PV/V/0/C.N"
-  GET /Quor/PV/V/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
-                                     ("Content-type: Video/I", "Content-length: %08X"), sent at
-                                     the frame rate, then a part of length 0 and the closing
-                                     boundary; N more than 2 behind the playlist or ahead of it: 404
+  GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8", then
+                                     "Quor/PV/A/0/C.m3u8" and "Quor/PV/P/0/C.m3u8" when it has
+                                     sound or POS text (no line for a camera that is not offered)
+  GET /Quor/PV/K/0/C.m3u8            playlist of kind K (V, A or P): "SEQUENCE:N" and the line
+                                     "Quor/PV/K/0/C.N"
+  GET /Quor/PV/K/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
+                                     ("Content-type: Video/I", "Content-length: %08X"), spread
+                                     over one second, then at its end a part of length 0 and the
+                                     closing boundary; N more than 2 behind the playlist or ahead
+                                     of it: 404
 
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
@@ -143,7 +196,8 @@ Control requests (never recorded, no authorization):
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far), "segments N" (segments
-                                    served in full), "frames N" (video frames sent)
+                                    served in full), "frames N" (video frames sent), "audio N"
+                                    and "pos N" (sound and POS frames sent)
 )";
 }
 
@@ -250,12 +304,24 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--video")
         return parseVideoFormat(value, options_.video) || fail("bad --video " + value + " (WxH@FPS)");
     if (name == "--first-sequence")
-        return parseNumber(value, options_.firstSequence, 0, 1 << 30) || fail("bad --first-sequence " + value);
+        return parseNumber(value, options_.firstSequence, 0, 1 << 30) ||
+               fail("bad --first-sequence " + value);
     if (name == "--no-media") {
         int camera = 0;
         if (!parseNumber(value, camera, 1, 64))
             return fail("bad --no-media " + value);
         options_.camerasWithoutMedia.insert(camera);
+        return true;
+    }
+    if (name == "--audio")
+        return parseCameras(value, options_.audioCameras) ||
+               fail("bad --audio " + value + " (all or 1,2,...)");
+    if (name == "--pos")
+        return parseCameras(value, options_.posCameras) || fail("bad --pos " + value + " (all or 1,2,...)");
+    if (name == "--audio-codec") {
+        if (value != "1" && value != "6")
+            return fail("bad --audio-codec " + value + " (1 or 6)");
+        options_.audioCodec = value == "1" ? 1 : 6;
         return true;
     }
     if (name == "--setting" || name == "--ptz-setting") {
