@@ -9,6 +9,7 @@
 #include "FrameHeaderReader.h"
 #include "SdkLog.h"
 #include "generic/mediaCodec/FourCC.h"
+#include "generic/mediaCodec/VideoDecoderPlugins.h"
 
 using Quor::FrameHeader32;
 using Quor::VideoFramePool;
@@ -91,6 +92,14 @@ std::string CapturedLog::text() {
     std::fflush(stdout);
     taken_ = true;
     return testing::internal::GetCapturedStdout();
+}
+
+ScriptedPlugins::ScriptedPlugins() {
+    Quor::VideoDecoderPlugins::loadVideoDecodersFrom(QUOR_TEST_PLUGIN_DIR);
+}
+
+ScriptedPlugins::~ScriptedPlugins() {
+    Quor::VideoDecoderPlugins::unloadVideoDecoders();
 }
 
 size_t occurrences(const std::string& text, const std::string& part) {

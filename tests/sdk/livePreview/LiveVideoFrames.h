@@ -47,6 +47,16 @@ private:
     bool taken_ = false;
 };
 
+// The scripted decoder plug-ins of the test build, loaded while it lives. Declared before the streams
+// that decode with them, so that their decoders are closed before the plug-ins go.
+class ScriptedPlugins {
+public:
+    ScriptedPlugins();
+    ~ScriptedPlugins();
+    ScriptedPlugins(const ScriptedPlugins&) = delete;
+    ScriptedPlugins& operator=(const ScriptedPlugins&) = delete;
+};
+
 size_t occurrences(const std::string& text, const std::string& part);
 
 } // namespace livetest

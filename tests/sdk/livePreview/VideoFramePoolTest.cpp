@@ -40,8 +40,12 @@ protected:
     VideoFramePool pool{this, nullptr};
 };
 
-VideoFrame K(uint8_t sequence) { return keyFrame(sequence); }
-VideoFrame P(uint8_t sequence) { return predictedFrame(sequence); }
+VideoFrame K(uint8_t sequence) {
+    return keyFrame(sequence);
+}
+VideoFrame P(uint8_t sequence) {
+    return predictedFrame(sequence);
+}
 
 struct RoomCase {
     const char* name;
@@ -55,17 +59,36 @@ struct RoomCase {
 
 TEST_F(StoppedConsumer, FullPoolMakesRoomOnlyFromDataNoDecoderNeeds) {
     const std::vector<RoomCase> cases = {
-        {"P frame, no key frame after a P frame", {K(0), P(1), P(2), P(3), P(4)}, P(5), Outcome::kNoEntry,
+        {"P frame, no key frame after a P frame",
+         {K(0), P(1), P(2), P(3), P(4)},
+         P(5),
+         Outcome::kNoEntry,
          {0, 1, 2, 3, 4}},
-        {"P frame, key frame right after a P frame", {K(0), P(1), K(2), P(3), P(4)}, P(5), Outcome::kQueued,
+        {"P frame, key frame right after a P frame",
+         {K(0), P(1), K(2), P(3), P(4)},
+         P(5),
+         Outcome::kQueued,
          {0, 2, 3, 4, 5}},
-        {"P frame, the P frame before the key frame is the oldest", {P(1), K(2), P(3), P(4), P(5)}, P(6),
-         Outcome::kQueued, {2, 3, 4, 5, 6}},
+        {"P frame, the P frame before the key frame is the oldest",
+         {P(1), K(2), P(3), P(4), P(5)},
+         P(6),
+         Outcome::kQueued,
+         {2, 3, 4, 5, 6}},
         {"key frame, only P frames", {P(1), P(2), P(3), P(4), P(5)}, K(6), Outcome::kQueued, {1, 2, 3, 4, 6}},
-        {"key frame, only key frames", {K(0), K(1), K(2), K(3), K(4)}, K(5), Outcome::kQueued, {1, 2, 3, 4, 5}},
-        {"key frame, key frame at the head only", {K(0), P(1), P(2), P(3), P(4)}, K(5), Outcome::kQueued,
+        {"key frame, only key frames",
+         {K(0), K(1), K(2), K(3), K(4)},
+         K(5),
+         Outcome::kQueued,
+         {1, 2, 3, 4, 5}},
+        {"key frame, key frame at the head only",
+         {K(0), P(1), P(2), P(3), P(4)},
+         K(5),
+         Outcome::kQueued,
          {0, 1, 2, 3, 5}},
-        {"key frame, key frame right after a P frame", {K(0), P(1), K(2), P(3), P(4)}, K(5), Outcome::kQueued,
+        {"key frame, key frame right after a P frame",
+         {K(0), P(1), K(2), P(3), P(4)},
+         K(5),
+         Outcome::kQueued,
          {0, 2, 3, 4, 5}},
     };
     for (const RoomCase& c : cases) {

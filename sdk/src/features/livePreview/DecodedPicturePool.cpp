@@ -15,7 +15,9 @@ namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(1);
 
-uint32_t idOf(const void* object) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)); }
+uint32_t idOf(const void* object) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
+}
 
 } // namespace
 

@@ -33,17 +33,21 @@ bool toMicroseconds(const KyvTime& time, int64_t& out) {
     return true;
 }
 
-void sleepOnePoll() { std::this_thread::sleep_for(kPoll); }
+void sleepOnePoll() {
+    std::this_thread::sleep_for(kPoll);
+}
 
 } // namespace
 
-PreviewVideoDecoder::PreviewVideoDecoder(VideoFramePool& frames, DecodedPicturePool& pictures, ChainHandler& link,
-                                         int32_t timeForm, const Service* logObject)
+PreviewVideoDecoder::PreviewVideoDecoder(VideoFramePool& frames, DecodedPicturePool& pictures,
+                                         ChainHandler& link, int32_t timeForm, const Service* logObject)
     : frames_(frames), pictures_(pictures), link_(link), logObject_(logObject),
-      outputFormat_(VideoOutputFormat::kYuy2), lastTakenTime_{timeForm, 0, 0}, lastDecodedTime_{timeForm, 0, 0},
-      now_{timeForm, 0, 0} {}
+      outputFormat_(VideoOutputFormat::kYuy2), lastTakenTime_{timeForm, 0, 0},
+      lastDecodedTime_{timeForm, 0, 0}, now_{timeForm, 0, 0} {}
 
-void PreviewVideoDecoder::setDecodingSemaphore(Semaphore* semaphore) { frames_.setDecodingSemaphore(semaphore); }
+void PreviewVideoDecoder::setDecodingSemaphore(Semaphore* semaphore) {
+    frames_.setDecodingSemaphore(semaphore);
+}
 
 void PreviewVideoDecoder::setOutputFormat(uint32_t requested) {
     uint32_t format = VideoOutputFormat::choose(requested);
@@ -134,8 +138,9 @@ FrameEntry* PreviewVideoDecoder::takePaced() {
         return nullptr;
     lastTakenTime_ = entry->record->time;
     if (due)
-        SDK_LOG(2, logObject_, "videoPacket(%08X) decodeVideoFrame: count = %d, high = %d low = %d ", ownerId(),
-                queued, static_cast<int>(lastTakenTime_.high), static_cast<int>(lastTakenTime_.low));
+        SDK_LOG(2, logObject_, "videoPacket(%08X) decodeVideoFrame: count = %d, high = %d low = %d ",
+                ownerId(), queued, static_cast<int>(lastTakenTime_.high),
+                static_cast<int>(lastTakenTime_.low));
     return entry;
 }
 
@@ -185,7 +190,8 @@ int PreviewVideoDecoder::decode(FrameEntry& compressed) {
     picture->userData = frames_.userData();
     TimeOfDay enter;
     getTimeOfDay(enter);
-    SDK_LOG(0, logObject_, "videoPacket(%08X) : < decode %c:%d >", ownerId(), key ? 'I' : 'P', record.sequence);
+    SDK_LOG(0, logObject_, "videoPacket(%08X) : < decode %c:%d >", ownerId(), key ? 'I' : 'P',
+            record.sequence);
     if (record.videoLoss == 1)
         return deliverVideoLoss(compressed, *picture);
 
@@ -243,21 +249,23 @@ void PreviewVideoDecoder::logDecodeEnd(bool key, bool decoded, const TimeOfDay& 
         SDK_LOG(4, logObject_, "videoPacket(%08X) : < %c frame decode failed >", ownerId(), letter);
     TimeOfDay out;
     getTimeOfDay(out);
-    SDK_LOG(0, logObject_, "videoPacket(%08X) : < decode %c__enterTime.low : %d, high : %d >", ownerId(), letter,
-            static_cast<int>(enter.microseconds), static_cast<int>(enter.seconds));
-    SDK_LOG(0, logObject_, "videoPacket(%08X) : < decode %c__outTime.low : %d, high : %d >", ownerId(), letter,
-            static_cast<int>(out.microseconds), static_cast<int>(out.seconds));
+    SDK_LOG(0, logObject_, "videoPacket(%08X) : < decode %c__enterTime.low : %d, high : %d >", ownerId(),
+            letter, static_cast<int>(enter.microseconds), static_cast<int>(enter.seconds));
+    SDK_LOG(0, logObject_, "videoPacket(%08X) : < decode %c__outTime.low : %d, high : %d >", ownerId(),
+            letter, static_cast<int>(out.microseconds), static_cast<int>(out.seconds));
 }
 
-bool PreviewVideoDecoder::fillPicture(FrameEntry& picture, const uint8_t* pixels, const DecoderFrameInfo& info,
-                                      uint32_t format, bool key) {
-    const bool sized = info.width > 0 && info.width <= UINT16_MAX && info.height > 0 && info.height <= UINT16_MAX;
+bool PreviewVideoDecoder::fillPicture(FrameEntry& picture, const uint8_t* pixels,
+                                      const DecoderFrameInfo& info, uint32_t format, bool key) {
+    const bool sized =
+        info.width > 0 && info.width <= UINT16_MAX && info.height > 0 && info.height <= UINT16_MAX;
     const uint64_t bytes = sized ? VideoOutputFormat::pictureSize(format, static_cast<uint32_t>(info.width),
                                                                   static_cast<uint32_t>(info.height))
                                  : 0;
     if (!sized || bytes > UINT32_MAX || !growVideoBuffer(picture, static_cast<uint32_t>(bytes))) {
         if (key)
-            SDK_LOG(1, logObject_, "videoPacket(%08X) : < I : Decode Memory Buffer Allocate Failed >", ownerId());
+            SDK_LOG(1, logObject_, "videoPacket(%08X) : < I : Decode Memory Buffer Allocate Failed >",
+                    ownerId());
         sendUp(KYVCODE_M_LIVE_PREVIEW_ABORT, KYVCODE_E_LIVE_PREVIEW_MALLOC_V_BUFFER_MEMORY_FAILED);
         pictures_.release(&picture);
         keyFrameDecoded_ = false;

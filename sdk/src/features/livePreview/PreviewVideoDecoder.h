@@ -52,8 +52,8 @@ private:
     int decode(FrameEntry& compressed);
     int deliverVideoLoss(FrameEntry& compressed, FrameEntry& picture);
     void logDecodeEnd(bool key, bool decoded, const TimeOfDay& enter);
-    bool fillPicture(FrameEntry& picture, const uint8_t* pixels, const DecoderFrameInfo& info, uint32_t format,
-                     bool key);
+    bool fillPicture(FrameEntry& picture, const uint8_t* pixels, const DecoderFrameInfo& info,
+                     uint32_t format, bool key);
     void sendUp(int32_t event, int32_t code);
     uint32_t ownerId() const;
 

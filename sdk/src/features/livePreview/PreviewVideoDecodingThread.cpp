@@ -8,7 +8,9 @@
 
 namespace Quor {
 
-PreviewVideoDecodingThread::PreviewVideoDecodingThread() { start(); }
+PreviewVideoDecodingThread::PreviewVideoDecodingThread() {
+    start();
+}
 
 PreviewVideoDecodingThread::~PreviewVideoDecodingThread() {
     end();

@@ -17,7 +17,9 @@ namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(1);
 
-bool isKeyFrame(const FrameEntry* entry) { return entry->record->frameType == KYV_FRAME_TYPE_KEY; }
+bool isKeyFrame(const FrameEntry* entry) {
+    return entry->record->frameType == KYV_FRAME_TYPE_KEY;
+}
 
 bool isPredictedFrame(const FrameEntry* entry) {
     return entry->record->frameType == KYV_FRAME_TYPE_PREDICTED;
@@ -63,7 +65,9 @@ void VideoFramePool::freeEntries() {
     records_.clear();
 }
 
-void VideoFramePool::setDecoding(bool decoding) { decoding_.store(decoding); }
+void VideoFramePool::setDecoding(bool decoding) {
+    decoding_.store(decoding);
+}
 
 void VideoFramePool::setDecodingSemaphore(Semaphore* semaphore) {
     std::lock_guard lock(mutex_);
@@ -84,7 +88,8 @@ VideoFramePool::Outcome VideoFramePool::pushKeyFrame(const FrameHeaderReader& fr
     return push(Kind::kKey, frame, partLength);
 }
 
-VideoFramePool::Outcome VideoFramePool::pushPredictedFrame(const FrameHeaderReader& frame, size_t partLength) {
+VideoFramePool::Outcome VideoFramePool::pushPredictedFrame(const FrameHeaderReader& frame,
+                                                           size_t partLength) {
     return push(Kind::kPredicted, frame, partLength);
 }
 
@@ -108,7 +113,8 @@ bool VideoFramePool::admitsSizes(Kind kind, const FrameHeaderReader& frame, size
         const char letter = kind == Kind::kKey ? 'I' : 'P';
         std::printf("WRONG SIZE %c\n", letter);
         wrongSize_ = true;
-        SDK_LOG(1, logObject_, "videoPacket(%08X) : < get wrong data frame size of %c frame >", ownerId(), letter);
+        SDK_LOG(1, logObject_, "videoPacket(%08X) : < get wrong data frame size of %c frame >", ownerId(),
+                letter);
         SDK_LOG(1, logObject_, "%c head = %d\n %c tail = %d\n n      = %d\n", letter,
                 static_cast<int>(frame.dataSize()), letter, static_cast<int>(frame.trailer()),
                 static_cast<int>(partLength));
@@ -157,10 +163,11 @@ FrameEntry* VideoFramePool::acquireEntry(Kind kind, uint8_t sequence) {
     if (kind == Kind::kKey)
         SDK_LOG(1, logObject_, "videoPacket(%08X) : < QSize : %d >", ownerId(), queued);
     if (entry == nullptr && kind == Kind::kPredicted)
-        SDK_LOG(4, logObject_, "videoPacket(%08X) : < P_1 : POP_%d, QSize : %d >", ownerId(), sequence, queued);
-    if (reclaimed)
-        SDK_LOG(4, logObject_, "videoPacket(%08X) : < %c_2 : POP_%d, QSize : %d >", ownerId(), letter, sequence,
+        SDK_LOG(4, logObject_, "videoPacket(%08X) : < P_1 : POP_%d, QSize : %d >", ownerId(), sequence,
                 queued);
+    if (reclaimed)
+        SDK_LOG(4, logObject_, "videoPacket(%08X) : < %c_2 : POP_%d, QSize : %d >", ownerId(), letter,
+                sequence, queued);
     return entry;
 }
 
@@ -203,7 +210,8 @@ bool VideoFramePool::fill(Kind kind, FrameEntry& entry, const FrameHeaderReader&
     uint32_t dataSize = frame.dataSize();
     if (kind == Kind::kKey && entry.buffer != nullptr && entry.capacity < dataSize)
         SDK_LOG(1, logObject_,
-                "videoPacket(%08X) : < delete video frame buffer, ready to realloc more large buffer >", ownerId());
+                "videoPacket(%08X) : < delete video frame buffer, ready to realloc more large buffer >",
+                ownerId());
     if (!growVideoBuffer(entry, dataSize)) {
         SDK_LOG(1, logObject_, "videoPacket(%08X) : < %c : Encode Memory Buffer Allocate Failed >", ownerId(),
                 kind == Kind::kKey ? 'I' : 'P');
