@@ -5,28 +5,37 @@
 #include <new>
 #include <string>
 
+#include "Device.h"
 #include "DeviceInfo.h"
 #include "ExportTrace.h"
 #include "PuxAudioCodec.h"
 #include "SdkLog.h"
 #include "Service.h"
-#include "ServiceFactory.h"
 #include "SimpleSocket.h"
 #include "ThreadPool.h"
 #include "generic/mediaCodec/VideoDecoderPlugins.h"
 
+using Quor::Device;
 using Quor::DeviceInfo;
 using Quor::ExportTrace;
 using Quor::SdkLog;
 using Quor::Service;
-using Quor::ServiceFactory;
 using Quor::SimpleSocket;
 using Quor::ThreadPool;
 using Quor::VideoDecoderPlugins;
 
 namespace {
 
-Service* serviceOf(KyvHandle handle) { return static_cast<Service*>(handle); }
+// Every handle is the address of a Service; a device handle is a Device's.
+Service* serviceOf(KyvHandle handle) {
+    return static_cast<Service*>(handle);
+}
+Device* deviceOf(KyvHandle handle) {
+    return static_cast<Device*>(serviceOf(handle));
+}
+KyvHandle handleOf(Service* service) {
+    return static_cast<KyvHandle>(service);
+}
 
 // Any answer to "/webFile.txt" proves a recorder's web server; the body is not looked at.
 int probeWebFile(const DeviceInfo& info) {
@@ -70,25 +79,41 @@ int kyvInitializeDevice(KyvHandle* out, const char* ip, int32_t port, const char
     if (out == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     *out = nullptr;
-    (void)ip, (void)port, (void)user, (void)pass, (void)timeout, (void)messageHandler;
-    return KYVCODE_E_NOT_SUPPORTED;
+    Device* device = nullptr;
+    int result = Device::Create(&device, ip, static_cast<uint16_t>(port & 0xFFFF), user, pass, timeout,
+                                messageHandler);
+    if (result != KYVCODE_S_OKAY) {
+        SDK_LOG(
+            3, nullptr,
+            "function Device::Create((Device**)out, ip, port, user, pass, timeout, messageHandler) return "
+            "ERROR(%d)",
+            result);
+        return result;
+    }
+    *out = handleOf(device);
+    return KYVCODE_S_OKAY;
 }
 
 int kyvReleaseDevice(KyvHandle device) {
     ExportTrace trace(__func__);
     if (device == nullptr)
         return KYVCODE_E_INVALID_DEVICE_HANDLE;
-    return KYVCODE_E_NOT_SUPPORTED;
+    Device::Destroy(deviceOf(device));
+    return KYVCODE_S_OKAY;
 }
 
-int kyvGetDeviceInfo(void** out, KyvHandle device, uint32_t /*type*/) {
+int kyvGetDeviceInfo(void** out, KyvHandle device, uint32_t type) {
     ExportTrace trace(__func__);
     if (out == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     *out = nullptr;
     if (device == nullptr)
         return KYVCODE_E_INVALID_DEVICE_HANDLE;
-    return KYVCODE_E_INVALID_PARAMETER;
+    void* field = deviceOf(device)->getDeviceInfoField(type);
+    if (field == nullptr)
+        return KYVCODE_E_INVALID_PARAMETER;
+    *out = field;
+    return KYVCODE_S_OKAY;
 }
 
 int kyvCheckDevice(const char* ip, int32_t port, const char* user, const char* pass, int32_t timeout,
@@ -105,16 +130,25 @@ int kyvCheckDevice(const char* ip, int32_t port, const char* user, const char* p
     return probeWebFile(info);
 }
 
-int kyvOpenService(KyvHandle* out, KyvHandle device, int32_t serviceType, KyvMessageHandler /*messageHandler*/) {
+int kyvOpenService(KyvHandle* out, KyvHandle device, int32_t serviceType, KyvMessageHandler messageHandler) {
     ExportTrace trace(__func__);
     if (out == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     *out = nullptr;
     if (device == nullptr)
         return KYVCODE_E_INVALID_DEVICE_HANDLE;
-    if (!ServiceFactory::isServiceType(serviceType))
-        return 0;
-    return KYVCODE_E_NOT_SUPPORTED;
+    Device* deviceObj = deviceOf(device);
+    Service* service = nullptr;
+    int result = deviceObj->openService(&service, serviceType, messageHandler);
+    if (result != KYVCODE_S_OKAY) {
+        SDK_LOG(
+            3, deviceObj,
+            "function deviceObj->openService((Service**)out, serviceType, messageHandler) return ERROR(%d)",
+            result);
+        return result;
+    }
+    *out = handleOf(service);
+    return KYVCODE_S_OKAY;
 }
 
 int kyvCloseService(KyvHandle device, KyvHandle service) {
@@ -123,7 +157,11 @@ int kyvCloseService(KyvHandle device, KyvHandle service) {
         return KYVCODE_E_INVALID_DEVICE_HANDLE;
     if (service == nullptr)
         return KYVCODE_E_INVALID_SERVICE_HANDLE;
-    return KYVCODE_E_INVALID_SERVICE_HANDLE;
+    Device* deviceObj = deviceOf(device);
+    int result = deviceObj->closeService(serviceOf(service));
+    if (result != KYVCODE_S_OKAY)
+        SDK_LOG(3, deviceObj, "function deviceObj->closeService((Service*)service) return ERROR(%d)", result);
+    return result;
 }
 
 int kyvControl(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t parameter2) {
@@ -131,10 +169,18 @@ int kyvControl(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t 
     if (service == nullptr)
         return KYVCODE_E_INVALID_SERVICE_HANDLE;
     Service* serviceObj = serviceOf(service);
+    if (option == 1) {
+        int alive = serviceObj->getDevice().isAlive();
+        if (alive == KYVCODE_S_OKAY)
+            return KYVCODE_S_OKAY;
+        SDK_LOG(3, serviceObj, "function serviceObj->getDevice().isAlive() return ERROR(%d)", alive);
+        return KYVCODE_E_NETWORK_DISCONNECT;
+    }
     int result = serviceObj->control(option, parameter1, parameter2);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, serviceObj,
-                "function (KyvCode)serviceObj->control(option, parameter1, parameter2) return ERROR(%d)", result);
+                "function (KyvCode)serviceObj->control(option, parameter1, parameter2) return ERROR(%d)",
+                result);
     return result;
 }
 
@@ -146,7 +192,8 @@ int kyvGetInfo(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t 
     int result = serviceObj->getInfo(option, parameter1, parameter2);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, serviceObj,
-                "function (KyvCode)serviceObj->getInfo(option, parameter1, parameter2) return ERROR(%d)", result);
+                "function (KyvCode)serviceObj->getInfo(option, parameter1, parameter2) return ERROR(%d)",
+                result);
     return result;
 }
 
@@ -158,7 +205,8 @@ int kyvSetInfo(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t 
     int result = serviceObj->setInfo(option, parameter1, parameter2);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, serviceObj,
-                "function (KyvCode)serviceObj->setInfo(option, parameter1, parameter2) return ERROR(%d)", result);
+                "function (KyvCode)serviceObj->setInfo(option, parameter1, parameter2) return ERROR(%d)",
+                result);
     return result;
 }
 

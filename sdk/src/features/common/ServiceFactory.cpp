@@ -1,12 +1,13 @@
 #include "ServiceFactory.h"
 
+#include <atomic>
 #include <iterator>
 
 namespace Quor {
 
 namespace {
 
-using Creator = std::unique_ptr<Service> (*)(KyvMessageHandler messageHandler, Device* device);
+using Creator = ServiceFactory::Creator;
 
 struct ServiceTypeEntry {
     int32_t classId;
@@ -31,8 +32,22 @@ constexpr ServiceTypeEntry kServiceTypes[] = {
 static_assert(std::size(kServiceTypes) ==
               ServiceFactory::kLastServiceType - ServiceFactory::kFirstServiceType + 1);
 
+constexpr size_t kTypeCount = std::size(kServiceTypes);
+
+// Replacements of the table's creators, one per type.
+std::atomic<Creator> replacements[kTypeCount];
+
+size_t indexOf(int32_t serviceType) {
+    return static_cast<size_t>(serviceType - ServiceFactory::kFirstServiceType);
+}
+
 const ServiceTypeEntry& entryOf(int32_t serviceType) {
-    return kServiceTypes[serviceType - ServiceFactory::kFirstServiceType];
+    return kServiceTypes[indexOf(serviceType)];
+}
+
+Creator creatorOf(int32_t serviceType) {
+    Creator replacement = replacements[indexOf(serviceType)].load();
+    return replacement != nullptr ? replacement : entryOf(serviceType).create;
 }
 
 } // namespace
@@ -45,11 +60,22 @@ int32_t ServiceFactory::classIdOf(int32_t serviceType) {
     return isServiceType(serviceType) ? entryOf(serviceType).classId : -1;
 }
 
+bool ServiceFactory::isAvailable(int32_t serviceType) {
+    return isServiceType(serviceType) && creatorOf(serviceType) != nullptr;
+}
+
 std::unique_ptr<Service> ServiceFactory::createService(int32_t serviceType, KyvMessageHandler messageHandler,
                                                        Device* device) {
-    if (!isServiceType(serviceType) || entryOf(serviceType).create == nullptr)
+    if (!isServiceType(serviceType))
         return nullptr;
-    return entryOf(serviceType).create(messageHandler, device);
+    Creator create = creatorOf(serviceType);
+    return create != nullptr ? create(messageHandler, device) : nullptr;
+}
+
+ServiceFactory::Creator ServiceFactory::replaceCreator(int32_t serviceType, Creator creator) {
+    if (!isServiceType(serviceType))
+        return nullptr;
+    return replacements[indexOf(serviceType)].exchange(creator);
 }
 
 } // namespace Quor

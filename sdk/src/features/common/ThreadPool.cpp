@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <new>
+
+#include "Device.h"
 #include "KyvCode.h"
+#include "NotifyWork.h"
+#include "SdkLog.h"
 
 namespace Quor {
 
@@ -63,6 +68,15 @@ void ThreadPool::addWork(std::unique_ptr<Work> work) {
         queue_.push_back(std::move(work));
     }
     queueChanged_.notify_one();
+}
+
+void ThreadPool::postNotify(Device* device, int32_t uid, const char* data, int32_t size) {
+    std::unique_ptr<NotifyWork> work(new (std::nothrow) NotifyWork(device, uid, data, size));
+    if (!work || !work->isComplete()) {
+        SDK_LOG(3, device, "new NotifyWork(device, serviceId, data, size) return NULL");
+        return;
+    }
+    addWork(std::move(work));
 }
 
 void ThreadPool::removeWorkOf(const Device* device) {

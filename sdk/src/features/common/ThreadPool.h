@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,9 @@ public:
     int stopWork();
     // The pool owns the item from now on.
     void addWork(std::unique_ptr<Work> work);
+    // Queues a notification of the device's notify channel for its routing (Device::dispatchNotify),
+    // with a copy of the text; null `data` means no text. Dropped, with a log line, when out of memory.
+    void postNotify(Device* device, int32_t uid, const char* data, int32_t size);
     // Destroys the device's queued items without running them and waits until none of its items
     // is running any more (except one on the calling worker itself).
     void removeWorkOf(const Device* device);
