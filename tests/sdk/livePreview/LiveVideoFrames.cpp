@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "FrameHeaderLayout.h"
-#include "FrameHeaderReader.h"
 #include "SdkLog.h"
 #include "generic/mediaCodec/FourCC.h"
 #include "generic/mediaCodec/VideoDecoderPlugins.h"
@@ -61,10 +60,9 @@ std::vector<uint8_t> wireBytes(const VideoFrame& frame) {
 
 VideoFramePool::Outcome pushFrame(VideoFramePool& pool, const VideoFrame& frame) {
     std::vector<uint8_t> bytes = wireBytes(frame);
-    Quor::FrameHeaderReader reader(bytes.data(), bytes.size(), Quor::kFrameHeaderLayout32);
     if (frame.type == KYV_FRAME_TYPE_PREDICTED)
-        return pool.pushPredictedFrame(reader, bytes.size());
-    return pool.pushKeyFrame(reader, bytes.size());
+        return pool.pushPredictedFrame(bytes.data(), bytes.size(), Quor::kFrameHeaderLayout32);
+    return pool.pushKeyFrame(bytes.data(), bytes.size(), Quor::kFrameHeaderLayout32);
 }
 
 std::vector<int> drainSequences(VideoFramePool& pool) {

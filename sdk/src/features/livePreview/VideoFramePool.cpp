@@ -84,13 +84,14 @@ void VideoFramePool::setCallbackSemaphore(Semaphore* semaphore) {
     callbackSemaphore_ = semaphore;
 }
 
-VideoFramePool::Outcome VideoFramePool::pushKeyFrame(const FrameHeaderReader& frame, size_t partLength) {
-    return push(Kind::kKey, frame, partLength);
+VideoFramePool::Outcome VideoFramePool::pushKeyFrame(const uint8_t* part, size_t length,
+                                                     const FrameHeaderLayout& layout) {
+    return push(Kind::kKey, FrameHeaderReader(part, length, layout), length);
 }
 
-VideoFramePool::Outcome VideoFramePool::pushPredictedFrame(const FrameHeaderReader& frame,
-                                                           size_t partLength) {
-    return push(Kind::kPredicted, frame, partLength);
+VideoFramePool::Outcome VideoFramePool::pushPredictedFrame(const uint8_t* part, size_t length,
+                                                           const FrameHeaderLayout& layout) {
+    return push(Kind::kPredicted, FrameHeaderReader(part, length, layout), length);
 }
 
 VideoFramePool::Outcome VideoFramePool::push(Kind kind, const FrameHeaderReader& frame, size_t partLength) {

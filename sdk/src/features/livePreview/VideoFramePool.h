@@ -53,10 +53,11 @@ public:
     void setUserData(KyvUserDefinedData userData) { userData_.store(userData); }
     KyvUserDefinedData userData() const { return userData_.load(); }
 
-    // The network thread's side: a received key (16) or predicted (32) frame. The wire layout's checks, the
-    // predicted frames' sequence and the room in the pool decide whether it is queued.
-    Outcome pushKeyFrame(const FrameHeaderReader& frame, size_t partLength);
-    Outcome pushPredictedFrame(const FrameHeaderReader& frame, size_t partLength);
+    // The network thread's side: a received key (16) or predicted (32) frame, one part payload read with the
+    // recorder's header layout. The frame's sizes, the predicted frames' sequence and the room in the pool
+    // decide whether it is queued.
+    Outcome pushKeyFrame(const uint8_t* part, size_t length, const FrameHeaderLayout& layout);
+    Outcome pushPredictedFrame(const uint8_t* part, size_t length, const FrameHeaderLayout& layout);
 
     // The decoding step's side. True when a posted frame is pending or a frame is queued; a pending post is
     // used up.
