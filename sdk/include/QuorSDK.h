@@ -94,6 +94,45 @@ enum {
     KYV_DEVICE_INFO_IS_64BIT_SERVER = 10
 };
 
+/* One item of the settings service's conversation (kyvSetInfo 51 and 53, kyvGetInfo 53 and 54), owned by the
+ * caller. Queued or sent, it gives the document's action (`category`), the Request's name (`subCode`), group
+ * (`settingId`, written when not 0) and uid (`index`, written when not negative), the Item's name (`kind`),
+ * its text (`value`, any length, or null) and its further integer attributes (`key`, "name=value" pairs
+ * separated by blanks). Fetched, it receives all but `category`; `value` and `key` must then point to
+ * buffers of 256 bytes, and both lengths count the terminating zero. */
+typedef struct SettingItem {
+    int32_t category;
+    int32_t subCode;
+    int32_t settingId;
+    int32_t index;
+    int32_t kind;
+    int32_t valueLength;
+    char* value;
+    int32_t keyLength;
+    char* key;
+} SettingItem;
+
+/* Control options of the PTZ service (service type 8). parameter1 points to the channel (uint32); parameter2
+ * to the preset number (uint32) for the two preset options, to the speed (uint32) for the speed option. */
+enum {
+    KYVOPT_PTZ_FOCUSIN = 97,
+    KYVOPT_PTZ_FOCUSOUT = 98,
+    KYVOPT_PTZ_ZOOMIN = 99,
+    KYVOPT_PTZ_ZOOMOUT = 100,
+    KYVOPT_PTZ_MOVE_UPPERLEFT = 101,
+    KYVOPT_PTZ_MOVE_LOWERLEFT = 102,
+    KYVOPT_PTZ_MOVE_UPPERRIGHT = 103,
+    KYVOPT_PTZ_MOVE_LOWERRIGHT = 104,
+    KYVOPT_PTZ_MOVE_UP = 105,
+    KYVOPT_PTZ_MOVE_DOWN = 106,
+    KYVOPT_PTZ_MOVE_LEFT = 107,
+    KYVOPT_PTZ_MOVE_RIGHT = 108,
+    KYVOPT_PTZ_STOP = 109,
+    KYVOPT_PTZ_MOVE_PRESET = 110,
+    KYVOPT_PTZ_SAVE_PRESET = 111,
+    KYVOPT_PTZ_SET_SPEED = 112
+};
+
 QUORSDK_API int kyvInitialize(void);
 QUORSDK_API int kyvRelease(void);
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "SettingRecord.h"
+
 namespace emulator {
 
 struct UserAccount {
@@ -51,6 +53,9 @@ struct EmulatorOptions {
     int endNotifyAfterMs = -1;
     std::string recordPath;
     std::map<std::string, PathFaults> faults;
+    // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
+    std::vector<SettingRecord> settings;
+    std::vector<SettingRecord> ptzSettings;
 };
 
 } // namespace emulator

@@ -12,7 +12,8 @@ const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-
 const std::set<std::string> kValueOptions = {
     "--port",          "--lifetime",         "--webfile",           "--user",         "--server-os",
     "--right",         "--channels",         "--channel-mask",      "--heartbeat-ms", "--heartbeats",
-    "--logout-notify", "--end-notify-after", "--drop-notify-after", "--record",       "--malformed"};
+    "--logout-notify", "--end-notify-after", "--drop-notify-after", "--record",       "--malformed",
+    "--setting",       "--ptz-setting"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -82,12 +83,31 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
   --slow PATH=BYTES:MS      send the answer to PATH in pieces of BYTES with MS pauses
   --malformed PATH          answer PATH with a status line that lacks its status text
 
+Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
+  --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
+                            an item of the settings store (repeatable): the entry is the Request's
+                            group and uid (a Request without group is group 0, without uid uid -1),
+                            then the Item's name, its further attributes and its text
+  --ptz-setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
+                            the same for the PTZ settings store
+                            Each Request of a request document is answered by a Response with its
+                            name, group and uid. An Item without text and without attributes besides
+                            its name reads that item (name 0: every item of the entry) into the
+                            Response; any other Item is stored (same name and attributes: replaced).
+                            Items outside a Request are ignored. "/Quor/PTZService" answers a PTZ
+                            command (Action 6) with an empty Response per Request.
+
 Control requests (never recorded, no authorization):
   POST /emulator/notify[?cid=CID]   the body is pushed as one part on every open notify stream
                                     (or on the one of client id CID); 200 "delivered N" with N
                                     streams, 409 when there is none
   POST /emulator/end-notify         end every notify stream with its closing boundary; 200 "ended N"
   POST /emulator/drop-notify        close every notify stream without boundary; 200 "dropped N"
+  POST /emulator/setting[?service=ptz]
+                                    the body's lines (the --setting form) go into the settings
+                                    store (or the PTZ store); 200 "stored N", 400 for a bad line
+  GET  /emulator/settings[?service=ptz]
+                                    200, the store's items, one line each in the --setting form
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far)
@@ -192,6 +212,14 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--drop-notify-after")
         return parseNumber(value, options_.dropNotifyAfterMs, 0, 86400000) ||
                fail("bad --drop-notify-after " + value);
+    if (name == "--setting" || name == "--ptz-setting") {
+        std::string error;
+        auto record = SettingRecord::parse(value, error);
+        if (!record)
+            return fail("bad " + name + " " + value + " (" + error + ")");
+        (name == "--setting" ? options_.settings : options_.ptzSettings).push_back(std::move(*record));
+        return true;
+    }
     if (name == "--record") {
         options_.recordPath = value;
         return !value.empty() || fail("empty --record");

@@ -10,9 +10,11 @@ namespace emulator {
 
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
-      controlRoutes_(streams_, state_, recorder_), server_(routes_, options.faults, recorder_, stopper_) {
+      controlRoutes_(streams_, state_, recorder_), settingRoutes_(options, state_),
+      server_(routes_, options.faults, recorder_, stopper_) {
     deviceRoutes_.install(routes_);
     controlRoutes_.install(routes_);
+    settingRoutes_.install(routes_);
 }
 
 int RecorderEmulator::run() {

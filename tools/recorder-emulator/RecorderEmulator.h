@@ -8,6 +8,7 @@
 #include "NotifyStreamRegistry.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
+#include "SettingRoutes.h"
 #include "Stopper.h"
 
 namespace emulator {
@@ -32,6 +33,7 @@ private:
     RouteTable routes_;
     DeviceRoutes deviceRoutes_;
     ControlRoutes controlRoutes_;
+    SettingRoutes settingRoutes_;
     HttpServer server_;
 };
 

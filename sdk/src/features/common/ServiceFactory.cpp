@@ -3,6 +3,9 @@
 #include <atomic>
 #include <iterator>
 
+#include "features/Setting/SettingService.h"
+#include "features/ptz/PtzService.h"
+
 namespace Quor {
 
 namespace {
@@ -19,11 +22,11 @@ constexpr ServiceTypeEntry kServiceTypes[] = {
     {ServiceClassId::kPreview, nullptr},      // 1 live preview
     {ServiceClassId::kPlayback, nullptr},     // 2 recorded-media playback
     {ServiceClassId::kDataSearch, nullptr},   // 3 event log and POS search
-    {ServiceClassId::kSetting, nullptr},      // 4 system and user settings
-    {ServiceClassId::kSetting, nullptr},      // 5 camera settings
-    {ServiceClassId::kSetting, nullptr},      // 6 alarm settings
-    {ServiceClassId::kSetting, nullptr},      // 7 settings
-    {ServiceClassId::kPtz, nullptr},          // 8 PTZ
+    {ServiceClassId::kSetting, &SettingService::create}, // 4 system and user settings
+    {ServiceClassId::kSetting, &SettingService::create}, // 5 camera settings
+    {ServiceClassId::kSetting, &SettingService::create}, // 6 alarm settings
+    {ServiceClassId::kSetting, &SettingService::create}, // 7 settings
+    {ServiceClassId::kPtz, &PtzService::create},  // 8 PTZ
     {ServiceClassId::kAlarmMessage, nullptr}, // 9 alarm messages
     {ServiceClassId::kTool, nullptr},         // 10 upload, download, two-way audio
     {ServiceClassId::kBackup, nullptr},       // 11 backup

@@ -1,0 +1,169 @@
+#include "SettingRoutes.h"
+
+#include <sstream>
+#include <string>
+
+#include "XmlReplyWriter.h"
+
+namespace emulator {
+
+namespace {
+
+constexpr int kPtzCommandAction = 6;
+constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
+const char* const kXmlType = "text/xml; charset=utf-8";
+
+HttpResponse textAnswer(int status, const std::string& text) {
+    return HttpResponse(status).body(text, "text/plain");
+}
+
+XmlReplyWriter::Attributes actionAttributes(const SettingDocument& document) {
+    XmlReplyWriter::Attributes attributes{{"name", std::to_string(document.actionName())}};
+    if (!document.actionUid().empty())
+        attributes.emplace_back("uid", document.actionUid());
+    return attributes;
+}
+
+XmlReplyWriter::Attributes sectionAttributes(const SettingDocument::Request& request) {
+    XmlReplyWriter::Attributes attributes{{"name", std::to_string(request.name)}};
+    if (request.group)
+        attributes.emplace_back("group", std::to_string(*request.group));
+    if (request.uid)
+        attributes.emplace_back("uid", std::to_string(*request.uid));
+    return attributes;
+}
+
+// An Item without text and without attributes besides its name asks for that item; name 0 asks for
+// the whole entry. Every other Item is a value to keep.
+bool isRead(const SettingDocument::Item& item) {
+    return item.text.empty() && item.attributes.empty();
+}
+
+std::vector<SettingRecord> answerTo(const SettingDocument::Request& request, SettingStore& store) {
+    const int group = request.group.value_or(0);
+    const int uid = request.uid.value_or(-1);
+    std::vector<SettingRecord> answer;
+    for (const SettingDocument::Item& item : request.items) {
+        if (!isRead(item)) {
+            store.write(SettingRecord{group, uid, item.name, item.attributes, item.text});
+            continue;
+        }
+        std::vector<SettingRecord> found =
+            item.name == 0 ? store.entry(group, uid) : store.items(group, uid, item.name);
+        answer.insert(answer.end(), found.begin(), found.end());
+    }
+    return answer;
+}
+
+void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
+    XmlReplyWriter::Attributes attributes{{"name", std::to_string(record.item)}};
+    attributes.insert(attributes.end(), record.attributes.begin(), record.attributes.end());
+    reply.leaf("Item", attributes, record.text);
+}
+
+} // namespace
+
+SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& state) : state_(state) {
+    for (const SettingRecord& record : options.settings)
+        settings_.write(record);
+    for (const SettingRecord& record : options.ptzSettings)
+        ptzSettings_.write(record);
+}
+
+void SettingRoutes::install(RouteTable& routes) {
+    routes.add("POST", "/Quor/SettingService", [this](Exchange& exchange) { settingService(exchange); });
+    routes.add("POST", "/Quor/PTZService", [this](Exchange& exchange) { ptzService(exchange); });
+    routes.add(
+        "POST", "/emulator/setting", [this](Exchange& exchange) { seed(exchange); }, kNotRecorded);
+    routes.add(
+        "GET", "/emulator/settings", [this](Exchange& exchange) { list(exchange); }, kNotRecorded);
+}
+
+void SettingRoutes::settingService(Exchange& exchange) {
+    SettingDocument document;
+    if (readRequest(exchange, document))
+        converse(exchange, document, settings_);
+}
+
+void SettingRoutes::ptzService(Exchange& exchange) {
+    SettingDocument document;
+    if (!readRequest(exchange, document))
+        return;
+    if (document.actionName() == kPtzCommandAction)
+        acknowledgeCommand(exchange, document);
+    else
+        converse(exchange, document, ptzSettings_);
+}
+
+void SettingRoutes::seed(Exchange& exchange) {
+    std::istringstream lines(exchange.request().body);
+    std::vector<SettingRecord> records;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        std::string error;
+        auto record = SettingRecord::parse(line, error);
+        if (!record) {
+            exchange.respond(textAnswer(400, line + ": " + error + "\n"));
+            return;
+        }
+        records.push_back(std::move(*record));
+    }
+    SettingStore& store = storeOf(exchange);
+    for (const SettingRecord& record : records)
+        store.write(record);
+    exchange.respond(textAnswer(200, "stored " + std::to_string(records.size()) + "\n"));
+}
+
+void SettingRoutes::list(Exchange& exchange) {
+    std::string text;
+    for (const SettingRecord& record : storeOf(exchange).all())
+        text += record.format() + "\n";
+    exchange.respond(textAnswer(200, text));
+}
+
+bool SettingRoutes::readRequest(Exchange& exchange, SettingDocument& document) const {
+    if (state_.sessionOf(exchange.request()).empty()) {
+        exchange.respond(HttpResponse(401).field("WWW-Authenticate", "Basic realm=\"Recorder\""));
+        return false;
+    }
+    if (!document.parse(exchange.request().body)) {
+        exchange.respond(HttpResponse(400));
+        return false;
+    }
+    return true;
+}
+
+void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document, SettingStore& store) {
+    XmlReplyWriter reply;
+    reply.open("Action", actionAttributes(document));
+    for (const SettingDocument::Request& request : document.requests()) {
+        const std::vector<SettingRecord> answer = answerTo(request, store);
+        if (answer.empty()) {
+            reply.leaf("Response", sectionAttributes(request), "");
+            continue;
+        }
+        reply.open("Response", sectionAttributes(request));
+        for (const SettingRecord& record : answer)
+            writeItem(reply, record);
+        reply.close();
+    }
+    exchange.respond(HttpResponse(200).body(reply.finish(), kXmlType));
+}
+
+void SettingRoutes::acknowledgeCommand(Exchange& exchange, const SettingDocument& document) {
+    XmlReplyWriter reply;
+    reply.open("Action", actionAttributes(document));
+    for (const SettingDocument::Request& request : document.requests())
+        reply.leaf("Response", {{"name", std::to_string(request.name)}}, "");
+    exchange.respond(HttpResponse(200).body(reply.finish(), kXmlType));
+}
+
+SettingStore& SettingRoutes::storeOf(const Exchange& exchange) {
+    return exchange.request().queryValue("service") == "ptz" ? ptzSettings_ : settings_;
+}
+
+} // namespace emulator

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DeviceState.h"
+#include "EmulatorOptions.h"
+#include "RouteTable.h"
+#include "SettingDocument.h"
+#include "SettingStore.h"
+
+namespace emulator {
+
+// The settings conversation of "/Quor/SettingService" and "/Quor/PTZService" (each path with a
+// store of its own), the PTZ commands, and the control paths that seed and list the stores.
+class SettingRoutes {
+public:
+    SettingRoutes(const EmulatorOptions& options, const DeviceState& state);
+
+    void install(RouteTable& routes);
+
+private:
+    void settingService(Exchange& exchange);
+    void ptzService(Exchange& exchange);
+    void seed(Exchange& exchange);
+    void list(Exchange& exchange);
+
+    // Parses the body of a logged-in client's request; otherwise answers 401 or 400 and returns false.
+    bool readRequest(Exchange& exchange, SettingDocument& document) const;
+    // Answers every Request: empty Items read, the others are written.
+    void converse(Exchange& exchange, const SettingDocument& document, SettingStore& store);
+    void acknowledgeCommand(Exchange& exchange, const SettingDocument& document);
+    SettingStore& storeOf(const Exchange& exchange);
+
+    const DeviceState& state_;
+    SettingStore settings_;
+    SettingStore ptzSettings_;
+};
+
+} // namespace emulator
