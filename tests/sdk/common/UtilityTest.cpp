@@ -50,6 +50,7 @@ TEST(Utility, Addresses) {
     EXPECT_EQ(text, "192.168.1.20");
     EXPECT_EQ(address.sin_port, 0);
 
+    EXPECT_FALSE(resolveAddress("300.1.2.3", address));
     EXPECT_TRUE(resolveAddress("localhost", address));
     EXPECT_FALSE(resolveAddress("no-such-host.invalid", address));
 }

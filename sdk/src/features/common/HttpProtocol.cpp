@@ -33,14 +33,8 @@ __attribute__((format(printf, 3, 4))) bool append(char*& cursor, const char* end
     return true;
 }
 
-// English names whatever the process locale says.
 bool appendDate(char*& cursor, const char* end) {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    return append(cursor, end, "\r\nDate: %s, %02d %s %04d %02d:%02d:%02d GMT", kDayNames[utc.tm_wday],
-                  utc.tm_mday, kMonthNames[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec);
+    return append(cursor, end, "\r\nDate: %s", httpDateText().c_str());
 }
 
 int writeHead(char*& cursor, const char* end, const char* method, const char* url, const DeviceInfo& info,
@@ -100,6 +94,18 @@ bool readStatusCode(const char* begin, const char* end, int32_t& status) {
 }
 
 } // namespace
+
+// English names whatever the process locale says.
+std::string httpDateText() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDayNames[utc.tm_wday],
+                  utc.tm_mday, kMonthNames[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec);
+    return text;
+}
 
 int makeHttpRequestHeader(char*& cursor, const char* end, const char* method, const char* url,
                           const DeviceInfo& info, size_t contentSize) {

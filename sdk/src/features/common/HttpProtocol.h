@@ -11,6 +11,9 @@ struct DeviceInfo;
 
 // The recorder's HTTP/1.1 dialect as the SDK's own sockets write and read it.
 
+// The current time as a request's "Date" value: "Sun, 06 Nov 1994 08:49:37 GMT".
+std::string httpDateText();
+
 // Writes the request head from `cursor` on and advances it. `end` is the buffer's last byte, kept for the
 // terminating zero. 1, or 1006 when a line does not fit (the request must then not be sent).
 int makeHttpRequestHeader(char*& cursor, const char* end, const char* method, const char* url,

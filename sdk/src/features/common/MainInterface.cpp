@@ -13,11 +13,13 @@
 #include "Service.h"
 #include "SimpleSocket.h"
 #include "ThreadPool.h"
+#include "generic/http_Socket/RecvHandlerPool.h"
 #include "generic/mediaCodec/VideoDecoderPlugins.h"
 
 using Quor::Device;
 using Quor::DeviceInfo;
 using Quor::ExportTrace;
+using Quor::RecvHandlerPool;
 using Quor::SdkLog;
 using Quor::Service;
 using Quor::SimpleSocket;
@@ -66,6 +68,8 @@ int kyvInitialize(void) {
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
+    // Receive threads are joined; connections still open are closed and destroyed.
+    RecvHandlerPool::destroyAll();
     VideoDecoderPlugins::unloadVideoDecoders();
     PUX_AudioCodecClose(0);
     // Workers finish the item in hand; items still queued are destroyed without running.

@@ -166,6 +166,9 @@ bool resolveAddress(const char* text, sockaddr_in& address) {
         unsigned parts[4];
         if (std::sscanf(text, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]) != 4)
             return false;
+        for (unsigned part : parts)
+            if (part > 255)
+                return false;
         auto* bytes = reinterpret_cast<unsigned char*>(&address.sin_addr.s_addr);
         for (int i = 0; i < 4; ++i)
             bytes[i] = static_cast<unsigned char>(parts[i]);

@@ -1,0 +1,9 @@
+#include "Exception.h"
+
+#include "Utility.h"
+
+namespace Quor {
+
+const char* Exception::detail() const { return notAvailable(); }
+
+} // namespace Quor
