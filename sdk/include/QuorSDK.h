@@ -72,6 +72,37 @@ typedef struct KyvFrameData {
     uint32_t reserved68;
 } KyvFrameData;
 
+/* The live-preview video, audio and POS callbacks: the stream, the stream's user data (the value of its
+ * `userDefinedData`) and the frame. The record and its data are valid only during the call. */
+typedef void (*KyvPreviewFrameCallback)(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
+
+/* Decode modes of a live-preview request. */
+enum {
+    KYV_PREVIEW_DECODE_NONE = 0,
+    KYV_PREVIEW_DECODE_VIDEO = 1,
+    KYV_PREVIEW_DECODE_AUDIO = 2,
+    KYV_PREVIEW_DECODE_BOTH = 3
+};
+
+/* One channel of a live-preview start, stop or stream switch. The caller owns the array. */
+typedef struct KyvPreviewInfo {
+    /* Camera number on the recorder, 0 to 999. */
+    int32_t cameraUid;
+    int32_t streamNo;
+    /* Entries of the stream's video frame pool: 0 means 5; 15 or more paces decoding by the frame times. */
+    int32_t frameBufferCount;
+    /* KYV_PREVIEW_DECODE_*; bit 0 gives the stream a decoding thread, other values decode nothing. */
+    int32_t decodeMode;
+    /* Handed to every callback of the stream and used as the code of its events. */
+    KyvUserDefinedData userDefinedData;
+    int32_t audioEnable;
+    int32_t posEnable;
+    /* Written by the start; names the stream for stop and switch. */
+    KyvHandle streamHandle;
+    /* FourCC of decoded video, "YUY2" or "RGB3"; anything else means "YUY2". */
+    uint32_t outputFormat;
+} KyvPreviewInfo;
+
 /* Log targets of kyvSetLogTarget. */
 enum {
     KYV_LOG_TARGET_NONE = 0,

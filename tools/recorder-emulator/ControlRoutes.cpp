@@ -46,7 +46,9 @@ void ControlRoutes::state(Exchange& exchange) {
     exchange.respond(textAnswer(200, "streams " + std::to_string(streams_.count()) + "\nsessions " +
                                          std::to_string(state_.sessionCount()) + "\nheartbeats " +
                                          std::to_string(streams_.heartbeatsSent()) + "\nrequests " +
-                                         std::to_string(recorder_.count()) + "\n"));
+                                         std::to_string(recorder_.count()) + "\nsegments " +
+                                         std::to_string(media_.segmentsServed()) + "\nframes " +
+                                         std::to_string(media_.framesSent()) + "\n"));
 }
 
 } // namespace emulator

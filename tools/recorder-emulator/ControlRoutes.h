@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceState.h"
+#include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
@@ -11,8 +12,9 @@ namespace emulator {
 // streams, read counters. They are not part of the recorder and are never recorded.
 class ControlRoutes {
 public:
-    ControlRoutes(NotifyStreamRegistry& streams, const DeviceState& state, const RequestRecorder& recorder)
-        : streams_(streams), state_(state), recorder_(recorder) {}
+    ControlRoutes(NotifyStreamRegistry& streams, const DeviceState& state, const RequestRecorder& recorder,
+                  const MediaRoutes& media)
+        : streams_(streams), state_(state), recorder_(recorder), media_(media) {}
 
     void install(RouteTable& routes);
 
@@ -25,6 +27,7 @@ private:
     NotifyStreamRegistry& streams_;
     const DeviceState& state_;
     const RequestRecorder& recorder_;
+    const MediaRoutes& media_;
 };
 
 } // namespace emulator

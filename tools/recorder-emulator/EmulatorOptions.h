@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct PathFaults {
     bool malformedStatusLine = false;
 };
 
+// Picture size and frame rate of the cameras' live video.
+struct VideoFormat {
+    int width = 352;
+    int height = 240;
+    int framesPerSecond = 10;
+};
+
 // Everything the command line configures.
 struct EmulatorOptions {
     uint16_t port = 0;
@@ -53,6 +61,13 @@ struct EmulatorOptions {
     int endNotifyAfterMs = -1;
     std::string recordPath;
     std::map<std::string, PathFaults> faults;
+    // Live media: cameras 1 to `cameras`, each with one video stream (stream 0).
+    int cameras = 4;
+    VideoFormat video;
+    // The playlists' sequence at start; it grows by one per second.
+    int firstSequence = 0;
+    // Cameras whose playlists announce no media ("SEQUENCE:-1").
+    std::set<int> camerasWithoutMedia;
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
     std::vector<SettingRecord> settings;
     std::vector<SettingRecord> ptzSettings;

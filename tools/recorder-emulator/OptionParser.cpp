@@ -13,7 +13,8 @@ const std::set<std::string> kValueOptions = {
     "--port",          "--lifetime",         "--webfile",           "--user",         "--server-os",
     "--right",         "--channels",         "--channel-mask",      "--heartbeat-ms", "--heartbeats",
     "--logout-notify", "--end-notify-after", "--drop-notify-after", "--record",       "--malformed",
-    "--setting",       "--ptz-setting"};
+    "--cameras",       "--video",            "--first-sequence",    "--no-media",     "--setting",
+    "--ptz-setting"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -36,6 +37,17 @@ bool splitAt(const std::string& text, char separator, std::string& left, std::st
 
 bool isBitText(const std::string& text) {
     return !text.empty() && text.size() <= 64 && text.find_first_not_of("01") == std::string::npos;
+}
+
+bool parseVideoFormat(const std::string& text, VideoFormat& format) {
+    std::string size, rate, width, height;
+    VideoFormat parsed;
+    if (!splitAt(text, '@', size, rate) || !splitAt(size, 'x', width, height) ||
+        !parseNumber(width, parsed.width, 16, 1920) || !parseNumber(height, parsed.height, 16, 1088) ||
+        !parseNumber(rate, parsed.framesPerSecond, 1, 30) || parsed.width % 2 != 0 || parsed.height % 2 != 0)
+        return false;
+    format = parsed;
+    return true;
 }
 
 } // namespace
@@ -83,6 +95,26 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
   --slow PATH=BYTES:MS      send the answer to PATH in pieces of BYTES with MS pauses
   --malformed PATH          answer PATH with a status line that lacks its status text
 
+Live media (the requests need a logged-in session, like "/Quor/Register"):
+  --cameras N               cameras 1 to N offer live video (default 4, 0..64); each has one
+                            video stream, stream 0, of Motion-JPEG key frames ("MJPG", encoded
+                            at start) showing moving colour bars in the camera's tint with the
+                            camera number and the frame's number within its second drawn in;
+                            frame headers are 88 bytes when the webfile holds "OS=64", else 72
+                            bytes, with times in the form of --server-os
+  --video WxH@FPS           picture size and frame rate (default 352x240@10; W and H even, 16..1920
+                            and 16..1088, FPS 1..30); one segment is one second of frames
+  --first-sequence N        playlist sequence at start (default 0); it grows by one per second
+  --no-media CAMERA         the camera's playlist says "SEQUENCE:-1" (repeatable)
+
+  GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8" (no line for
+                                     a camera that is not offered)
+  GET /Quor/PV/V/0/C.m3u8            playlist: "SEQUENCE:N" and the line "Quor/PV/V/0/C.N"
+  GET /Quor/PV/V/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
+                                     ("Content-type: Video/I", "Content-length: %08X"), sent at
+                                     the frame rate, then a part of length 0 and the closing
+                                     boundary; N more than 2 behind the playlist or ahead of it: 404
+
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
                             an item of the settings store (repeatable): the entry is the Request's
@@ -110,7 +142,8 @@ Control requests (never recorded, no authorization):
                                     200, the store's items, one line each in the --setting form
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
-                                    (device requests received so far)
+                                    (device requests received so far), "segments N" (segments
+                                    served in full), "frames N" (video frames sent)
 )";
 }
 
@@ -212,6 +245,19 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--drop-notify-after")
         return parseNumber(value, options_.dropNotifyAfterMs, 0, 86400000) ||
                fail("bad --drop-notify-after " + value);
+    if (name == "--cameras")
+        return parseNumber(value, options_.cameras, 0, 64) || fail("bad --cameras " + value);
+    if (name == "--video")
+        return parseVideoFormat(value, options_.video) || fail("bad --video " + value + " (WxH@FPS)");
+    if (name == "--first-sequence")
+        return parseNumber(value, options_.firstSequence, 0, 1 << 30) || fail("bad --first-sequence " + value);
+    if (name == "--no-media") {
+        int camera = 0;
+        if (!parseNumber(value, camera, 1, 64))
+            return fail("bad --no-media " + value);
+        options_.camerasWithoutMedia.insert(camera);
+        return true;
+    }
     if (name == "--setting" || name == "--ptz-setting") {
         std::string error;
         auto record = SettingRecord::parse(value, error);

@@ -10,9 +10,11 @@ namespace emulator {
 
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
-      controlRoutes_(streams_, state_, recorder_), settingRoutes_(options, state_),
+      mediaRoutes_(options, state_, clips_), controlRoutes_(streams_, state_, recorder_, mediaRoutes_),
+      settingRoutes_(options, state_),
       server_(routes_, options.faults, recorder_, stopper_) {
     deviceRoutes_.install(routes_);
+    mediaRoutes_.install(routes_);
     controlRoutes_.install(routes_);
     settingRoutes_.install(routes_);
 }
@@ -22,10 +24,15 @@ int RecorderEmulator::run() {
         std::perror(("recorder-emulator: " + options_.recordPath).c_str());
         return 1;
     }
+    if (!clips_.encode(options_.cameras, options_.video)) {
+        std::fprintf(stderr, "recorder-emulator: the cameras' pictures could not be encoded\n");
+        return 1;
+    }
     if (!server_.listen(options_.port)) {
         std::perror("recorder-emulator: listen");
         return 1;
     }
+    mediaRoutes_.start();
     server_.start();
     std::printf("port %u\n", static_cast<unsigned>(server_.port()));
     std::fflush(stdout);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CameraClips.h"
 #include "ControlRoutes.h"
 #include "DeviceRoutes.h"
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
 #include "HttpServer.h"
+#include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
@@ -31,7 +33,9 @@ private:
     DeviceState state_;
     NotifyStreamRegistry streams_;
     RouteTable routes_;
+    CameraClips clips_;
     DeviceRoutes deviceRoutes_;
+    MediaRoutes mediaRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
     HttpServer server_;

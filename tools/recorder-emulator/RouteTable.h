@@ -23,6 +23,10 @@ public:
 
     void add(const std::string& method, const std::string& path, Handler handler,
              Recording recording = Recording::Recorded);
+    // A handler for every path that starts with `prefix` and has no route of its own; the longest
+    // prefix wins.
+    void addPrefix(const std::string& method, const std::string& prefix, Handler handler,
+                   Recording recording = Recording::Recorded);
     Match find(const std::string& method, const std::string& path) const;
 
 private:
@@ -30,7 +34,14 @@ private:
         std::map<std::string, Handler> byMethod;
         bool recorded = true;
     };
+
+    static void addTo(std::map<std::string, Route>& routes, const std::string& method,
+                      const std::string& path, Handler handler, Recording recording);
+    static Match matchOf(const Route& route, const std::string& method);
+    const Route* longestPrefixOf(const std::string& path) const;
+
     std::map<std::string, Route> routes_;
+    std::map<std::string, Route> prefixRoutes_;
 };
 
 } // namespace emulator

@@ -11,20 +11,21 @@ constexpr uint64_t kFileTimeAt1970 = 116444736000000000ULL;
 
 } // namespace
 
-std::string ServerTime::nowText(const std::string& form) {
+ServerTime::Words ServerTime::now(const std::string& form) {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const uint64_t microseconds =
         static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count());
-    uint32_t high, low;
     if (form == "WINDOWS") {
         const uint64_t fileTime = kFileTimeAt1970 + microseconds * 10;
-        high = static_cast<uint32_t>(fileTime & 0xFFFFFFFF);
-        low = static_cast<uint32_t>(fileTime >> 32);
-    } else {
-        high = static_cast<uint32_t>(microseconds / 1000000);
-        low = static_cast<uint32_t>(microseconds % 1000000);
+        return Words{1, static_cast<uint32_t>(fileTime & 0xFFFFFFFF), static_cast<uint32_t>(fileTime >> 32)};
     }
-    return form + "-" + std::to_string(high) + "-" + std::to_string(low);
+    return Words{form == "IOS" ? 2 : 0, static_cast<uint32_t>(microseconds / 1000000),
+                 static_cast<uint32_t>(microseconds % 1000000)};
+}
+
+std::string ServerTime::nowText(const std::string& form) {
+    const Words words = now(form);
+    return form + "-" + std::to_string(words.high) + "-" + std::to_string(words.low);
 }
 
 } // namespace emulator

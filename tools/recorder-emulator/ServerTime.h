@@ -1,14 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace emulator {
 
-// The recorder's current time as a time text in the form of its OS kind: the form's name, then
-// two words ("LINUX" and "IOS": seconds since 1970 and microseconds; "WINDOWS": the low and the
+// The recorder's current time in the form of its OS kind: the form (0 "LINUX", 1 "WINDOWS", 2 "IOS"),
+// then two words ("LINUX" and "IOS": seconds since 1970 and microseconds; "WINDOWS": the low and the
 // high word of the file time).
 class ServerTime {
 public:
+    struct Words {
+        int32_t form;
+        uint32_t high;
+        uint32_t low;
+    };
+
+    static Words now(const std::string& form);
+    // The time text: the form's name and the two words, "-" between them.
     static std::string nowText(const std::string& form);
 };
 

@@ -17,6 +17,11 @@ ChainHandler* ChainHandler::upperHandler() const {
     return upper_;
 }
 
+int ChainHandler::sendUp(int32_t event, void* data, int32_t size) {
+    std::lock_guard lock(linkMutex_);
+    return upper_ != nullptr ? upper_->upHandler(event, data, size) : 0;
+}
+
 ChainHandler* ChainHandler::lowerHandler() const {
     std::lock_guard lock(linkMutex_);
     return lower_;

@@ -22,6 +22,11 @@ public:
     ChainHandler* upperHandler() const;
     ChainHandler* lowerHandler() const;
 
+protected:
+    // Hands an event to the upper link while holding the link mutex, so that once the link is cleared no
+    // event is still on its way up. 0 without an upper link.
+    int sendUp(int32_t event, void* data, int32_t size);
+
 private:
     ChainHandler* upper_ = nullptr;
     ChainHandler* lower_ = nullptr;

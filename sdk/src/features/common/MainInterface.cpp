@@ -14,6 +14,7 @@
 #include "SimpleSocket.h"
 #include "ThreadPool.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
+#include "generic/http_Socket/SockHandlerPool.h"
 #include "generic/mediaCodec/VideoDecoderPlugins.h"
 
 using Quor::Device;
@@ -23,6 +24,7 @@ using Quor::RecvHandlerPool;
 using Quor::SdkLog;
 using Quor::Service;
 using Quor::SimpleSocket;
+using Quor::SockHandlerPool;
 using Quor::ThreadPool;
 using Quor::VideoDecoderPlugins;
 
@@ -70,6 +72,7 @@ int kyvRelease(void) {
     ExportTrace trace(__func__);
     // Receive threads are joined; connections still open are closed and destroyed.
     RecvHandlerPool::destroyAll();
+    SockHandlerPool::release();
     VideoDecoderPlugins::unloadVideoDecoders();
     PUX_AudioCodecClose(0);
     // Workers finish the item in hand; items still queued are destroyed without running.

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+#include "HttpTool.h"
+#include "Mutex.h"
+#include "SocketInterestSet.h"
+
+struct pollfd;
+
+namespace Quor {
+
+// One group of live-preview connections and the readiness wait over their sockets; its SockHandlerThread
+// runs the passes. The group owns its connections from add() on and is the only one to destroy them. The
+// lock (this Mutex) guards the lists and the interest sets.
+class SockHandler : public Mutex {
+public:
+    static constexpr int kMaxConnections = SocketInterestSet::kCapacity;
+    // A connection lost this long ago is connected again.
+    static constexpr int64_t kReconnectDelaySeconds = 5;
+
+    SockHandler();
+    ~SockHandler() override;
+    SockHandler(const SockHandler&) = delete;
+    SockHandler& operator=(const SockHandler&) = delete;
+
+    // Holds a place for a connection that is being connected, so that openers working at the same time
+    // never put more than kMaxConnections into one group. False when the group is full.
+    bool reserve();
+    void cancelReservation();
+    // Turns a reservation into a pending connection.
+    void add(HttpTool* connection);
+
+    // 1, 4000008 for a connection without socket, or the build's failure.
+    int sendRequest(HttpTool* connection, const char* method, const char* url, const std::string& body);
+    bool contains(HttpTool* connection);
+    // Whether the connection is one of this group's, without touching it (it may be long gone).
+    bool owns(const HttpTool* connection) const;
+    // Marks the connection for removal in the next pass.
+    void requestClose(HttpTool* connection);
+    void closeAll();
+    // Pending, active and closing connections.
+    int count() const { return connections_.load(); }
+    // count() and the reservations.
+    int occupancy() const { return connections_.load() + reserved_.load(); }
+
+    void selectOnce(int timeoutSeconds);
+    void checkSockStatus();
+
+private:
+    enum class Interest { Keep, On, Off };
+
+    struct Watched {
+        HttpTool* connection;
+        bool read;
+        bool write;
+    };
+
+    void setInterest(HttpTool& connection, Interest read, Interest write);
+    void activatePending();
+    // Fills the wait's entries (the wake-up first); the number of entries.
+    int prepareWait(pollfd* entries, Watched* watched);
+    void dispatch(const pollfd* entries, const Watched* watched, int count);
+    void closeAfterFailedWait(const Watched* watched, int count, int error);
+    void onReadable(HttpTool& connection);
+    void onWritable(HttpTool& connection);
+    void reconnect(HttpTool& connection);
+    // Leaves both interest sets, then closes the socket, so that a reused socket number is never confused.
+    void closeSocket(HttpTool& connection);
+    void removeClosed();
+    void wake();
+    void drainWake();
+
+    std::list<HttpTool*> pending_;
+    std::list<HttpTool*> active_;
+    std::list<HttpTool*> closing_;
+    SocketInterestSet readSet_;
+    SocketInterestSet writeSet_;
+    // Every connection added and not yet destroyed; its own lock is taken after any other.
+    mutable std::mutex membersMutex_;
+    std::unordered_set<const HttpTool*> members_;
+    std::atomic<int> connections_{0};
+    std::atomic<int> reserved_{0};
+    // Cuts the wait short when a connection arrives or a request is queued from another thread.
+    int wakeFd_ = -1;
+};
+
+} // namespace Quor

@@ -1,0 +1,268 @@
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "EmulatorTest.h"
+
+namespace {
+
+constexpr const char* kBoundary = "QuorMediaBoundary";
+
+struct MediaPart {
+    std::string type;
+    std::string payload;
+};
+
+// A whole segment body: its parts up to the one of length 0, and whether the closing boundary followed.
+struct Segment {
+    std::vector<MediaPart> parts;
+    bool closed = false;
+};
+
+Segment parseSegment(const std::string& body) {
+    Segment segment;
+    const std::regex head(
+        "--QuorMediaBoundary\r\nContent-type: ([^\r]*)\r\nContent-length: ([0-9A-F]{8})\r\n\r\n");
+    std::size_t at = 0;
+    for (;;) {
+        std::smatch match;
+        std::string rest = body.substr(at);
+        if (!std::regex_search(rest, match, head, std::regex_constants::match_continuous))
+            return segment;
+        const std::size_t length = std::stoul(match[2].str(), nullptr, 16);
+        at += static_cast<std::size_t>(match.length(0));
+        if (length == 0) {
+            segment.closed = body.substr(at) == std::string("--") + kBoundary + "--\r\n";
+            return segment;
+        }
+        if (at + length + 2 > body.size())
+            return segment;
+        segment.parts.push_back({match[1].str(), body.substr(at, length)});
+        at += length;
+        if (body.compare(at, 2, "\r\n") != 0)
+            return segment;
+        at += 2;
+    }
+}
+
+uint32_t read32(const std::string& bytes, std::size_t offset) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[offset + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+uint16_t read16(const std::string& bytes, std::size_t offset) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1])
+                                                                           << 8);
+}
+
+// Decodes a JPEG picture to packed RGB; empty when it is no picture of that size.
+std::vector<uint8_t> decodeJpeg(const std::string& jpeg, int width, int height) {
+    tjhandle decoder = tjInitDecompress();
+    int decodedWidth = 0, decodedHeight = 0, subsampling = 0, colourspace = 0;
+    std::vector<uint8_t> rgb;
+    auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
+    if (tjDecompressHeader3(decoder, bytes, jpeg.size(), &decodedWidth, &decodedHeight, &subsampling,
+                            &colourspace) == 0 &&
+        decodedWidth == width && decodedHeight == height) {
+        rgb.resize(static_cast<std::size_t>(width) * height * 3);
+        if (tjDecompress2(decoder, bytes, jpeg.size(), rgb.data(), width, 0, height, TJPF_RGB, 0) != 0)
+            rgb.clear();
+    }
+    tjDestroy(decoder);
+    return rgb;
+}
+
+} // namespace
+
+class MediaTest : public EmulatorTest {
+protected:
+    // Starts the emulator and logs in; media requests then use sessionCredentials().
+    void startWithSession(std::vector<std::string> options) {
+        start(std::move(options));
+        ASSERT_TRUE(started());
+        std::string boundary;
+        session_ = login(boundary);
+        ASSERT_FALSE(boundary.empty());
+    }
+
+    std::optional<Answer> get(const std::string& target) const {
+        return ask("GET", target, "", sessionCredentials());
+    }
+
+    long long currentSequence(int camera) const {
+        auto answer = get("/Quor/PV/V/0/" + std::to_string(camera) + ".m3u8");
+        std::smatch match;
+        if (!answer || !std::regex_search(answer->body, match, std::regex("SEQUENCE:(-?[0-9]+)\r\n")))
+            return -100;
+        return std::stoll(match[1].str());
+    }
+
+    // A whole segment on a connection that closes after it.
+    std::optional<Segment> fetchSegment(const std::string& target) const {
+        auto client = connect();
+        std::string request = client->makeRequest("GET", target, "", sessionCredentials());
+        request.insert(request.size() - 2, "Connection: close\r\n");
+        if (!client->send(request))
+            return std::nullopt;
+        auto answer = client->readAnswer();
+        if (!answer || answer->status != 200 ||
+            answer->field("Content-Type") != std::string("multipart/x-mixed-replace;boundary=") + kBoundary)
+            return std::nullopt;
+        auto body = client->readUntilClosed();
+        if (!body)
+            return std::nullopt;
+        return parseSegment(*body);
+    }
+
+    std::unique_ptr<testsupport::RawHttpClient> session_;
+};
+
+TEST_F(MediaTest, MediaNeedsALoggedInSession) {
+    start({});
+    ASSERT_TRUE(started());
+    for (const char* target : {"/Quor/PV/list/1.m3u8", "/Quor/PV/V/0/1.m3u8", "/Quor/PV/V/0/1.0"}) {
+        auto answer = ask("GET", target, "", kCredentials);
+        ASSERT_TRUE(answer) << target;
+        EXPECT_EQ(401, answer->status) << target;
+    }
+}
+
+TEST_F(MediaTest, ListNamesTheVideoPlaylistOfOfferedCamerasOnly) {
+    startWithSession({"--cameras", "4"});
+    struct Case {
+        int camera;
+        bool offered;
+    };
+    for (const Case& c : {Case{3, true}, Case{4, true}, Case{13, false}, Case{0, false}, Case{5, false}}) {
+        auto answer = get("/Quor/PV/list/" + std::to_string(c.camera) + ".m3u8");
+        ASSERT_TRUE(answer) << c.camera;
+        EXPECT_EQ(200, answer->status) << c.camera;
+        const std::string line = "Quor/PV/V/0/" + std::to_string(c.camera) + ".m3u8\r\n";
+        EXPECT_EQ(c.offered, answer->body.find(line) != std::string::npos) << answer->body;
+        EXPECT_EQ(c.offered, answer->body.find("Quor/") != std::string::npos) << answer->body;
+    }
+}
+
+TEST_F(MediaTest, PlaylistNamesTheCurrentSegmentOrTellsThatThereIsNoMedia) {
+    startWithSession({"--cameras", "4", "--first-sequence", "120", "--no-media", "2"});
+    auto answer = get("/Quor/PV/V/0/3.m3u8");
+    ASSERT_TRUE(answer);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(answer->body, match, std::regex("SEQUENCE:([0-9]+)\r\n")));
+    const std::string sequence = match[1].str();
+    EXPECT_GE(std::stoll(sequence), 120);
+    EXPECT_NE(std::string::npos, answer->body.find("Quor/PV/V/0/3." + sequence + "\r\n")) << answer->body;
+
+    auto empty = get("/Quor/PV/V/0/2.m3u8");
+    ASSERT_TRUE(empty);
+    EXPECT_NE(std::string::npos, empty->body.find("SEQUENCE:-1\r\n"));
+    EXPECT_EQ(std::string::npos, empty->body.find("Quor/"));
+
+    for (const char* target : {"/Quor/PV/V/1/3.m3u8", "/Quor/PV/A/0/3.m3u8", "/Quor/PV/V/0/9.m3u8",
+                               "/Quor/PV/V/0/x.m3u8", "/Quor/PV/list/3.txt"}) {
+        auto missing = get(target);
+        ASSERT_TRUE(missing) << target;
+        EXPECT_EQ(404, missing->status) << target;
+    }
+}
+
+TEST_F(MediaTest, SegmentsOutsideThePlaylistWindowAreNotFound) {
+    startWithSession({"--cameras", "4", "--first-sequence", "500", "--no-media", "2"});
+    const long long sequence = currentSequence(3);
+    ASSERT_GE(sequence, 500);
+    for (long long outside : {sequence + 5, sequence - 20}) {
+        auto answer = get("/Quor/PV/V/0/3." + std::to_string(outside));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(404, answer->status) << outside;
+    }
+    auto noMedia = get("/Quor/PV/V/0/2." + std::to_string(sequence));
+    ASSERT_TRUE(noMedia);
+    EXPECT_EQ(404, noMedia->status);
+}
+
+// The frame fields that the two header layouts place differently.
+struct HeaderLayout {
+    const char* webFile;
+    std::size_t headerSize;
+    std::size_t timeForm;
+    std::size_t fourCC;
+    std::size_t endOffset;
+    std::size_t dataOffset;
+};
+
+TEST_F(MediaTest, SegmentCarriesOneSecondOfMotionJpegFramesThenItsClosingPart) {
+    const HeaderLayout layouts[] = {{"Generation2012 OS=64", 88, 28, 48, 72, 76},
+                                    {"Generation2012", 72, 24, 36, 60, 64}};
+    for (const HeaderLayout& layout : layouts) {
+        SCOPED_TRACE(layout.webFile);
+        startWithSession(
+            {"--cameras", "3", "--video", "64x48@5", "--webfile", layout.webFile, "--server-os", "WINDOWS"});
+        const long long sequence = currentSequence(3);
+        auto segment = fetchSegment("/Quor/PV/V/0/3." + std::to_string(sequence));
+        ASSERT_TRUE(segment);
+        EXPECT_TRUE(segment->closed);
+        ASSERT_EQ(5u, segment->parts.size());
+        for (std::size_t index = 0; index < segment->parts.size(); ++index) {
+            const MediaPart& part = segment->parts[index];
+            const std::string& frame = part.payload;
+            EXPECT_EQ("Video/I", part.type);
+            ASSERT_GT(frame.size(), layout.headerSize + 4);
+            const uint32_t dataSize = read32(frame, 8);
+            EXPECT_EQ(frame.size(), layout.headerSize + dataSize + 4);
+            EXPECT_EQ(3, read16(frame, 0));
+            EXPECT_EQ(16u, read32(frame, 12));
+            EXPECT_EQ(64, read16(frame, 16));
+            EXPECT_EQ(48, read16(frame, 18));
+            EXPECT_EQ(static_cast<uint8_t>((sequence * 5 + static_cast<long long>(index)) & 0xFF),
+                      static_cast<uint8_t>(frame[21]));
+            EXPECT_EQ(1u, read32(frame, layout.timeForm));
+            EXPECT_EQ(0, frame.compare(layout.fourCC, 4, "MJPG"));
+            EXPECT_EQ(layout.headerSize + dataSize, read32(frame, layout.endOffset));
+            EXPECT_EQ(layout.headerSize, read32(frame, layout.dataOffset));
+            EXPECT_EQ(dataSize, read32(frame, frame.size() - 4));
+            EXPECT_FALSE(decodeJpeg(frame.substr(layout.headerSize, dataSize), 64, 48).empty());
+        }
+        EXPECT_TRUE(emulator().waitForStateAtLeast("frames", 5));
+        EXPECT_TRUE(emulator().waitForStateAtLeast("segments", 1));
+        session_.reset();
+        EXPECT_EQ(0, emulator().stop());
+    }
+}
+
+TEST_F(MediaTest, PicturesMoveFromFrameToFrameAndDifferBetweenCameras) {
+    startWithSession({"--cameras", "2", "--video", "96x64@2", "--webfile", "Generation2012"});
+    auto pictureOf = [this](int camera, std::size_t index) {
+        auto segment = fetchSegment("/Quor/PV/V/0/" + std::to_string(camera) + "." +
+                                    std::to_string(currentSequence(camera)));
+        if (!segment || segment->parts.size() <= index)
+            return std::vector<uint8_t>();
+        const std::string& frame = segment->parts[index].payload;
+        return decodeJpeg(frame.substr(72, read32(frame, 8)), 96, 64);
+    };
+    auto first = pictureOf(1, 0);
+    auto second = pictureOf(1, 1);
+    auto otherCamera = pictureOf(2, 0);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    ASSERT_FALSE(otherCamera.empty());
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, otherCamera);
+}
+
+TEST_F(MediaTest, MediaOptionsAreChecked) {
+    const std::vector<std::string> refused[] = {
+        {"--cameras", "65"},    {"--cameras", "x"},       {"--video", "64x48"},       {"--video", "63x48@5"},
+        {"--video", "64x48@0"}, {"--video", "4000x48@5"}, {"--first-sequence", "-1"}, {"--no-media", "0"},
+    };
+    for (const auto& options : refused) {
+        testsupport::RecorderEmulatorProcess process(options);
+        EXPECT_FALSE(process.started()) << options[0] << " " << options[1];
+        EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << options[1];
+    }
+}

@@ -1,0 +1,95 @@
+#include "MediaRoutes.h"
+
+#include <string>
+
+namespace emulator {
+
+namespace {
+
+const char* const kPlaylistType = "application/x-mpegURL";
+
+bool hasWideHeaders(const std::string& webFile) {
+    return webFile.find("OS=64") != std::string::npos;
+}
+
+std::string videoName(int stream, int camera) {
+    return "Quor/PV/V/" + std::to_string(stream) + "/" + std::to_string(camera);
+}
+
+} // namespace
+
+MediaRoutes::MediaRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
+    : options_(options), state_(state), clock_(options.firstSequence),
+      segments_(clips, options.video, hasWideHeaders(options.webFile), options.serverOs) {}
+
+void MediaRoutes::install(RouteTable& routes) {
+    routes.addPrefix("GET", "/Quor/PV/", [this](Exchange& exchange) { serve(exchange); });
+}
+
+void MediaRoutes::serve(Exchange& exchange) {
+    if (state_.sessionOf(exchange.request()).empty()) {
+        exchange.respond(HttpResponse(401).field("WWW-Authenticate", "Basic realm=\"Recorder\""));
+        return;
+    }
+    auto path = MediaPath::parse(exchange.request().path());
+    if (!path) {
+        exchange.respond(HttpResponse(404));
+        return;
+    }
+    switch (path->kind) {
+    case MediaPath::Kind::List:
+        list(exchange, *path);
+        break;
+    case MediaPath::Kind::Playlist:
+        playlist(exchange, *path);
+        break;
+    case MediaPath::Kind::Segment:
+        segment(exchange, *path);
+        break;
+    }
+}
+
+bool MediaRoutes::offersCamera(int camera) const {
+    return camera >= 1 && camera <= options_.cameras;
+}
+
+bool MediaRoutes::offersVideo(const MediaPath& path) const {
+    return offersCamera(path.camera) && path.mediaKind == "V" && path.stream == 0;
+}
+
+void MediaRoutes::list(Exchange& exchange, const MediaPath& path) {
+    std::string body = "#EXTM3U\r\n";
+    if (offersCamera(path.camera))
+        body += "#EXT-X-STREAM-INF:PROGRAM-ID=1,RESOLUTION=" + std::to_string(options_.video.width) + "x" +
+                std::to_string(options_.video.height) + "\r\n/" + videoName(0, path.camera) + ".m3u8\r\n";
+    exchange.respond(HttpResponse(200).body(body, kPlaylistType));
+}
+
+void MediaRoutes::playlist(Exchange& exchange, const MediaPath& path) {
+    if (!offersVideo(path)) {
+        exchange.respond(HttpResponse(404));
+        return;
+    }
+    std::string body = "#EXTM3U\r\n#EXT-X-TARGETDURATION:1\r\n";
+    if (options_.camerasWithoutMedia.contains(path.camera)) {
+        body += "SEQUENCE:-1\r\n";
+    } else {
+        const std::string sequence = std::to_string(clock_.current());
+        body += "SEQUENCE:" + sequence + "\r\n#EXTINF:1,\r\n/" + videoName(path.stream, path.camera) + "." +
+                sequence + "\r\n";
+    }
+    exchange.respond(HttpResponse(200).body(body, kPlaylistType));
+}
+
+void MediaRoutes::segment(Exchange& exchange, const MediaPath& path) {
+    const long long current = clock_.current();
+    if (!offersVideo(path) || options_.camerasWithoutMedia.contains(path.camera) || path.sequence > current ||
+        path.sequence < current - kSegmentsKept) {
+        exchange.respond(HttpResponse(404));
+        return;
+    }
+    if (segments_.write(exchange, path.camera, path.sequence, framesSent_))
+        ++segmentsServed_;
+}
+
+} // namespace emulator
