@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "PreviewFrame.h"
 #include "SdkLog.h"
-#include "VideoFrameBuffer.h"
 #include "generic/http_Socket/Semaphore.h"
 
 namespace Quor {
@@ -35,7 +35,7 @@ DecodedPicturePool::DecodedPicturePool() {
 
 DecodedPicturePool::~DecodedPicturePool() {
     for (FrameEntry& entry : entries_)
-        freeFrameBuffer(entry);
+        PreviewFrame::releaseBuffer(entry.buffer, entry.capacity);
 }
 
 void DecodedPicturePool::create() {
@@ -56,7 +56,7 @@ void DecodedPicturePool::releaseSharedResources() {
     posted_ = 0;
     for (FrameEntry& entry : entries_) {
         if (entry.state == FrameEntry::kFree) {
-            freeFrameBuffer(entry);
+            PreviewFrame::releaseBuffer(entry.buffer, entry.capacity);
             *entry.record = KyvFrameData{};
         }
     }
@@ -102,7 +102,7 @@ void DecodedPicturePool::publish(FrameEntry* entry) {
     // Filled while the pool was being released: nobody is left to deliver it.
     if (!created_) {
         entry->state = FrameEntry::kFree;
-        freeFrameBuffer(*entry);
+        PreviewFrame::releaseBuffer(entry->buffer, entry->capacity);
         return;
     }
     queue_.push_back(entry);

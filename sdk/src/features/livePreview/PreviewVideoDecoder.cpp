@@ -8,8 +8,8 @@
 #include "ChainHandler.h"
 #include "DecodedPicturePool.h"
 #include "KyvCode.h"
+#include "PreviewFrame.h"
 #include "SdkLog.h"
-#include "VideoFrameBuffer.h"
 #include "VideoFramePool.h"
 #include "generic/http_Socket/Semaphore.h"
 #include "generic/mediaCodec/VideoOutputFormat.h"
@@ -262,29 +262,26 @@ bool PreviewVideoDecoder::fillPicture(FrameEntry& picture, const uint8_t* pixels
     const uint64_t bytes = sized ? VideoOutputFormat::pictureSize(format, static_cast<uint32_t>(info.width),
                                                                   static_cast<uint32_t>(info.height))
                                  : 0;
-    if (!sized || bytes > UINT32_MAX || !growVideoBuffer(picture, static_cast<uint32_t>(bytes))) {
+    if (!sized || bytes > UINT32_MAX ||
+        !PreviewFrame::reserve(FrameEntry::Kind::kVideo, picture.buffer, picture.capacity,
+                               static_cast<uint32_t>(bytes))) {
         if (key)
             SDK_LOG(1, logObject_, "videoPacket(%08X) : < I : Decode Memory Buffer Allocate Failed >",
                     ownerId());
-        sendUp(KYVCODE_M_LIVE_PREVIEW_ABORT, KYVCODE_E_LIVE_PREVIEW_MALLOC_V_BUFFER_MEMORY_FAILED);
+        if (ChainHandler* upper = link_.upperHandler())
+            upper->upHandler(KYVCODE_M_LIVE_PREVIEW_ABORT, nullptr,
+                             KYVCODE_E_LIVE_PREVIEW_MALLOC_V_BUFFER_MEMORY_FAILED);
         pictures_.release(&picture);
         keyFrameDecoded_ = false;
         lastDecodeSucceeded_ = false;
         return false;
     }
-    KyvFrameData& record = *picture.record;
-    record.width = static_cast<uint16_t>(info.width);
-    record.height = static_cast<uint16_t>(info.height);
-    record.fourCC = info.outputFormat;
-    record.dataSize = static_cast<uint32_t>(bytes);
     std::memcpy(picture.buffer, pixels, bytes);
-    record.data = picture.buffer;
+    const KyvFrameData compressed = *picture.record;
+    PreviewFrame::describeDecodedPicture(compressed, static_cast<uint16_t>(info.width),
+                                         static_cast<uint16_t>(info.height), format, picture.buffer,
+                                         *picture.record);
     return true;
-}
-
-void PreviewVideoDecoder::sendUp(int32_t event, int32_t code) {
-    if (ChainHandler* upper = link_.upperHandler())
-        upper->upHandler(event, nullptr, code);
 }
 
 uint32_t PreviewVideoDecoder::ownerId() const {

@@ -54,7 +54,6 @@ private:
     void logDecodeEnd(bool key, bool decoded, const TimeOfDay& enter);
     bool fillPicture(FrameEntry& picture, const uint8_t* pixels, const DecoderFrameInfo& info,
                      uint32_t format, bool key);
-    void sendUp(int32_t event, int32_t code);
     uint32_t ownerId() const;
 
     VideoFramePool& frames_;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <thread>
 
+#include "PreviewFrame.h"
 #include "SdkLog.h"
-#include "VideoFrameBuffer.h"
 #include "generic/http_Socket/Semaphore.h"
 
 namespace Quor {
@@ -60,7 +59,7 @@ void VideoFramePool::resize(int32_t count) {
 
 void VideoFramePool::freeEntries() {
     for (FrameEntry& entry : entries_)
-        freeFrameBuffer(entry);
+        PreviewFrame::releaseBuffer(entry.buffer, entry.capacity);
     entries_.clear();
     records_.clear();
 }
@@ -86,16 +85,18 @@ void VideoFramePool::setCallbackSemaphore(Semaphore* semaphore) {
 
 VideoFramePool::Outcome VideoFramePool::pushKeyFrame(const uint8_t* part, size_t length,
                                                      const FrameHeaderLayout& layout) {
-    return push(Kind::kKey, FrameHeaderReader(part, length, layout), length);
+    return push(Kind::kKey, part, length, layout);
 }
 
 VideoFramePool::Outcome VideoFramePool::pushPredictedFrame(const uint8_t* part, size_t length,
                                                            const FrameHeaderLayout& layout) {
-    return push(Kind::kPredicted, FrameHeaderReader(part, length, layout), length);
+    return push(Kind::kPredicted, part, length, layout);
 }
 
-VideoFramePool::Outcome VideoFramePool::push(Kind kind, const FrameHeaderReader& frame, size_t partLength) {
-    if (!admitsSizes(kind, frame, partLength))
+VideoFramePool::Outcome VideoFramePool::push(Kind kind, const uint8_t* part, size_t length,
+                                             const FrameHeaderLayout& layout) {
+    FrameHeaderReader frame(part, length, layout);
+    if (!admitsSizes(kind, frame, length))
         return Outcome::kWrongSize;
     uint8_t sequence = frame.sequence();
     if (kind == Kind::kPredicted && !followsNewest(sequence))
@@ -103,8 +104,9 @@ VideoFramePool::Outcome VideoFramePool::push(Kind kind, const FrameHeaderReader&
     FrameEntry* entry = acquireEntry(kind, sequence);
     if (entry == nullptr)
         return Outcome::kNoEntry;
-    if (!fill(kind, *entry, frame))
-        return Outcome::kNoMemory;
+    Outcome filled = fill(kind, *entry, part, length, layout, frame.dataSize());
+    if (filled != Outcome::kQueued)
+        return filled;
     return enqueue(*entry, sequence);
 }
 
@@ -205,24 +207,22 @@ FrameEntry* VideoFramePool::removeQueued(std::deque<FrameEntry*>::iterator posit
     return entry;
 }
 
-bool VideoFramePool::fill(Kind kind, FrameEntry& entry, const FrameHeaderReader& frame) {
-    frame.fillRecord(*entry.record);
+VideoFramePool::Outcome VideoFramePool::fill(Kind kind, FrameEntry& entry, const uint8_t* part, size_t length,
+                                             const FrameHeaderLayout& layout, uint32_t dataSize) {
     entry.userData = userData();
-    uint32_t dataSize = frame.dataSize();
     if (kind == Kind::kKey && entry.buffer != nullptr && entry.capacity < dataSize)
         SDK_LOG(1, logObject_,
                 "videoPacket(%08X) : < delete video frame buffer, ready to realloc more large buffer >",
                 ownerId());
-    if (!growVideoBuffer(entry, dataSize)) {
-        SDK_LOG(1, logObject_, "videoPacket(%08X) : < %c : Encode Memory Buffer Allocate Failed >", ownerId(),
-                kind == Kind::kKey ? 'I' : 'P');
-        release(&entry);
-        return false;
-    }
-    if (dataSize > 0)
-        std::memcpy(entry.buffer, frame.data(), dataSize);
-    entry.record->data = entry.buffer;
-    return true;
+    PreviewFrame::Result stored = PreviewFrame::store(part, length, layout, FrameEntry::Kind::kVideo, entry);
+    if (stored == PreviewFrame::Result::kStored)
+        return Outcome::kQueued;
+    release(&entry);
+    if (stored == PreviewFrame::Result::kDropped)
+        return Outcome::kWrongSize;
+    SDK_LOG(1, logObject_, "videoPacket(%08X) : < %c : Encode Memory Buffer Allocate Failed >", ownerId(),
+            kind == Kind::kKey ? 'I' : 'P');
+    return Outcome::kNoMemory;
 }
 
 VideoFramePool::Outcome VideoFramePool::enqueue(FrameEntry& entry, uint8_t sequence) {

@@ -83,14 +83,15 @@ public:
 private:
     enum class Kind { kKey, kPredicted };
 
-    Outcome push(Kind kind, const FrameHeaderReader& frame, size_t partLength);
+    Outcome push(Kind kind, const uint8_t* part, size_t length, const FrameHeaderLayout& layout);
     bool admitsSizes(Kind kind, const FrameHeaderReader& frame, size_t partLength);
     bool followsNewest(uint8_t sequence);
     FrameEntry* acquireEntry(Kind kind, uint8_t sequence);
     FrameEntry* firstFree();
     FrameEntry* reclaim(Kind kind);
     FrameEntry* removeQueued(std::deque<FrameEntry*>::iterator position);
-    bool fill(Kind kind, FrameEntry& entry, const FrameHeaderReader& frame);
+    Outcome fill(Kind kind, FrameEntry& entry, const uint8_t* part, size_t length,
+                 const FrameHeaderLayout& layout, uint32_t dataSize);
     Outcome enqueue(FrameEntry& entry, uint8_t sequence);
     FrameEntry* popOldest();
     void freeEntries();
