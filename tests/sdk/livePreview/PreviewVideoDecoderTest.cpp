@@ -221,13 +221,6 @@ TEST_F(DecodingStep, WithAllPicturesUndeliveredTheNewestReplacesTheOldest) {
     EXPECT_EQ(lumas.back(), total - 1);
 }
 
-TEST_F(DecodingStep, ClosedStreamDecodesNothing) {
-    queue(K(0));
-    decoder.setClosing();
-    EXPECT_EQ(decoder.decodeVideoFrame(), 0);
-    EXPECT_EQ(frames.queueSize(), 1);
-}
-
 TEST_F(DecodingStep, StreamWithoutThreadDecodesNothing) {
     queue(K(0));
     decoder.setDecodingSemaphore(nullptr);

@@ -56,14 +56,10 @@ void PreviewVideoDecoder::setOutputFormat(uint32_t requested) {
 }
 
 int PreviewVideoDecoder::decodeVideoFrame() {
-    // The early returns sleep too, so that a thread serving only such streams does not spin.
-    if (closing_.load()) {
-        sleepOnePoll();
-        return 0;
-    }
     Semaphore* semaphore = frames_.decodingSemaphore();
     if (semaphore == nullptr) {
         SDK_LOG(0, logObject_, "videoPacket(%08X) : < videoPacketSem is NULL >", ownerId());
+        // Sleeps like an idle step, so that a thread serving only such streams does not spin.
         sleepOnePoll();
         return 0;
     }

@@ -39,8 +39,6 @@ public:
     uint32_t outputFormat() const { return outputFormat_.load(); }
     // While set, only key frames are decoded.
     void setKeyFrameOnly(bool keyFrameOnly) { keyFrameOnly_.store(keyFrameOnly); }
-    // A closed service's stream stops decoding at once.
-    void setClosing() { closing_.store(true); }
 
 private:
     FrameEntry* chooseFrame();
@@ -63,7 +61,6 @@ private:
     QuorNewUltraVideoCodec codec_;
     std::atomic<uint32_t> outputFormat_;
     std::atomic<bool> keyFrameOnly_{false};
-    std::atomic<bool> closing_{false};
 
     // Touched by the serving decoding thread only.
     bool haveKeyFrame_ = false;
