@@ -53,6 +53,7 @@ public:
     KyvHandle streamHandle() override { return this; }
     KyvUserDefinedData userData() const override { return userData_; }
     KyvPreviewFrameCallback callback(Media media) const override { return callbacks_[index(media)]; }
+    bool carries(Media) const override { return true; }
     bool decodesVideo() const override { return decodes_; }
     const void* pictureProducer() const override { return &producerMark_; }
     void setVideoFrameSemaphore(Quor::Semaphore* semaphore) override { semaphore_ = semaphore; }

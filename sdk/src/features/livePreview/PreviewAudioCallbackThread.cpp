@@ -25,7 +25,8 @@ int PreviewAudioCallbackThread::release() {
     return Instance::release();
 }
 
-PreviewAudioCallbackThread::PreviewAudioCallbackThread() {
+PreviewAudioCallbackThread::PreviewAudioCallbackThread()
+    : PreviewCallbackThread(PreviewCallbackStream::Media::kAudio) {
     start();
 }
 

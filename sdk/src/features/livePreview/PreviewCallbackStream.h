@@ -21,6 +21,8 @@ public:
     // Null when the application gave none; the frames are then taken and dropped.
     virtual KyvPreviewFrameCallback callback(Media media) const = 0;
 
+    // Whether the stream has media of that kind to deliver (a packet that fetches it).
+    virtual bool carries(Media media) const = 0;
     // Whether the stream's video goes through a decoding thread, so that its pictures come from the
     // process-wide decoded-picture queue rather than from the stream itself.
     virtual bool decodesVideo() const = 0;

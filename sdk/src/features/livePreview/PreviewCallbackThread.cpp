@@ -36,9 +36,10 @@ bool PreviewCallbackThread::hasContext(PreviewCallbackStream* stream) {
     return std::find(streams_.begin(), streams_.end(), stream) != streams_.end();
 }
 
+// Posted whatever the thread's state: a thread that is just deciding to wait must not miss it, and a post
+// too many only costs one pass.
 void PreviewCallbackThread::resumeIfIdle() {
-    if (!active_.load())
-        resumeSemaphore_.post();
+    resumeSemaphore_.post();
 }
 
 void PreviewCallbackThread::addUser() {
@@ -91,12 +92,16 @@ void PreviewCallbackThread::run() {
 
 void PreviewCallbackThread::pass() {
     std::lock_guard lock(lock_);
-    // Under the lock, so that a stream added meanwhile finds the thread idle and wakes it.
-    if (streams_.empty()) {
+    if (!hasWork()) {
         active_.store(false);
         return;
     }
     deliverPass(streams_);
+}
+
+bool PreviewCallbackThread::hasWork() const {
+    return std::any_of(streams_.begin(), streams_.end(),
+                       [this](const PreviewCallbackStream* stream) { return stream->carries(media_); });
 }
 
 } // namespace Quor

@@ -14,7 +14,8 @@ namespace Quor {
 // A thread that hands live frames of one kind to the application: pass after pass it takes at most one
 // frame from each stream it serves and calls that stream's callback with it, then sets the frame free.
 // It holds its lock for a whole pass, callbacks included, so adding, removing and looking up streams wait
-// for the pass in progress. It waits while it serves no stream. Its users are the open preview services.
+// for the pass in progress. It waits while none of its streams has media of its kind. Its users are the open
+// preview services.
 class PreviewCallbackThread : public Thread {
 public:
     ~PreviewCallbackThread() override;
@@ -22,7 +23,7 @@ public:
     void addContext(PreviewCallbackStream* stream);
     void removeContext(PreviewCallbackStream* stream);
     bool hasContext(PreviewCallbackStream* stream);
-    // Wakes the thread when it waits for work.
+    // Wakes the thread when it waits for work: after a stream was added or got media of the thread's kind.
     void resumeIfIdle();
     bool isActive() const { return active_.load(); }
 
@@ -32,7 +33,7 @@ public:
     bool dropUser();
 
 protected:
-    PreviewCallbackThread() = default;
+    explicit PreviewCallbackThread(PreviewCallbackStream::Media media) : media_(media) {}
 
     // One pass over the streams, under the lock.
     virtual void deliverPass(const std::vector<PreviewCallbackStream*>& streams) = 0;
@@ -55,7 +56,10 @@ private:
     void run() override;
     bool ending() const { return ending_.load() || isStopping(); }
     void pass();
+    // Whether any stream has media of the thread's kind; without, the thread waits instead of polling.
+    bool hasWork() const;
 
+    const PreviewCallbackStream::Media media_;
     Semaphore resumeSemaphore_{0, 1};
     std::atomic<bool> active_{false};
     std::atomic<bool> ending_{false};

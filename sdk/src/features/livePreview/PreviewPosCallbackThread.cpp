@@ -25,7 +25,8 @@ int PreviewPosCallbackThread::release() {
     return Instance::release();
 }
 
-PreviewPosCallbackThread::PreviewPosCallbackThread() {
+PreviewPosCallbackThread::PreviewPosCallbackThread()
+    : PreviewCallbackThread(PreviewCallbackStream::Media::kPos) {
     start();
 }
 

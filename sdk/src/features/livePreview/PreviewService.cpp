@@ -1,5 +1,7 @@
 #include "PreviewService.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <new>
 
@@ -31,6 +33,15 @@ unsigned idOf(const void* object) {
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object));
 }
 
+// The processors this process may run on: pinned to some of them, it decodes with as many threads.
+int32_t usableProcessors() {
+    const int32_t reported = getCpuCount();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 0)
+        return reported;
+    return std::min(reported, static_cast<int32_t>(CPU_COUNT(&allowed)));
+}
+
 bool isAcceptable(const KyvPreviewInfo& request) {
     return request.cameraUid >= 0 && request.cameraUid <= kLargestCamera && request.streamNo >= 0;
 }
@@ -42,7 +53,7 @@ KyvHandle handleOf(intptr_t parameter) {
 } // namespace
 
 PreviewService::PreviewService(KyvMessageHandler messageHandler, Device* device)
-    : Service(messageHandler, device, ServiceClassId::kPreview), processorCount_(getCpuCount()) {
+    : Service(messageHandler, device, ServiceClassId::kPreview), processorCount_(usableProcessors()) {
     SDK_LOG(0, this, "CPU Cores : %d", processorCount_);
 }
 

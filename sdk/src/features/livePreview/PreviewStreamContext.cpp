@@ -136,6 +136,18 @@ void PreviewStreamContext::setCallback(Media media, KyvPreviewFrameCallback call
     }
 }
 
+bool PreviewStreamContext::carries(Media media) const {
+    switch (media) {
+    case Media::kVideo:
+        return videoPacket_ != nullptr;
+    case Media::kAudio:
+        return audioPacket_.load() != nullptr;
+    case Media::kPos:
+        return posPacket_ != nullptr;
+    }
+    return false;
+}
+
 KyvPreviewFrameCallback PreviewStreamContext::callback(Media media) const {
     switch (media) {
     case Media::kVideo:

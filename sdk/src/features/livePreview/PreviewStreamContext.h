@@ -53,6 +53,7 @@ public:
     KyvHandle streamHandle() override { return this; }
     KyvUserDefinedData userData() const override { return userData_.load(); }
     KyvPreviewFrameCallback callback(Media media) const override;
+    bool carries(Media media) const override;
     bool decodesVideo() const override { return decodeVideo_; }
     const void* pictureProducer() const override;
     void setVideoFrameSemaphore(Semaphore* semaphore) override;

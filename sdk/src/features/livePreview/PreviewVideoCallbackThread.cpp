@@ -28,7 +28,8 @@ int PreviewVideoCallbackThread::release() {
     return Instance::release();
 }
 
-PreviewVideoCallbackThread::PreviewVideoCallbackThread() : pictures_(DecodedPicturePool::instance()) {
+PreviewVideoCallbackThread::PreviewVideoCallbackThread()
+    : PreviewCallbackThread(Media::kVideo), pictures_(DecodedPicturePool::instance()) {
     start();
 }
 
