@@ -1,6 +1,7 @@
 #include "OptionParser.h"
 
 #include <charconv>
+#include <map>
 #include <set>
 
 namespace emulator {
@@ -9,12 +10,28 @@ namespace {
 
 const std::set<std::string> kFlagOptions = {"--help", "--refuse-login"};
 const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
-const std::set<std::string> kValueOptions = {
-    "--port",          "--lifetime",         "--webfile",           "--user",         "--server-os",
-    "--right",         "--channels",         "--channel-mask",      "--heartbeat-ms", "--heartbeats",
-    "--logout-notify", "--end-notify-after", "--drop-notify-after", "--record",       "--malformed",
-    "--cameras",       "--video",            "--first-sequence",    "--no-media",     "--setting",
-    "--ptz-setting"};
+const std::set<std::string> kValueOptions = {"--port",
+                                             "--lifetime",
+                                             "--webfile",
+                                             "--user",
+                                             "--server-os",
+                                             "--right",
+                                             "--channels",
+                                             "--channel-mask",
+                                             "--heartbeat-ms",
+                                             "--heartbeats",
+                                             "--logout-notify",
+                                             "--end-notify-after",
+                                             "--drop-notify-after",
+                                             "--record",
+                                             "--malformed",
+                                             "--cameras",
+                                             "--video",
+                                             "--first-sequence",
+                                             "--no-media",
+                                             "--setting",
+                                             "--ptz-setting",
+                                             "--codec"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -47,6 +64,16 @@ bool parseVideoFormat(const std::string& text, VideoFormat& format) {
         !parseNumber(rate, parsed.framesPerSecond, 1, 30) || parsed.width % 2 != 0 || parsed.height % 2 != 0)
         return false;
     format = parsed;
+    return true;
+}
+
+bool parseCodec(const std::string& text, VideoCodec& codec) {
+    static const std::map<std::string, VideoCodec> kCodecs = {
+        {"mjpeg", VideoCodec::Mjpeg}, {"h264", VideoCodec::H264}, {"mpeg4", VideoCodec::Mpeg4}};
+    const auto found = kCodecs.find(text);
+    if (found == kCodecs.end())
+        return false;
+    codec = found->second;
     return true;
 }
 
@@ -97,13 +124,21 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
   --cameras N               cameras 1 to N offer live video (default 4, 0..64); each has one
-                            video stream, stream 0, of Motion-JPEG key frames ("MJPG", encoded
-                            at start) showing moving colour bars in the camera's tint with the
-                            camera number and the frame's number within its second drawn in;
+                            video stream, stream 0, encoded at start (Motion-JPEG key frames,
+                            "MJPG", unless --codec says otherwise) showing moving colour bars in
+                            the camera's tint with the camera number and the frame's number
+                            within its second drawn in;
                             frame headers are 88 bytes when the webfile holds "OS=64", else 72
                             bytes, with times in the form of --server-os
   --video WxH@FPS           picture size and frame rate (default 352x240@10; W and H even, 16..1920
                             and 16..1088, FPS 1..30); one segment is one second of frames
+  --codec CAMERA=mjpeg|h264|mpeg4
+                            the camera's video codec (repeatable; default mjpeg): "h264" is H.264
+                            from libx264 (FourCC "H264"), "mpeg4" MPEG-4 Part 2 from libavcodec
+                            (FourCC "XVID"); both send each second as one group of pictures, a key
+                            frame ("Content-type: Video/I", frame type 16) with the stream headers,
+                            then predicted frames ("Video/P", frame type 32, no B frames) whose
+                            sequence byte counts on from the key frame's 0
   --first-sequence N        playlist sequence at start (default 0); it grows by one per second
   --no-media CAMERA         the camera's playlist says "SEQUENCE:-1" (repeatable)
 
@@ -111,9 +146,10 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                                      a camera that is not offered)
   GET /Quor/PV/V/0/C.m3u8            playlist: "SEQUENCE:N" and the line "Quor/PV/V/0/C.N"
   GET /Quor/PV/V/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
-                                     ("Content-type: Video/I", "Content-length: %08X"), sent at
-                                     the frame rate, then a part of length 0 and the closing
-                                     boundary; N more than 2 behind the playlist or ahead of it: 404
+                                     ("Content-type: Video/I" or "Video/P", "Content-length:
+                                     %08X"), sent at the frame rate, then a part of length 0
+                                     and the closing boundary; N more than 2 behind the
+                                     playlist or ahead of it: 404
 
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
@@ -250,12 +286,23 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--video")
         return parseVideoFormat(value, options_.video) || fail("bad --video " + value + " (WxH@FPS)");
     if (name == "--first-sequence")
-        return parseNumber(value, options_.firstSequence, 0, 1 << 30) || fail("bad --first-sequence " + value);
+        return parseNumber(value, options_.firstSequence, 0, 1 << 30) ||
+               fail("bad --first-sequence " + value);
     if (name == "--no-media") {
         int camera = 0;
         if (!parseNumber(value, camera, 1, 64))
             return fail("bad --no-media " + value);
         options_.camerasWithoutMedia.insert(camera);
+        return true;
+    }
+    if (name == "--codec") {
+        std::string cameraText, codecText;
+        int camera = 0;
+        VideoCodec codec = VideoCodec::Mjpeg;
+        if (!splitAt(value, '=', cameraText, codecText) || !parseNumber(cameraText, camera, 1, 64) ||
+            !parseCodec(codecText, codec))
+            return fail("bad --codec " + value + " (CAMERA=mjpeg, h264 or mpeg4)");
+        options_.cameraCodecs[camera] = codec;
         return true;
     }
     if (name == "--setting" || name == "--ptz-setting") {

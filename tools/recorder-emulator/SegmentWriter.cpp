@@ -31,30 +31,30 @@ bool SegmentWriter::write(Exchange& exchange, int camera, long long sequence,
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
         if (wait > 0 && !exchange.stopper().sleepFor(static_cast<int>(wait)))
             return false;
-        if (!exchange.send(part(framePayload(camera, sequence * frames + index))))
+        if (!exchange.send(framePart(camera, sequence * frames + index)))
             return false;
         ++framesSent;
     }
-    return exchange.send(part(std::string()) + "--" + kBoundary + "--\r\n");
+    return exchange.send(part("Video/I", std::string()) + "--" + kBoundary + "--\r\n");
 }
 
-std::string SegmentWriter::part(const std::string& payload) const {
-    std::string text = std::string("--") + kBoundary +
-                       "\r\nContent-type: Video/I\r\nContent-length: " + lengthText(payload.size()) +
-                       "\r\n\r\n" + payload;
+std::string SegmentWriter::part(const char* type, const std::string& payload) const {
+    std::string text = std::string("--") + kBoundary + "\r\nContent-type: " + type +
+                       "\r\nContent-length: " + lengthText(payload.size()) + "\r\n\r\n" + payload;
     return payload.empty() ? text : text + "\r\n";
 }
 
-std::string SegmentWriter::framePayload(int camera, long long frameNumber) const {
+std::string SegmentWriter::framePart(int camera, long long frameNumber) const {
+    const ClipFrame& frame = clips_.frame(camera, frameNumber);
     FrameDescription description;
     description.channel = static_cast<uint16_t>(camera);
-    description.frameType = 16;
+    description.frameType = frame.key ? 16 : 32;
     description.width = static_cast<uint16_t>(format_.width);
     description.height = static_cast<uint16_t>(format_.height);
-    description.sequence = static_cast<uint8_t>(frameNumber & 0xFF);
+    description.sequence = clips_.sequence(camera, frameNumber);
     description.time = ServerTime::now(serverOs_);
-    description.fourCC = FrameHeaderWriter::fourCC("MJPG");
-    return headers_.frame(description, clips_.frame(camera, frameNumber));
+    description.fourCC = clips_.fourCC(camera);
+    return part(frame.key ? "Video/I" : "Video/P", headers_.frame(description, frame.data));
 }
 
 } // namespace emulator

@@ -24,8 +24,8 @@ public:
     bool write(Exchange& exchange, int camera, long long sequence, std::atomic<long>& framesSent) const;
 
 private:
-    std::string part(const std::string& payload) const;
-    std::string framePayload(int camera, long long frameNumber) const;
+    std::string part(const char* type, const std::string& payload) const;
+    std::string framePart(int camera, long long frameNumber) const;
 
     const CameraClips& clips_;
     const VideoFormat format_;
