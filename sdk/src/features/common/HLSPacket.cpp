@@ -103,6 +103,11 @@ void HLSPacket::setPathParts(const MediaPathParts& parts) {
     parts_ = parts;
 }
 
+MediaPathParts HLSPacket::pathParts() const {
+    std::lock_guard lock(mutex_);
+    return parts_;
+}
+
 void HLSPacket::setListUrl(const std::string& url) {
     std::lock_guard lock(mutex_);
     listUrl_ = url;

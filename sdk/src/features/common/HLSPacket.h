@@ -140,6 +140,7 @@ public:
     KyvUserDefinedData userData() const { return userData_.load(); }
 
     void setPathParts(const MediaPathParts& parts);
+    MediaPathParts pathParts() const;
     void setListUrl(const std::string& url);
     std::string listUrl() const;
     std::string playlistPath() const;

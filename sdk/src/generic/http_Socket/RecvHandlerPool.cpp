@@ -24,8 +24,15 @@ struct RecvHandlerPool::Group {
 RecvHandlerPool::RecvHandlerPool() = default;
 
 RecvHandlerPool::~RecvHandlerPool() {
-    std::lock_guard lock(mutex_);
-    groups_.clear();
+    // Threads are joined without the pool lock: their events may call back into the pool. The groups stay
+    // alive until every thread has ended, so no snapshot taken by an event outlives its group.
+    std::list<std::shared_ptr<Group>> groups;
+    {
+        std::lock_guard lock(mutex_);
+        groups.swap(groups_);
+    }
+    for (auto& group : groups)
+        group->thread.reset();
 }
 
 int RecvHandlerPool::destroyAll() {
@@ -46,7 +53,7 @@ RecvHandlerPool::Group* RecvHandlerPool::findGroup(int32_t key) {
 }
 
 RecvHandlerPool::Group* RecvHandlerPool::createGroup(const ConnectionRequest& request) {
-    auto group = std::make_unique<Group>(request.groupKey, request.pollSeconds, request.pollMicroseconds);
+    auto group = std::make_shared<Group>(request.groupKey, request.pollSeconds, request.pollMicroseconds);
     if (!group->thread->isCreated())
         return nullptr;
     groups_.push_back(std::move(group));
@@ -72,20 +79,17 @@ HttpConnection* RecvHandlerPool::createConnection(const ConnectionRequest& reque
     }
 }
 
-// Groups live until the pool goes, so their handlers may be used after the pool mutex is left;
+// A snapshot keeps its groups alive, so their handlers may be used after the pool mutex is left;
 // removing a connection from an event of another connection must not wait for that mutex.
-std::list<RecvHandlerPool::Group*> RecvHandlerPool::groupsSnapshot() const {
+std::list<std::shared_ptr<RecvHandlerPool::Group>> RecvHandlerPool::groupsSnapshot() const {
     std::lock_guard lock(mutex_);
-    std::list<Group*> groups;
-    for (const auto& group : groups_)
-        groups.push_back(group.get());
-    return groups;
+    return groups_;
 }
 
 int RecvHandlerPool::removeConnection(HttpConnection* connection) {
     if (connection == nullptr)
         return 0;
-    for (Group* group : groupsSnapshot()) {
+    for (const auto& group : groupsSnapshot()) {
         SocketHandler& handler = *group->handler;
         int result = 0;
         bool known = handler.WithLiveSocket(connection, [&](Socket& socket) {
@@ -117,7 +121,7 @@ int RecvHandlerPool::removeConnection(HttpConnection* connection) {
 int RecvHandlerPool::hasConnection(const HttpConnection* connection) {
     if (connection == nullptr)
         return 0;
-    for (Group* group : groupsSnapshot()) {
+    for (const auto& group : groupsSnapshot()) {
         SocketHandler& handler = *group->handler;
         int result = 0;
         if (handler.WithLiveSocket(connection, [&](Socket& socket) {
@@ -130,7 +134,7 @@ int RecvHandlerPool::hasConnection(const HttpConnection* connection) {
 }
 
 int RecvHandlerPool::releaseConnection(const HttpConnection* connection) {
-    for (Group* group : groupsSnapshot())
+    for (const auto& group : groupsSnapshot())
         if (group->handler->HoldsSocket(connection))
             return 1;
     return 0;

@@ -65,10 +65,10 @@ private:
 
     Group* findGroup(int32_t key);
     Group* createGroup(const ConnectionRequest& request);
-    std::list<Group*> groupsSnapshot() const;
+    std::list<std::shared_ptr<Group>> groupsSnapshot() const;
 
     mutable Mutex mutex_;
-    std::list<std::unique_ptr<Group>> groups_;
+    std::list<std::shared_ptr<Group>> groups_;
 };
 
 } // namespace Quor

@@ -1,0 +1,85 @@
+#include "PreviewVideoDecodingThread.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "VideoDecodingStream.h"
+
+namespace Quor {
+
+PreviewVideoDecodingThread::PreviewVideoDecodingThread() {
+    start();
+}
+
+PreviewVideoDecodingThread::~PreviewVideoDecodingThread() {
+    end();
+    finish();
+}
+
+void PreviewVideoDecodingThread::addContext(VideoDecodingStream* stream) {
+    std::lock_guard lock(lock_);
+    streams_.push_back(stream);
+    streamCount_.store(static_cast<int32_t>(streams_.size()));
+}
+
+void PreviewVideoDecodingThread::removeContext(VideoDecodingStream* stream) {
+    std::lock_guard lock(lock_);
+    auto found = std::find(streams_.begin(), streams_.end(), stream);
+    if (found == streams_.end())
+        return;
+    streams_.erase(found);
+    streamCount_.store(static_cast<int32_t>(streams_.size()));
+    stream->setDecodingSemaphore(nullptr);
+    if (streams_.empty())
+        active_.store(false);
+}
+
+bool PreviewVideoDecodingThread::hasContext(VideoDecodingStream* stream) {
+    std::lock_guard lock(lock_);
+    return std::find(streams_.begin(), streams_.end(), stream) != streams_.end();
+}
+
+void PreviewVideoDecodingThread::resume() {
+    if (!active_.load())
+        resumeSemaphore_.post();
+}
+
+int PreviewVideoDecodingThread::stopIfIdle() {
+    std::lock_guard lock(lock_);
+    if (!streams_.empty()) {
+        std::printf("There are streams not to be closed\n");
+        return 0;
+    }
+    end();
+    return 1;
+}
+
+void PreviewVideoDecodingThread::end() {
+    ending_.store(true);
+    resumeSemaphore_.post();
+}
+
+void PreviewVideoDecodingThread::run() {
+    while (!ending()) {
+        if (!active_.load()) {
+            resumeSemaphore_.wait();
+            active_.store(true);
+            continue;
+        }
+        decodePass();
+    }
+}
+
+void PreviewVideoDecodingThread::decodePass() {
+    std::lock_guard lock(lock_);
+    // Woken while its last stream was being removed: wait again instead of spinning over nothing.
+    if (streams_.empty()) {
+        active_.store(false);
+        return;
+    }
+    for (VideoDecodingStream* stream : streams_)
+        stream->decodeVideoFrame();
+}
+
+} // namespace Quor
