@@ -7,60 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "EmulatorTest.h"
+#include "MediaTest.h"
 
 namespace {
-
-constexpr const char* kBoundary = "QuorMediaBoundary";
-
-struct MediaPart {
-    std::string type;
-    std::string payload;
-};
-
-// A whole segment body: its parts up to the one of length 0, and whether the closing boundary followed.
-struct Segment {
-    std::vector<MediaPart> parts;
-    bool closed = false;
-};
-
-Segment parseSegment(const std::string& body) {
-    Segment segment;
-    const std::regex head(
-        "--QuorMediaBoundary\r\nContent-type: ([^\r]*)\r\nContent-length: ([0-9A-F]{8})\r\n\r\n");
-    std::size_t at = 0;
-    for (;;) {
-        std::smatch match;
-        std::string rest = body.substr(at);
-        if (!std::regex_search(rest, match, head, std::regex_constants::match_continuous))
-            return segment;
-        const std::size_t length = std::stoul(match[2].str(), nullptr, 16);
-        at += static_cast<std::size_t>(match.length(0));
-        if (length == 0) {
-            segment.closed = body.substr(at) == std::string("--") + kBoundary + "--\r\n";
-            return segment;
-        }
-        if (at + length + 2 > body.size())
-            return segment;
-        segment.parts.push_back({match[1].str(), body.substr(at, length)});
-        at += length;
-        if (body.compare(at, 2, "\r\n") != 0)
-            return segment;
-        at += 2;
-    }
-}
-
-uint32_t read32(const std::string& bytes, std::size_t offset) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<uint8_t>(bytes[offset + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-uint16_t read16(const std::string& bytes, std::size_t offset) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1])
-                                                                           << 8);
-}
 
 // Decodes a JPEG picture to packed RGB; empty when it is no picture of that size.
 std::vector<uint8_t> decodeJpeg(const std::string& jpeg, int width, int height) {
@@ -80,49 +29,6 @@ std::vector<uint8_t> decodeJpeg(const std::string& jpeg, int width, int height) 
 }
 
 } // namespace
-
-class MediaTest : public EmulatorTest {
-protected:
-    // Starts the emulator and logs in; media requests then use sessionCredentials().
-    void startWithSession(std::vector<std::string> options) {
-        start(std::move(options));
-        ASSERT_TRUE(started());
-        std::string boundary;
-        session_ = login(boundary);
-        ASSERT_FALSE(boundary.empty());
-    }
-
-    std::optional<Answer> get(const std::string& target) const {
-        return ask("GET", target, "", sessionCredentials());
-    }
-
-    long long currentSequence(int camera) const {
-        auto answer = get("/Quor/PV/V/0/" + std::to_string(camera) + ".m3u8");
-        std::smatch match;
-        if (!answer || !std::regex_search(answer->body, match, std::regex("SEQUENCE:(-?[0-9]+)\r\n")))
-            return -100;
-        return std::stoll(match[1].str());
-    }
-
-    // A whole segment on a connection that closes after it.
-    std::optional<Segment> fetchSegment(const std::string& target) const {
-        auto client = connect();
-        std::string request = client->makeRequest("GET", target, "", sessionCredentials());
-        request.insert(request.size() - 2, "Connection: close\r\n");
-        if (!client->send(request))
-            return std::nullopt;
-        auto answer = client->readAnswer();
-        if (!answer || answer->status != 200 ||
-            answer->field("Content-Type") != std::string("multipart/x-mixed-replace;boundary=") + kBoundary)
-            return std::nullopt;
-        auto body = client->readUntilClosed();
-        if (!body)
-            return std::nullopt;
-        return parseSegment(*body);
-    }
-
-    std::unique_ptr<testsupport::RawHttpClient> session_;
-};
 
 TEST_F(MediaTest, MediaNeedsALoggedInSession) {
     start({});

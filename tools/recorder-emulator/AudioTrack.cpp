@@ -46,7 +46,7 @@ std::vector<uint8_t> AudioTrack::samples(int camera, long long frameNumber) cons
     return data;
 }
 
-std::string AudioTrack::frame(int camera, long long frameNumber) const {
+MediaPart AudioTrack::frame(int camera, long long frameNumber) const {
     FrameDescription description;
     description.channel = static_cast<uint16_t>(camera);
     description.frameType = 64;
@@ -56,7 +56,7 @@ std::string AudioTrack::frame(int camera, long long frameNumber) const {
     description.sequence = static_cast<uint8_t>(frameNumber & 0xFF);
     description.time = ServerTime::now(serverOs_);
     description.fourCC = static_cast<uint32_t>(codec_);
-    return headers_.frame(description, samples(camera, frameNumber));
+    return {partType(), headers_.frame(description, samples(camera, frameNumber))};
 }
 
 } // namespace emulator

@@ -24,7 +24,7 @@ public:
 
     const char* partType() const override { return "Audio"; }
     int framesPerSegment() const override { return kFramesPerSecond; }
-    std::string frame(int camera, long long frameNumber) const override;
+    MediaPart frame(int camera, long long frameNumber) const override;
 
     // The tone's pitch of a camera, in hertz.
     static int toneOf(int camera) { return 300 + 100 * camera; }

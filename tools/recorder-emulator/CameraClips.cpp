@@ -1,28 +1,38 @@
 #include "CameraClips.h"
 
-#include "JpegEncoder.h"
+#include <algorithm>
+
 #include "TestPattern.h"
 
 namespace emulator {
 
-bool CameraClips::encode(int cameras, const VideoFormat& format) {
-    JpegEncoder encoder;
+bool CameraClips::encode(int cameras, const VideoFormat& format, const std::map<int, VideoCodec>& codecs) {
     framesPerClip_ = format.framesPerSecond;
     clips_.assign(static_cast<std::size_t>(cameras), {});
-    for (int camera = 1; camera <= cameras; ++camera)
-        for (int frame = 0; frame < framesPerClip_; ++frame) {
-            auto picture = encoder.encode(TestPattern::paint(format.width, format.height, camera, frame),
-                                          format.width, format.height);
-            if (picture.empty())
-                return false;
-            clips_[static_cast<std::size_t>(camera - 1)].push_back(std::move(picture));
-        }
+    for (int camera = 1; camera <= cameras; ++camera) {
+        const auto codec = codecs.find(camera);
+        auto encoder = ClipEncoder::create(codec == codecs.end() ? VideoCodec::Mjpeg : codec->second, format);
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int frame = 0; frame < framesPerClip_; ++frame)
+            pictures.push_back(TestPattern::paint(format.width, format.height, camera, frame));
+        Clip& clip = clips_[static_cast<std::size_t>(camera - 1)];
+        clip.fourCC = encoder->fourCC();
+        clip.frames = encoder->encode(pictures);
+        if (clip.frames.size() != static_cast<std::size_t>(framesPerClip_))
+            return false;
+        clip.keyFramesOnly = std::all_of(clip.frames.begin(), clip.frames.end(),
+                                         [](const ClipFrame& frame) { return frame.key; });
+    }
     return true;
 }
 
-const std::vector<uint8_t>& CameraClips::frame(int camera, long long index) const {
-    const auto& clip = clips_.at(static_cast<std::size_t>(camera - 1));
-    return clip[static_cast<std::size_t>(index % framesPerClip_)];
+const ClipFrame& CameraClips::frame(int camera, long long index) const {
+    return clipOf(camera).frames[static_cast<std::size_t>(index % framesPerClip_)];
+}
+
+uint8_t CameraClips::sequence(int camera, long long index) const {
+    const long long count = clipOf(camera).keyFramesOnly ? index : index % framesPerClip_;
+    return static_cast<uint8_t>(count & 0xFF);
 }
 
 } // namespace emulator

@@ -36,6 +36,9 @@ struct PathFaults {
     bool malformedStatusLine = false;
 };
 
+// How a camera's live video is coded.
+enum class VideoCodec { Mjpeg, H264, Mpeg4 };
+
 // Picture size and frame rate of the cameras' live video.
 struct VideoFormat {
     int width = 352;
@@ -64,6 +67,8 @@ struct EmulatorOptions {
     // Live media: cameras 1 to `cameras`, each with one video stream (stream 0).
     int cameras = 4;
     VideoFormat video;
+    // Cameras whose video is not Motion-JPEG.
+    std::map<int, VideoCodec> cameraCodecs;
     // The playlists' sequence at start; it grows by one per second.
     int firstSequence = 0;
     // Cameras whose playlists announce no media ("SEQUENCE:-1").

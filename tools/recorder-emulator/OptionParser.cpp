@@ -1,6 +1,7 @@
 #include "OptionParser.h"
 
 #include <charconv>
+#include <map>
 #include <set>
 
 namespace emulator {
@@ -32,7 +33,8 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--pos",
                                              "--audio-codec",
                                              "--setting",
-                                             "--ptz-setting"};
+                                             "--ptz-setting",
+                                             "--codec"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -91,6 +93,16 @@ bool parseCameras(const std::string& text, std::set<int>& cameras) {
     return true;
 }
 
+bool parseCodec(const std::string& text, VideoCodec& codec) {
+    static const std::map<std::string, VideoCodec> kCodecs = {
+        {"mjpeg", VideoCodec::Mjpeg}, {"h264", VideoCodec::H264}, {"mpeg4", VideoCodec::Mpeg4}};
+    const auto found = kCodecs.find(text);
+    if (found == kCodecs.end())
+        return false;
+    codec = found->second;
+    return true;
+}
+
 } // namespace
 
 const char* OptionParser::usage() {
@@ -138,13 +150,21 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
   --cameras N               cameras 1 to N offer live video (default 4, 0..64); each has one
-                            video stream, stream 0, of Motion-JPEG key frames ("MJPG", encoded
-                            at start) showing moving colour bars in the camera's tint with the
-                            camera number and the frame's number within its second drawn in;
+                            video stream, stream 0, encoded at start (Motion-JPEG key frames,
+                            "MJPG", unless --codec says otherwise) showing moving colour bars in
+                            the camera's tint with the camera number and the frame's number
+                            within its second drawn in;
                             frame headers are 88 bytes when the webfile holds "OS=64", else 72
                             bytes, with times in the form of --server-os
   --video WxH@FPS           picture size and frame rate (default 352x240@10; W and H even, 16..1920
                             and 16..1088, FPS 1..30); one segment is one second of frames
+  --codec CAMERA=mjpeg|h264|mpeg4
+                            the camera's video codec (repeatable; default mjpeg): "h264" is H.264
+                            from libx264 (FourCC "H264"), "mpeg4" MPEG-4 Part 2 from libavcodec
+                            (FourCC "XVID"); both send each second as one group of pictures, a key
+                            frame ("Content-type: Video/I", frame type 16) with the stream headers,
+                            then predicted frames ("Video/P", frame type 32, no B frames) whose
+                            sequence byte counts on from the key frame's 0
   --first-sequence N        playlist sequence at start (default 0); it grows by one per second
   --no-media CAMERA         the camera's playlist says "SEQUENCE:-1" (repeatable)
   --audio CAMERAS           these cameras ("all", or numbers with commas: 1,3) also offer sound,
@@ -163,10 +183,18 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
   GET /Quor/PV/K/0/C.m3u8            playlist of kind K (V, A or P): "SEQUENCE:N" and the line
                                      "Quor/PV/K/0/C.N"
   GET /Quor/PV/K/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
-                                     ("Content-type: Video/I", "Content-length: %08X"), spread
-                                     over one second, then at its end a part of length 0 and the
-                                     closing boundary; N more than 2 behind the playlist or ahead
-                                     of it: 404
+                                     ("Content-type: Video/I", "Video/P", "Audio" or "POS",
+                                     "Content-length: %08X"), spread over one second, then at its
+                                     end a part of length 0 and the closing boundary; N more than
+                                     2 behind the playlist or ahead of it: 404
+  GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8" (no line for
+                                     a camera that is not offered)
+  GET /Quor/PV/V/0/C.m3u8            playlist: "SEQUENCE:N" and the line "Quor/PV/V/0/C.N"
+  GET /Quor/PV/V/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
+                                     ("Content-type: Video/I" or "Video/P", "Content-length:
+                                     %08X"), sent at the frame rate, then a part of length 0
+                                     and the closing boundary; N more than 2 behind the
+                                     playlist or ahead of it: 404
 
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
@@ -322,6 +350,16 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         if (value != "1" && value != "6")
             return fail("bad --audio-codec " + value + " (1 or 6)");
         options_.audioCodec = value == "1" ? 1 : 6;
+        return true;
+    }
+    if (name == "--codec") {
+        std::string cameraText, codecText;
+        int camera = 0;
+        VideoCodec codec = VideoCodec::Mjpeg;
+        if (!splitAt(value, '=', cameraText, codecText) || !parseNumber(cameraText, camera, 1, 64) ||
+            !parseCodec(codecText, codec))
+            return fail("bad --codec " + value + " (CAMERA=mjpeg, h264 or mpeg4)");
+        options_.cameraCodecs[camera] = codec;
         return true;
     }
     if (name == "--setting" || name == "--ptz-setting") {

@@ -16,14 +16,14 @@ std::string PosTrack::line(int camera, long long frameNumber) {
            kItems[item] + " " + std::to_string(2 + item) + ".50\r\n";
 }
 
-std::string PosTrack::frame(int camera, long long frameNumber) const {
+MediaPart PosTrack::frame(int camera, long long frameNumber) const {
     FrameDescription description;
     description.channel = static_cast<uint16_t>(camera);
     description.frameType = 128;
     description.sequence = static_cast<uint8_t>(frameNumber & 0xFF);
     description.time = ServerTime::now(serverOs_);
     const std::string text = line(camera, frameNumber);
-    return headers_.frame(description, std::vector<uint8_t>(text.begin(), text.end()));
+    return {partType(), headers_.frame(description, std::vector<uint8_t>(text.begin(), text.end()))};
 }
 
 } // namespace emulator

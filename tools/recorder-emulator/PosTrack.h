@@ -17,7 +17,7 @@ public:
 
     const char* partType() const override { return "POS"; }
     int framesPerSegment() const override { return kFramesPerSecond; }
-    std::string frame(int camera, long long frameNumber) const override;
+    MediaPart frame(int camera, long long frameNumber) const override;
 
     // The text of a camera's receipt line.
     static std::string line(int camera, long long frameNumber);

@@ -11,8 +11,7 @@ namespace emulator {
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
       mediaRoutes_(options, state_, clips_), controlRoutes_(streams_, state_, recorder_, mediaRoutes_),
-      settingRoutes_(options, state_),
-      server_(routes_, options.faults, recorder_, stopper_) {
+      settingRoutes_(options, state_), server_(routes_, options.faults, recorder_, stopper_) {
     deviceRoutes_.install(routes_);
     mediaRoutes_.install(routes_);
     controlRoutes_.install(routes_);
@@ -24,7 +23,7 @@ int RecorderEmulator::run() {
         std::perror(("recorder-emulator: " + options_.recordPath).c_str());
         return 1;
     }
-    if (!clips_.encode(options_.cameras, options_.video)) {
+    if (!clips_.encode(options_.cameras, options_.video, options_.cameraCodecs)) {
         std::fprintf(stderr, "recorder-emulator: the cameras' pictures could not be encoded\n");
         return 1;
     }

@@ -29,7 +29,8 @@ bool SegmentWriter::write(Exchange& exchange, const MediaTrack& track, int camer
     for (int index = 0; index < frames; ++index) {
         if (!sleepUntil(exchange, start + std::chrono::milliseconds(1000LL * index / frames)))
             return false;
-        if (!exchange.send(part(track.partType(), track.frame(camera, sequence * frames + index))))
+        const MediaPart frame = track.frame(camera, sequence * frames + index);
+        if (!exchange.send(part(frame.type, frame.payload)))
             return false;
         ++framesSent;
     }

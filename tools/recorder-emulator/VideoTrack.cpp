@@ -2,16 +2,17 @@
 
 namespace emulator {
 
-std::string VideoTrack::frame(int camera, long long frameNumber) const {
+MediaPart VideoTrack::frame(int camera, long long frameNumber) const {
+    const ClipFrame& frame = clips_.frame(camera, frameNumber);
     FrameDescription description;
     description.channel = static_cast<uint16_t>(camera);
-    description.frameType = 16;
+    description.frameType = frame.key ? 16 : 32;
     description.width = static_cast<uint16_t>(format_.width);
     description.height = static_cast<uint16_t>(format_.height);
-    description.sequence = static_cast<uint8_t>(frameNumber & 0xFF);
+    description.sequence = clips_.sequence(camera, frameNumber);
     description.time = ServerTime::now(serverOs_);
-    description.fourCC = FrameHeaderWriter::fourCC("MJPG");
-    return headers_.frame(description, clips_.frame(camera, frameNumber));
+    description.fourCC = clips_.fourCC(camera);
+    return {frame.key ? "Video/I" : "Video/P", headers_.frame(description, frame.data)};
 }
 
 } // namespace emulator

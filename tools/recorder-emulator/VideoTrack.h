@@ -9,7 +9,7 @@
 
 namespace emulator {
 
-// The cameras' live video: their Motion-JPEG clips as key frames, at the frame rate.
+// The cameras' live video: their clips, key frames and predicted frames, at the frame rate.
 class VideoTrack final : public MediaTrack {
 public:
     VideoTrack(const CameraClips& clips, const VideoFormat& format, bool wideHeaders, std::string serverOs)
@@ -17,7 +17,7 @@ public:
 
     const char* partType() const override { return "Video/I"; }
     int framesPerSegment() const override { return format_.framesPerSecond; }
-    std::string frame(int camera, long long frameNumber) const override;
+    MediaPart frame(int camera, long long frameNumber) const override;
 
 private:
     const CameraClips& clips_;
