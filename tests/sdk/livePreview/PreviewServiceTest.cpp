@@ -193,3 +193,30 @@ TEST_F(PreviewServiceTest, UserDataChangesGoWithTheFollowingFrames) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize) {
+    LivePreviewSession session(
+        {"--cameras", "3", "--video", "176x144@10", "--codec", "1=h264", "--codec", "2=mpeg4"});
+    ASSERT_TRUE(session.ready());
+    FrameLog::video().setKeptData(0);
+    std::vector<KyvPreviewInfo> requests = {previewOf(1, KYV_PREVIEW_DECODE_VIDEO, userDataOf(1)),
+                                            previewOf(2, KYV_PREVIEW_DECODE_VIDEO, userDataOf(2))};
+    ASSERT_EQ(KYVCODE_S_OKAY, session.control(6, 2, reinterpret_cast<intptr_t>(requests.data())));
+    // Two seconds of each: key frames and the predicted frames that follow them.
+    ASSERT_TRUE(waitFor([] { return FrameLog::video().count() >= 40; }));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(7, 2, reinterpret_cast<intptr_t>(requests.data())));
+
+    size_t perCamera[3] = {};
+    for (const ReceivedFrame& frame : FrameLog::video().frames()) {
+        ASSERT_EQ(fourCCOf("YUY2"), frame.record.fourCC);
+        ASSERT_EQ(176u * 144u * 2u, frame.record.dataSize);
+        ASSERT_TRUE(frame.userData == userDataOf(1) || frame.userData == userDataOf(2));
+        ++perCamera[reinterpret_cast<intptr_t>(frame.userData)];
+    }
+    EXPECT_GE(perCamera[1], 12u);
+    EXPECT_GE(perCamera[2], 12u);
+}
+
+} // namespace

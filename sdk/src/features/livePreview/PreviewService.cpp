@@ -332,8 +332,11 @@ int PreviewService::switchStream(KyvPreviewInfo* request) {
         SDK_LOG(1, this, "KYVOPT_PREVIEW_SET_STREAM : invalid streamHandle");
         return KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE;
     }
-    int result =
-        stream->videoPacket()->sendCommand(PreviewVideoPacket::kSwitchStream, request, request->streamNo);
+    PreviewVideoPacket* packet = stream->videoPacket();
+    // A stream whose video packet could not be made has nothing to switch.
+    if (packet == nullptr)
+        return KYVCODE_E_FAILURE;
+    int result = packet->sendCommand(PreviewVideoPacket::kSwitchStream, request, request->streamNo);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, this, "function streamContext->setStreamNo(previewInfo->streamNo) return ERROR(%d)",
                 result);
@@ -422,7 +425,10 @@ int PreviewService::setKeyFrameOnly(KyvHandle handle, intptr_t keyFrameOnly) {
     Stream stream = find(handle);
     if (!stream)
         return KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE;
-    stream->videoPacket()->setKeyFrameOnly(keyFrameOnly != 0);
+    PreviewVideoPacket* packet = stream->videoPacket();
+    if (packet == nullptr)
+        return KYVCODE_E_FAILURE;
+    packet->setKeyFrameOnly(keyFrameOnly != 0);
     return KYVCODE_S_OKAY;
 }
 

@@ -1,6 +1,7 @@
 #include "PreviewStreamContext.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "Device.h"
@@ -67,7 +68,10 @@ void PreviewStreamContext::linkBelowService(ChainHandler& packet) {
 
 int PreviewStreamContext::videoStart() {
     if (!videoPacket_)
-        videoPacket_ = std::make_unique<PreviewVideoPacket>(&service_, service_.getDevice().getDeviceInfo());
+        videoPacket_.reset(new (std::nothrow)
+                               PreviewVideoPacket(&service_, service_.getDevice().getDeviceInfo()));
+    if (!videoPacket_)
+        return KYVCODE_E_OUT_OF_MEMORY;
     PreviewVideoPacket& packet = *videoPacket_;
     std::printf("videoStart::videoPacket = %08X\n", idOf(&packet));
     linkBelowService(packet);
@@ -83,7 +87,9 @@ int PreviewStreamContext::videoStart() {
 int PreviewStreamContext::audioStart() {
     PreviewAudioPacket* packet = audioPacket_.load();
     if (packet == nullptr) {
-        packet = new PreviewAudioPacket(&service_, service_.getDevice().getDeviceInfo());
+        packet = new (std::nothrow) PreviewAudioPacket(&service_, service_.getDevice().getDeviceInfo());
+        if (packet == nullptr)
+            return KYVCODE_E_OUT_OF_MEMORY;
         audioPacket_.store(packet);
     }
     std::printf("audioPacket = %08X\n", idOf(packet));
@@ -97,7 +103,10 @@ int PreviewStreamContext::audioStart() {
 
 int PreviewStreamContext::posStart() {
     if (!posPacket_)
-        posPacket_ = std::make_unique<PreviewPosPacket>(&service_, service_.getDevice().getDeviceInfo());
+        posPacket_.reset(new (std::nothrow)
+                             PreviewPosPacket(&service_, service_.getDevice().getDeviceInfo()));
+    if (!posPacket_)
+        return KYVCODE_E_OUT_OF_MEMORY;
     PreviewPosPacket& packet = *posPacket_;
     std::printf("posPacket = %08X\n", idOf(&packet));
     linkBelowService(packet);
