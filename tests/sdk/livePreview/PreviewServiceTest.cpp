@@ -144,10 +144,14 @@ TEST_F(PreviewServiceTest, OptionsWithoutStreamsAnswerAsTheirTableSays) {
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(7, 1, 0));
     EXPECT_EQ(0, session.control(3, 0, 0));
     EXPECT_EQ(KYVCODE_S_OKAY, session.control(3, reinterpret_cast<intptr_t>(&FrameLog::onVideo), 0));
-    // A camera number that does not fit the stream's paths is refused, and nothing is started.
-    KyvPreviewInfo tooLarge = previewOf(1000, 0);
-    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.start(tooLarge));
-    EXPECT_EQ(nullptr, tooLarge.streamHandle);
+    // Numbers that do not fit the stream's paths are refused, and nothing is started.
+    KyvPreviewInfo largeCamera = previewOf(1000, 0);
+    KyvPreviewInfo largeStream = previewOf(1, 0);
+    largeStream.streamNo = 1000000000;
+    for (KyvPreviewInfo* refused : {&largeCamera, &largeStream}) {
+        EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.start(*refused));
+        EXPECT_EQ(nullptr, refused->streamHandle);
+    }
 }
 
 TEST_F(PreviewServiceTest, PausingLetsTheSegmentInProgressArriveAndResumingStartsAgain) {

@@ -26,8 +26,13 @@ namespace {
 
 using DecodingThreads = PreviewVideoThreadManagement<PreviewVideoDecodingThread>;
 
-// Camera numbers go into the stream's paths as at most three digits.
+// Camera numbers go into the stream's paths as at most three digits, stream numbers as at most nine.
 constexpr int32_t kLargestCamera = 999;
+constexpr int32_t kLargestStreamNumber = 999999999;
+
+bool isStreamNumber(int32_t number) {
+    return number >= 0 && number <= kLargestStreamNumber;
+}
 
 unsigned idOf(const void* object) {
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object));
@@ -43,7 +48,7 @@ int32_t usableProcessors() {
 }
 
 bool isAcceptable(const KyvPreviewInfo& request) {
-    return request.cameraUid >= 0 && request.cameraUid <= kLargestCamera && request.streamNo >= 0;
+    return request.cameraUid >= 0 && request.cameraUid <= kLargestCamera && isStreamNumber(request.streamNo);
 }
 
 KyvHandle handleOf(intptr_t parameter) {
@@ -325,7 +330,7 @@ int PreviewService::finishStream(PreviewStreamContext& stream) {
 }
 
 int PreviewService::switchStream(KyvPreviewInfo* request) {
-    if (request == nullptr || request->streamNo < 0)
+    if (request == nullptr || !isStreamNumber(request->streamNo))
         return KYVCODE_E_INVALID_PARAMETER;
     Stream stream = find(request->streamHandle);
     if (!stream) {
