@@ -109,7 +109,7 @@ TEST(PreviewServiceLifecycleTest, ARecorderThatGoesAwayMidStreamIsReportedAndEve
     ASSERT_EQ(KYVCODE_S_OKAY, session.start(request));
     ASSERT_TRUE(FrameLog::video().waitForCount(3));
 
-    session.emulator().stop();
+    session.emulator().kill();
     EXPECT_TRUE(ServiceEvents::instance().waitFor(KYVCODE_M_NETWORK_ERROR));
     auto released = std::async(std::launch::async, [&] { return session.releaseDevice(); });
     ASSERT_EQ(std::future_status::ready, released.wait_for(kSessionPatience));
