@@ -31,11 +31,6 @@ void PreviewCallbackThread::removeContext(PreviewCallbackStream* stream) {
     onRemoved(stream);
 }
 
-bool PreviewCallbackThread::hasContext(PreviewCallbackStream* stream) {
-    std::lock_guard lock(lock_);
-    return std::find(streams_.begin(), streams_.end(), stream) != streams_.end();
-}
-
 // Posted whatever the thread's state: a thread that is just deciding to wait must not miss it, and a post
 // too many only costs one pass.
 void PreviewCallbackThread::resumeIfIdle() {

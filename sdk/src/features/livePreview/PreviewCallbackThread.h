@@ -22,10 +22,8 @@ public:
 
     void addContext(PreviewCallbackStream* stream);
     void removeContext(PreviewCallbackStream* stream);
-    bool hasContext(PreviewCallbackStream* stream);
     // Wakes the thread when it waits for work: after a stream was added or got media of the thread's kind.
     void resumeIfIdle();
-    bool isActive() const { return active_.load(); }
 
     void addUser();
     // One user less. True when neither a user nor a stream is left, so that the thread may end; otherwise

@@ -128,11 +128,6 @@ void PreviewService::releaseSharedThreads() {
         SDK_LOG(0, this, "There are pos streams not to be closed");
 }
 
-size_t PreviewService::streamCount() const {
-    std::lock_guard lock(streamsMutex_);
-    return streams_.size();
-}
-
 int PreviewService::control(int32_t option, intptr_t parameter1, intptr_t parameter2) {
     switch (option) {
     case kSetUserData:

@@ -50,8 +50,6 @@ public:
     int closeService() override;
     int control(int32_t option, intptr_t parameter1, intptr_t parameter2) override;
 
-    size_t streamCount() const;
-
 private:
     using Media = PreviewCallbackStream::Media;
     using Stream = std::shared_ptr<PreviewStreamContext>;

@@ -40,7 +40,6 @@ public:
     void setUserData(KyvUserDefinedData userData);
     bool audioOn() const { return audioSwitch_.load() != 0; }
     bool posOn() const { return request_.posEnable != 0; }
-    const KyvPreviewInfo& request() const { return request_; }
 
     PreviewVideoPacket* videoPacket() const { return videoPacket_.get(); }
     PreviewAudioPacket* audioPacket() const { return audioPacket_.load(); }
