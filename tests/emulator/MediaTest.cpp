@@ -1,5 +1,6 @@
 #include <turbojpeg.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <regex>
@@ -165,6 +166,118 @@ TEST_F(MediaTest, MediaOptionsAreChecked) {
     const std::vector<std::string> refused[] = {
         {"--cameras", "65"},    {"--cameras", "x"},       {"--video", "64x48"},       {"--video", "63x48@5"},
         {"--video", "64x48@0"}, {"--video", "4000x48@5"}, {"--first-sequence", "-1"}, {"--no-media", "0"},
+    };
+    for (const auto& options : refused) {
+        testsupport::RecorderEmulatorProcess process(options);
+        EXPECT_FALSE(process.started()) << options[0] << " " << options[1];
+        EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << options[1];
+    }
+}
+
+namespace {
+
+// ITU-T G.711 mu-law expansion.
+int muLawValue(uint8_t code) {
+    const int inverted = ~code & 0xFF;
+    const int magnitude = (((inverted & 0x0F) << 3) + 0x84) << ((inverted >> 4) & 0x07);
+    return (inverted & 0x80) != 0 ? 0x84 - magnitude : magnitude - 0x84;
+}
+
+} // namespace
+
+TEST_F(MediaTest, ListNamesSoundAndPosPlaylistsOfTheCamerasThatHaveThem) {
+    startWithSession({"--cameras", "3", "--audio", "1,3", "--pos", "2"});
+    struct Case {
+        int camera;
+        bool sound;
+        bool pos;
+    };
+    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{3, true, false}}) {
+        const std::string camera = std::to_string(c.camera);
+        auto answer = get("/Quor/PV/list/" + camera + ".m3u8");
+        ASSERT_TRUE(answer) << camera;
+        EXPECT_NE(std::string::npos, answer->body.find("Quor/PV/V/0/" + camera + ".m3u8\r\n"))
+            << answer->body;
+        EXPECT_EQ(c.sound, answer->body.find("Quor/PV/A/0/" + camera + ".m3u8\r\n") != std::string::npos);
+        EXPECT_EQ(c.pos, answer->body.find("Quor/PV/P/0/" + camera + ".m3u8\r\n") != std::string::npos);
+        for (const char* kind : {"A", "P"}) {
+            const bool offered = std::string(kind) == "A" ? c.sound : c.pos;
+            auto playlist = get(std::string("/Quor/PV/") + kind + "/0/" + camera + ".m3u8");
+            ASSERT_TRUE(playlist);
+            EXPECT_EQ(offered ? 200 : 404, playlist->status) << kind << camera;
+            if (offered) {
+                EXPECT_NE(std::string::npos,
+                          playlist->body.find(std::string("Quor/PV/") + kind + "/0/" + camera + "."));
+            }
+        }
+    }
+}
+
+TEST_F(MediaTest, SoundSegmentCarriesTwentyFiveFramesOfTheCamerasToneInEitherCodec) {
+    struct Case {
+        const char* codec;
+        uint32_t codecNumber;
+        uint16_t bits;
+        std::size_t bytesPerSample;
+    };
+    for (const Case& c : {Case{"1", 1, 8, 1}, Case{"6", 6, 16, 2}}) {
+        SCOPED_TRACE(c.codec);
+        startWithSession(
+            {"--cameras", "2", "--audio", "all", "--audio-codec", c.codec, "--webfile", "Generation2012"});
+        const long long sequence = currentSequence(2);
+        auto segment = fetchSegment("/Quor/PV/A/0/2." + std::to_string(sequence));
+        ASSERT_TRUE(segment);
+        EXPECT_TRUE(segment->closed);
+        ASSERT_EQ(25u, segment->parts.size());
+        const double step = 2.0 * M_PI * (300 + 100 * 2) / 8000.0;
+        for (std::size_t index = 0; index < segment->parts.size(); ++index) {
+            const std::string& frame = segment->parts[index].payload;
+            EXPECT_EQ("Audio", segment->parts[index].type);
+            ASSERT_EQ(frame.size(), 72 + 320 * c.bytesPerSample + 4);
+            EXPECT_EQ(2, read16(frame, 0));
+            EXPECT_EQ(320 * c.bytesPerSample, read32(frame, 8));
+            EXPECT_EQ(64u, read32(frame, 12));
+            EXPECT_EQ(8000, read16(frame, 16));
+            EXPECT_EQ(c.bits, read16(frame, 18));
+            EXPECT_EQ(1, frame[20]);
+            EXPECT_EQ(c.codecNumber, read32(frame, 36));
+            const long long first = (sequence * 25 + static_cast<long long>(index)) * 320;
+            for (std::size_t i = 0; i < 320; i += 37) {
+                const double expected = 8000.0 * std::sin(step * double(first + static_cast<long long>(i)));
+                const int value = c.bytesPerSample == 1 ? muLawValue(static_cast<uint8_t>(frame[72 + i]))
+                                                        : static_cast<int16_t>(read16(frame, 72 + 2 * i));
+                EXPECT_NEAR(expected, value, 8000.0 / 32) << i;
+            }
+        }
+        EXPECT_TRUE(emulator().waitForStateAtLeast("audio", 25));
+        session_.reset();
+        EXPECT_EQ(0, emulator().stop());
+    }
+}
+
+TEST_F(MediaTest, PosSegmentCarriesTwoReceiptLinesASecond) {
+    startWithSession({"--cameras", "4", "--pos", "4", "--webfile", "Generation2012"});
+    const long long sequence = currentSequence(4);
+    auto segment = fetchSegment("/Quor/PV/P/0/4." + std::to_string(sequence));
+    ASSERT_TRUE(segment);
+    EXPECT_TRUE(segment->closed);
+    ASSERT_EQ(2u, segment->parts.size());
+    for (std::size_t index = 0; index < 2; ++index) {
+        const std::string& frame = segment->parts[index].payload;
+        EXPECT_EQ("POS", segment->parts[index].type);
+        EXPECT_EQ(128u, read32(frame, 12));
+        const std::string text = frame.substr(72, read32(frame, 8));
+        const long long number = sequence * 2 + static_cast<long long>(index);
+        EXPECT_TRUE(std::regex_match(
+            text, std::regex("REGISTER 4 RECEIPT " + std::to_string(number) + " 1 x [A-Z]+ [0-9]+\\.50\r\n")))
+            << text;
+    }
+    EXPECT_TRUE(emulator().waitForStateAtLeast("pos", 2));
+}
+
+TEST_F(MediaTest, SoundAndPosOptionsAreChecked) {
+    const std::vector<std::string> refused[] = {
+        {"--audio", "0"}, {"--audio", "65"}, {"--audio", "1,,2"}, {"--pos", "none"}, {"--audio-codec", "2"},
     };
     for (const auto& options : refused) {
         testsupport::RecorderEmulatorProcess process(options);

@@ -114,6 +114,13 @@ int RecorderEmulatorProcess::stop() {
     return exitStatus_.value_or(-1);
 }
 
+void RecorderEmulatorProcess::kill() {
+    if (exitStatus_ || pid_ < 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    reap(true);
+}
+
 std::optional<int> RecorderEmulatorProcess::waitForExit(Timeout timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     while (!exitStatus_ && pid_ >= 0) {

@@ -29,6 +29,8 @@ public:
     // Ends the emulator with SIGTERM (SIGKILL when it does not end in time) and returns its exit
     // status, or -1 when it ended by a signal. Later calls return the same value.
     int stop();
+    // Ends the emulator at once with SIGKILL, as a crash would: its connections are cut without a word.
+    void kill();
     // Waits for the emulator to end by itself; its exit status, or nothing when it still runs.
     std::optional<int> waitForExit(Timeout timeout);
 

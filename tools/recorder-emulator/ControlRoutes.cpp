@@ -48,7 +48,9 @@ void ControlRoutes::state(Exchange& exchange) {
                                          std::to_string(streams_.heartbeatsSent()) + "\nrequests " +
                                          std::to_string(recorder_.count()) + "\nsegments " +
                                          std::to_string(media_.segmentsServed()) + "\nframes " +
-                                         std::to_string(media_.framesSent()) + "\n"));
+                                         std::to_string(media_.framesSent()) + "\naudio " +
+                                         std::to_string(media_.audioFramesSent()) + "\npos " +
+                                         std::to_string(media_.posFramesSent()) + "\n"));
 }
 
 } // namespace emulator

@@ -73,6 +73,11 @@ struct EmulatorOptions {
     int firstSequence = 0;
     // Cameras whose playlists announce no media ("SEQUENCE:-1").
     std::set<int> camerasWithoutMedia;
+    // Cameras that carry sound and point-of-sale text beside their video.
+    std::set<int> audioCameras;
+    std::set<int> posCameras;
+    // Codec number of the sound: 1 G.711 mu-law, 6 16-bit PCM.
+    int audioCodec = 1;
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
     std::vector<SettingRecord> settings;
     std::vector<SettingRecord> ptzSettings;

@@ -33,6 +33,7 @@ std::string FrameHeaderWriter::frame(const FrameDescription& description,
     put32(bytes, 12, description.frameType);
     put16(bytes, 16, description.width);
     put16(bytes, 18, description.height);
+    bytes[20] = static_cast<char>(description.formatByte);
     bytes[21] = static_cast<char>(description.sequence);
     put32(bytes, at.timeForm, static_cast<uint32_t>(description.time.form));
     put32(bytes, at.timeHigh, description.time.high);

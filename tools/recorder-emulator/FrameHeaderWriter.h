@@ -14,6 +14,8 @@ struct FrameDescription {
     uint32_t frameType = 16;
     uint16_t width = 0;
     uint16_t height = 0;
+    // Audio: the channel count (the width and height fields hold the sample rate and bits per sample).
+    uint8_t formatByte = 0;
     uint8_t sequence = 0;
     ServerTime::Words time{};
     uint32_t fourCC = 0;

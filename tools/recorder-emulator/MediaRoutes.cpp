@@ -12,15 +12,17 @@ bool hasWideHeaders(const std::string& webFile) {
     return webFile.find("OS=64") != std::string::npos;
 }
 
-std::string videoName(int stream, int camera) {
-    return "Quor/PV/V/" + std::to_string(stream) + "/" + std::to_string(camera);
+std::string mediaName(const std::string& kind, int stream, int camera) {
+    return "Quor/PV/" + kind + "/" + std::to_string(stream) + "/" + std::to_string(camera);
 }
 
 } // namespace
 
 MediaRoutes::MediaRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
     : options_(options), state_(state), clock_(options.firstSequence),
-      segments_(clips, options.video, hasWideHeaders(options.webFile), options.serverOs) {}
+      video_(clips, options.video, hasWideHeaders(options.webFile), options.serverOs),
+      audio_(options.audioCodec, hasWideHeaders(options.webFile), options.serverOs),
+      pos_(hasWideHeaders(options.webFile), options.serverOs) {}
 
 void MediaRoutes::install(RouteTable& routes) {
     routes.addPrefix("GET", "/Quor/PV/", [this](Exchange& exchange) { serve(exchange); });
@@ -53,20 +55,42 @@ bool MediaRoutes::offersCamera(int camera) const {
     return camera >= 1 && camera <= options_.cameras;
 }
 
-bool MediaRoutes::offersVideo(const MediaPath& path) const {
-    return offersCamera(path.camera) && path.mediaKind == "V" && path.stream == 0;
+const MediaTrack* MediaRoutes::trackOf(const MediaPath& path) const {
+    if (!offersCamera(path.camera) || path.stream != 0)
+        return nullptr;
+    if (path.mediaKind == "V")
+        return &video_;
+    if (path.mediaKind == "A" && options_.audioCameras.contains(path.camera))
+        return &audio_;
+    if (path.mediaKind == "P" && options_.posCameras.contains(path.camera))
+        return &pos_;
+    return nullptr;
+}
+
+std::atomic<long>& MediaRoutes::counterOf(const MediaTrack& track) {
+    if (&track == &audio_)
+        return audioFramesSent_;
+    if (&track == &pos_)
+        return posFramesSent_;
+    return framesSent_;
 }
 
 void MediaRoutes::list(Exchange& exchange, const MediaPath& path) {
     std::string body = "#EXTM3U\r\n";
     if (offersCamera(path.camera))
         body += "#EXT-X-STREAM-INF:PROGRAM-ID=1,RESOLUTION=" + std::to_string(options_.video.width) + "x" +
-                std::to_string(options_.video.height) + "\r\n/" + videoName(0, path.camera) + ".m3u8\r\n";
+                std::to_string(options_.video.height) + "\r\n/" + mediaName("V", 0, path.camera) +
+                ".m3u8\r\n";
+    if (offersCamera(path.camera) && options_.audioCameras.contains(path.camera))
+        body += "#EXT-X-MEDIA:TYPE=AUDIO,CODEC=" + std::to_string(options_.audioCodec) + "\r\n/" +
+                mediaName("A", 0, path.camera) + ".m3u8\r\n";
+    if (offersCamera(path.camera) && options_.posCameras.contains(path.camera))
+        body += "#EXT-X-MEDIA:TYPE=POS\r\n/" + mediaName("P", 0, path.camera) + ".m3u8\r\n";
     exchange.respond(HttpResponse(200).body(body, kPlaylistType));
 }
 
 void MediaRoutes::playlist(Exchange& exchange, const MediaPath& path) {
-    if (!offersVideo(path)) {
+    if (trackOf(path) == nullptr) {
         exchange.respond(HttpResponse(404));
         return;
     }
@@ -75,20 +99,21 @@ void MediaRoutes::playlist(Exchange& exchange, const MediaPath& path) {
         body += "SEQUENCE:-1\r\n";
     } else {
         const std::string sequence = std::to_string(clock_.current());
-        body += "SEQUENCE:" + sequence + "\r\n#EXTINF:1,\r\n/" + videoName(path.stream, path.camera) + "." +
-                sequence + "\r\n";
+        body += "SEQUENCE:" + sequence + "\r\n#EXTINF:1,\r\n/" +
+                mediaName(path.mediaKind, path.stream, path.camera) + "." + sequence + "\r\n";
     }
     exchange.respond(HttpResponse(200).body(body, kPlaylistType));
 }
 
 void MediaRoutes::segment(Exchange& exchange, const MediaPath& path) {
     const long long current = clock_.current();
-    if (!offersVideo(path) || options_.camerasWithoutMedia.contains(path.camera) || path.sequence > current ||
+    const MediaTrack* track = trackOf(path);
+    if (track == nullptr || options_.camerasWithoutMedia.contains(path.camera) || path.sequence > current ||
         path.sequence < current - kSegmentsKept) {
         exchange.respond(HttpResponse(404));
         return;
     }
-    if (segments_.write(exchange, path.camera, path.sequence, framesSent_))
+    if (SegmentWriter::write(exchange, *track, path.camera, path.sequence, counterOf(*track)))
         ++segmentsServed_;
 }
 

@@ -29,6 +29,9 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--video",
                                              "--first-sequence",
                                              "--no-media",
+                                             "--audio",
+                                             "--pos",
+                                             "--audio-codec",
                                              "--setting",
                                              "--ptz-setting",
                                              "--codec"};
@@ -64,6 +67,29 @@ bool parseVideoFormat(const std::string& text, VideoFormat& format) {
         !parseNumber(rate, parsed.framesPerSecond, 1, 30) || parsed.width % 2 != 0 || parsed.height % 2 != 0)
         return false;
     format = parsed;
+    return true;
+}
+
+// "all" (cameras 1 to 64) or camera numbers separated by commas.
+bool parseCameras(const std::string& text, std::set<int>& cameras) {
+    std::set<int> parsed;
+    if (text == "all") {
+        for (int camera = 1; camera <= 64; ++camera)
+            parsed.insert(camera);
+    } else {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = text.find(',', start);
+            int camera = 0;
+            if (!parseNumber(text.substr(start, comma - start), camera, 1, 64))
+                return false;
+            parsed.insert(camera);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    cameras.insert(parsed.begin(), parsed.end());
     return true;
 }
 
@@ -141,7 +167,26 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                             sequence byte counts on from the key frame's 0
   --first-sequence N        playlist sequence at start (default 0); it grows by one per second
   --no-media CAMERA         the camera's playlist says "SEQUENCE:-1" (repeatable)
+  --audio CAMERAS           these cameras ("all", or numbers with commas: 1,3) also offer sound,
+                            stream 0 of kind "A": a steady tone of 300 + 100 x camera Hz, 8000
+                            samples a second, mono, 25 frames of 40 ms a second ("Content-type:
+                            Audio", frame type 64, width 8000, height the bits per coded sample,
+                            byte 20 the channel count, FourCC field the codec number)
+  --audio-codec 1|6         codec number of the sound: 1 G.711 mu-law (default), 6 16-bit PCM
+  --pos CAMERAS             these cameras also offer point-of-sale text, stream 0 of kind "P": two
+                            receipt lines a second, "REGISTER C RECEIPT N 1 x ITEM PRICE" ending in
+                            CR LF ("Content-type: POS", frame type 128)
 
+  GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8", then
+                                     "Quor/PV/A/0/C.m3u8" and "Quor/PV/P/0/C.m3u8" when it has
+                                     sound or POS text (no line for a camera that is not offered)
+  GET /Quor/PV/K/0/C.m3u8            playlist of kind K (V, A or P): "SEQUENCE:N" and the line
+                                     "Quor/PV/K/0/C.N"
+  GET /Quor/PV/K/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
+                                     ("Content-type: Video/I", "Video/P", "Audio" or "POS",
+                                     "Content-length: %08X"), spread over one second, then at its
+                                     end a part of length 0 and the closing boundary; N more than
+                                     2 behind the playlist or ahead of it: 404
   GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8" (no line for
                                      a camera that is not offered)
   GET /Quor/PV/V/0/C.m3u8            playlist: "SEQUENCE:N" and the line "Quor/PV/V/0/C.N"
@@ -179,7 +224,8 @@ Control requests (never recorded, no authorization):
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far), "segments N" (segments
-                                    served in full), "frames N" (video frames sent)
+                                    served in full), "frames N" (video frames sent), "audio N"
+                                    and "pos N" (sound and POS frames sent)
 )";
 }
 
@@ -293,6 +339,17 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         if (!parseNumber(value, camera, 1, 64))
             return fail("bad --no-media " + value);
         options_.camerasWithoutMedia.insert(camera);
+        return true;
+    }
+    if (name == "--audio")
+        return parseCameras(value, options_.audioCameras) ||
+               fail("bad --audio " + value + " (all or 1,2,...)");
+    if (name == "--pos")
+        return parseCameras(value, options_.posCameras) || fail("bad --pos " + value + " (all or 1,2,...)");
+    if (name == "--audio-codec") {
+        if (value != "1" && value != "6")
+            return fail("bad --audio-codec " + value + " (1 or 6)");
+        options_.audioCodec = value == "1" ? 1 : 6;
         return true;
     }
     if (name == "--codec") {

@@ -1,8 +1,10 @@
 // A small program that drives the device SDK the way a client does and prints every result code.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "KyvCodeName.h"
+#include "LivePreview.h"
 #include "QuorSDK.h"
 
 namespace {
@@ -54,18 +56,29 @@ void printDeviceInfo(KyvHandle device) {
         std::printf("  64-bit server:  %d\n", *static_cast<const int32_t*>(is64Bit));
 }
 
+// Seconds of live preview.
+constexpr int kPreviewSeconds = 10;
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <recorder address> <port> [user] [password]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <recorder address> <port> [user] [password] [cameras] [picture folder]\n"
+            "With cameras N, cameras 1 to N are previewed for %d seconds and one picture of each is\n"
+            "written to the picture folder (default: the current folder) as camera-N.png.\n",
+            argv[0], kPreviewSeconds);
         return 2;
     }
     const char* ip = argv[1];
     int port = std::atoi(argv[2]);
     const char* user = argc > 3 ? argv[3] : "admin";
     const char* pass = argc > 4 ? argv[4] : "admin";
+    const int cameras = argc > 5 ? std::atoi(argv[5]) : 0;
+    const std::string pictureFolder = argc > 6 ? argv[6] : ".";
     const int timeoutSeconds = 5;
+    bool previewed = true;
 
     report("kyvInitialize", kyvInitialize());
     report("kyvCheckDevice", kyvCheckDevice(ip, port, nullptr, nullptr, timeoutSeconds, 0));
@@ -75,8 +88,10 @@ int main(int argc, char** argv) {
     if (login == KYVCODE_S_OKAY) {
         printDeviceInfo(device);
         report("kyvControl 1 alive", kyvControl(device, 1, 0, 0));
+        if (cameras > 0)
+            previewed = LivePreview(device, cameras).run(kPreviewSeconds, pictureFolder);
         report("kyvReleaseDevice", kyvReleaseDevice(device));
     }
     report("kyvRelease", kyvRelease());
-    return login == KYVCODE_S_OKAY ? 0 : 1;
+    return login == KYVCODE_S_OKAY && previewed ? 0 : 1;
 }

@@ -18,6 +18,8 @@ struct FrameEntry {
     int32_t index = 0;
     int32_t state = kFree;
     KyvUserDefinedData userData = nullptr;
+    // A decoded picture: the stream's decoder that made it, so that it reaches that stream's callback.
+    const void* producer = nullptr;
 
     // The capacity a buffer needs for dataSize bytes: unchanged when it is large enough; video grows with 5%
     // to spare so that slowly growing pictures do not reallocate every frame.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "features/Setting/SettingService.h"
+#include "features/livePreview/PreviewService.h"
 #include "features/ptz/PtzService.h"
 
 namespace Quor {
@@ -19,7 +20,7 @@ struct ServiceTypeEntry {
 
 // Row n - 1 describes service type n.
 constexpr ServiceTypeEntry kServiceTypes[] = {
-    {ServiceClassId::kPreview, nullptr},      // 1 live preview
+    {ServiceClassId::kPreview, &PreviewService::create}, // 1 live preview
     {ServiceClassId::kPlayback, nullptr},     // 2 recorded-media playback
     {ServiceClassId::kDataSearch, nullptr},   // 3 event log and POS search
     {ServiceClassId::kSetting, &SettingService::create}, // 4 system and user settings

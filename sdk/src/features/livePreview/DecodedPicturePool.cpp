@@ -148,6 +148,19 @@ void DecodedPicturePool::release(FrameEntry* entry) {
     entry->state = FrameEntry::kFree;
 }
 
+void DecodedPicturePool::discardFrom(const void* producer) {
+    std::lock_guard lock(mutex_);
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if ((*it)->producer != producer) {
+            ++it;
+            continue;
+        }
+        (*it)->state = FrameEntry::kFree;
+        it = queue_.erase(it);
+        posted_ = std::max(posted_ - 1, 0);
+    }
+}
+
 int32_t DecodedPicturePool::postedCount() {
     std::lock_guard lock(mutex_);
     return posted_;

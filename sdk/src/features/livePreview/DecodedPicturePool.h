@@ -51,6 +51,9 @@ public:
 
     // Sets an entry free: after its delivery, or when its decoding came to nothing.
     void release(FrameEntry* entry);
+    // Drops the undelivered pictures of a stream that has stopped, so that none can reach a later stream
+    // whose decoder happens to get the same address.
+    void discardFrom(const void* producer);
 
     int32_t postedCount();
     int32_t queuedCount();

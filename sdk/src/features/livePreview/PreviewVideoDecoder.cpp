@@ -184,6 +184,7 @@ int PreviewVideoDecoder::decode(FrameEntry& compressed) {
     const bool key = record.frameType == KYV_FRAME_TYPE_KEY;
     *picture->record = record;
     picture->userData = frames_.userData();
+    picture->producer = &link_;
     TimeOfDay enter;
     getTimeOfDay(enter);
     SDK_LOG(0, logObject_, "videoPacket(%08X) : < decode %c:%d >", ownerId(), key ? 'I' : 'P',

@@ -1,0 +1,102 @@
+#include "PreviewCallbackThread.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace Quor {
+
+PreviewCallbackThread::~PreviewCallbackThread() {
+    end();
+}
+
+void PreviewCallbackThread::end() {
+    ending_.store(true);
+    resumeSemaphore_.post();
+    finish();
+}
+
+void PreviewCallbackThread::addContext(PreviewCallbackStream* stream) {
+    std::lock_guard lock(lock_);
+    streams_.push_back(stream);
+    onAdded(stream);
+}
+
+void PreviewCallbackThread::removeContext(PreviewCallbackStream* stream) {
+    std::lock_guard lock(lock_);
+    auto found = std::find(streams_.begin(), streams_.end(), stream);
+    if (found == streams_.end())
+        return;
+    streams_.erase(found);
+    onRemoved(stream);
+}
+
+// Posted whatever the thread's state: a thread that is just deciding to wait must not miss it, and a post
+// too many only costs one pass.
+void PreviewCallbackThread::resumeIfIdle() {
+    resumeSemaphore_.post();
+}
+
+void PreviewCallbackThread::addUser() {
+    std::lock_guard lock(lock_);
+    ++users_;
+}
+
+bool PreviewCallbackThread::dropUser() {
+    std::lock_guard lock(lock_);
+    if (users_ > 0)
+        --users_;
+    if (!streams_.empty()) {
+        std::printf("There are streams not to be closed\n");
+        return false;
+    }
+    if (users_ > 0) {
+        std::printf("There are services existing\n");
+        return false;
+    }
+    return true;
+}
+
+void PreviewCallbackThread::deliverOwnFrame(PreviewCallbackStream& stream,
+                                            PreviewCallbackStream::Media media) {
+    FrameEntry* entry = stream.takeFrame(media);
+    if (entry == nullptr)
+        return;
+    deliver(stream, media, stream.userData(), *entry);
+    stream.releaseFrame(media, entry);
+}
+
+void PreviewCallbackThread::deliver(PreviewCallbackStream& target, PreviewCallbackStream::Media media,
+                                    KyvUserDefinedData userData, FrameEntry& entry) {
+    KyvPreviewFrameCallback callback = target.callback(media);
+    if (callback != nullptr)
+        callback(target.streamHandle(), userData, entry.record);
+}
+
+void PreviewCallbackThread::run() {
+    while (!ending()) {
+        if (!active_.load()) {
+            resumeSemaphore_.wait();
+            active_.store(true);
+            continue;
+        }
+        pass();
+        afterPass();
+    }
+}
+
+void PreviewCallbackThread::pass() {
+    std::lock_guard lock(lock_);
+    if (!hasWork()) {
+        active_.store(false);
+        return;
+    }
+    deliverPass(streams_);
+}
+
+bool PreviewCallbackThread::hasWork() const {
+    return std::any_of(streams_.begin(), streams_.end(),
+                       [this](const PreviewCallbackStream* stream) { return stream->carries(media_); });
+}
+
+} // namespace Quor

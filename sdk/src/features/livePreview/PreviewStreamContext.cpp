@@ -1,0 +1,241 @@
+#include "PreviewStreamContext.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "Device.h"
+#include "HLSPacket.h"
+#include "KyvCode.h"
+#include "PreviewAudioPacket.h"
+#include "PreviewPosPacket.h"
+#include "PreviewVideoPacket.h"
+#include "Service.h"
+
+namespace Quor {
+
+namespace {
+
+bool videoDecodeOf(int32_t decodeMode) {
+    return decodeMode == KYV_PREVIEW_DECODE_VIDEO || decodeMode == KYV_PREVIEW_DECODE_BOTH;
+}
+
+bool audioDecodeOf(int32_t decodeMode) {
+    return decodeMode == KYV_PREVIEW_DECODE_AUDIO || decodeMode == KYV_PREVIEW_DECODE_BOTH;
+}
+
+unsigned idOf(const void* object) {
+    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object));
+}
+
+MediaPathParts livePaths(const char* mediaKind, int32_t streamNumber, int32_t camera) {
+    MediaPathParts parts;
+    parts.mediaKind = mediaKind;
+    parts.area = "PV";
+    parts.streamNumber = std::to_string(streamNumber);
+    parts.camera = std::to_string(camera);
+    std::printf("set %s\n", mediaKind);
+    return parts;
+}
+
+} // namespace
+
+PreviewStreamContext::PreviewStreamContext(Service& service, KyvPreviewInfo& request)
+    : service_(service), request_(request), userData_(request.userDefinedData),
+      audioSwitch_(request.audioEnable), decodeVideo_(videoDecodeOf(request.decodeMode)),
+      decodeAudio_(audioDecodeOf(request.decodeMode)) {
+    request.streamHandle = this;
+    request_.streamHandle = this;
+}
+
+PreviewStreamContext::~PreviewStreamContext() {
+    videoPacket_.reset();
+    delete audioPacket_.exchange(nullptr);
+    posPacket_.reset();
+}
+
+int PreviewStreamContext::upHandler(int32_t, void*, int32_t) {
+    return 0;
+}
+
+int PreviewStreamContext::downHandler(int32_t, void*, int32_t) {
+    return 0;
+}
+
+void PreviewStreamContext::linkBelowService(ChainHandler& packet) {
+    packet.setUpperHandler(&service_);
+}
+
+int PreviewStreamContext::videoStart() {
+    if (!videoPacket_)
+        videoPacket_.reset(new (std::nothrow)
+                               PreviewVideoPacket(&service_, service_.getDevice().getDeviceInfo()));
+    if (!videoPacket_)
+        return KYVCODE_E_OUT_OF_MEMORY;
+    PreviewVideoPacket& packet = *videoPacket_;
+    std::printf("videoStart::videoPacket = %08X\n", idOf(&packet));
+    linkBelowService(packet);
+    packet.setPathParts(livePaths("V", request_.streamNo, request_.cameraUid));
+    packet.setMode(HLSPacket::kModeRunning);
+    packet.setUserData(userData_.load());
+    packet.setDecode(decodeVideo_);
+    packet.setFramePoolSize(request_.frameBufferCount);
+    packet.setOutputFormat(request_.outputFormat);
+    return packet.sendCommand(PreviewVideoPacket::kStart, &request_, 0);
+}
+
+int PreviewStreamContext::audioStart() {
+    PreviewAudioPacket* packet = audioPacket_.load();
+    if (packet == nullptr) {
+        packet = new (std::nothrow) PreviewAudioPacket(&service_, service_.getDevice().getDeviceInfo());
+        if (packet == nullptr)
+            return KYVCODE_E_OUT_OF_MEMORY;
+        audioPacket_.store(packet);
+    }
+    std::printf("audioPacket = %08X\n", idOf(packet));
+    packet->setDecoding(decodeAudio_);
+    linkBelowService(*packet);
+    packet->setPathParts(livePaths("A", 0, request_.cameraUid));
+    packet->setMode(HLSPacket::kModeRunning);
+    packet->setUserData(userData_.load());
+    return packet->sendCommand(PreviewAudioPacket::kStart, &request_, 0);
+}
+
+int PreviewStreamContext::posStart() {
+    if (!posPacket_)
+        posPacket_.reset(new (std::nothrow)
+                             PreviewPosPacket(&service_, service_.getDevice().getDeviceInfo()));
+    if (!posPacket_)
+        return KYVCODE_E_OUT_OF_MEMORY;
+    PreviewPosPacket& packet = *posPacket_;
+    std::printf("posPacket = %08X\n", idOf(&packet));
+    linkBelowService(packet);
+    packet.setPathParts(livePaths("P", 0, request_.cameraUid));
+    packet.setMode(HLSPacket::kModeRunning);
+    packet.setUserData(userData_.load());
+    return packet.sendCommand(PreviewPosPacket::kStart, &request_, 0);
+}
+
+int PreviewStreamContext::setAudio(int32_t enable) {
+    if (enable != 0) {
+        if (audioSwitch_.load() != 1)
+            audioSwitch_.store(enable);
+        return KYVCODE_S_OKAY;
+    }
+    if (audioSwitch_.exchange(0) == 0)
+        return KYVCODE_S_OKAY;
+    if (PreviewAudioPacket* packet = audioPacket_.load()) {
+        packet->setMode(HLSPacket::kModeStopped);
+        packet->sendCommand(PreviewAudioPacket::kAudioOff, &request_, 0);
+    }
+    return KYVCODE_S_OKAY;
+}
+
+void PreviewStreamContext::setCallback(Media media, KyvPreviewFrameCallback callback) {
+    switch (media) {
+    case Media::kVideo:
+        videoCallback_.store(callback);
+        break;
+    case Media::kAudio:
+        audioCallback_.store(callback);
+        break;
+    case Media::kPos:
+        posCallback_.store(callback);
+        break;
+    }
+}
+
+bool PreviewStreamContext::carries(Media media) const {
+    switch (media) {
+    case Media::kVideo:
+        return videoPacket_ != nullptr;
+    case Media::kAudio:
+        return audioPacket_.load() != nullptr;
+    case Media::kPos:
+        return posPacket_ != nullptr;
+    }
+    return false;
+}
+
+KyvPreviewFrameCallback PreviewStreamContext::callback(Media media) const {
+    switch (media) {
+    case Media::kVideo:
+        return videoCallback_.load();
+    case Media::kAudio:
+        return audioCallback_.load();
+    case Media::kPos:
+        return posCallback_.load();
+    }
+    return nullptr;
+}
+
+void PreviewStreamContext::setUserData(KyvUserDefinedData userData) {
+    userData_.store(userData);
+    request_.userDefinedData = userData;
+    if (videoPacket_)
+        videoPacket_->setUserData(userData);
+    if (PreviewAudioPacket* packet = audioPacket_.load())
+        packet->setUserData(userData);
+    if (posPacket_)
+        posPacket_->setUserData(userData);
+}
+
+VideoDecodingStream* PreviewStreamContext::decodingStream() const {
+    return videoPacket_.get();
+}
+
+// The video packet's decoder marks the pictures with the packet's chain link.
+const void* PreviewStreamContext::pictureProducer() const {
+    return videoPacket_ ? static_cast<const ChainHandler*>(videoPacket_.get()) : nullptr;
+}
+
+void PreviewStreamContext::markClosing() {
+    if (videoPacket_)
+        videoPacket_->setClosing(true);
+    if (PreviewAudioPacket* packet = audioPacket_.load())
+        packet->setClosing(true);
+    if (posPacket_)
+        posPacket_->setClosing(true);
+}
+
+void PreviewStreamContext::setVideoFrameSemaphore(Semaphore* semaphore) {
+    if (videoPacket_)
+        videoPacket_->setCallbackSemaphore(semaphore);
+}
+
+FrameEntry* PreviewStreamContext::takeFrame(Media media) {
+    switch (media) {
+    case Media::kVideo: {
+        FrameEntry* entry = nullptr;
+        if (videoPacket_)
+            videoPacket_->getFrameInfoFromDeque(0, entry);
+        return entry;
+    }
+    case Media::kAudio:
+        if (PreviewAudioPacket* packet = audioPacket_.load())
+            return packet->frames().takeForDelivery();
+        return nullptr;
+    case Media::kPos:
+        return posPacket_ ? posPacket_->frames().takeForDelivery() : nullptr;
+    }
+    return nullptr;
+}
+
+void PreviewStreamContext::releaseFrame(Media media, FrameEntry* entry) {
+    switch (media) {
+    case Media::kVideo:
+        if (videoPacket_)
+            videoPacket_->setFrameFree(0, entry);
+        break;
+    case Media::kAudio:
+        if (PreviewAudioPacket* packet = audioPacket_.load())
+            packet->frames().release(entry);
+        break;
+    case Media::kPos:
+        if (posPacket_)
+            posPacket_->frames().release(entry);
+        break;
+    }
+}
+
+} // namespace Quor

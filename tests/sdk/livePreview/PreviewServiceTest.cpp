@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakePreviewStream.h"
+#include "KyvCode.h"
+#include "LivePreviewSession.h"
+#include "QuorSDK.h"
+
+using namespace livetest;
+using namespace std::chrono_literals;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers slow decoding several times over; the strict rate belongs to the benchmark.
+constexpr double kLeastFramesPerSecond = 15;
+#else
+constexpr double kLeastFramesPerSecond = 20;
+#endif
+constexpr auto kRateWindow = 4s;
+
+const std::vector<std::string> kCameras320At25 = {"--cameras", "4", "--video", "320x240@25"};
+
+KyvUserDefinedData userDataOf(intptr_t value) {
+    return reinterpret_cast<KyvUserDefinedData>(value);
+}
+
+// Frames per second that reached the video callback over the window, counted from the first frame.
+double videoRate(std::chrono::seconds window) {
+    if (!FrameLog::video().waitForCount(1))
+        return 0;
+    const Clock::time_point from = Clock::now();
+    std::this_thread::sleep_for(window);
+    return double(FrameLog::video().countSince(from)) / std::chrono::duration<double>(window).count();
+}
+
+class PreviewServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.ready()); }
+
+    LivePreviewSession session{kCameras320At25};
+};
+
+TEST_F(PreviewServiceTest, DecodedVideoArrivesAtTheStreamsRateAsYuy2WithTheStreamsHandleAndUserData) {
+    FrameLog::video().setKeptData(0);
+    KyvPreviewInfo request = previewOf(2, KYV_PREVIEW_DECODE_VIDEO, userDataOf(0x2222));
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(request));
+    ASSERT_NE(nullptr, request.streamHandle);
+
+    const double rate = videoRate(kRateWindow);
+    EXPECT_GE(rate, kLeastFramesPerSecond);
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(request));
+    for (const ReceivedFrame& frame : FrameLog::video().frames()) {
+        ASSERT_EQ(fourCCOf("YUY2"), frame.record.fourCC);
+        ASSERT_EQ(153600u, frame.record.dataSize);
+        ASSERT_EQ(320, frame.record.width);
+        ASSERT_EQ(240, frame.record.height);
+        ASSERT_EQ(request.streamHandle, frame.stream);
+        ASSERT_EQ(userDataOf(0x2222), frame.userData);
+    }
+}
+
+TEST_F(PreviewServiceTest, OutputFormatRgb3GivesThreeBytesAPixel) {
+    FrameLog::video().setKeptData(0);
+    KyvPreviewInfo request = previewOf(1, KYV_PREVIEW_DECODE_BOTH, nullptr, fourCCOf("RGB3"));
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(request));
+    ASSERT_TRUE(FrameLog::video().waitForCount(3));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(request));
+    for (const ReceivedFrame& frame : FrameLog::video().frames()) {
+        EXPECT_EQ(fourCCOf("RGB3"), frame.record.fourCC);
+        EXPECT_EQ(230400u, frame.record.dataSize);
+    }
+}
+
+TEST_F(PreviewServiceTest, WithDecodingOffTheCallbackGetsTheRecordersJpegFramesUnchanged) {
+    KyvPreviewInfo request = previewOf(3, KYV_PREVIEW_DECODE_NONE, userDataOf(3));
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(request));
+    ASSERT_TRUE(FrameLog::video().waitForCount(5));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(request));
+
+    tjhandle decoder = tjInitDecompress();
+    for (const ReceivedFrame& frame : FrameLog::video().frames()) {
+        EXPECT_EQ(fourCCOf("MJPG"), frame.record.fourCC);
+        EXPECT_EQ(uint32_t(KYV_FRAME_TYPE_KEY), frame.record.frameType);
+        EXPECT_EQ(3, frame.record.channel);
+        EXPECT_EQ(frame.record.dataSize + 72, frame.record.totalLength);
+        ASSERT_EQ(frame.record.dataSize, frame.data.size());
+        int width = 0, height = 0, subsampling = 0, colourspace = 0;
+        ASSERT_EQ(0, tjDecompressHeader3(decoder, reinterpret_cast<const unsigned char*>(frame.data.data()),
+                                         frame.data.size(), &width, &height, &subsampling, &colourspace));
+        EXPECT_EQ(320, width);
+        EXPECT_EQ(240, height);
+        EXPECT_EQ(userDataOf(3), frame.userData);
+    }
+    tjDestroy(decoder);
+}
+
+TEST_F(PreviewServiceTest, InvalidHandlesAreRefusedByEveryOptionThatTakesOne) {
+    KyvPreviewInfo running = previewOf(1, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(running));
+    KyvPreviewInfo stopped = previewOf(2, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(stopped));
+    ASSERT_EQ(KYVCODE_S_OKAY, session.stop(stopped));
+
+    int notAStream[16] = {};
+    struct Case {
+        const char* name;
+        KyvHandle handle;
+    };
+    const Case handles[] = {{"null", nullptr}, {"foreign", notAStream}, {"stopped", stopped.streamHandle}};
+    for (const Case& c : handles) {
+        SCOPED_TRACE(c.name);
+        const auto handle = reinterpret_cast<intptr_t>(c.handle);
+        for (int32_t option : {2, 9, 10, 11, 12, 13})
+            EXPECT_EQ(KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE, session.control(option, handle, 1))
+                << option;
+        KyvPreviewInfo record = previewOf(1, KYV_PREVIEW_DECODE_NONE);
+        record.streamHandle = c.handle;
+        EXPECT_EQ(KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE,
+                  session.control(8, reinterpret_cast<intptr_t>(&record), 0));
+        EXPECT_EQ(KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE, session.stop(record));
+    }
+    // The running stream is untouched.
+    FrameLog::video().clear();
+    EXPECT_TRUE(FrameLog::video().waitForCount(2));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(13, reinterpret_cast<intptr_t>(running.streamHandle), 1));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(running));
+}
+
+TEST_F(PreviewServiceTest, OptionsWithoutStreamsAnswerAsTheirTableSays) {
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(14, 0, 0));
+    EXPECT_EQ(0, session.control(15, 0, 0));
+    EXPECT_EQ(0, session.control(0, 0, 0));
+    KyvPreviewInfo request = previewOf(1, 0);
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(6, 0, reinterpret_cast<intptr_t>(&request)));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(6, 1, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(7, 0, reinterpret_cast<intptr_t>(&request)));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(7, 1, 0));
+    EXPECT_EQ(0, session.control(3, 0, 0));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(3, reinterpret_cast<intptr_t>(&FrameLog::onVideo), 0));
+    // Numbers that do not fit the stream's paths are refused, and nothing is started.
+    KyvPreviewInfo largeCamera = previewOf(1000, 0);
+    KyvPreviewInfo largeStream = previewOf(1, 0);
+    largeStream.streamNo = 1000000000;
+    for (KyvPreviewInfo* refused : {&largeCamera, &largeStream}) {
+        EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.start(*refused));
+        EXPECT_EQ(nullptr, refused->streamHandle);
+    }
+}
+
+TEST_F(PreviewServiceTest, PausingLetsTheSegmentInProgressArriveAndResumingStartsAgain) {
+    FrameLog::video().setKeptData(0);
+    KyvPreviewInfo request = previewOf(4, KYV_PREVIEW_DECODE_NONE);
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(request));
+    ASSERT_TRUE(FrameLog::video().waitForCount(3));
+    const auto handle = reinterpret_cast<intptr_t>(request.streamHandle);
+
+    const Clock::time_point paused = Clock::now();
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(10, handle, 1));
+    EXPECT_LT(Clock::now() - paused, 1s);
+    // The segment being received (one second of frames) is still delivered, then nothing comes.
+    size_t last = FrameLog::video().count();
+    Clock::time_point quietSince = Clock::now();
+    while (Clock::now() - quietSince < 2s && Clock::now() - paused < kSessionPatience) {
+        std::this_thread::sleep_for(50ms);
+        if (FrameLog::video().count() != last) {
+            last = FrameLog::video().count();
+            quietSince = Clock::now();
+        }
+    }
+    EXPECT_GT(FrameLog::video().countSince(paused), 0u);
+    EXPECT_LT(Clock::now() - paused, kSessionPatience);
+
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(10, handle, 0));
+    EXPECT_TRUE(FrameLog::video().waitForCount(last + 3));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(request));
+}
+
+TEST_F(PreviewServiceTest, UserDataChangesGoWithTheFollowingFrames) {
+    KyvPreviewInfo request = previewOf(1, KYV_PREVIEW_DECODE_VIDEO, userDataOf(1));
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(request));
+    ASSERT_TRUE(FrameLog::video().waitForCount(1));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(2, reinterpret_cast<intptr_t>(request.streamHandle), 77));
+    const size_t before = FrameLog::video().count();
+    // Pictures decoded before the change may still be on their way.
+    ASSERT_TRUE(waitFor([&] {
+        auto frames = FrameLog::video().frames();
+        return frames.size() > before + 3 && frames.back().userData == userDataOf(77);
+    }));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(request));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize) {
+    LivePreviewSession session(
+        {"--cameras", "3", "--video", "176x144@10", "--codec", "1=h264", "--codec", "2=mpeg4"});
+    ASSERT_TRUE(session.ready());
+    FrameLog::video().setKeptData(0);
+    std::vector<KyvPreviewInfo> requests = {previewOf(1, KYV_PREVIEW_DECODE_VIDEO, userDataOf(1)),
+                                            previewOf(2, KYV_PREVIEW_DECODE_VIDEO, userDataOf(2))};
+    ASSERT_EQ(KYVCODE_S_OKAY, session.control(6, 2, reinterpret_cast<intptr_t>(requests.data())));
+    // Two seconds of each: key frames and the predicted frames that follow them.
+    ASSERT_TRUE(waitFor([] { return FrameLog::video().count() >= 40; }));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(7, 2, reinterpret_cast<intptr_t>(requests.data())));
+
+    size_t perCamera[3] = {};
+    for (const ReceivedFrame& frame : FrameLog::video().frames()) {
+        ASSERT_EQ(fourCCOf("YUY2"), frame.record.fourCC);
+        ASSERT_EQ(176u * 144u * 2u, frame.record.dataSize);
+        ASSERT_TRUE(frame.userData == userDataOf(1) || frame.userData == userDataOf(2));
+        ++perCamera[reinterpret_cast<intptr_t>(frame.userData)];
+    }
+    EXPECT_GE(perCamera[1], 12u);
+    EXPECT_GE(perCamera[2], 12u);
+}
+
+} // namespace

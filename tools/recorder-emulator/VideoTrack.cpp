@@ -1,0 +1,18 @@
+#include "VideoTrack.h"
+
+namespace emulator {
+
+MediaPart VideoTrack::frame(int camera, long long frameNumber) const {
+    const ClipFrame& frame = clips_.frame(camera, frameNumber);
+    FrameDescription description;
+    description.channel = static_cast<uint16_t>(camera);
+    description.frameType = frame.key ? 16 : 32;
+    description.width = static_cast<uint16_t>(format_.width);
+    description.height = static_cast<uint16_t>(format_.height);
+    description.sequence = clips_.sequence(camera, frameNumber);
+    description.time = ServerTime::now(serverOs_);
+    description.fourCC = clips_.fourCC(camera);
+    return {frame.key ? "Video/I" : "Video/P", headers_.frame(description, frame.data)};
+}
+
+} // namespace emulator
