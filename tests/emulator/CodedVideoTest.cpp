@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MediaTest.h"
-#include "TestPattern.h"
+#include "TestPatternLuma.h"
 #include "VideoDecoder.h"
 
 namespace {
@@ -15,23 +15,8 @@ constexpr int kHeight = 64;
 constexpr int kFramesPerSecond = 5;
 constexpr std::size_t kHeaderSize = 72;
 
-// The luma that the camera's source picture has (BT.601, limited range).
 std::vector<uint8_t> patternLuma(int camera, int frame) {
-    const std::vector<uint8_t> rgb = emulator::TestPattern::paint(kWidth, kHeight, camera, frame);
-    std::vector<uint8_t> luma;
-    for (std::size_t at = 0; at < rgb.size(); at += 3)
-        luma.push_back(static_cast<uint8_t>(
-            std::lround(16 + (65.738 * rgb[at] + 129.057 * rgb[at + 1] + 25.064 * rgb[at + 2]) / 256)));
-    return luma;
-}
-
-double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size() || a.empty())
-        return 255;
-    long long sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        sum += std::abs(int(a[i]) - int(b[i]));
-    return double(sum) / double(a.size());
+    return testsupport::testPatternLuma(kWidth, kHeight, camera, frame);
 }
 
 } // namespace
@@ -75,11 +60,11 @@ protected:
             EXPECT_EQ(kWidth, picture->width);
             EXPECT_EQ(kHeight, picture->height);
             const int number = static_cast<int>(index);
-            const double own = meanDifference(picture->luma, patternLuma(camera, number));
+            const double own = testsupport::meanLumaDifference(picture->luma, patternLuma(camera, number));
             EXPECT_LT(own, 2.0);
             EXPECT_LT(own,
-                      meanDifference(picture->luma, patternLuma(camera, (number + 1) % kFramesPerSecond)));
-            EXPECT_LT(own, meanDifference(picture->luma, patternLuma(camera % 3 + 1, number)));
+                      testsupport::meanLumaDifference(picture->luma, patternLuma(camera, (number + 1) % kFramesPerSecond)));
+            EXPECT_LT(own, testsupport::meanLumaDifference(picture->luma, patternLuma(camera % 3 + 1, number)));
         }
     }
 };

@@ -10,9 +10,13 @@
 #include "FakePreviewStream.h"
 #include "KyvCode.h"
 #include "LivePreviewSession.h"
+#include "TestPatternLuma.h"
+#include "TestPatternLuma.h"
 #include "QuorSDK.h"
 
 using namespace livetest;
+using testsupport::meanLumaDifference;
+using testsupport::testPatternLuma;
 using namespace std::chrono_literals;
 
 namespace {
@@ -204,7 +208,9 @@ TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize
     LivePreviewSession session(
         {"--cameras", "3", "--video", "176x144@10", "--codec", "1=h264", "--codec", "2=mpeg4"});
     ASSERT_TRUE(session.ready());
-    FrameLog::video().setKeptData(0);
+    constexpr int kWidth = 176;
+    constexpr int kHeight = 144;
+    FrameLog::video().setKeptData(kWidth * kHeight * 2);
     std::vector<KyvPreviewInfo> requests = {previewOf(1, KYV_PREVIEW_DECODE_VIDEO, userDataOf(1)),
                                             previewOf(2, KYV_PREVIEW_DECODE_VIDEO, userDataOf(2))};
     ASSERT_EQ(KYVCODE_S_OKAY, session.control(6, 2, reinterpret_cast<intptr_t>(requests.data())));
@@ -217,7 +223,18 @@ TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize
         ASSERT_EQ(fourCCOf("YUY2"), frame.record.fourCC);
         ASSERT_EQ(176u * 144u * 2u, frame.record.dataSize);
         ASSERT_TRUE(frame.userData == userDataOf(1) || frame.userData == userDataOf(2));
-        ++perCamera[reinterpret_cast<intptr_t>(frame.userData)];
+        const int camera = static_cast<int>(reinterpret_cast<intptr_t>(frame.userData));
+        ++perCamera[camera];
+        // The picture is the camera's test pattern of the frame its sequence names: closer to it than to the
+        // next frame's pattern or to another camera's.
+        std::vector<uint8_t> luma;
+        for (size_t at = 0; at < frame.data.size(); at += 2)
+            luma.push_back(static_cast<uint8_t>(frame.data[at]));
+        const int number = frame.record.sequence;
+        const double own = meanLumaDifference(luma, testPatternLuma(kWidth, kHeight, camera, number));
+        EXPECT_LT(own, 4.0) << "camera " << camera << " frame " << number;
+        EXPECT_LT(own, meanLumaDifference(luma, testPatternLuma(kWidth, kHeight, camera, (number + 1) % 10)));
+        EXPECT_LT(own, meanLumaDifference(luma, testPatternLuma(kWidth, kHeight, 3, number)));
     }
     EXPECT_GE(perCamera[1], 12u);
     EXPECT_GE(perCamera[2], 12u);
