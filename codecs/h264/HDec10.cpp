@@ -1,21 +1,12 @@
 // Exports of the H.264 decoder plug-in.
 #include "H264Decoder.h"
 
-#include "DcxCore.h"
+#include "PluginExports.h"
 #include "mt_DcxCore.h"
 
 #include <type_traits>
 
 namespace {
-
-const DcxFunctions singleThreadedCore{.registerAll = Dcx_av_register_all,
-                                      .findDecoder = Dcx_avcodec_find_decoder,
-                                      .allocContext = Dcx_avcodec_alloc_context,
-                                      .allocFrame = Dcx_avcodec_alloc_frame,
-                                      .open = Dcx_avcodec_open,
-                                      .decodeVideo = Dcx_avcodec_decode_video,
-                                      .close = Dcx_avcodec_close,
-                                      .free = Dcx_av_free};
 
 const DcxFunctions multiThreadedCore{.registerAll = mt_Dcx_av_register_all,
                                      .findDecoder = mt_Dcx_avcodec_find_decoder,
@@ -34,27 +25,16 @@ DECODER_PLUGIN_API void* InitDecoder(DecoderInitInfo* info) {
     if (!info) {
         return nullptr;
     }
-    return H264Decoder::create(info->threadCount > 1 ? multiThreadedCore : singleThreadedCore, *info);
+    return H264Decoder::create(info->threadCount > 1 ? multiThreadedCore : singleThreadedDcxCore, *info);
 }
 
 DECODER_PLUGIN_API uint8_t* DecodeFrame(void* decoder, const uint8_t* data, int32_t* length,
                                         DecoderFrameInfo* info) {
-    if (!info) {
-        return nullptr;
-    }
-    if (!decoder) {
-        info->status = DECODER_STATUS_NULL_HANDLE;
-        return nullptr;
-    }
-    return static_cast<H264Decoder*>(decoder)->decode(data, length, *info);
+    return decodeFrameOf<H264Decoder>(decoder, data, length, info);
 }
 
 DECODER_PLUGIN_API int FreeDecoder(void* decoder) {
-    if (!decoder) {
-        return DECODER_STATUS_NULL_HANDLE;
-    }
-    delete static_cast<H264Decoder*>(decoder);
-    return 0;
+    return freeDecoderOf<H264Decoder>(decoder);
 }
 
 DECODER_PLUGIN_API int SetDownscaleStatus(void*, int32_t) {
