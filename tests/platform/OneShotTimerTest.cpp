@@ -1,12 +1,12 @@
 #include "OneShotTimer.h"
 #include "CompletionPool.h"
+#include "ThreadCensus.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,15 +39,6 @@ private:
     std::condition_variable changed_;
     bool raised_ = false;
 };
-
-int processThreadCount() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Threads:", 0) == 0)
-            return std::stoi(line.substr(8));
-    return -1;
-}
 
 } // namespace
 
@@ -111,26 +102,26 @@ TEST(OneShotTimer, CallbackMayDeleteItsOwnTimer) {
 TEST(OneShotTimer, ArmAndDeleteCyclesKeepTheThreadCount) {
     auto warmUp = OneShotTimer::create(0ms, [] {});
     warmUp.reset();
-    const int before = processThreadCount();
-    ASSERT_GT(before, 1);
+    const testsupport::ThreadIds before = testsupport::threadIds();
+    ASSERT_GT(before.size(), 1u);
     for (int i = 0; i < 1000; ++i) {
         auto timer = OneShotTimer::create(std::chrono::milliseconds(i % 3), [] {});
         ASSERT_NE(timer, nullptr);
     }
-    EXPECT_EQ(processThreadCount(), before);
+    EXPECT_EQ(testsupport::threadIds(), before);
 }
 
 TEST(CompletionPool, ShutdownAbortsPendingTimersJoinsTheThreadsAndRestartsOnUse) {
     std::atomic<bool> fired{false};
     auto distant = OneShotTimer::create(1h, [&] { fired = true; });
     ASSERT_NE(distant, nullptr);
-    const int withPool = processThreadCount();
-    const auto poolThreads = static_cast<int>(CompletionPool::threadCount());
-    EXPECT_GE(poolThreads, 2);
+    const size_t withPool = testsupport::threadIds().size();
+    const size_t poolThreads = CompletionPool::threadCount();
+    EXPECT_GE(poolThreads, 2u);
 
     EXPECT_EQ(CompletionPool::shutdown(), 0);
     EXPECT_EQ(CompletionPool::threadCount(), 0u);
-    EXPECT_EQ(processThreadCount(), withPool - poolThreads);
+    EXPECT_TRUE(testsupport::waitForThreadCount(withPool - poolThreads));
     distant.reset();
     EXPECT_FALSE(fired.load());
 

@@ -1,6 +1,5 @@
 #include "FakePreviewStream.h"
 
-#include <dirent.h>
 
 #include <thread>
 
@@ -74,17 +73,6 @@ Quor::FrameEntry* FakePreviewStream::queueFrame(Media media, int sequence, KyvUs
 int FakePreviewStream::released(Media media) {
     std::lock_guard lock(mutex_);
     return released_[index(media)];
-}
-
-int threadCount() {
-    int count = 0;
-    if (DIR* folder = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(folder))
-            if (entry->d_name[0] != '.')
-                ++count;
-        closedir(folder);
-    }
-    return count;
 }
 
 bool waitFor(const std::function<bool()>& condition) {

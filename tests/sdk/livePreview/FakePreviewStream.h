@@ -81,8 +81,6 @@ private:
     std::array<int, 3> released_{};
 };
 
-// Threads of this process.
-int threadCount();
 // Polls the condition every millisecond; false when it is still not met after kPatience.
 bool waitFor(const std::function<bool()>& condition);
 

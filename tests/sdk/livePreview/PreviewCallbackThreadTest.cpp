@@ -7,6 +7,7 @@
 
 #include "FakePreviewStream.h"
 #include "QuorSDK.h"
+#include "ThreadCensus.h"
 #include "features/livePreview/PreviewAudioCallbackThread.h"
 #include "features/livePreview/PreviewPosCallbackThread.h"
 
@@ -81,10 +82,10 @@ TYPED_TEST(PacketCallbackThreadTest, AStreamWithoutCallbackHasItsFramesTakenAndS
 }
 
 TEST_F(PreviewCallbackThreadTest, AThreadEndsOnlyWhenNoServiceAndNoStreamIsLeftAndALaterUserStartsANewOne) {
-    const int baseline = threadCount();
+    const testsupport::ThreadIds before = testsupport::threadIds();
     PreviewAudioCallbackThread* first = PreviewAudioCallbackThread::acquire();
     EXPECT_EQ(PreviewAudioCallbackThread::acquire(), first);
-    EXPECT_EQ(threadCount(), baseline + 1);
+    EXPECT_EQ(testsupport::threadsStartedSince(before).size(), 1u);
 
     FakeStream stream(nullptr);
     first->addContext(&stream);
@@ -98,18 +99,18 @@ TEST_F(PreviewCallbackThreadTest, AThreadEndsOnlyWhenNoServiceAndNoStreamIsLeftA
     first->removeContext(&stream);
     EXPECT_EQ(PreviewAudioCallbackThread::release(), 1);
     EXPECT_EQ(PreviewAudioCallbackThread::instance(), nullptr);
-    EXPECT_EQ(threadCount(), baseline);
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
 
     PreviewAudioCallbackThread* second = PreviewAudioCallbackThread::acquire();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(threadCount(), baseline + 1);
+    EXPECT_EQ(testsupport::threadsStartedSince(before).size(), 1u);
     testing::internal::CaptureStdout();
     PreviewAudioCallbackThread::acquire();
     EXPECT_EQ(PreviewAudioCallbackThread::release(), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("There are services existing\n"),
               std::string::npos);
     EXPECT_EQ(PreviewAudioCallbackThread::release(), 1);
-    EXPECT_EQ(threadCount(), baseline);
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
 }
 
 TEST_F(PreviewCallbackThreadTest, RemovingAStreamWaitsForTheCallbackInProgress) {

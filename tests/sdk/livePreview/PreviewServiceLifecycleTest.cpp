@@ -11,6 +11,7 @@
 #include "KyvCode.h"
 #include "LivePreviewSession.h"
 #include "QuorSDK.h"
+#include "ThreadCensus.h"
 
 using namespace livetest;
 using namespace std::chrono_literals;
@@ -36,14 +37,14 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
     // A first round makes what stays for the SDK's lifetime (the connection groups' threads).
     runOneStream(session.service(), 1);
     EXPECT_EQ(KYVCODE_S_OKAY, session.closeOwnService());
-    const int baseline = threadCount();
+    const testsupport::ThreadIds before = testsupport::threadIds();
 
     KyvHandle service = session.openAnotherService();
     ASSERT_NE(nullptr, service);
-    EXPECT_EQ(baseline + 3, threadCount()) << "the video, audio and POS callback threads";
+    EXPECT_EQ(3u, testsupport::threadsStartedSince(before).size()) << "the video, audio and POS callback threads";
     runOneStream(service, 1);
     EXPECT_EQ(KYVCODE_S_OKAY, session.closeService(service));
-    EXPECT_EQ(baseline, threadCount());
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
 }
 
 TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsRunning) {

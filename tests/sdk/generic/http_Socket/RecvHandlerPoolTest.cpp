@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "LoopbackListener.h"
 #include "QuorSDK.h"
 #include "SocketTestSupport.h"
+#include "ThreadCensus.h"
 #include "generic/http_Socket/HttpConnection.h"
 #include "generic/http_Socket/ReceiveThread.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
@@ -47,25 +47,6 @@ private:
     int fd_ = -1;
     uint16_t port_ = 0;
 };
-
-int threadCount() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Threads:", 0) == 0)
-            return std::stoi(line.substr(8));
-    return -1;
-}
-
-bool waitForThreadCount(int count) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (threadCount() != count) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 template <class Condition> bool waitUntil(Condition condition) {
     auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -130,7 +111,7 @@ TEST_F(RecvHandlerPoolTest, GroupsHoldAtMost64AndKyvReleaseJoinsEveryReceiveThre
     SilentListener listener;
     // A sanitizer may start a thread of its own with the first thread created; let that happen first.
     std::thread([] {}).join();
-    const int baseline = threadCount();
+    const testsupport::ThreadIds before = testsupport::threadIds();
     RecvHandlerPool& pool = RecvHandlerPool::getInstance();
     std::vector<HttpConnection*> first;
     for (int i = 0; i < 65; ++i) {
@@ -141,7 +122,7 @@ TEST_F(RecvHandlerPoolTest, GroupsHoldAtMost64AndKyvReleaseJoinsEveryReceiveThre
     ASSERT_NE(other, nullptr);
 
     EXPECT_EQ(pool.groupCount(), 3u);
-    EXPECT_EQ(threadCount(), baseline + 3) << "one receive thread per group";
+    EXPECT_EQ(testsupport::threadsStartedSince(before).size(), 3u) << "one receive thread per group";
     ASSERT_TRUE(waitUntil([&] { return first[64]->IsConnected() && other->IsConnected(); }));
     for (HttpConnection* connection : first)
         EXPECT_EQ(pool.hasConnection(connection), 1);
@@ -151,7 +132,8 @@ TEST_F(RecvHandlerPoolTest, GroupsHoldAtMost64AndKyvReleaseJoinsEveryReceiveThre
     EXPECT_EQ(onFirstHandler.size(), 64u);
 
     EXPECT_EQ(kyvRelease(), KYVCODE_S_OKAY);
-    EXPECT_TRUE(waitForThreadCount(baseline)) << threadCount() << " threads, " << baseline << " before";
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before))
+        << testsupport::threadsStartedSince(before).size() << " threads left";
     EXPECT_EQ(RecvHandlerPool::getInstance().groupCount(), 0u);
     EXPECT_EQ(kyvRelease(), KYVCODE_S_OKAY);
 }

@@ -1,0 +1,52 @@
+#include "ThreadCensus.h"
+
+#include <dirent.h>
+
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+ThreadIds threadIds() {
+    ThreadIds ids;
+    if (DIR* folder = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(folder))
+            if (entry->d_name[0] != '.')
+                ids.insert(static_cast<pid_t>(std::atoi(entry->d_name)));
+        closedir(folder);
+    }
+    return ids;
+}
+
+ThreadIds threadsStartedSince(const ThreadIds& before) {
+    ThreadIds started;
+    for (pid_t id : threadIds())
+        if (!before.count(id))
+            started.insert(id);
+    return started;
+}
+
+bool waitForThreadsStartedSinceToEnd(const ThreadIds& before, std::chrono::milliseconds patience) {
+    return waitUntil([&] { return threadsStartedSince(before).empty(); }, patience);
+}
+
+bool waitForThreadCount(size_t count, std::chrono::milliseconds patience) {
+    return waitUntil([&] { return threadIds().size() == count; }, patience);
+}
+
+} // namespace testsupport

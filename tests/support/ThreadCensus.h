@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <set>
+
+namespace testsupport {
+
+// The kernel ids of this process's threads. Tests compare ids rather than counts: a thread that
+// was just joined can still be listed for a moment, so a count taken then is one too high.
+using ThreadIds = std::set<pid_t>;
+
+ThreadIds threadIds();
+
+// The threads listed now that were not listed in `before`.
+ThreadIds threadsStartedSince(const ThreadIds& before);
+
+// Waits until every thread started since `before` has ended; false if one is still there after
+// `patience`.
+bool waitForThreadsStartedSinceToEnd(const ThreadIds& before,
+                                     std::chrono::milliseconds patience = std::chrono::seconds(60));
+
+// Waits until the process lists exactly `count` threads; false if it does not within `patience`.
+bool waitForThreadCount(size_t count, std::chrono::milliseconds patience = std::chrono::seconds(60));
+
+} // namespace testsupport
