@@ -33,6 +33,11 @@ ThreadIds threadIds() {
     return ids;
 }
 
+ThreadIds baselineThreadIds() {
+    std::thread([] {}).join();
+    return threadIds();
+}
+
 ThreadIds threadsStartedSince(const ThreadIds& before) {
     ThreadIds started;
     for (pid_t id : threadIds())

@@ -14,6 +14,10 @@ using ThreadIds = std::set<pid_t>;
 
 ThreadIds threadIds();
 
+// The threads listed after one thread has been started and joined: a sanitizer that starts a helper
+// thread of its own with the process's first thread has done so by then.
+ThreadIds baselineThreadIds();
+
 // The threads listed now that were not listed in `before`.
 ThreadIds threadsStartedSince(const ThreadIds& before);
 

@@ -263,6 +263,8 @@ TEST_F(SettingServiceTest, NotificationsBecomeEventsWithTheBoundCode) {
 TEST_F(SettingServiceTest, SettingTypesShareOneClassAndClosingIsAnnounced) {
     startRecorder();
     for (int32_t type : {4, 5, 6, 7}) {
+        // A closed service's address may come back for the next one.
+        PostedEvents::clear();
         KyvHandle service = open(type);
         ASSERT_NE(nullptr, service) << type;
         EXPECT_EQ(Quor::ServiceClassId::kSetting, static_cast<Quor::Service*>(service)->getClassId()) << type;

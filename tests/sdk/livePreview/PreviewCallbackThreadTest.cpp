@@ -82,7 +82,7 @@ TYPED_TEST(PacketCallbackThreadTest, AStreamWithoutCallbackHasItsFramesTakenAndS
 }
 
 TEST_F(PreviewCallbackThreadTest, AThreadEndsOnlyWhenNoServiceAndNoStreamIsLeftAndALaterUserStartsANewOne) {
-    const testsupport::ThreadIds before = testsupport::threadIds();
+    const testsupport::ThreadIds before = testsupport::baselineThreadIds();
     PreviewAudioCallbackThread* first = PreviewAudioCallbackThread::acquire();
     EXPECT_EQ(PreviewAudioCallbackThread::acquire(), first);
     EXPECT_EQ(testsupport::threadsStartedSince(before).size(), 1u);

@@ -37,7 +37,7 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
     // A first round makes what stays for the SDK's lifetime (the connection groups' threads).
     runOneStream(session.service(), 1);
     EXPECT_EQ(KYVCODE_S_OKAY, session.closeOwnService());
-    const testsupport::ThreadIds before = testsupport::threadIds();
+    const testsupport::ThreadIds before = testsupport::baselineThreadIds();
 
     KyvHandle service = session.openAnotherService();
     ASSERT_NE(nullptr, service);

@@ -109,9 +109,7 @@ using RecvHandlerPoolTest = PoolTest;
 
 TEST_F(RecvHandlerPoolTest, GroupsHoldAtMost64AndKyvReleaseJoinsEveryReceiveThread) {
     SilentListener listener;
-    // A sanitizer may start a thread of its own with the first thread created; let that happen first.
-    std::thread([] {}).join();
-    const testsupport::ThreadIds before = testsupport::threadIds();
+    const testsupport::ThreadIds before = testsupport::baselineThreadIds();
     RecvHandlerPool& pool = RecvHandlerPool::getInstance();
     std::vector<HttpConnection*> first;
     for (int i = 0; i < 65; ++i) {
