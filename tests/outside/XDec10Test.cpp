@@ -32,17 +32,52 @@ std::vector<uint8_t> testPictureRgb(int width, int height) {
     return rgb;
 }
 
-// A JPEG key frame as an Mxpeg camera sends it: the picture with an "MXF" application segment after SOI.
-std::vector<uint8_t> mxpegKeyFrame(int width, int height, int subsampling) {
+std::vector<uint8_t> compressJpeg(const std::vector<uint8_t>& rgb, int width, int height, int subsampling) {
     tjhandle compressor = tjInitCompress();
-    std::vector<uint8_t> rgb = testPictureRgb(width, height);
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     tjCompress2(compressor, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, subsampling, 90, 0);
     tjDestroy(compressor);
-    std::vector<uint8_t> frame{0xFF, 0xD8, 0xFF, 0xED, 0x00, 0x0A, 'M', 'X', 'F', 0, 0, 0, 0, 0};
-    frame.insert(frame.end(), jpeg + 2, jpeg + size);
+    std::vector<uint8_t> bytes(jpeg, jpeg + size);
     tjFree(jpeg);
+    return bytes;
+}
+
+// A JPEG key frame as an Mxpeg camera sends it: the picture with an "MXF" application segment after SOI.
+std::vector<uint8_t> mxpegKeyFrame(int width, int height, int subsampling) {
+    std::vector<uint8_t> jpeg = compressJpeg(testPictureRgb(width, height), width, height, subsampling);
+    std::vector<uint8_t> frame{0xFF, 0xD8, 0xFF, 0xED, 0x00, 0x0A, 'M', 'X', 'F', 0, 0, 0, 0, 0};
+    frame.insert(frame.end(), jpeg.begin() + 2, jpeg.end());
+    return frame;
+}
+
+// A 4:2:0 P frame of a width x height picture that codes only its top row of 16x16 macroblocks: the scan
+// of a JPEG of that strip alone under a frame header of the whole height, after a comment segment "MXM"
+// whose bitmap (macroblocks in raster order, most significant bit first) marks the first row.
+std::vector<uint8_t> mxpegTopRowFrame(const std::vector<uint8_t>& stripJpeg, int width, int height) {
+    const int columns = width / 16;
+    const int rows = height / 16;
+    std::vector<uint8_t> bitmap(size_t(columns * rows + 7) / 8, 0);
+    for (int i = 0; i < columns; ++i)
+        bitmap[size_t(i / 8)] |= uint8_t(0x80 >> (i % 8));
+    const size_t length = 2 + 12 + bitmap.size();
+    std::vector<uint8_t> frame{0xFF, 0xD8, 0xFF, 0xFE, uint8_t(length >> 8), uint8_t(length),
+                               'M',  'X',  'M',  0};
+    for (int count : {columns, rows}) {
+        frame.push_back(uint8_t(count));
+        frame.push_back(uint8_t(count >> 8));
+    }
+    frame.insert(frame.end(), 4, 0);
+    frame.insert(frame.end(), bitmap.begin(), bitmap.end());
+    const size_t strip = frame.size();
+    frame.insert(frame.end(), stripJpeg.begin() + 2, stripJpeg.end());
+    for (size_t i = strip; i + 8 < frame.size(); ++i) {
+        if (frame[i] == 0xFF && frame[i + 1] == 0xC0) {
+            frame[i + 5] = uint8_t(height >> 8);
+            frame[i + 6] = uint8_t(height);
+            break;
+        }
+    }
     return frame;
 }
 
@@ -182,4 +217,34 @@ TEST_F(XDec10Test, BrokenDataAndNullHandlesAreReported) {
 
     // The instance still decodes afterwards.
     EXPECT_NE(decode(frame), nullptr);
+}
+
+TEST_F(XDec10Test, PFrameReplacesItsMarkedMacroblocksAndKeepsTheRest) {
+    constexpr int kWidth = 64, kHeight = 32, kStripRows = 16;
+    const std::vector<uint8_t> key = mxpegKeyFrame(kWidth, kHeight, TJSAMP_420);
+    std::vector<uint8_t> stripRgb = testPictureRgb(kWidth, kStripRows);
+    for (uint8_t& value : stripRgb)
+        value = uint8_t(255 - value);
+    const std::vector<uint8_t> strip = compressJpeg(stripRgb, kWidth, kStripRows, TJSAMP_420);
+    ASSERT_NE(decode(key), nullptr);
+
+    const uint8_t* picture = decode(mxpegTopRowFrame(strip, kWidth, kHeight));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(info_.status, DECODER_STATUS_OK);
+    ASSERT_EQ(info_.width, kWidth);
+    ASSERT_EQ(info_.height, kHeight);
+    const Picture keyReference = referenceYuy2(key);
+    const Picture stripReference = referenceYuy2(strip);
+    const size_t rowBytes = size_t(kWidth) * 2;
+    int worstTop = 0, worstBottom = 0, topChange = 0;
+    for (size_t i = 0; i < rowBytes * kStripRows; ++i) {
+        worstTop = std::max(worstTop, std::abs(int(picture[i]) - int(stripReference.yuy2[i])));
+        topChange = std::max(topChange, std::abs(int(stripReference.yuy2[i]) - int(keyReference.yuy2[i])));
+    }
+    for (size_t i = rowBytes * kStripRows; i < keyReference.yuy2.size(); ++i)
+        worstBottom = std::max(worstBottom, std::abs(int(picture[i]) - int(keyReference.yuy2[i])));
+    EXPECT_GT(topChange, 100)
+        << "the strip must differ from the key frame's top for the check to mean anything";
+    EXPECT_LE(worstTop, 2) << "marked macroblocks come from the P frame";
+    EXPECT_LE(worstBottom, 2) << "unmarked macroblocks keep the key frame's samples";
 }

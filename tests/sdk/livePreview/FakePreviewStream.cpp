@@ -1,6 +1,5 @@
 #include "FakePreviewStream.h"
 
-
 #include <thread>
 
 namespace livetest {

@@ -41,7 +41,8 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
 
     KyvHandle service = session.openAnotherService();
     ASSERT_NE(nullptr, service);
-    EXPECT_EQ(3u, testsupport::threadsStartedSince(before).size()) << "the video, audio and POS callback threads";
+    EXPECT_EQ(3u, testsupport::threadsStartedSince(before).size())
+        << "the video, audio and POS callback threads";
     runOneStream(service, 1);
     EXPECT_EQ(KYVCODE_S_OKAY, session.closeService(service));
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));

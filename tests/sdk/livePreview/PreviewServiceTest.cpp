@@ -10,9 +10,8 @@
 #include "FakePreviewStream.h"
 #include "KyvCode.h"
 #include "LivePreviewSession.h"
-#include "TestPatternLuma.h"
-#include "TestPatternLuma.h"
 #include "QuorSDK.h"
+#include "TestPatternLuma.h"
 
 using namespace livetest;
 using testsupport::meanLumaDifference;
