@@ -69,7 +69,7 @@ int connectNative(int fd, const sockaddr_in& address, std::chrono::milliseconds 
 
 } // namespace
 
-class CompletionSocket::Impl : public CompletionPool::Participant {
+class CompletionSocket::Impl final : public CompletionPool::Participant {
 public:
     explicit Impl(Routine routine) : routine_(std::move(routine)) {}
 

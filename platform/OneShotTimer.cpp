@@ -15,8 +15,8 @@ namespace platform {
 
 // Shared with the pending wait: a cancelled wait still completes on a completion thread, after the timer
 // object may already be gone, and deleting must not wait for that.
-class OneShotTimer::State : public CompletionPool::Participant,
-                            public std::enable_shared_from_this<OneShotTimer::State> {
+class OneShotTimer::State final : public CompletionPool::Participant,
+                                  public std::enable_shared_from_this<OneShotTimer::State> {
 public:
     explicit State(std::function<void()> callback) : callback_(std::move(callback)) {}
 

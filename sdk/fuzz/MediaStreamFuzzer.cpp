@@ -1,0 +1,109 @@
+// libFuzzer target over the media stream protocol as a preview connection drives it. The input is a script
+// of connection events with the recorder's bytes: connected, a response head, body bytes, request again.
+// Every part payload goes through frame validation into an entry, as in a preview packet.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "DeviceInfo.h"
+#include "FrameEntry.h"
+#include "HLSPacket.h"
+#include "KyvCode.h"
+#include "PreviewFrame.h"
+
+namespace {
+
+class FuzzedPacket : public Quor::HLSPacket {
+public:
+    explicit FuzzedPacket(const Quor::DeviceInfo& record) : HLSPacket(nullptr, record) {
+        Quor::MediaPathParts parts;
+        parts.area = "PV";
+        parts.mediaKind = "V";
+        parts.streamNumber = "0";
+        parts.camera = "3";
+        setPathParts(parts);
+        setListUrl("/Quor/PV/list/3.m3u8");
+        setMode(kModeRunning);
+        entry_.record = &record_;
+    }
+    ~FuzzedPacket() override { Quor::PreviewFrame::releaseBuffer(entry_.buffer, entry_.capacity); }
+
+    const char* buildCommand(int32_t, void*, intptr_t) override { return ""; }
+    int sendCommand(int32_t, void*, intptr_t) override { return 0; }
+    void onMultipartPayLoad(const uint8_t* payload, int length) override {
+        Quor::PreviewFrame::store(payload, static_cast<size_t>(length), frameLayout(),
+                                  Quor::FrameEntry::Kind::kVideo, entry_);
+    }
+
+private:
+    KyvFrameData record_{};
+    Quor::FrameEntry entry_;
+};
+
+// Reads the script; every read past the end gives zeros.
+class Script {
+public:
+    Script(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool done() const { return position_ >= size_; }
+    uint8_t byte() { return position_ < size_ ? data_[position_++] : 0; }
+    uint16_t word() { return static_cast<uint16_t>(byte() << 8 | byte()); }
+    // The next `wanted` bytes, or fewer at the end.
+    const uint8_t* bytes(size_t wanted, size_t& got) {
+        got = wanted < size_ - position_ ? wanted : size_ - position_;
+        const uint8_t* start = data_ + position_;
+        position_ += got;
+        return start;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t position_ = 0;
+};
+
+int statusOf(uint8_t choice) {
+    static const int kStatuses[] = {200, 200, 200, 401, 404, 503};
+    return kStatuses[choice % (sizeof kStatuses / sizeof kStatuses[0])];
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Script script(data, size);
+    Quor::DeviceInfo record;
+    record.ip = "127.0.0.1";
+    record.port = 80;
+    record.is64BitServer = script.byte() & 1;
+    FuzzedPacket packet(record);
+    char request[4096];
+    while (!script.done()) {
+        std::memset(request, 0, sizeof request);
+        int requestLength = 0;
+        int64_t requestTime = 0;
+        switch (script.byte() % 4) {
+        case 0:
+            packet.onHttpEvent(KYVCODE_M_NETWORK_FIRST_WRITE_READY, nullptr, 0, request, &requestLength,
+                               &requestTime);
+            break;
+        case 1: {
+            const int status = statusOf(script.byte());
+            int contentLength = static_cast<int16_t>(script.word());
+            packet.onHttpEvent(KYVCODE_M_NETWORK_HTTP_HEADER, nullptr, status, nullptr, &contentLength,
+                               nullptr);
+            break;
+        }
+        case 2: {
+            size_t got = 0;
+            const uint8_t* bytes = script.bytes(script.word() % 4096, got);
+            packet.onHttpEvent(KYVCODE_M_NETWORK_HTTP_CONTENT, reinterpret_cast<const char*>(bytes),
+                               static_cast<int>(got), request, &requestLength, &requestTime);
+            break;
+        }
+        default:
+            packet.onHttpEvent(KYVCODE_M_NETWORK_REQUEST_AGAIN, nullptr, 0, request, &requestLength,
+                               &requestTime);
+            break;
+        }
+    }
+    return 0;
+}
