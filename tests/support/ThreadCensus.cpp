@@ -3,24 +3,11 @@
 #include <dirent.h>
 
 #include <cstdlib>
-#include <functional>
 #include <thread>
 
+#include "WaitUntil.h"
+
 namespace testsupport {
-
-namespace {
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-} // namespace
 
 ThreadIds threadIds() {
     ThreadIds ids;

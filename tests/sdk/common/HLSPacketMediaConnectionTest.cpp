@@ -15,6 +15,7 @@
 #include "Service.h"
 #include "TestFrame.h"
 #include "TestMediaPacket.h"
+#include "WaitUntil.h"
 #include "generic/http_Socket/HttpConnection.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
 
@@ -46,16 +47,6 @@ std::string part(const std::string& payload) {
 const std::string kSegmentEnd = "--b\r\nContent-type: Video/I\r\nContent-length: 00000000\r\n\r\n--b--\r\n";
 const std::string kList = "#EXTM3U\r\n/Quor/PB/V/0/3.m3u8\r\n";
 const std::string kPlaylist = "#EXTM3U\r\nSEQUENCE:44\r\n/Quor/PB/V/0/3.44\r\n";
-
-template <class Condition> bool waitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 // Events that reach the owning service's caller.
 struct ServiceEvents {
@@ -111,7 +102,7 @@ protected:
     }
 
     bool waitForState(int32_t state) {
-        return waitUntil([&] { return packet_->protocolState() == state; });
+        return testsupport::waitUntil([&] { return packet_->protocolState() == state; });
     }
 
     std::unique_ptr<ScriptedPeer> peer_;
@@ -153,7 +144,8 @@ TEST_F(HLSPacketMediaConnectionTest, RepliesOtherThanOkAreReportedAndOnlyARefusa
         const size_t before = packet_->httpErrors().size();
         ASSERT_TRUE(connection_->sendHttpRequest("GET", "HTTP/1.1", url, ""));
         // Head and content each report the status.
-        ASSERT_TRUE(waitUntil([&] { return packet_->httpErrors().size() >= before + 2; })) << url;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return packet_->httpErrors().size() >= before + 2; }))
+            << url;
     }
     EXPECT_EQ((std::vector<std::string>{"2:404", "2:404", "2:401", "2:401", "2:500", "2:500"}),
               packet_->httpErrors());
@@ -179,5 +171,5 @@ TEST_F(HLSPacketMediaConnectionTest, DestroyedConnectionIsMarkedGone) {
     start({{Step::readRequest()}});
     EXPECT_FALSE(packet_->connectionGone());
     RecvHandlerPool::destroyAll();
-    EXPECT_TRUE(waitUntil([&] { return packet_->connectionGone(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return packet_->connectionGone(); }));
 }

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "WaitUntil.h"
+
 namespace livetest {
 
 Deliveries& Deliveries::instance() {
@@ -75,13 +77,7 @@ int FakePreviewStream::released(Media media) {
 }
 
 bool waitFor(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testsupport::waitUntil(condition, kPatience);
 }
 
 } // namespace livetest

@@ -16,6 +16,7 @@
 #include "QuorSDK.h"
 #include "SocketTestSupport.h"
 #include "ThreadCensus.h"
+#include "WaitUntil.h"
 #include "generic/http_Socket/HttpConnection.h"
 #include "generic/http_Socket/ReceiveThread.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
@@ -47,16 +48,6 @@ private:
     int fd_ = -1;
     uint16_t port_ = 0;
 };
-
-template <class Condition> bool waitUntil(Condition condition) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 RecvHandlerPool::ConnectionRequest request(uint16_t port, int32_t key) {
     RecvHandlerPool::ConnectionRequest r;
@@ -121,7 +112,7 @@ TEST_F(RecvHandlerPoolTest, GroupsHoldAtMost64AndKyvReleaseJoinsEveryReceiveThre
 
     EXPECT_EQ(pool.groupCount(), 3u);
     EXPECT_EQ(testsupport::threadsStartedSince(before).size(), 3u) << "one receive thread per group";
-    ASSERT_TRUE(waitUntil([&] { return first[64]->IsConnected() && other->IsConnected(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first[64]->IsConnected() && other->IsConnected(); }));
     for (HttpConnection* connection : first)
         EXPECT_EQ(pool.hasConnection(connection), 1);
     EXPECT_EQ(pool.releaseConnection(first[64]), 1);
@@ -174,7 +165,7 @@ TEST_F(RecvHandlerPoolTest, ConnectionLetGoAfterAFailedConnectIsStillDestroyedOn
     ASSERT_NE(connection, nullptr);
     EventRecorder recorder;
     connection->setUpperHandler(&recorder);
-    ASSERT_TRUE(waitUntil([&] { return pool.hasConnection(connection) == 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pool.hasConnection(connection) == 0; }));
     EXPECT_EQ(pool.removeConnection(connection), 1);
     EXPECT_TRUE(recorder.waitFor(HttpConnection::kEventDestroyed));
 }
@@ -226,7 +217,7 @@ TEST_F(RecvHandlerPoolTest, ConnectionWhoseOwnerDeletesItIsLetGo) {
     ASSERT_NE(connection, nullptr);
     connection->SetOwnerDeletes(true);
     EXPECT_EQ(pool.removeConnection(connection), 1);
-    ASSERT_TRUE(waitUntil([&] { return connection->IsReleased(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection->IsReleased(); }));
     EXPECT_EQ(pool.removeConnection(connection), 0) << "its owner deletes it";
     delete connection;
 }
@@ -239,7 +230,7 @@ TEST_F(RecvHandlerPoolTest, OwnerMayDeleteItsConnectionWhileTheHandlerStillDrive
         ASSERT_NE(connection, nullptr);
         connection->SetOwnerDeletes(true);
         if (i % 2 == 0)
-            waitUntil([&] { return connection->IsConnected(); });
+            testsupport::waitUntil([&] { return connection->IsConnected(); });
         delete connection;
     }
     EXPECT_EQ(pool.groupCount(), 1u);
@@ -261,7 +252,7 @@ TEST(ReceiveThread, FailedWaitClosesTheConnectionsAndTheThreadGoesOn) {
     auto* connection = new HttpConnection(handler, "127.0.0.1", listener.port(), 30);
     connection->setUpperHandler(&recorder);
     handler.Add(connection);
-    ASSERT_TRUE(waitUntil([&] { return connection->IsConnected(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection->IsConnected(); }));
 
     handler.failing = true;
     ASSERT_TRUE(recorder.waitFor(HttpConnection::kEventDestroyed));
@@ -269,5 +260,5 @@ TEST(ReceiveThread, FailedWaitClosesTheConnectionsAndTheThreadGoesOn) {
 
     auto* later = new HttpConnection(handler, "127.0.0.1", listener.port(), 30);
     handler.Add(later);
-    EXPECT_TRUE(waitUntil([&] { return later->IsConnected(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return later->IsConnected(); }));
 }

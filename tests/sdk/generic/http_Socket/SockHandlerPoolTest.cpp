@@ -16,6 +16,7 @@
 #include "LoopbackListener.h"
 #include "QuorSDK.h"
 #include "ScriptedPeer.h"
+#include "WaitUntil.h"
 #include "generic/http_Socket/SockHandlerPool.h"
 
 using Quor::DeviceInfo;
@@ -86,16 +87,6 @@ private:
     std::vector<int> events_;
     std::set<std::thread::id> threads_;
 };
-
-template <class Condition> bool waitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 class SockHandlerPoolTest : public ::testing::Test {
 protected:
@@ -202,7 +193,7 @@ TEST_F(SockHandlerPoolTest, RequestsQueuedFromOutsideGoOutOnTheGroupsThread) {
     ASSERT_TRUE(handler.waitForEvents(KYVCODE_M_NETWORK_HTTP_END, 1));
     EXPECT_EQ(KYVCODE_S_OKAY, pool().sendRequest(connection, "GET", "/queued", ""));
     ASSERT_TRUE(peer.waitForReceivedSize(0, kFirstRequest.size() + 1));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(testsupport::waitUntil(
         [&] { return peer.received(0).find("\r\n\r\n", kFirstRequest.size()) != std::string::npos; }));
     EXPECT_EQ(kFirstRequest.size(), peer.received(0).find("GET /queued HTTP/1.1\r\n"));
 }
@@ -213,7 +204,7 @@ TEST_F(SockHandlerPoolTest, LostConnectionStaysWithoutSocketAndIsConnectedAgainL
     GroupHandler& handler = newHandler();
     HttpTool* connection = pool().openConnection(7007, recordFor(peer.port()), &oneSecond_, &handler);
     ASSERT_NE(nullptr, connection);
-    ASSERT_TRUE(waitUntil([&] { return connection->socket() == -1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection->socket() == -1; }));
     EXPECT_EQ(KYVCODE_E_NETWORK_DISCONNECT, pool().sendRequest(connection, "GET", "/x", ""));
     EXPECT_NE(nullptr, pool().findHandler(connection));
 
