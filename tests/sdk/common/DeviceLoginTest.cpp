@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <regex>
@@ -18,6 +19,7 @@
 #include "NotifyPacket.h"
 #include "QuorSDK.h"
 #include "RecorderEmulatorProcess.h"
+#include "WaitUntil.h"
 #include "XmlMessageReader.h"
 #include "generic/http_Socket/Base64.h"
 
@@ -450,4 +452,59 @@ TEST_F(DeviceLogin, WrongCredentialsAreRefusedAndNoSecretIsLogged) {
     }
     ::unlink(logPath.c_str());
     ::unlink(record.c_str());
+}
+
+namespace {
+
+// An application that answers the channel's loss by releasing the device right inside the event.
+struct ReleasingOnLoss {
+    static inline std::atomic<int> releases{0};
+    static inline std::atomic<int> result{0};
+    static int32_t handler(KyvHandle device, KyvHandle service, int32_t event, void*, int32_t) {
+        if (service == nullptr && event == 4000017) {
+            result = kyvReleaseDevice(device);
+            ++releases;
+        }
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST_F(DeviceLogin, HandlerMayReleaseTheDeviceInsideTheLossEvent) {
+    NotifyPacket::setWatchdogPeriod(std::chrono::milliseconds(300));
+    struct Loss {
+        const char* cause;
+        std::vector<std::string> emulatorOptions;
+        std::function<void(RecorderEmulatorProcess&)> trigger;
+    };
+    const Loss losses[] = {
+        {"stream dropped (completion thread)",
+         {},
+         [](RecorderEmulatorProcess& e) { e.control("POST", "/emulator/drop-notify", ""); }},
+        {"heartbeat missing (timer thread)",
+         {"--heartbeat-ms", "20", "--heartbeats", "3"},
+         [](RecorderEmulatorProcess&) {}},
+        {"notification without uid (worker thread)",
+         {},
+         [](RecorderEmulatorProcess& e) { e.pushNotify("<Action name=\"21\"/>"); }},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.cause);
+        startEmulator(loss.emulatorOptions);
+        ReleasingOnLoss::releases = 0;
+        ReleasingOnLoss::result = 0;
+        KyvHandle device = nullptr;
+        ASSERT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator().port(), "admin", "admin", 1, kTimeout,
+                                      &ReleasingOnLoss::handler),
+                  1);
+        ASSERT_NE(open(device, 9), nullptr);
+        const int destroyedBefore = RecordingService::destroyed.load();
+        loss.trigger(emulator());
+        ASSERT_TRUE(testsupport::waitUntil([] { return ReleasingOnLoss::releases.load() == 1; }));
+        EXPECT_EQ(ReleasingOnLoss::result.load(), 1);
+        // The release itself follows once the event has returned: the device's service goes with it.
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return RecordingService::destroyed.load() == destroyedBefore + 1; }));
+    }
 }

@@ -112,10 +112,7 @@ void Device::Destroy(Device* device) {
 }
 
 int Device::postEvent(int32_t event, void* data, int32_t code) {
-    KyvMessageHandler handler = getMessageHandler();
-    if (handler == nullptr)
-        return 0;
-    return handler(static_cast<KyvHandle>(static_cast<Service*>(this)), nullptr, event, data, code);
+    return callHandler(static_cast<KyvHandle>(static_cast<Service*>(this)), nullptr, event, data, code);
 }
 
 int Device::openService(Service** out, int32_t serviceType, KyvMessageHandler messageHandler) {

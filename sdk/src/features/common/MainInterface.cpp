@@ -7,7 +7,9 @@
 
 #include "Device.h"
 #include "DeviceInfo.h"
+#include "DeviceReaper.h"
 #include "ExportTrace.h"
+#include "HandlerCallScope.h"
 #include "PuxAudioCodec.h"
 #include "SdkLog.h"
 #include "Service.h"
@@ -19,7 +21,9 @@
 
 using Quor::Device;
 using Quor::DeviceInfo;
+using Quor::DeviceReaper;
 using Quor::ExportTrace;
+using Quor::HandlerCallScope;
 using Quor::RecvHandlerPool;
 using Quor::SdkLog;
 using Quor::Service;
@@ -70,6 +74,8 @@ int kyvInitialize(void) {
 
 int kyvRelease(void) {
     ExportTrace trace(__func__);
+    // Devices released from inside their events go first, while everything they use still runs.
+    DeviceReaper::instance().drain();
     // Receive threads are joined; connections still open are closed and destroyed.
     RecvHandlerPool::destroyAll();
     SockHandlerPool::release();
@@ -105,7 +111,11 @@ int kyvReleaseDevice(KyvHandle device) {
     ExportTrace trace(__func__);
     if (device == nullptr)
         return KYVCODE_E_INVALID_DEVICE_HANDLE;
-    Device::Destroy(deviceOf(device));
+    // Inside an event the release would wait for that event's own delivery to end.
+    if (HandlerCallScope::active())
+        DeviceReaper::instance().releaseLater(deviceOf(device));
+    else
+        Device::Destroy(deviceOf(device));
     return KYVCODE_S_OKAY;
 }
 

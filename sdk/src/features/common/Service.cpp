@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "HandlerCallScope.h"
+
 namespace Quor {
 
 namespace {
@@ -11,7 +13,8 @@ std::atomic<int32_t> nextSerialId{13};
 } // namespace
 
 Service::Service(KyvMessageHandler messageHandler, Device* device, int32_t classId)
-    : messageHandler_(messageHandler), device_(device), classId_(classId), serialId_(nextSerialId.fetch_add(1)) {}
+    : messageHandler_(messageHandler), device_(device), classId_(classId),
+      serialId_(nextSerialId.fetch_add(1)) {}
 
 Service::~Service() {
     // A tool service lives on after its close; one destroyed unclosed is worth a trace.
@@ -20,28 +23,48 @@ Service::~Service() {
         std::printf("%d error service flag!=SERVICE_STATUS_FLAG_CLOSE \n", status);
 }
 
-int32_t Service::peekNextSerialId() { return nextSerialId.load(); }
-
-int Service::openService() { return 1003; }
-
-int Service::closeService() { return 1003; }
-
-int Service::postEvent(int32_t event, void* data, int32_t code) {
-    if (messageHandler_ == nullptr)
-        return 0;
-    return messageHandler_(reinterpret_cast<KyvHandle>(device_), reinterpret_cast<KyvHandle>(this), event, data,
-                           code);
+int32_t Service::peekNextSerialId() {
+    return nextSerialId.load();
 }
 
-int Service::control(int32_t, intptr_t, intptr_t) { return 0; }
+int Service::openService() {
+    return 1003;
+}
 
-int Service::getInfo(int32_t, intptr_t, intptr_t) { return 0; }
+int Service::closeService() {
+    return 1003;
+}
 
-int Service::setInfo(int32_t, intptr_t, intptr_t) { return 0; }
+int Service::postEvent(int32_t event, void* data, int32_t code) {
+    return callHandler(reinterpret_cast<KyvHandle>(device_), reinterpret_cast<KyvHandle>(this), event, data,
+                       code);
+}
+
+int Service::callHandler(KyvHandle device, KyvHandle service, int32_t event, void* data, int32_t code) {
+    KyvMessageHandler handler = messageHandler_.load();
+    if (handler == nullptr)
+        return 0;
+    HandlerCallScope scope;
+    return handler(device, service, event, data, code);
+}
+
+int Service::control(int32_t, intptr_t, intptr_t) {
+    return 0;
+}
+
+int Service::getInfo(int32_t, intptr_t, intptr_t) {
+    return 0;
+}
+
+int Service::setInfo(int32_t, intptr_t, intptr_t) {
+    return 0;
+}
 
 void Service::onNotify(int32_t, const char*, int32_t) {}
 
-int Service::connectionCount() const { return 0; }
+int Service::connectionCount() const {
+    return 0;
+}
 
 void Service::incrementConnectionCount() {}
 

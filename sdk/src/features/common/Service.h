@@ -52,7 +52,9 @@ public:
     int32_t getSerialId() const { return serialId_; }
     int32_t getStatusFlag() const { return statusFlag_.load(); }
     void setStatusFlag(int32_t flag) { statusFlag_.store(flag); }
-    KyvMessageHandler getMessageHandler() const { return messageHandler_; }
+    KyvMessageHandler getMessageHandler() const { return messageHandler_.load(); }
+    // No event reaches the application any more.
+    void silence() { messageHandler_.store(nullptr); }
 
     // The next serial id the process will hand out; ids 0 to 12 stay free for uid routing.
     static int32_t peekNextSerialId();
@@ -60,9 +62,11 @@ public:
 protected:
     // A device owns itself; it sets this once constructed.
     void setDevice(Device* device) { device_ = device; }
+    // Calls the application's handler, if there is one (0 if not), marked as such for the exports it calls.
+    int callHandler(KyvHandle device, KyvHandle service, int32_t event, void* data, int32_t code);
 
 private:
-    KyvMessageHandler messageHandler_;
+    std::atomic<KyvMessageHandler> messageHandler_;
     std::atomic<int32_t> statusFlag_{0};
     Device* device_;
     int32_t classId_;
