@@ -1,12 +1,15 @@
 // libFuzzer target over a recorder's answer to a request: the head read line by line as the blocking socket
 // reads it, then the body read as a message, walked with every call of the reader and through the settings
 // service's reply reader. The first byte's low bit makes the rest a bare body, so that the message reader is
-// reached without a head too.
+// reached without a head too. A message the reader takes must not nest deeper than it allows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
 
 #include "FuzzSupport.h"
 #include "HttpProtocol.h"
@@ -73,11 +76,41 @@ void readAttributes(Quor::XmlMessageReader& reader) {
         require(reader.getIntAttribute(attribute) >= -1);
 }
 
+// How deep the parser nests the elements of a document, read with the reader's flags; 0 when it fails.
+int parsedDepth(std::string_view text) {
+    std::vector<char> copy(text.begin(), text.end());
+    copy.push_back('\0');
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<rapidxml::parse_no_data_nodes | rapidxml::parse_validate_closing_tags>(copy.data());
+    } catch (const rapidxml::parse_error&) {
+        return 0;
+    }
+    const rapidxml::xml_node<>* node = document.first_node();
+    int depth = 1;
+    int deepest = node != nullptr ? 1 : 0;
+    while (node != nullptr) {
+        if (const rapidxml::xml_node<>* child = node->first_node()) {
+            node = child;
+            deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        while (node != &document && node->next_sibling() == nullptr) {
+            node = node->parent();
+            --depth;
+        }
+        node = node != &document ? node->next_sibling() : nullptr;
+    }
+    return deepest;
+}
+
 void walkMessage(std::string_view body) {
     Quor::XmlMessageReader reader;
     int32_t actionName = 0;
     if (!reader.parse(body, actionName))
         return;
+    // An empty element below the deepest level adds one that costs the parser no recursion.
+    require(parsedDepth(body) <= Quor::XmlMessageReader::kMaxNesting + 1);
     readAttributes(reader);
     int32_t sectionName = 0;
     while (reader.nextSection(sectionName)) {
