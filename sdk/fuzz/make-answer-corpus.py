@@ -33,6 +33,8 @@ MESSAGES = {
                                   b' group="1000001" uid="2"') + section(b"Response", 35, item(9, b"x")), 20),
     "escaped": action(7, section(b"Request", 19, item(121, b"a&lt;b&amp;c") +
                                  item(125, b"<![CDATA[v0.0]]>") + b"<!-- note -->")),
+    "skipped": b"<!DOCTYPE d [<!ENTITY e '</x>'>]>" + action(7, b"<?pi </x>?><!--> </x> -->" + section(
+        b"Response", 64, b'<q"a>' + item(1, b"x") + b'<e b="/>"/></q"a>')),
 }
 
 NOTIFICATIONS = {
