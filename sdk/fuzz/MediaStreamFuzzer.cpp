@@ -7,6 +7,7 @@
 
 #include "DeviceInfo.h"
 #include "FrameEntry.h"
+#include "FuzzSupport.h"
 #include "HLSPacket.h"
 #include "KyvCode.h"
 #include "PreviewFrame.h"
@@ -40,27 +41,6 @@ private:
     Quor::FrameEntry entry_;
 };
 
-// Reads the script; every read past the end gives zeros.
-class Script {
-public:
-    Script(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool done() const { return position_ >= size_; }
-    uint8_t byte() { return position_ < size_ ? data_[position_++] : 0; }
-    uint16_t word() { return static_cast<uint16_t>(byte() << 8 | byte()); }
-    // The next `wanted` bytes, or fewer at the end.
-    const uint8_t* bytes(size_t wanted, size_t& got) {
-        got = wanted < size_ - position_ ? wanted : size_ - position_;
-        const uint8_t* start = data_ + position_;
-        position_ += got;
-        return start;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t position_ = 0;
-};
-
 int statusOf(uint8_t choice) {
     static const int kStatuses[] = {200, 200, 200, 401, 404, 503};
     return kStatuses[choice % (sizeof kStatuses / sizeof kStatuses[0])];
@@ -69,7 +49,7 @@ int statusOf(uint8_t choice) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Script script(data, size);
+    Quor::Fuzz::Script script(data, size);
     Quor::DeviceInfo record;
     record.ip = "127.0.0.1";
     record.port = 80;

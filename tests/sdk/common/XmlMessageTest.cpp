@@ -148,6 +148,34 @@ TEST(XmlMessageReader, RefusesWhatIsNotAnActionMessage) {
     EXPECT_EQ(action, 4);
 }
 
+// Items nested inside a section, beside closing tags that the parser skips or tags whose names hold quotes:
+// the depth must be counted on the text as the parser reads it. In the layouts, %C stands for the closing
+// tags and %O for the opening ones.
+TEST(XmlMessageReader, NestingBeyondTheLimitIsRefusedWhateverSurroundsIt) {
+    const char* layouts[] = {
+        "<?pi %C?>%O%C",         "<?xml %C?>%O%C",           "<!--> %C -->%O%C",
+        "<!DOCTYPE d [%C]>%O%C", "<q\"a>%O%C<e\"f/></q\"a>", "<p a\"b=\"1\">%O%C<e b=\"\"/></p>",
+    };
+    auto document = [](std::string layout, int depth) {
+        std::string closes;
+        std::string opens;
+        for (int i = 0; i < depth; ++i) {
+            closes += "</Item>";
+            opens += "<Item>";
+        }
+        for (auto [mark, tags] : {std::pair{"%C", &closes}, std::pair{"%O", &opens}})
+            for (size_t at = layout.find(mark); at != std::string::npos; at = layout.find(mark))
+                layout.replace(at, 2, *tags);
+        return "<Action name=\"1\"><Response name=\"2\">" + layout + "</Response></Action>";
+    };
+    XmlMessageReader reader;
+    for (const char* layout : layouts) {
+        int32_t action = 0;
+        EXPECT_TRUE(reader.parse(document(layout, 3), action)) << layout;
+        EXPECT_FALSE(reader.parse(document(layout, XmlMessageReader::kMaxNesting), action)) << layout;
+    }
+}
+
 TEST(XmlMessageReader, VisitsSectionsAndNestedItemsInDocumentOrder) {
     const char* reply = "<?xml version=\"1.0\"?>\r\n"
                         "<Action name=\"7\" uid=\"0\">"

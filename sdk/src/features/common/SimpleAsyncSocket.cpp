@@ -3,13 +3,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <new>
-#include <string_view>
 
 #include "HttpProtocol.h"
 #include "KyvCode.h"
@@ -20,14 +17,6 @@
 namespace Quor {
 
 namespace {
-
-// Parse results: the answer is complete, more data is needed, or (inside the parser) go on reading.
-constexpr int kComplete = KYVCODE_S_OKAY;
-constexpr int kNeedMore = 3;
-constexpr int kGoOn = 0;
-
-constexpr int64_t kExpectStatusLine = 0;
-constexpr int64_t kReadingHead = -1;
 
 // A time-out of 0 or less leaves the waits practically unlimited, as on the blocking socket.
 std::chrono::milliseconds timeoutOf(const DeviceInfo& info) {
@@ -46,12 +35,11 @@ struct SimpleAsyncSocket::Operation {
 };
 
 SimpleAsyncSocket::SimpleAsyncSocket(const Service* logOwner)
-    : logOwner_(logOwner), head_(INT32_MAX), partHead_(INT32_MAX),
+    : logOwner_(logOwner),
+      reader_(logOwner, [this](int32_t event, void* data, int32_t code) { notify(event, data, code); }),
       socket_([this](int error, size_t bytes, void* operation) {
           onCompletion(error, bytes, static_cast<Operation*>(operation));
-      }) {
-    resetBuffer();
-}
+      }) {}
 
 SimpleAsyncSocket::~SimpleAsyncSocket() {
     socket_.close();
@@ -85,23 +73,9 @@ int SimpleAsyncSocket::init() {
         return KYVCODE_E_NETWORK_ALREADY_INITIALISED;
     if (socket_.open() != 0)
         return KYVCODE_E_NETWORK_SOCKET_CREATE_FAILED;
-    resetParser();
+    reader_.reset();
     handler_ = nullptr;
     return KYVCODE_S_OKAY;
-}
-
-void SimpleAsyncSocket::resetParser() {
-    resetBuffer();
-    remaining_ = kExpectStatusLine;
-    boundary_.clear();
-    contentLength_ = -1;
-    head_.reset();
-}
-
-void SimpleAsyncSocket::resetBuffer() {
-    cursor_ = buffer_;
-    write_ = buffer_;
-    *write_ = '\0';
 }
 
 void SimpleAsyncSocket::close() {
@@ -115,10 +89,10 @@ bool SimpleAsyncSocket::isOpen() const {
 void SimpleAsyncSocket::doHttpRequest(Handler* handler, const std::string& method, const std::string& url,
                                       const std::string& content) {
     handler_ = handler;
-    resetParser();
-    char* headEnd = buffer_;
+    reader_.reset();
+    char* headEnd = requestHead_;
     int result =
-        makeHttpRequestHeader(headEnd, bufferTail_, method.c_str(), url.c_str(), info_, content.size());
+        makeHttpRequestHeader(headEnd, requestHeadTail_, method.c_str(), url.c_str(), info_, content.size());
     if (result != KYVCODE_S_OKAY) {
         SDK_LOG(3, logOwner_,
                 "function makeHttpRequestHeader(str, buffRecvTail, method.c_str(), url.c_str(), info, "
@@ -133,9 +107,9 @@ void SimpleAsyncSocket::doHttpRequest(Handler* handler, const std::string& metho
 void SimpleAsyncSocket::doHttpRequestEx(Handler* handler, const std::string& method, const std::string& url,
                                         const std::string& content, uint64_t offset) {
     handler_ = handler;
-    resetParser();
-    char* headEnd = buffer_;
-    int result = makeHttpRequestHeaderEx(headEnd, bufferTail_, method.c_str(), url.c_str(), info_,
+    reader_.reset();
+    char* headEnd = requestHead_;
+    int result = makeHttpRequestHeaderEx(headEnd, requestHeadTail_, method.c_str(), url.c_str(), info_,
                                          content.size(), offset);
     if (result != KYVCODE_S_OKAY) {
         SDK_LOG(3, logOwner_,
@@ -158,7 +132,7 @@ void SimpleAsyncSocket::sendRequest(const char* headEnd, const std::string& cont
     raiseOutstanding();
     operation->timer = armTimer(operation);
     const platform::CompletionSocket::Buffer pieces[] = {
-        {buffer_, static_cast<size_t>(headEnd - buffer_)},
+        {requestHead_, static_cast<size_t>(headEnd - requestHead_)},
         {requestBody_.data(), requestBody_.size()},
     };
     const size_t pieceCount = requestBody_.empty() ? 1 : 2;
@@ -174,7 +148,7 @@ void SimpleAsyncSocket::startReceive(Operation* operation) {
     raiseOutstanding();
     operation->timer = armTimer(operation);
     const int error = operation->timer
-                          ? socket_.startReceive(write_, static_cast<size_t>(bufferTail_ - write_), operation)
+                          ? socket_.startReceive(reader_.receiveSpace(), reader_.receiveRoom(), operation)
                           : ESHUTDOWN;
     if (error == 0)
         return;
@@ -234,15 +208,13 @@ void SimpleAsyncSocket::onReceived(int error, size_t bytes, Operation* operation
         delete operation;
         return;
     }
-    write_ += std::min(bytes, static_cast<size_t>(bufferTail_ - write_));
-    *write_ = '\0';
-    int result = parseResponse();
-    if (result == kNeedMore) {
+    const int result = reader_.takeReceived(bytes);
+    if (result == AsyncAnswerReader::kNeedMore) {
         startReceive(operation);
         return;
     }
     delete operation;
-    if (result != kComplete)
+    if (result != AsyncAnswerReader::kComplete)
         fail(result);
 }
 
@@ -265,174 +237,6 @@ void SimpleAsyncSocket::lowerOutstanding() {
     std::lock_guard lock(outstandingMutex_);
     if (--outstanding_ == 0)
         outstandingDone_.notify_all();
-}
-
-// Every handler call that may be the answer's last comes after the parser's own last touch of the buffer:
-// the handler may hand the socket to the next request at once.
-int SimpleAsyncSocket::parseResponse() {
-    if (!boundary_.empty())
-        return parseMultipart();
-    if (remaining_ == kExpectStatusLine) {
-        char* lineEnd = nextLineEnd();
-        if (lineEnd == nullptr)
-            return makeRoom();
-        int result = head_.readStatusLine(cursor_, lineEnd);
-        if (result != KYVCODE_S_OKAY) {
-            SDK_LOG(3, logOwner_,
-                    "function parseResponseStatus(recvCurr, eol, status, statusText) return ERROR(%d)",
-                    result);
-            return result;
-        }
-        cursor_ = lineEnd + 2;
-        contentLength_ = -1;
-        remaining_ = kReadingHead;
-    }
-    if (remaining_ == kReadingHead)
-        return parseHead();
-    return deliverBody();
-}
-
-int SimpleAsyncSocket::parseHead() {
-    for (;;) {
-        char* lineEnd = nextLineEnd();
-        if (lineEnd == nullptr)
-            return makeRoom();
-        int result = head_.readField(cursor_, lineEnd);
-        cursor_ = lineEnd + 2;
-        if (result == 2)
-            return endOfHead();
-        if (result != KYVCODE_S_OKAY)
-            return result;
-    }
-}
-
-int SimpleAsyncSocket::endOfHead() {
-    contentLength_ = head_.contentLength();
-    if (!head_.boundary().empty()) {
-        boundary_ = head_.boundary();
-        remaining_ = 0;
-        notify(KYVCODE_M_NETWORK_HTTP_HEADER, nullptr, head_.status());
-        return parseMultipart();
-    }
-    if (contentLength_ < 0)
-        return KYVCODE_E_NETWORK_MALFORMED_ANSWER;
-    remaining_ = contentLength_;
-    if (remaining_ == 0) {
-        resetBuffer();
-        notify(KYVCODE_M_NETWORK_HTTP_HEADER, nullptr, head_.status());
-        return kComplete;
-    }
-    notify(KYVCODE_M_NETWORK_HTTP_HEADER, nullptr, head_.status());
-    return deliverBody();
-}
-
-// Hands over what the buffer holds of the body, never more than the body's length.
-int SimpleAsyncSocket::deliverBody() {
-    const auto piece = static_cast<size_t>(std::min<int64_t>(write_ - cursor_, remaining_));
-    if (piece > 0) {
-        deliver(cursor_, piece);
-        remaining_ -= static_cast<int64_t>(piece);
-    }
-    resetBuffer();
-    if (remaining_ > 0)
-        return kNeedMore;
-    notify(KYVCODE_M_NETWORK_HTTP_END, nullptr, static_cast<int32_t>(contentLength_));
-    return kComplete;
-}
-
-int SimpleAsyncSocket::parseMultipart() {
-    for (;;) {
-        int result = remaining_ > 0 ? takePart() : remaining_ == 0 ? readBoundaryLine() : readPartHead();
-        if (result != kGoOn)
-            return result;
-    }
-}
-
-int SimpleAsyncSocket::readBoundaryLine() {
-    char* lineEnd = nextLineEnd();
-    if (lineEnd == nullptr)
-        return makeRoom();
-    const std::string_view line(cursor_, static_cast<size_t>(lineEnd - cursor_));
-    cursor_ = lineEnd + 2;
-    if (line.size() < 3 || !line.starts_with("--"))
-        return KYVCODE_E_NETWORK_MALFORMED_ANSWER;
-    const std::string_view name = line.substr(2);
-    if (name.ends_with("--") && name.substr(0, name.size() - 2) == boundary_) {
-        boundary_.clear();
-        resetBuffer();
-        notify(KYVCODE_M_NETWORK_HTTP_END, nullptr, 0);
-        return kComplete;
-    }
-    if (name != boundary_)
-        return KYVCODE_E_NETWORK_MALFORMED_ANSWER;
-    contentLength_ = -1;
-    remaining_ = -1;
-    partHead_.reset();
-    return kGoOn;
-}
-
-int SimpleAsyncSocket::readPartHead() {
-    char* lineEnd = nextLineEnd();
-    if (lineEnd == nullptr)
-        return makeRoom();
-    int result = partHead_.readField(cursor_, lineEnd);
-    cursor_ = lineEnd + 2;
-    if (result == KYVCODE_S_OKAY)
-        return kGoOn;
-    if (result != 2)
-        return result;
-    contentLength_ = partHead_.contentLength();
-    if (contentLength_ < 0)
-        return KYVCODE_E_NETWORK_MALFORMED_ANSWER;
-    // A part is handed over whole, so it must fit into the buffer.
-    if (contentLength_ > static_cast<int64_t>(kDataCapacity))
-        return KYVCODE_E_BUFFER_FULL;
-    remaining_ = contentLength_;
-    return kGoOn;
-}
-
-int SimpleAsyncSocket::takePart() {
-    if (write_ - cursor_ < remaining_)
-        return makeRoom();
-    const auto size = static_cast<size_t>(remaining_);
-    deliver(cursor_, size);
-    cursor_ += size;
-    remaining_ = 0;
-    return kGoOn;
-}
-
-// The content is terminated in place for the handler; the byte under the terminator is put back after.
-void SimpleAsyncSocket::deliver(char* data, size_t size) {
-    const char saved = data[size];
-    data[size] = '\0';
-    notify(KYVCODE_M_NETWORK_HTTP_CONTENT, data, static_cast<int32_t>(size));
-    data[size] = saved;
-}
-
-// The CR of the next line's end in the buffered data, or null.
-char* SimpleAsyncSocket::nextLineEnd() {
-    const char* lineEnd = findLineEnd(cursor_, write_);
-    return lineEnd == nullptr ? nullptr : cursor_ + (lineEnd - cursor_);
-}
-
-int SimpleAsyncSocket::makeRoom() {
-    int result = compactRecvBuffer();
-    if (result != KYVCODE_S_OKAY) {
-        SDK_LOG(3, logOwner_, "function compactRecvBuffer() return ERROR(%d)", result);
-        return result;
-    }
-    return kNeedMore;
-}
-
-int SimpleAsyncSocket::compactRecvBuffer() {
-    if (cursor_ == buffer_)
-        return write_ == bufferTail_ ? KYVCODE_E_BUFFER_FULL : KYVCODE_S_OKAY;
-    const auto size = static_cast<size_t>(write_ - cursor_);
-    std::memmove(buffer_, cursor_, size);
-    cursor_ = buffer_;
-    write_ = buffer_ + size;
-    *write_ = '\0';
-    return KYVCODE_S_OKAY;
 }
 
 } // namespace Quor

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include "AsyncAnswerReader.h"
 #include "CompletionSocket.h"
 #include "DeviceInfo.h"
-#include "HttpResponseHead.h"
 
 namespace platform {
 class OneShotTimer;
@@ -45,9 +45,9 @@ public:
         virtual int upHandler(int32_t event, void* data, int32_t code) = 0;
     };
 
-    static constexpr size_t kBufferSize = 8192;
-    // The last byte of the buffer holds a terminating zero.
-    static constexpr size_t kDataCapacity = kBufferSize - 1;
+    static constexpr size_t kBufferSize = AsyncAnswerReader::kBufferSize;
+    // The most a content event carries.
+    static constexpr size_t kDataCapacity = AsyncAnswerReader::kDataCapacity;
 
     // Log lines are written for `logOwner` (may be null).
     explicit SimpleAsyncSocket(const Service* logOwner = nullptr);
@@ -75,17 +75,15 @@ public:
 
     // Of the answer being read, for the handler: status line, "Range" head line, and the content length
     // of the answer or of the current multipart part (-1 until read).
-    int32_t getStatus() const { return head_.status(); }
-    const std::string& getStatusText() const { return head_.statusText(); }
-    bool hasRange() const { return head_.hasRange(); }
-    int64_t getContentLength() const { return contentLength_; }
+    int32_t getStatus() const { return reader_.head().status(); }
+    const std::string& getStatusText() const { return reader_.head().statusText(); }
+    bool hasRange() const { return reader_.head().hasRange(); }
+    int64_t getContentLength() const { return reader_.contentLength(); }
 
 private:
     struct Operation;
 
     int init();
-    void resetParser();
-    void resetBuffer();
     void sendRequest(const char* headEnd, const std::string& content);
     void startReceive(Operation* operation);
     static int32_t receiveStartFailure(int error, const Operation& operation);
@@ -98,36 +96,15 @@ private:
     void raiseOutstanding();
     void lowerOutstanding();
 
-    int parseResponse();
-    int parseHead();
-    int endOfHead();
-    int deliverBody();
-    int parseMultipart();
-    int readBoundaryLine();
-    int readPartHead();
-    int takePart();
-    void deliver(char* data, size_t size);
-    char* nextLineEnd();
-    int makeRoom();
-    int compactRecvBuffer();
-
     const Service* logOwner_;
     int32_t outstanding_ = 1;
     std::mutex outstandingMutex_;
     std::condition_variable outstandingDone_;
-    char buffer_[kBufferSize];
-    char* const bufferTail_ = buffer_ + kDataCapacity;
-    char* cursor_ = buffer_;
-    char* write_ = buffer_;
-    // Plain answer: 0 status line expected, -1 head lines, above 0 body bytes to come. Multipart stream:
-    // 0 boundary line expected, -1 part head lines, above 0 part bytes to come.
-    int64_t remaining_ = 0;
-    // Not empty while a multipart stream is being read.
-    std::string boundary_;
+    // The request head is written here; the tail byte holds a terminating zero.
+    char requestHead_[kBufferSize];
+    char* const requestHeadTail_ = requestHead_ + kBufferSize - 1;
+    AsyncAnswerReader reader_;
     Handler* handler_ = nullptr;
-    int64_t contentLength_ = -1;
-    HttpResponseHead head_;
-    HttpResponseHead partHead_;
     // The caller's body may be gone before the send completes.
     std::string requestBody_;
     DeviceInfo info_;

@@ -74,36 +74,98 @@ size_t skipPast(std::string_view text, size_t from, std::string_view marker) {
     return found == std::string_view::npos ? found : found + marker.size();
 }
 
-// The end of the tag opened at `from`, quoted attribute values skipped; npos when it does not end.
+bool isXmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The characters that end an element name and an attribute name for the parser.
+bool endsElementName(char c) {
+    return isXmlBlank(c) || c == '/' || c == '>' || c == '?';
+}
+bool endsAttributeName(char c) {
+    return endsElementName(c) || c == '<' || c == '=' || c == '!';
+}
+
+size_t skipXmlBlanks(std::string_view text, size_t from) {
+    while (from < text.size() && isXmlBlank(text[from]))
+        ++from;
+    return from;
+}
+
+// Past the attribute that starts at `from`: name, '=', quoted value; npos where the parser fails.
+size_t skipAttribute(std::string_view text, size_t from) {
+    while (from < text.size() && !endsAttributeName(text[from]))
+        ++from;
+    size_t at = skipXmlBlanks(text, from);
+    if (at == text.size() || text[at] != '=')
+        return std::string_view::npos;
+    at = skipXmlBlanks(text, at + 1);
+    if (at == text.size() || (text[at] != '"' && text[at] != '\''))
+        return std::string_view::npos;
+    size_t valueEnd = text.find(text[at], at + 1);
+    return valueEnd == std::string_view::npos ? valueEnd : valueEnd + 1;
+}
+
+// The '>' of the start tag opened at `from` as the parser reads it (name, attributes, then '>' or "/>");
+// npos where the parser fails.
 size_t tagEnd(std::string_view text, size_t from) {
-    char quote = 0;
-    for (size_t i = from + 1; i < text.size(); ++i) {
-        char c = text[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return i;
-        }
+    size_t at = from + 1;
+    while (at < text.size() && !endsElementName(text[at]))
+        ++at;
+    if (at == from + 1)
+        return std::string_view::npos;
+    at = skipXmlBlanks(text, at);
+    while (at < text.size() && !endsAttributeName(text[at])) {
+        at = skipAttribute(text, at);
+        if (at == std::string_view::npos)
+            return at;
+        at = skipXmlBlanks(text, at);
+    }
+    if (at < text.size() && text[at] == '>')
+        return at;
+    if (at + 1 < text.size() && text[at] == '/' && text[at + 1] == '>')
+        return at + 1;
+    return std::string_view::npos;
+}
+
+bool startsDoctype(std::string_view text) {
+    return text.size() > 9 && text.starts_with("<!DOCTYPE") && isXmlBlank(text[9]);
+}
+
+// Past the '>' that ends a document type declaration, the one outside its bracketed parts; npos when none.
+size_t skipDoctype(std::string_view text, size_t from) {
+    int brackets = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '[')
+            ++brackets;
+        else if (text[i] == ']' && brackets > 0)
+            --brackets;
+        else if (text[i] == '>' && brackets == 0)
+            return i + 1;
     }
     return std::string_view::npos;
 }
 
-// The parser recurses once per level: a hostile document must not be able to exhaust the stack.
+// The parser recurses once per level: a hostile document must not be able to exhaust the stack. The text
+// is read as the parser reads it, up to its first NUL and up to where the parser fails, so that nothing
+// the parser takes for a tag is hidden from the count and no tag that it skips counts.
 bool nestsDeeperThan(std::string_view text, int limit) {
+    text = text.substr(0, text.find('\0'));
     int depth = 0;
     size_t at = text.find('<');
     while (at != std::string_view::npos) {
         std::string_view rest = text.substr(at);
         size_t next;
         if (rest.starts_with("<!--")) {
-            next = skipPast(text, at, "-->");
+            next = skipPast(text, at + 4, "-->");
         } else if (rest.starts_with("<![CDATA[")) {
-            next = skipPast(text, at, "]]>");
-        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            next = skipPast(text, at, ">");
+            next = skipPast(text, at + 9, "]]>");
+        } else if (startsDoctype(rest)) {
+            next = skipDoctype(text, at + 10);
+        } else if (rest.starts_with("<?")) {
+            next = skipPast(text, at + 2, "?>");
+        } else if (rest.starts_with("<!")) {
+            next = skipPast(text, at + 2, ">");
         } else if (rest.starts_with("</")) {
             --depth;
             next = skipPast(text, at, ">");

@@ -136,10 +136,19 @@ void TcpSocket::OnRead() {
         return;
     }
     receiveBuffer_[n] = '\0';
-    if (LineMode())
-        SplitLines(receiveBuffer_, static_cast<size_t>(n));
-    else
-        OnRawBytes(receiveBuffer_, static_cast<size_t>(n));
+    HandOverRead(receiveBuffer_, static_cast<size_t>(n));
+}
+
+void TcpSocket::HandOverRead(const char* bytes, size_t n) {
+    if (LineMode()) {
+        SplitLines(bytes, n);
+        return;
+    }
+    // The line that switched line mode off may have ended a read halfway through its CR LF: the other half
+    // is not content.
+    const size_t skipped = SkipLineEndHalf(bytes, n);
+    if (skipped < n)
+        OnRawBytes(bytes + skipped, n - skipped);
 }
 
 void TcpSocket::OnRawBytes(const char*, size_t) {}
@@ -151,12 +160,14 @@ void TcpSocket::LineTooLong() {
     SetCloseAndDelete();
 }
 
-void TcpSocket::SplitLines(const char* bytes, size_t n) {
-    size_t i = 0;
-    // The other half of a CR LF (or LF CR) pair that the previous read ended in.
-    if (lastWasLineEnd_ && n > 0 && isLineEnd(bytes[0]) && bytes[0] != lineEndChar_)
-        i = 1;
+size_t TcpSocket::SkipLineEndHalf(const char* bytes, size_t n) {
+    const bool otherHalf = lastWasLineEnd_ && n > 0 && isLineEnd(bytes[0]) && bytes[0] != lineEndChar_;
     lastWasLineEnd_ = false;
+    return otherHalf ? 1 : 0;
+}
+
+void TcpSocket::SplitLines(const char* bytes, size_t n) {
+    size_t i = SkipLineEndHalf(bytes, n);
     size_t start = i;
     while (i < n) {
         char c = bytes[i];

@@ -54,6 +54,8 @@ protected:
     virtual void SetOptions(int handle);
     // Hands bytes to the line splitter, as if they had just arrived in line mode.
     void SplitLines(const char* bytes, size_t n);
+    // Hands the bytes of a read on: to the line splitter in line mode, else to OnRawBytes.
+    void HandOverRead(const char* bytes, size_t n);
 
 private:
     struct Block {
@@ -73,6 +75,9 @@ private:
     void FinishSend(const SendOutcome& outcome);
     void CompleteConnect();
     void LineTooLong();
+    // 1 when the bytes begin with the other half of the CR LF (or LF CR) pair that the previous read ended
+    // in, else 0; either way that read's line end is settled.
+    size_t SkipLineEndHalf(const char* bytes, size_t n);
 
     mutable Mutex outputMutex_;
     std::list<Block> output_;

@@ -27,13 +27,8 @@ public:
     explicit RecordingSocket(SocketHandler& handler) : TcpSocket(handler) { SetLineMode(true); }
     ~RecordingSocket() override { DetachFromHandler(); }
 
-    // What a read hands over, as OnRead would.
-    void feed(const std::string& bytes) {
-        if (LineMode())
-            SplitLines(bytes.data(), bytes.size());
-        else
-            OnRawBytes(bytes.data(), bytes.size());
-    }
+    // The bytes of one read.
+    void feed(const std::string& bytes) { HandOverRead(bytes.data(), bytes.size()); }
 
     void OnLine(const std::string& line) override {
         lines.push_back(line);
@@ -106,6 +101,10 @@ TEST(TcpSocketLines, SplitterJoinsPiecesAndPairsLineEnds) {
         {{"x\r\n", "\n"}, {"x", ""}, ""},
         {{"x\r\n\r\n"}, {"x", ""}, ""},
         {{"one\r\nraw\r\nrest of", " it"}, {"one", "raw"}, "rest of it"},
+        {{"one\r\nraw\r", "\nrest"}, {"one", "raw"}, "rest"},
+        {{"raw\n", "\rrest"}, {"raw"}, "rest"},
+        {{"raw\r", "\r\n"}, {"raw"}, "\r\n"},
+        {{"raw\r\n", "\nrest"}, {"raw"}, "\nrest"},
         {{"unfinished"}, {}, ""},
     };
     for (const SplitCase& c : cases) {
