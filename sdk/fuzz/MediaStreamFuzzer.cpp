@@ -6,40 +6,11 @@
 #include <cstring>
 
 #include "DeviceInfo.h"
-#include "FrameEntry.h"
 #include "FuzzSupport.h"
-#include "HLSPacket.h"
+#include "FuzzedPreviewPacket.h"
 #include "KyvCode.h"
-#include "PreviewFrame.h"
 
 namespace {
-
-class FuzzedPacket : public Quor::HLSPacket {
-public:
-    explicit FuzzedPacket(const Quor::DeviceInfo& record) : HLSPacket(nullptr, record) {
-        Quor::MediaPathParts parts;
-        parts.area = "PV";
-        parts.mediaKind = "V";
-        parts.streamNumber = "0";
-        parts.camera = "3";
-        setPathParts(parts);
-        setListUrl("/Quor/PV/list/3.m3u8");
-        setMode(kModeRunning);
-        entry_.record = &record_;
-    }
-    ~FuzzedPacket() override { Quor::PreviewFrame::releaseBuffer(entry_.buffer, entry_.capacity); }
-
-    const char* buildCommand(int32_t, void*, intptr_t) override { return ""; }
-    int sendCommand(int32_t, void*, intptr_t) override { return 0; }
-    void onMultipartPayLoad(const uint8_t* payload, int length) override {
-        Quor::PreviewFrame::store(payload, static_cast<size_t>(length), frameLayout(),
-                                  Quor::FrameEntry::Kind::kVideo, entry_);
-    }
-
-private:
-    KyvFrameData record_{};
-    Quor::FrameEntry entry_;
-};
 
 int statusOf(uint8_t choice) {
     static const int kStatuses[] = {200, 200, 200, 401, 404, 503};
@@ -54,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     record.ip = "127.0.0.1";
     record.port = 80;
     record.is64BitServer = script.byte() & 1;
-    FuzzedPacket packet(record);
+    Quor::Fuzz::FuzzedPreviewPacket packet(record);
     char request[4096];
     while (!script.done()) {
         std::memset(request, 0, sizeof request);
