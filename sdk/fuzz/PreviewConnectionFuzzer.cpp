@@ -107,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                receiveAll(connection, recorder);
     }
     connection.setHandler(nullptr);
+    // Reset rather than closed: a million runs would otherwise use up the loopback ports in TIME_WAIT.
+    const linger reset{1, 0};
+    ::setsockopt(recorder, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     ::close(recorder);
     return 0;
 }
