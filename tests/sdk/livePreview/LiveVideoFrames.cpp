@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "FrameHeaderLayout.h"
+#include "PreviewMediaFrames.h"
 #include "SdkLog.h"
 #include "generic/mediaCodec/FourCC.h"
 #include "generic/mediaCodec/VideoDecoderPlugins.h"
@@ -37,7 +37,6 @@ KyvTime stampAt(int64_t milliseconds) {
 std::vector<uint8_t> wireBytes(const VideoFrame& frame) {
     FrameHeader32 header{};
     header.channel = 1;
-    header.dataSize = static_cast<uint32_t>(frame.data.size());
     header.frameType = frame.type;
     header.width = 2;
     header.height = 2;
@@ -47,15 +46,7 @@ std::vector<uint8_t> wireBytes(const VideoFrame& frame) {
     header.timeLow = frame.time.low;
     header.fourCC = frame.fourCC != 0 ? frame.fourCC : Quor::makeFourCC("H264");
     header.videoLoss[0] = frame.videoLoss;
-    header.dataOffset = sizeof header;
-    header.endOffset = header.dataOffset + header.dataSize;
-    std::vector<uint8_t> bytes(sizeof header + frame.data.size() + 4);
-    std::memcpy(bytes.data(), &header, sizeof header);
-    if (!frame.data.empty())
-        std::memcpy(bytes.data() + sizeof header, frame.data.data(), frame.data.size());
-    uint32_t trailer = header.dataSize + static_cast<uint32_t>(frame.trailerError);
-    std::memcpy(bytes.data() + bytes.size() - 4, &trailer, 4);
-    return bytes;
+    return framedBytes(header, frame.data, frame.trailerError);
 }
 
 VideoFramePool::Outcome pushFrame(VideoFramePool& pool, const VideoFrame& frame) {

@@ -8,8 +8,7 @@
 #include "FakePreviewStream.h"
 #include "QuorSDK.h"
 #include "ThreadCensus.h"
-#include "features/livePreview/PreviewAudioCallbackThread.h"
-#include "features/livePreview/PreviewPosCallbackThread.h"
+#include "features/livePreview/PolledCallbackThread.h"
 
 using namespace Quor;
 using namespace livetest;

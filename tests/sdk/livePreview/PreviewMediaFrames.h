@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameHeaderLayout.h"
 #include "QuorSDK.h"
 
 namespace livetest {
@@ -22,5 +23,9 @@ struct MediaFrame {
 MediaFrame audioFrame(uint8_t sequence, uint32_t codec, std::vector<uint8_t> data);
 MediaFrame posFrame(const std::string& text);
 std::vector<uint8_t> wireBytes(const MediaFrame& frame);
+// The header with its data size and offsets filled in, the data, and a trailer of the data size plus
+// trailerError.
+std::vector<uint8_t> framedBytes(Quor::FrameHeader32 header, const std::vector<uint8_t>& data,
+                                 int32_t trailerError);
 
 } // namespace livetest

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ChainHandler.h"
@@ -15,6 +14,7 @@
 #include "QuorSDK.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScriptedPeer.h"
+#include "WaitUntil.h"
 #include "features/livePreview/DecodedPicturePool.h"
 #include "features/livePreview/PreviewVideoDecodingThread.h"
 #include "features/livePreview/PreviewVideoPacket.h"
@@ -34,13 +34,7 @@ namespace {
 constexpr auto kPatience = 30s;
 
 bool eventually(const std::function<bool()>& condition) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testsupport::waitUntil(condition, kPatience);
 }
 
 struct Event {

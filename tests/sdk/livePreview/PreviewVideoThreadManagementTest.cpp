@@ -10,6 +10,7 @@
 #include "ChainHandler.h"
 #include "LiveVideoFrames.h"
 #include "Utility.h"
+#include "WaitUntil.h"
 #include "features/livePreview/DecodedPicturePool.h"
 #include "features/livePreview/PreviewVideoDecoder.h"
 #include "features/livePreview/PreviewVideoDecodingThread.h"
@@ -28,13 +29,7 @@ namespace {
 constexpr auto kPatience = 30s;
 
 bool eventually(const std::function<bool()>& condition) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testsupport::waitUntil(condition, kPatience);
 }
 
 // A stream that counts the decoding steps its thread runs.

@@ -7,9 +7,8 @@
 
 #include "DecodedPicturePool.h"
 #include "KyvCode.h"
-#include "PreviewAudioCallbackThread.h"
+#include "PolledCallbackThread.h"
 #include "PreviewAudioPacket.h"
-#include "PreviewPosCallbackThread.h"
 #include "PreviewPosPacket.h"
 #include "PreviewStreamContext.h"
 #include "PreviewStreamCount.h"
@@ -386,18 +385,7 @@ int PreviewService::pause(Media media, KyvHandle handle, intptr_t pause) {
         SDK_LOG(1, this, "%s", kInvalid[kind]);
         return KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE;
     }
-    HLSPacket* packet = nullptr;
-    switch (media) {
-    case Media::kVideo:
-        packet = stream->videoPacket();
-        break;
-    case Media::kAudio:
-        packet = stream->audioPacket();
-        break;
-    case Media::kPos:
-        packet = stream->posPacket();
-        break;
-    }
+    HLSPacket* packet = stream->packet(media);
     // Audio or POS never started: nothing to pause or resume.
     if (packet == nullptr)
         return KYVCODE_E_COMMAND_NOT_STARTED;

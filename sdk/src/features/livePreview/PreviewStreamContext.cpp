@@ -132,41 +132,27 @@ int PreviewStreamContext::setAudio(int32_t enable) {
 }
 
 void PreviewStreamContext::setCallback(Media media, KyvPreviewFrameCallback callback) {
-    switch (media) {
-    case Media::kVideo:
-        videoCallback_.store(callback);
-        break;
-    case Media::kAudio:
-        audioCallback_.store(callback);
-        break;
-    case Media::kPos:
-        posCallback_.store(callback);
-        break;
-    }
+    callbacks_[static_cast<size_t>(media)].store(callback);
 }
 
 bool PreviewStreamContext::carries(Media media) const {
+    return packet(media) != nullptr;
+}
+
+HLSPacket* PreviewStreamContext::packet(Media media) const {
     switch (media) {
     case Media::kVideo:
-        return videoPacket_ != nullptr;
+        return videoPacket_.get();
     case Media::kAudio:
-        return audioPacket_.load() != nullptr;
+        return audioPacket_.load();
     case Media::kPos:
-        return posPacket_ != nullptr;
+        return posPacket_.get();
     }
-    return false;
+    return nullptr;
 }
 
 KyvPreviewFrameCallback PreviewStreamContext::callback(Media media) const {
-    switch (media) {
-    case Media::kVideo:
-        return videoCallback_.load();
-    case Media::kAudio:
-        return audioCallback_.load();
-    case Media::kPos:
-        return posCallback_.load();
-    }
-    return nullptr;
+    return callbacks_[static_cast<size_t>(media)].load();
 }
 
 void PreviewStreamContext::setUserData(KyvUserDefinedData userData) {

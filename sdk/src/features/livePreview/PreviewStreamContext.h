@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 namespace Quor {
 
+class HLSPacket;
 class PreviewAudioPacket;
 class PreviewPosPacket;
 class PreviewVideoPacket;
@@ -44,6 +46,8 @@ public:
     PreviewVideoPacket* videoPacket() const { return videoPacket_.get(); }
     PreviewAudioPacket* audioPacket() const { return audioPacket_.load(); }
     PreviewPosPacket* posPacket() const { return posPacket_.get(); }
+    // The packet that fetches media of that kind, or null.
+    HLSPacket* packet(Media media) const;
     // The decoding side of the video, which a decoding thread serves; null before videoStart.
     VideoDecodingStream* decodingStream() const;
     // Tells every packet that its stream is going away: no request is written and nothing decoded.
@@ -66,9 +70,8 @@ private:
     KyvPreviewInfo request_;
     std::atomic<KyvUserDefinedData> userData_;
     std::atomic<int32_t> audioSwitch_;
-    std::atomic<KyvPreviewFrameCallback> videoCallback_{nullptr};
-    std::atomic<KyvPreviewFrameCallback> audioCallback_{nullptr};
-    std::atomic<KyvPreviewFrameCallback> posCallback_{nullptr};
+    // By media kind.
+    std::array<std::atomic<KyvPreviewFrameCallback>, 3> callbacks_{};
     const bool decodeVideo_;
     const bool decodeAudio_;
     std::unique_ptr<PreviewVideoPacket> videoPacket_;
