@@ -6,17 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "ListenOnLoopback.h"
+
 AcceptedPeer::AcceptedPeer() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 4) != 0)
-        return;
-    socklen_t length = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listenFd_ = sockettest::listenOnLoopback(4, address);
+    if (listenFd_ >= 0)
+        port_ = ntohs(address.sin_port);
 }
 
 AcceptedPeer::~AcceptedPeer() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ListenOnLoopback.h"
 #include "LoopbackListener.h"
 #include "QuorSDK.h"
 #include "SocketTestSupport.h"
@@ -31,13 +32,9 @@ namespace {
 class SilentListener {
 public:
     SilentListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 256) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        fd_ = listenOnLoopback(256, address);
+        if (fd_ < 0)
             throw std::runtime_error("cannot listen");
         port_ = ntohs(address.sin_port);
     }

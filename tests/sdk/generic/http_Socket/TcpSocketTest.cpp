@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ListenOnLoopback.h"
 #include "LoopbackListener.h"
 #include "ScriptedPeer.h"
 #include "SocketTestSupport.h"
@@ -63,13 +64,9 @@ struct SplitCase {
 class FullListener {
 public:
     FullListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 0) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        fd_ = listenOnLoopback(0, address);
+        if (fd_ < 0)
             throw std::runtime_error("cannot listen");
         port_ = ntohs(address.sin_port);
         for (int& filler : fillers_) {
