@@ -32,10 +32,6 @@ inline void writeBgr(const YuvToRgbTables& t, int32_t y, int u, int v, uint8_t* 
 
 } // namespace
 
-const YuvToRgbTables& YuvToRgbTables::instance() {
-    return kTables;
-}
-
 void convertYuy2ToBgr24(int width, int height, const uint8_t* source, uint8_t* destination) {
     const YuvToRgbTables& t = kTables;
     const int pairs = width / 2;

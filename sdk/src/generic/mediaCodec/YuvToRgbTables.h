@@ -17,8 +17,6 @@ struct YuvToRgbTables {
     // Indexed with a value from -384 to 639 plus kClampOffset.
     std::array<uint8_t, 1024> clamp;
 
-    static const YuvToRgbTables& instance();
-
     uint8_t clamped(int32_t fixedPoint) const { return clamp[(fixedPoint >> 16) + kClampOffset]; }
 };
 
