@@ -8,6 +8,7 @@
 #include "DeviceInfo.h"
 #include "HttpProtocol.h"
 #include "HttpResponseHead.h"
+#include "LoopbackInfo.h"
 #include "ScriptedPeer.h"
 #include "SimpleSocket.h"
 
@@ -17,10 +18,7 @@ using testsupport::ScriptedPeer;
 namespace {
 
 DeviceInfo loopbackInfo(uint16_t port, const std::string& credential) {
-    DeviceInfo info;
-    info.ip = "127.0.0.1";
-    info.port = port;
-    info.timeout = 30;
+    DeviceInfo info = devicetest::loopbackInfo(port);
     info.credential = credential;
     return info;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DeviceTestSupport.h"
+#include "LoopbackInfo.h"
 #include "NotifyPacket.h"
 #include "ScriptedPeer.h"
 #include "XmlMessageReader.h"
@@ -14,10 +15,6 @@ using testsupport::ScriptedPeer;
 using Step = ScriptedPeer::Step;
 
 namespace {
-
-std::string answer(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 std::string registerReply(const std::string& items, int action = 7, int section = 64) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"" + std::to_string(action) +

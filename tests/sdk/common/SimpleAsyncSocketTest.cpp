@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "KyvCode.h"
+#include "LoopbackInfo.h"
 #include "LoopbackListener.h"
 #include "ScriptedPeer.h"
 
 using namespace std::chrono_literals;
 using Quor::DeviceInfo;
 using Quor::SimpleAsyncSocket;
+using devicetest::loopbackInfo;
 using testsupport::ScriptedPeer;
 using Step = ScriptedPeer::Step;
 
@@ -121,9 +123,7 @@ class SimpleAsyncSocketTest : public ::testing::Test {
 protected:
     void start(std::vector<ScriptedPeer::Script> scripts, int32_t timeoutSeconds = 20) {
         peer = std::make_unique<ScriptedPeer>(std::move(scripts));
-        info.ip = "127.0.0.1";
-        info.port = peer->port();
-        info.timeout = timeoutSeconds;
+        info = loopbackInfo(peer->port(), timeoutSeconds);
         ASSERT_EQ(socket.connect(info), KYVCODE_S_OKAY);
     }
 
@@ -346,10 +346,7 @@ TEST_F(SimpleAsyncSocketTest, RangeLineOfTheAnswerIsNoted) {
 
 TEST(SimpleAsyncSocket, ConnectToAClosedPortFails) {
     SimpleAsyncSocket socket;
-    DeviceInfo info;
-    info.ip = "127.0.0.1";
-    info.port = testsupport::unusedLoopbackPort();
-    info.timeout = 10;
+    const DeviceInfo info = loopbackInfo(testsupport::unusedLoopbackPort(), 10);
     EXPECT_EQ(socket.connect(info), KYVCODE_E_NETWORK_CONNECT_FAILED);
     EXPECT_FALSE(socket.isOpen());
 }
@@ -388,10 +385,7 @@ private:
 TEST(SimpleAsyncSocket, DestroyingWithAnOutstandingReceiveWaitsForItsCompletion) {
     ScriptedPeer peer({{Step::readRequest(), Step::send(multipartHead() + part("heartbeat uid=\"0\""))}});
     SlowHandler handler;
-    DeviceInfo info;
-    info.ip = "127.0.0.1";
-    info.port = peer.port();
-    info.timeout = 20;
+    const DeviceInfo info = loopbackInfo(peer.port(), 20);
     {
         SimpleAsyncSocket socket;
         ASSERT_EQ(socket.connect(info), KYVCODE_S_OKAY);

@@ -3,23 +3,17 @@
 #include <string>
 
 #include "DeviceInfo.h"
+#include "LoopbackInfo.h"
 #include "LoopbackListener.h"
 #include "ScriptedPeer.h"
 #include "SimpleSocket.h"
 
 using namespace Quor;
+using devicetest::loopbackInfo;
 using testsupport::ScriptedPeer;
 using Step = ScriptedPeer::Step;
 
 namespace {
-
-DeviceInfo loopbackInfo(uint16_t port, int32_t timeout = 30) {
-    DeviceInfo info;
-    info.ip = "127.0.0.1";
-    info.port = port;
-    info.timeout = timeout;
-    return info;
-}
 
 struct Exchange {
     int result;

@@ -10,27 +10,20 @@
 
 #include "DeviceInfo.h"
 #include "KyvCode.h"
+#include "LoopbackInfo.h"
 #include "ScriptedPeer.h"
 #include "SocketPool.h"
 
 using namespace std::chrono_literals;
 using namespace Quor;
+using devicetest::answer;
+using devicetest::loopbackInfo;
 using testsupport::ScriptedPeer;
 using Step = ScriptedPeer::Step;
 
 namespace {
 
-DeviceInfo loopbackInfo(uint16_t port) {
-    DeviceInfo info;
-    info.ip = "127.0.0.1";
-    info.port = port;
-    info.timeout = 60;
-    return info;
-}
-
-std::string answer(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
+constexpr int32_t kPoolTimeout = 60;
 
 // Plays a user of the pooled asynchronous socket as the backup and search jobs are: it gives the socket back
 // from within its handler once the answer has ended or failed.
@@ -87,7 +80,7 @@ private:
 
 TEST(SocketPoolAsync, AcquireAndReleaseRules) {
     ScriptedPeer peer;
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     EXPECT_EQ(pool.acquireAsyncSocket(nullptr), KYVCODE_E_INVALID_PARAMETER);
     EXPECT_EQ(pool.releaseAsyncSocket(nullptr), KYVCODE_E_INVALID_PARAMETER);
@@ -104,7 +97,7 @@ TEST(SocketPoolAsync, AcquireAndReleaseRules) {
 
 TEST(SocketPoolAsync, SecondUserWaitsUntilTheFirstGivesTheSocketBack) {
     ScriptedPeer peer;
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     SimpleAsyncSocket* first = nullptr;
     ASSERT_EQ(pool.acquireAsyncSocket(&first), KYVCODE_S_OKAY);
@@ -136,7 +129,7 @@ TEST(SocketPoolAsync, RequestsHandTheSocketOnFromTheirHandlers) {
         script.push_back(Step::send(answer("answer " + std::to_string(i))));
     }
     ScriptedPeer peer({script});
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     for (int i = 0; i < kRequests; ++i) {
         SimpleAsyncSocket* socket = nullptr;
@@ -153,7 +146,7 @@ TEST(SocketPoolAsync, RequestsHandTheSocketOnFromTheirHandlers) {
 
 TEST(SocketPoolAsync, CloseAllEndsAnOutstandingRequestAndTheNextAcquireReconnects) {
     ScriptedPeer peer({{Step::readRequest()}, {Step::readRequest(), Step::send(answer("ok"))}});
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     SimpleAsyncSocket* socket = nullptr;
     ASSERT_EQ(pool.acquireAsyncSocket(&socket), KYVCODE_S_OKAY);
@@ -178,7 +171,7 @@ TEST(SocketPoolAsync, CloseAllEndsAnOutstandingRequestAndTheNextAcquireReconnect
 TEST(SocketPoolAsync, DestroyingThePoolEndsARequestWhoseHandlerGivesTheSocketBack) {
     ScriptedPeer peer(
         {{Step::readRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345")}});
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     auto pool = std::make_unique<SocketPool>(info);
     SimpleAsyncSocket* socket = nullptr;
     ASSERT_EQ(pool->acquireAsyncSocket(&socket), KYVCODE_S_OKAY);

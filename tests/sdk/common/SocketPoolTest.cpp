@@ -6,24 +6,20 @@
 
 #include "DeviceInfo.h"
 #include "HttpServerProcess.h"
+#include "LoopbackInfo.h"
 #include "LoopbackListener.h"
 #include "ScriptedPeer.h"
 #include "SocketPool.h"
 
 using namespace Quor;
+using devicetest::loopbackInfo;
 using testsupport::HttpServerProcess;
 using testsupport::ScriptedPeer;
 using Step = ScriptedPeer::Step;
 
 namespace {
 
-DeviceInfo loopbackInfo(uint16_t port) {
-    DeviceInfo info;
-    info.ip = "127.0.0.1";
-    info.port = port;
-    info.timeout = 60;
-    return info;
-}
+constexpr int32_t kPoolTimeout = 60;
 
 // The connection number python's server writes into each answer.
 std::string connectionOf(const std::string& header) {
@@ -44,7 +40,7 @@ const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
 class SocketPoolWithHttpServer : public ::testing::Test {
 protected:
     HttpServerProcess server;
-    DeviceInfo info = loopbackInfo(server.port());
+    DeviceInfo info = loopbackInfo(server.port(), kPoolTimeout);
     SocketPool pool{info};
 };
 
@@ -111,7 +107,7 @@ TEST_F(SocketPoolWithHttpServer, CloseAllMakesTheNextRequestReconnect) {
 
 TEST(SocketPool, NewCredentialAppliesToTheNextRequest) {
     ScriptedPeer peer({{Step::readRequest(), Step::send(kOk), Step::readRequest(), Step::send(kOk)}});
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     ASSERT_EQ(pool.doHttpRequest("GET", "/before", "", nullptr, nullptr), 1);
     info.credential = "bmV3";
@@ -127,7 +123,7 @@ TEST(SocketPool, NewCredentialAppliesToTheNextRequest) {
 
 TEST(SocketPool, AcquireAndReleaseRules) {
     ScriptedPeer peer;
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     EXPECT_EQ(pool.acquireSocket(nullptr), 1004);
     EXPECT_EQ(pool.releaseSocket(nullptr), 1004);
@@ -142,7 +138,7 @@ TEST(SocketPool, AcquireAndReleaseRules) {
 }
 
 TEST(SocketPool, ConnectFailureIsReportedAndRetriedByTheNextCaller) {
-    DeviceInfo info = loopbackInfo(testsupport::unusedLoopbackPort());
+    DeviceInfo info = loopbackInfo(testsupport::unusedLoopbackPort(), kPoolTimeout);
     SocketPool pool(info);
     SimpleSocket* socket = nullptr;
     EXPECT_EQ(pool.acquireSocket(&socket), 4000005);
@@ -157,7 +153,7 @@ TEST(SocketPool, HttpErrorKeepsTheSocketIdleAndOpen) {
     ScriptedPeer peer(
         {{Step::readRequest(), Step::send("HTTP/1.1 401 Unauthorized\r\nContent-Length: 6\r\n\r\ndenied"),
           Step::readRequest(), Step::send(kOk)}});
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     std::string content;
     EXPECT_EQ(pool.doHttpRequest("GET", "/a", "", nullptr, &content), 4001401);
@@ -172,7 +168,7 @@ TEST(SocketPool, OverflowedHeadIsNotReadAsTheNextAnswer) {
         "HTTP/1.1 200 OK\r\nX-Long: " + std::string(600, 'x') + "\r\nContent-Length: 2\r\n\r\nno";
     ScriptedPeer peer(
         {{Step::readRequest(), Step::send(overflowing)}, {Step::readRequest(), Step::send(kOk)}});
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     std::string content;
     EXPECT_EQ(pool.doHttpRequest("GET", "/a", "", nullptr, &content), 1006);
@@ -184,7 +180,7 @@ TEST(SocketPool, OverflowedHeadIsNotReadAsTheNextAnswer) {
 
 TEST(SocketPool, CloseAllEndsARequestInProgress) {
     ScriptedPeer peer({{Step::readRequest()}, {Step::readRequest(), Step::send(kOk)}});
-    DeviceInfo info = loopbackInfo(peer.port());
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
     SocketPool pool(info);
     int stalledResult = 0;
     std::thread stalled([&] { stalledResult = pool.doHttpRequest("GET", "/stalled", "", nullptr, nullptr); });

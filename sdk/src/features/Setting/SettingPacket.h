@@ -29,7 +29,6 @@ public:
     // Tells the service that its conversation is over (4040006).
     ~SettingPacket() override;
 
-    void setServicePath(std::string servicePath) { servicePath_ = std::move(servicePath); }
     // The Action name of the next document.
     void setActionName(int32_t actionName) { actionName_ = actionName; }
     // The code that events read from notifications carry.
@@ -52,7 +51,7 @@ private:
     Service& service_;
     SettingRequestBuilder builder_;
     SettingReplyReader reply_;
-    std::string servicePath_;
+    const std::string servicePath_;
     int32_t actionName_ = 0;
     intptr_t notifyCode_ = 0;
 };

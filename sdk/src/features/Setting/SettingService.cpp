@@ -57,7 +57,6 @@ int SettingService::getInfo(int32_t option, intptr_t parameter1, intptr_t) {
         return packet_->getReplyItem(itemAt(parameter1));
     if (option != SettingPacket::kOneItemRequest)
         return 0;
-    packet_->setServicePath(kServicePath);
     packet_->setActionName(kReadAction);
     return packet_->sendCommand(option, itemAt(parameter1));
 }
@@ -66,10 +65,8 @@ int SettingService::setInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!packet_)
         return 0;
     const SettingItem* item = itemAt(parameter1);
-    if (item != nullptr) {
-        packet_->setServicePath(kServicePath);
+    if (item != nullptr)
         packet_->setActionName(item->category);
-    }
     return packet_->sendCommand(option, item);
 }
 

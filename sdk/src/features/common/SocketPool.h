@@ -13,8 +13,9 @@ namespace Quor {
 
 class Service;
 
-// A device's connections: one blocking socket and one asynchronous socket, each created on first use, kept open between requests and reconnected after a failure. Callers wait while a socket is in use,
-// so every request of a device runs after the previous one.
+// A device's connections: one blocking socket and one asynchronous socket, each created on first use, kept
+// open between requests and reconnected after a failure. Callers wait while a socket is in use, so every
+// request of a device runs after the previous one.
 class SocketPool {
 public:
     // `info` is the device's own record, read at every acquire so that a new credential applies at once.

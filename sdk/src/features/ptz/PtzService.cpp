@@ -70,7 +70,6 @@ int PtzService::setInfo(int32_t option, intptr_t parameter1, intptr_t) {
 }
 
 void PtzService::aimSettingPacket() {
-    settingPacket_->setServicePath(PtzPacket::PTZ_SERVICE_PREFIX);
     settingPacket_->setActionName(kSettingAction);
 }
 
