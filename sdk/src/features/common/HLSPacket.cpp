@@ -12,6 +12,7 @@
 #include "KyvCode.h"
 #include "SdkLog.h"
 #include "Service.h"
+#include "Utility.h"
 #include "generic/http_Socket/HttpConnection.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
 #include "generic/http_Socket/SockHandlerPool.h"
@@ -30,10 +31,6 @@ constexpr std::string_view kNoMedia = "-1";
 
 // Consumption of a part ended with further bytes, now at the start of the head buffer.
 constexpr int kNextPart = -1;
-
-unsigned idOf(const void* object) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object));
-}
 
 // The part length: one to eight hexadecimal digits, as "%08X" writes it.
 std::optional<uint32_t> readHexLength(std::string_view text) {
@@ -214,8 +211,8 @@ int HLSPacket::processCameraMediaInfo(const char* data, int size) {
     std::lock_guard lock(mutex_);
     if (!playlistPath_.empty())
         return kListParsed;
-    std::printf("pkt %08X, process Camera r %d, p %d\n", idOf(this), size, listExpected_);
-    SDK_LOG(0, service_, "pkt %08X, process Camera r %d, p %d\n", idOf(this), size, listExpected_);
+    std::printf("pkt %08X, process Camera r %d, p %d\n", traceId(this), size, listExpected_);
+    SDK_LOG(0, service_, "pkt %08X, process Camera r %d, p %d\n", traceId(this), size, listExpected_);
     int length = 0;
     if (collectListPiece(data, size, false, length) == kNeedMoreBytes)
         return kNeedMoreBytes;
@@ -223,7 +220,7 @@ int HLSPacket::processCameraMediaInfo(const char* data, int size) {
     const std::string_view list(listBuffer_.get(), static_cast<size_t>(length));
     const size_t match = list.find(listName(false));
     if (match == std::string_view::npos) {
-        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", idOf(this),
+        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", traceId(this),
                 listBuffer_.get());
         sendMediaEvent(KYVCODE_M_LIVE_PREVIEW_OVER_STREAM);
         return kNotOffered;
@@ -231,7 +228,7 @@ int HLSPacket::processCameraMediaInfo(const char* data, int size) {
     const size_t lineEnd = list.find(kLineEnd, match);
     // A line too long for a path is refused like one that never ends.
     if (lineEnd == std::string_view::npos || lineEnd - match > kMaxLineLength) {
-        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", idOf(this),
+        SDK_LOG(1, service_, "pkt %08X, M3U8 list error in media info list %s", traceId(this),
                 listBuffer_.get());
         return kNotOffered;
     }
@@ -327,11 +324,11 @@ int HLSPacket::onMultipartHead(const char* text, int length) {
     }
     if (!announced) {
         partType_.store(kNoPart);
-        SDK_LOG(1, service_, "HLS(%08X) : part head without length", idOf(this));
+        SDK_LOG(1, service_, "HLS(%08X) : part head without length", traceId(this));
         return kProtocolError;
     }
     if (*announced > static_cast<uint32_t>(kMaxPartLength)) {
-        SDK_LOG(1, service_, "HLS(%08X) : part length %u refused", idOf(this), *announced);
+        SDK_LOG(1, service_, "HLS(%08X) : part length %u refused", traceId(this), *announced);
         return kProtocolError;
     }
     partLength_ = static_cast<int32_t>(*announced);
@@ -339,8 +336,8 @@ int HLSPacket::onMultipartHead(const char* text, int length) {
         payload_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(partLength_)]());
         payloadCapacity_ = payload_ ? partLength_ : 0;
         if (!payload_) {
-            std::printf("===HLS(%08X) realloc frameBuffer in HLSPacket=== \n", idOf(this));
-            SDK_LOG(1, service_, "===HLS(%08X) realloc frameBuffer in HLSPacket===", idOf(this));
+            std::printf("===HLS(%08X) realloc frameBuffer in HLSPacket=== \n", traceId(this));
+            SDK_LOG(1, service_, "===HLS(%08X) realloc frameBuffer in HLSPacket===", traceId(this));
             return kProtocolError;
         }
     }
@@ -383,8 +380,8 @@ int HLSPacket::processMultiPartPayload(const char* data, int size) {
 
 bool HLSPacket::appendToHeadBuffer(const char* data, int size) {
     if (size > kHeadBufferSize - headUsed_) {
-        SDK_LOG(1, service_, "HLS(%08X) can't find complete header", idOf(this));
-        std::printf("processMultiPartPayload:: HLS(%08X) can't find complete header", idOf(this));
+        SDK_LOG(1, service_, "HLS(%08X) can't find complete header", traceId(this));
+        std::printf("processMultiPartPayload:: HLS(%08X) can't find complete header", traceId(this));
         return false;
     }
     std::memcpy(headBuffer_.data() + headUsed_, data, static_cast<size_t>(size));
@@ -397,12 +394,12 @@ int HLSPacket::takePartHead(const char*& rest, int& restSize) {
     const size_t start = collected.find(kContentType);
     const size_t end = start == std::string_view::npos ? start : collected.find(kHeadEnd, start);
     if (end == std::string_view::npos) {
-        SDK_LOG(1, service_, "HLS(%08X) : can't find Content-Type", idOf(this));
+        SDK_LOG(1, service_, "HLS(%08X) : can't find Content-Type", traceId(this));
         return kKeepReceiving;
     }
     const size_t headLength = end + kHeadEnd.size() - start;
     if (headLength > kMaxLineLength) {
-        SDK_LOG(1, service_, "HLS(%08X) : part head of %zu bytes refused", idOf(this), headLength);
+        SDK_LOG(1, service_, "HLS(%08X) : part head of %zu bytes refused", traceId(this), headLength);
         return kProtocolError;
     }
     std::memcpy(partHead_.data(), collected.data() + start, headLength);
@@ -419,7 +416,7 @@ int HLSPacket::consumeEndArea(const char* data, int size) {
     if (size == 0)
         return kKeepReceiving;
     if (size > kEndAreaSize - endAreaCount_) {
-        SDK_LOG(1, service_, "HLS(%08X) : no closing boundary after the last part", idOf(this));
+        SDK_LOG(1, service_, "HLS(%08X) : no closing boundary after the last part", traceId(this));
         return kProtocolError;
     }
     std::memcpy(endArea_.data() + endAreaCount_, data, static_cast<size_t>(size));
@@ -446,7 +443,7 @@ int HLSPacket::consumePayload(const char*& data, int& size) {
     // in it already).
     const int leftover = size - missing;
     if (leftover > kHeadBufferSize) {
-        SDK_LOG(1, service_, "HLS(%08X) can't find complete header", idOf(this));
+        SDK_LOG(1, service_, "HLS(%08X) can't find complete header", traceId(this));
         return kProtocolError;
     }
     std::memmove(headBuffer_.data(), data + missing, static_cast<size_t>(leftover));
@@ -478,9 +475,9 @@ void HLSPacket::finishSegment() {
         difference.seconds -= 1;
     }
     lastSegmentEnd_ = now;
-    SDK_LOG(0, service_, "HLS(%08X) : < sendRequestTime low : %d, high : %d >", idOf(this),
+    SDK_LOG(0, service_, "HLS(%08X) : < sendRequestTime low : %d, high : %d >", traceId(this),
             static_cast<int>(now.seconds), static_cast<int>(now.microseconds));
-    SDK_LOG(0, service_, "HLS(%08X) : < diffRequestTime low : %d, high : %d >", idOf(this),
+    SDK_LOG(0, service_, "HLS(%08X) : < diffRequestTime low : %d, high : %d >", traceId(this),
             static_cast<int>(difference.seconds), static_cast<int>(difference.microseconds));
     segmentStepResult_.store(kSegmentEnded);
     if (mode_.load() == kModePaused)
@@ -494,7 +491,7 @@ int HLSPacket::writeRequest(char* requestBuffer, const std::string& url) {
     char* cursor = requestBuffer;
     if (makeHttpRequestHeader(cursor, requestBuffer + kMaxRequestLength, "GET", url.c_str(), record_, 0) !=
         KYVCODE_S_OKAY) {
-        SDK_LOG(1, service_, "HLS(%08X) : request for %s does not fit", idOf(this), url.c_str());
+        SDK_LOG(1, service_, "HLS(%08X) : request for %s does not fit", traceId(this), url.c_str());
         return 0;
     }
     return static_cast<int>(cursor - requestBuffer);
@@ -550,7 +547,7 @@ void HLSPacket::onResponseHead(int status, int* contentLength) {
         return;
     // Whatever else the recorder answers is not media: its body must not be parsed as a list or a segment.
     if (status != 200) {
-        SDK_LOG(1, service_, "===HLS(%08X) HTTP status %d in protocol state %d===", idOf(this), status,
+        SDK_LOG(1, service_, "===HLS(%08X) HTTP status %d in protocol state %d===", traceId(this), status,
                 state);
         setProtocolState(kStateStopped);
         return;
@@ -561,7 +558,7 @@ void HLSPacket::onResponseHead(int status, int* contentLength) {
 
 bool HLSPacket::expectList(int length) {
     if (length > kMaxListLength || (length > listCapacity_ && !growListBuffer(length))) {
-        SDK_LOG(1, service_, "===HLS(%08X) list of %d bytes refused===", idOf(this), length);
+        SDK_LOG(1, service_, "===HLS(%08X) list of %d bytes refused===", traceId(this), length);
         setProtocolState(kStateStopped);
         return false;
     }
@@ -654,15 +651,15 @@ int HLSPacket::upHandler(int32_t event, void* data, int32_t size) {
         onMediaContent(static_cast<const char*>(data), size);
         break;
     case HttpConnection::kEventTimeout:
-        SDK_LOG(1, service_, "===HLS(%08X) TCP TIMEOUT===", idOf(this));
+        SDK_LOG(1, service_, "===HLS(%08X) TCP TIMEOUT===", traceId(this));
         break;
     case HttpConnection::kEventDisconnect:
-        SDK_LOG(1, service_, "===HLS(%08X) TCP DISCONNECT===", idOf(this));
+        SDK_LOG(1, service_, "===HLS(%08X) TCP DISCONNECT===", traceId(this));
         onTcpDisconnect();
         break;
     case HttpConnection::kEventDestroyed:
         std::printf("=====>SOCKET_ALREADY_DELETE_BE_SET : %d <%08X, %08X>\n", connectionGone_.load() ? 1 : 0,
-                    idOf(this), idOf(mediaConnection_.load()));
+                    traceId(this), traceId(mediaConnection_.load()));
         connectionGone_.store(true);
         break;
     default:
@@ -674,7 +671,7 @@ int HLSPacket::upHandler(int32_t event, void* data, int32_t size) {
 void HLSPacket::onMediaHead(int contentLength) {
     HttpConnection* media = mediaConnection_.load();
     if (media == nullptr) {
-        SDK_LOG(0, service_, "pkt %08X, connection is null", idOf(this));
+        SDK_LOG(0, service_, "pkt %08X, connection is null", traceId(this));
         return;
     }
     const std::string status = media->GetStatus();
@@ -684,7 +681,7 @@ void HLSPacket::onMediaHead(int contentLength) {
     }
     closing_.store(false);
     const int32_t state = protocolState_.load();
-    SDK_LOG(0, service_, "pkt %08X, Header come in with payload size %d in protocol state %d", idOf(this),
+    SDK_LOG(0, service_, "pkt %08X, Header come in with payload size %d in protocol state %d", traceId(this),
             contentLength, state);
     if (state == kStateWaitingForList || state == kStateWaitingForPlaylist)
         expectList(contentLength);
@@ -693,7 +690,7 @@ void HLSPacket::onMediaHead(int contentLength) {
 void HLSPacket::onMediaContent(const char* data, int size) {
     HttpConnection* media = mediaConnection_.load();
     if (media == nullptr) {
-        SDK_LOG(0, service_, "pkt %08X, connection is null", idOf(this));
+        SDK_LOG(0, service_, "pkt %08X, connection is null", traceId(this));
         return;
     }
     const std::string status = media->GetStatus();
@@ -703,7 +700,7 @@ void HLSPacket::onMediaContent(const char* data, int size) {
     }
     const int32_t state = protocolState_.load();
     if (state == kStateWaitingForList) {
-        SDK_LOG(0, service_, "pkt %08X, payload come in in state %d", idOf(this), state);
+        SDK_LOG(0, service_, "pkt %08X, payload come in in state %d", traceId(this), state);
         if (processCameraMediaInfo(data, size) == kListParsed)
             setProtocolState(kStateWaitingForPlaylist);
     } else if (state == kStateWaitingForPlaylist) {
@@ -759,22 +756,22 @@ void HLSPacket::dropMediaConnection(HttpConnection& media) {
 
 void HLSPacket::reportMediaStatus(const std::string& status, bool content) {
     if (status == "404") {
-        SDK_LOG(1, service_, "===HLS(%08X) %s NOT FOUND===", idOf(this), status.c_str());
+        SDK_LOG(1, service_, "===HLS(%08X) %s NOT FOUND===", traceId(this), status.c_str());
         onHttpError(2, "404", 0);
     } else if (status == "408") {
         std::printf("httpConnection->GetStatus() = %s\n", status.c_str());
-        SDK_LOG(1, service_, "===HLS(%08X) %s TIMEOUT===", idOf(this), status.c_str());
+        SDK_LOG(1, service_, "===HLS(%08X) %s TIMEOUT===", traceId(this), status.c_str());
         onHttpError(2, "408", 0);
     } else if (status == "401" && content) {
-        std::printf("<%08X> httpConnection->GetStatus() = %s\n", idOf(this), status.c_str());
-        SDK_LOG(1, service_, "===HLS(%08X) %s UNAUTHORIZED===", idOf(this), status.c_str());
+        std::printf("<%08X> httpConnection->GetStatus() = %s\n", traceId(this), status.c_str());
+        SDK_LOG(1, service_, "===HLS(%08X) %s UNAUTHORIZED===", traceId(this), status.c_str());
         onHttpError(2, "401", 0);
         if (service_ != nullptr)
             service_->postEvent(KYVCODE_M_NETWORK_ERROR, nullptr, KYVCODE_E_NETWORK_HTTP_ERROR + 401);
     } else {
         if (!content)
             std::printf("httpConnection->GetStatus() = %s\n", status.c_str());
-        SDK_LOG(1, service_, "===HLS(%08X) EXCEPTION===", idOf(this));
+        SDK_LOG(1, service_, "===HLS(%08X) EXCEPTION===", traceId(this));
         onHttpError(2, status.c_str(), 0);
     }
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "Service.h"
+#include "Utility.h"
 
 namespace Quor {
 
@@ -70,7 +71,9 @@ struct LineBuffer {
     }
 };
 
-int moduleIndexOf(const Service* object) { return object ? object->getClassId() + 1 : 0; }
+int moduleIndexOf(const Service* object) {
+    return object ? object->getClassId() + 1 : 0;
+}
 
 uint32_t thresholdOf(int moduleIndex) {
     if (moduleIndex < 0 || moduleIndex >= static_cast<int>(SdkLog::kModuleCount))
@@ -180,7 +183,7 @@ void SdkLog::write(int level, const Service* object, const char* file, int line,
     if (object) {
         int index = moduleIndexOf(object);
         const char* name = index >= 0 && index < 15 ? kModuleNames[index] : "UNKNOW";
-        buffer.append("|%s(%08X)", name, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)));
+        buffer.append("|%s(%08X)", name, traceId(object));
     } else {
         buffer.append("|%s", kModuleNames[0]);
     }

@@ -5,16 +5,9 @@
 
 #include "KyvCode.h"
 #include "SdkLog.h"
+#include "Utility.h"
 
 namespace Quor {
-
-namespace {
-
-uint32_t identityOf(const void* object) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
-}
-
-} // namespace
 
 SocketPool::SocketPool(const DeviceInfo& info, const Service* logOwner) : info_(info), logOwner_(logOwner) {}
 
@@ -97,7 +90,7 @@ template <class Socket> int SocketPool::acquire(Slot<Socket>& slot, Socket** out
     slot.inUse = 1;
     *out = slot.socket.get();
     lock.unlock();
-    SDK_LOG(1, logOwner_, "one socket giving away(%08X), total %d socks now", identityOf(*out), slot.created);
+    SDK_LOG(1, logOwner_, "one socket giving away(%08X), total %d socks now", traceId(*out), slot.created);
     return KYVCODE_S_OKAY;
 }
 
@@ -110,7 +103,7 @@ template <class Socket> int SocketPool::release(Slot<Socket>& slot, Socket* sock
     slot.inUse = 0;
     slot.released.notify_one();
     lock.unlock();
-    SDK_LOG(1, logOwner_, "one socket taking back(%08X)", identityOf(socket));
+    SDK_LOG(1, logOwner_, "one socket taking back(%08X)", traceId(socket));
     return KYVCODE_S_OKAY;
 }
 

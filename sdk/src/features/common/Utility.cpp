@@ -83,7 +83,9 @@ int getCpuCount() {
     return count > 0 ? static_cast<int>(count) : 1;
 }
 
-void setCpuCountOverride(int count) { cpuCountOverride.store(count > 0 ? count : 0); }
+void setCpuCountOverride(int count) {
+    cpuCountOverride.store(count > 0 ? count : 0);
+}
 
 int utf8ToWide(wchar_t (&buffer)[kWideBufferLength], const char* text) {
     std::memset(buffer, 0, sizeof buffer);
@@ -196,8 +198,8 @@ bool addressToText(const sockaddr_in& address, std::string& text, int flags) {
         return true;
     }
     char host[NI_MAXHOST];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, host, sizeof host, nullptr, 0,
-                    NI_NAMEREQD) != 0)
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, host, sizeof host, nullptr,
+                    0, NI_NAMEREQD) != 0)
         return false;
     text = host;
     return true;
@@ -211,8 +213,16 @@ std::string toLower(const std::string& text) {
     return lower;
 }
 
-bool caseInsensitiveLess(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+bool caseInsensitiveLess(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
 
-const char* notAvailable() { return "Not available"; }
+const char* notAvailable() {
+    return "Not available";
+}
+
+uint32_t traceId(const void* object) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
+}
 
 } // namespace Quor

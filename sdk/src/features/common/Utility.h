@@ -28,5 +28,7 @@ bool addressToText(const sockaddr_in& address, std::string& text, int flags);
 std::string toLower(const std::string& text);
 bool caseInsensitiveLess(const std::string& a, const std::string& b);
 const char* notAvailable();
+// The low 32 bits of an object's address: how trace and log lines name the object.
+uint32_t traceId(const void* object);
 
 } // namespace Quor

@@ -7,6 +7,7 @@
 #include "PreviewFrame.h"
 #include "PuxAudioCodec.h"
 #include "SdkLog.h"
+#include "Utility.h"
 
 namespace Quor {
 
@@ -31,7 +32,7 @@ AudioFramePool::~AudioFramePool() {
 }
 
 uint32_t AudioFramePool::ownerId() const {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner_));
+    return traceId(owner_);
 }
 
 bool AudioFramePool::passesUndecoded(uint32_t codec) const {

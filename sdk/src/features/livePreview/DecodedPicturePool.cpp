@@ -7,6 +7,7 @@
 
 #include "PreviewFrame.h"
 #include "SdkLog.h"
+#include "Utility.h"
 #include "generic/http_Socket/Semaphore.h"
 
 namespace Quor {
@@ -14,10 +15,6 @@ namespace Quor {
 namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(1);
-
-uint32_t idOf(const void* object) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
-}
 
 } // namespace
 
@@ -124,9 +121,9 @@ FrameEntry* DecodedPicturePool::takeForDelivery(const void* requester) {
         }
     }
     if (semaphore == nullptr)
-        SDK_LOG(1, nullptr, "videoPacket(%08X) : < videoPacketSem is NULL >", idOf(requester));
+        SDK_LOG(1, nullptr, "videoPacket(%08X) : < videoPacketSem is NULL >", traceId(requester));
     else if (!announced)
-        SDK_LOG(1, nullptr, "videoPacket(%08X) : < assistCallBackSemaphoreCount is 0 >", idOf(requester));
+        SDK_LOG(1, nullptr, "videoPacket(%08X) : < assistCallBackSemaphoreCount is 0 >", traceId(requester));
     if (announced) {
         semaphore->waitFor(kPoll);
         std::lock_guard lock(mutex_);

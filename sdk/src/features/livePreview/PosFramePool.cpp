@@ -5,6 +5,7 @@
 #include "FrameHeaderReader.h"
 #include "PreviewFrame.h"
 #include "SdkLog.h"
+#include "Utility.h"
 
 namespace Quor {
 
@@ -18,7 +19,7 @@ PosFramePool::~PosFramePool() {
 }
 
 uint32_t PosFramePool::ownerId() const {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner_));
+    return traceId(owner_);
 }
 
 PosFramePool::Outcome PosFramePool::push(const uint8_t* part, size_t length,

@@ -33,10 +33,6 @@ bool isStreamNumber(int32_t number) {
     return number >= 0 && number <= kLargestStreamNumber;
 }
 
-unsigned idOf(const void* object) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object));
-}
-
 // The processors this process may run on: pinned to some of them, it decodes with as many threads.
 int32_t usableProcessors() {
     const int32_t reported = getCpuCount();
@@ -163,15 +159,15 @@ int PreviewService::control(int32_t option, intptr_t parameter1, intptr_t parame
 int PreviewService::setCallback(Media media, KyvPreviewFrameCallback callback) {
     switch (media) {
     case Media::kVideo:
-        SDK_LOG(1, this, "appVideoCallback = %08X", idOf(reinterpret_cast<const void*>(callback)));
+        SDK_LOG(1, this, "appVideoCallback = %08X", traceId(reinterpret_cast<const void*>(callback)));
         videoCallback_.store(callback);
         break;
     case Media::kAudio:
-        SDK_LOG(1, this, "appAudioCallback = %08X", idOf(reinterpret_cast<const void*>(callback)));
+        SDK_LOG(1, this, "appAudioCallback = %08X", traceId(reinterpret_cast<const void*>(callback)));
         audioCallback_.store(callback);
         break;
     case Media::kPos:
-        SDK_LOG(1, this, "appPosCallback = %08X", idOf(reinterpret_cast<const void*>(callback)));
+        SDK_LOG(1, this, "appPosCallback = %08X", traceId(reinterpret_cast<const void*>(callback)));
         posCallback_.store(callback);
         break;
     }

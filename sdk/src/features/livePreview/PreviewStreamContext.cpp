@@ -11,6 +11,7 @@
 #include "PreviewPosPacket.h"
 #include "PreviewVideoPacket.h"
 #include "Service.h"
+#include "Utility.h"
 
 namespace Quor {
 
@@ -22,10 +23,6 @@ bool videoDecodeOf(int32_t decodeMode) {
 
 bool audioDecodeOf(int32_t decodeMode) {
     return decodeMode == KYV_PREVIEW_DECODE_AUDIO || decodeMode == KYV_PREVIEW_DECODE_BOTH;
-}
-
-unsigned idOf(const void* object) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object));
 }
 
 MediaPathParts livePaths(const char* mediaKind, int32_t streamNumber, int32_t camera) {
@@ -73,7 +70,7 @@ int PreviewStreamContext::videoStart() {
     if (!videoPacket_)
         return KYVCODE_E_OUT_OF_MEMORY;
     PreviewVideoPacket& packet = *videoPacket_;
-    std::printf("videoStart::videoPacket = %08X\n", idOf(&packet));
+    std::printf("videoStart::videoPacket = %08X\n", traceId(&packet));
     linkBelowService(packet);
     packet.setPathParts(livePaths("V", request_.streamNo, request_.cameraUid));
     packet.setMode(HLSPacket::kModeRunning);
@@ -92,7 +89,7 @@ int PreviewStreamContext::audioStart() {
             return KYVCODE_E_OUT_OF_MEMORY;
         audioPacket_.store(packet);
     }
-    std::printf("audioPacket = %08X\n", idOf(packet));
+    std::printf("audioPacket = %08X\n", traceId(packet));
     packet->setDecoding(decodeAudio_);
     linkBelowService(*packet);
     packet->setPathParts(livePaths("A", 0, request_.cameraUid));
@@ -108,7 +105,7 @@ int PreviewStreamContext::posStart() {
     if (!posPacket_)
         return KYVCODE_E_OUT_OF_MEMORY;
     PreviewPosPacket& packet = *posPacket_;
-    std::printf("posPacket = %08X\n", idOf(&packet));
+    std::printf("posPacket = %08X\n", traceId(&packet));
     linkBelowService(packet);
     packet.setPathParts(livePaths("P", 0, request_.cameraUid));
     packet.setMode(HLSPacket::kModeRunning);

@@ -10,6 +10,7 @@
 #include "KyvCode.h"
 #include "PreviewFrame.h"
 #include "SdkLog.h"
+#include "Utility.h"
 #include "VideoFramePool.h"
 #include "generic/http_Socket/Semaphore.h"
 #include "generic/mediaCodec/VideoOutputFormat.h"
@@ -282,7 +283,7 @@ bool PreviewVideoDecoder::fillPicture(FrameEntry& picture, const uint8_t* pixels
 }
 
 uint32_t PreviewVideoDecoder::ownerId() const {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&link_));
+    return traceId(&link_);
 }
 
 } // namespace Quor

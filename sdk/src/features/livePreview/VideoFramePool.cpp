@@ -8,6 +8,7 @@
 
 #include "PreviewFrame.h"
 #include "SdkLog.h"
+#include "Utility.h"
 #include "generic/http_Socket/Semaphore.h"
 
 namespace Quor {
@@ -307,7 +308,7 @@ void VideoFramePool::release(FrameEntry* entry) {
 }
 
 uint32_t VideoFramePool::ownerId() const {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner_));
+    return traceId(owner_);
 }
 
 } // namespace Quor

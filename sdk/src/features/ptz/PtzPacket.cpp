@@ -5,6 +5,7 @@
 #include "QuorSDK.h"
 #include "SdkLog.h"
 #include "Service.h"
+#include "Utility.h"
 
 namespace Quor {
 
@@ -112,7 +113,7 @@ int PtzPacket::sendCommand(int32_t option, intptr_t parameter1, intptr_t paramet
 }
 
 uint32_t PtzPacket::identity() const {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this));
+    return traceId(this);
 }
 
 } // namespace Quor

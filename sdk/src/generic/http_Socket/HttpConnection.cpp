@@ -10,6 +10,7 @@
 #include "HttpProtocol.h"
 #include "Ipv4Address.h"
 #include "SdkLog.h"
+#include "Utility.h"
 
 namespace Quor {
 
@@ -17,10 +18,10 @@ namespace {
 
 constexpr size_t kUploadBlockSize = 4096;
 
-unsigned traceTag(const void* object) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object)); }
-
 // A name that goes between double quotes in a part head must not end the quotes or the line.
-bool fitsQuotedField(const std::string& text) { return text.find_first_of("\"\r\n") == std::string::npos; }
+bool fitsQuotedField(const std::string& text) {
+    return text.find_first_of("\"\r\n") == std::string::npos;
+}
 
 } // namespace
 
@@ -36,8 +37,8 @@ HttpConnection::~HttpConnection() {
     if (upperHandler() != nullptr)
         RaiseEvent(kEventDestroyed, nullptr, 0);
     else
-        std::printf("Connection<%08X> pass by uphandler(0)\n", traceTag(this));
-    std::printf("[[[[[ DELETE Connection<%08X> ]]]]]\n", traceTag(this));
+        std::printf("Connection<%08X> pass by uphandler(0)\n", traceId(this));
+    std::printf("[[[[[ DELETE Connection<%08X> ]]]]]\n", traceId(this));
 }
 
 HttpConnection::OwnerCall::OwnerCall(HttpConnection& connection) : connection_(connection) {
@@ -266,7 +267,9 @@ void HttpConnection::OnRemoved() {
     std::printf("connectionSem.Wait() : %s Exit\n", text.c_str());
 }
 
-void HttpConnection::OnTimedOut() { RaiseEvent(kEventTimeout, nullptr, 0); }
+void HttpConnection::OnTimedOut() {
+    RaiseEvent(kEventTimeout, nullptr, 0);
+}
 
 void HttpConnection::OnDisconnected() {
     if (!CloseAndDelete())

@@ -11,12 +11,11 @@
 #include "Exception.h"
 #include "Socket.h"
 #include "SocketError.h"
+#include "Utility.h"
 
 namespace Quor {
 
 namespace {
-
-unsigned traceTag(const void* object) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(object)); }
 
 int64_t nowSeconds() {
     using namespace std::chrono;
@@ -125,7 +124,9 @@ void SocketHandler::SetInterest(Socket& socket, bool read, bool write) {
     }
 }
 
-void SocketHandler::ClearInterest(Socket& socket) { SetInterest(socket, false, false); }
+void SocketHandler::ClearInterest(Socket& socket) {
+    SetInterest(socket, false, false);
+}
 
 void SocketHandler::Remove(Socket* socket) {
     std::lock_guard lock(link_->handlerMutex());
@@ -505,10 +506,10 @@ void SocketHandler::EraseRemoved() {
                 members_.erase(socket);
         }
         if (socket->DestroyOnRemoval()) {
-            std::printf("================================== delete SOCKET : <%08X, %d>\n", traceTag(socket),
+            std::printf("================================== delete SOCKET : <%08X, %d>\n", traceId(socket),
                         socket->GetSocket());
             if (ownerDeletes)
-                std::printf("Disconnect : <%08X, %d>\n", traceTag(socket), socket->GetSocket());
+                std::printf("Disconnect : <%08X, %d>\n", traceId(socket), socket->GetSocket());
         }
         if (destroy)
             delete socket;
