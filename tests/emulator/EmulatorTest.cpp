@@ -10,6 +10,14 @@ void EmulatorTest::start(std::vector<std::string> options) {
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
 }
 
+void EmulatorTest::startWithSession(std::vector<std::string> options) {
+    start(std::move(options));
+    ASSERT_TRUE(started());
+    std::string boundary;
+    session_ = login(boundary);
+    ASSERT_FALSE(boundary.empty());
+}
+
 std::unique_ptr<testsupport::RawHttpClient> EmulatorTest::connect() const {
     return std::make_unique<testsupport::RawHttpClient>(emulator_->port());
 }

@@ -25,6 +25,9 @@ protected:
     void start(std::vector<std::string> options = {});
     bool started() const { return emulator_ && emulator_->started(); }
     testsupport::RecorderEmulatorProcess& emulator() { return *emulator_; }
+    // Starts the emulator and logs in; requests with sessionCredentials() are then accepted while
+    // session_, the login's notify stream, stays open.
+    void startWithSession(std::vector<std::string> options = {});
 
     std::unique_ptr<testsupport::RawHttpClient> connect() const;
     // One request on a new connection and its answer.
@@ -40,6 +43,8 @@ protected:
     static std::string registerBody();
     static std::string logoutBody();
     static std::string sessionCredentials(const std::string& clientId = kClientId);
+
+    std::unique_ptr<testsupport::RawHttpClient> session_;
 
 private:
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator_;

@@ -12,15 +12,6 @@
 // Media requests against an emulator with a logged-in session.
 class MediaTest : public EmulatorTest {
 protected:
-    // Starts the emulator and logs in; media requests then use sessionCredentials().
-    void startWithSession(std::vector<std::string> options) {
-        start(std::move(options));
-        ASSERT_TRUE(started());
-        std::string boundary;
-        session_ = login(boundary);
-        ASSERT_FALSE(boundary.empty());
-    }
-
     std::optional<Answer> get(const std::string& target) const {
         return ask("GET", target, "", sessionCredentials());
     }
@@ -50,6 +41,4 @@ protected:
             return std::nullopt;
         return Segment::parse(*body);
     }
-
-    std::unique_ptr<testsupport::RawHttpClient> session_;
 };

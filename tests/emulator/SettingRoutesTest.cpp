@@ -9,16 +9,9 @@ std::string document(const std::string& action, const std::string& sections) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action " + action + ">" + sections + "</Action>\n";
 }
 
-// A logged-in client of an emulator started with `options`.
+// A logged-in client of an emulator started with startWithSession().
 class SettingRoutesTest : public EmulatorTest {
 protected:
-    void startLoggedIn(std::vector<std::string> options = {}) {
-        start(std::move(options));
-        ASSERT_TRUE(started());
-        stream_ = login(boundary_);
-        ASSERT_FALSE(boundary_.empty());
-    }
-
     std::optional<Answer> post(const std::string& path, const std::string& body) const {
         return ask("POST", path, body, sessionCredentials());
     }
@@ -31,17 +24,13 @@ protected:
         EXPECT_EQ(200, answer->status) << requestBody;
         return answer->body;
     }
-
-private:
-    std::string boundary_;
-    std::unique_ptr<testsupport::RawHttpClient> stream_;
 };
 
 } // namespace
 
 TEST_F(SettingRoutesTest, ReadsAnswerTheSeededItemsOfTheirEntry) {
-    startLoggedIn({"--setting", "0/-1/7/type=28:abc", "--setting", "0/-1/8:x<y", "--setting", "5/2/7:other",
-                   "--setting", "5/2/9/index=1/unit=2:"});
+    startWithSession({"--setting", "0/-1/7/type=28:abc", "--setting", "0/-1/8:x<y", "--setting",
+                      "5/2/7:other", "--setting", "5/2/9/index=1/unit=2:"});
 
     const std::string whole =
         body("/Quor/SettingService",
@@ -72,7 +61,7 @@ TEST_F(SettingRoutesTest, ReadsAnswerTheSeededItemsOfTheirEntry) {
 }
 
 TEST_F(SettingRoutesTest, WritesReplaceOrAddItemsAndCanBeReadBack) {
-    startLoggedIn({"--setting", "3/-1/7/type=28:old"});
+    startWithSession({"--setting", "3/-1/7/type=28:old"});
     body("/Quor/SettingService",
          document("name=\"12\" uid=\"20\"",
                   "<Request name=\"35\" group=\"3\"><Item name=\"7\" type=\"28\">new</Item>"
@@ -91,7 +80,7 @@ TEST_F(SettingRoutesTest, WritesReplaceOrAddItemsAndCanBeReadBack) {
 }
 
 TEST_F(SettingRoutesTest, PtzPathAcknowledgesCommandsAndKeepsItsOwnStore) {
-    startLoggedIn({"--ptz-setting", "0/1/14:3"});
+    startWithSession({"--ptz-setting", "0/1/14:3"});
     EXPECT_EQ(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
         "<Action name=\"6\" uid=\"30\">\n"
@@ -114,7 +103,7 @@ TEST_F(SettingRoutesTest, PtzPathAcknowledgesCommandsAndKeepsItsOwnStore) {
 }
 
 TEST_F(SettingRoutesTest, RequestsNeedASessionAndADocument) {
-    startLoggedIn();
+    startWithSession();
     const std::string read = document("name=\"12\"", "<Request name=\"34\"><Item name=\"0\"/></Request>");
     for (const char* path : {"/Quor/SettingService", "/Quor/PTZService"}) {
         auto anonymous = ask("POST", path, read, kCredentials);
@@ -129,7 +118,7 @@ TEST_F(SettingRoutesTest, RequestsNeedASessionAndADocument) {
 }
 
 TEST_F(SettingRoutesTest, SeedLinesAreChecked) {
-    startLoggedIn();
+    startWithSession();
     std::string answer;
     for (const char* bad : {"0/-1/7", "0/-1:abc", "x/-1/7:abc", "0/-1/7/type:abc", "0/-1/7/name=3:abc",
                             "0/-1/7/9a=3:abc", "0/-1/7/type=z:abc"}) {

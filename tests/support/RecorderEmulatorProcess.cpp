@@ -9,14 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <thread>
 
+#include "CapturedProgram.h"
 #include "RawHttpClient.h"
+#include "WaitUntil.h"
 
 extern char** environ;
 
@@ -178,13 +179,8 @@ long RecorderEmulatorProcess::stateValue(const std::string& name) const {
 
 template <typename Accept>
 bool RecorderEmulatorProcess::waitForState(const std::string& name, Accept accept, Timeout timeout) const {
-    const Clock::time_point deadline = Clock::now() + timeout;
-    while (!accept(stateValue(name))) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    // Each look is a control request, so look less often than waitUntil does by default.
+    return waitUntil([&] { return accept(stateValue(name)); }, timeout, std::chrono::milliseconds(10));
 }
 
 bool RecorderEmulatorProcess::waitForStateAtLeast(const std::string& name, long value,
@@ -202,12 +198,8 @@ bool RecorderEmulatorProcess::waitForStateExactly(const std::string& name, long 
 std::string RecorderEmulatorProcess::programPath() {
     if (const char* configured = std::getenv("QUOR_RECORDER_EMULATOR"))
         return configured;
-    char self[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return "recorder-emulator";
-    std::string folder(self, static_cast<std::size_t>(length));
-    return folder.substr(0, folder.rfind('/') + 1) + "recorder-emulator";
+    const std::string folder = programFolder();
+    return folder.empty() ? "recorder-emulator" : folder + "/recorder-emulator";
 }
 
 std::vector<std::string> RecorderEmulatorProcess::readRecord(const std::string& path) {

@@ -8,10 +8,6 @@ namespace {
 
 constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
 
-HttpResponse textAnswer(int status, const std::string& text) {
-    return HttpResponse(status).body(text, "text/plain");
-}
-
 } // namespace
 
 void ControlRoutes::install(RouteTable& routes) {
@@ -29,28 +25,28 @@ void ControlRoutes::notify(Exchange& exchange) {
     const HttpRequest& request = exchange.request();
     int reached = streams_.push(request.body, request.queryValue("cid"));
     if (reached == 0)
-        exchange.respond(textAnswer(409, "no notify stream\n"));
+        exchange.respond(HttpResponse::text(409, "no notify stream\n"));
     else
-        exchange.respond(textAnswer(200, "delivered " + std::to_string(reached) + "\n"));
+        exchange.respond(HttpResponse::text(200, "delivered " + std::to_string(reached) + "\n"));
 }
 
 void ControlRoutes::endNotify(Exchange& exchange) {
-    exchange.respond(textAnswer(200, "ended " + std::to_string(streams_.endAll()) + "\n"));
+    exchange.respond(HttpResponse::text(200, "ended " + std::to_string(streams_.endAll()) + "\n"));
 }
 
 void ControlRoutes::dropNotify(Exchange& exchange) {
-    exchange.respond(textAnswer(200, "dropped " + std::to_string(streams_.dropAll()) + "\n"));
+    exchange.respond(HttpResponse::text(200, "dropped " + std::to_string(streams_.dropAll()) + "\n"));
 }
 
 void ControlRoutes::state(Exchange& exchange) {
-    exchange.respond(textAnswer(200, "streams " + std::to_string(streams_.count()) + "\nsessions " +
-                                         std::to_string(state_.sessionCount()) + "\nheartbeats " +
-                                         std::to_string(streams_.heartbeatsSent()) + "\nrequests " +
-                                         std::to_string(recorder_.count()) + "\nsegments " +
-                                         std::to_string(media_.segmentsServed()) + "\nframes " +
-                                         std::to_string(media_.framesSent()) + "\naudio " +
-                                         std::to_string(media_.audioFramesSent()) + "\npos " +
-                                         std::to_string(media_.posFramesSent()) + "\n"));
+    exchange.respond(HttpResponse::text(200, "streams " + std::to_string(streams_.count()) + "\nsessions " +
+                                                 std::to_string(state_.sessionCount()) + "\nheartbeats " +
+                                                 std::to_string(streams_.heartbeatsSent()) + "\nrequests " +
+                                                 std::to_string(recorder_.count()) + "\nsegments " +
+                                                 std::to_string(media_.segmentsServed()) + "\nframes " +
+                                                 std::to_string(media_.framesSent()) + "\naudio " +
+                                                 std::to_string(media_.audioFramesSent()) + "\npos " +
+                                                 std::to_string(media_.posFramesSent()) + "\n"));
 }
 
 } // namespace emulator

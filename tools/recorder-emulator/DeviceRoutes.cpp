@@ -27,12 +27,6 @@ constexpr int kTimeItem = 117;
 constexpr int kRightItems[] = {114, 14, 1, 123, 100, 7, 85, 92, 37, 87, 95};
 constexpr int kChannelMaskTypes[] = {14, 55, 91, 64};
 
-const char* const kXmlType = "text/xml; charset=utf-8";
-
-HttpResponse unauthorized() {
-    return HttpResponse(401).field("WWW-Authenticate", "Basic realm=\"Recorder\"");
-}
-
 } // namespace
 
 void DeviceRoutes::install(RouteTable& routes) {
@@ -44,14 +38,14 @@ void DeviceRoutes::install(RouteTable& routes) {
 }
 
 void DeviceRoutes::webFile(Exchange& exchange) {
-    exchange.respond(HttpResponse(200).body(options_.webFile, "text/plain"));
+    exchange.respond(HttpResponse::text(200, options_.webFile));
 }
 
 void DeviceRoutes::login(Exchange& exchange) {
     auto credentials = BasicAuthorization::of(exchange.request());
     if (options_.refuseLogin || !credentials ||
         !state_.checkAccount(credentials->user, credentials->password)) {
-        exchange.respond(unauthorized());
+        exchange.respond(HttpResponse::unauthorized());
         return;
     }
     XmlMessage message;
@@ -77,7 +71,7 @@ void DeviceRoutes::registerClient(Exchange& exchange) {
     if (requireSession(exchange).empty() ||
         !requireMessage(exchange, message, kLoginAction, kRegisterRequest))
         return;
-    exchange.respond(HttpResponse(200).body(registerReply(), kXmlType));
+    exchange.respond(HttpResponse::xml(200, registerReply()));
 }
 
 void DeviceRoutes::logout(Exchange& exchange) {
@@ -90,7 +84,7 @@ void DeviceRoutes::logout(Exchange& exchange) {
     reply.leaf("Response", {{"name", std::to_string(kLogoutRequest)}}, "");
     // The session is gone before the client hears of it; the stream follows the answer.
     state_.closeSession(clientId, 0);
-    exchange.respond(HttpResponse(200).body(reply.finish(), kXmlType));
+    exchange.respond(HttpResponse::xml(200, reply.finish()));
     auto stream = streams_.find(clientId);
     if (!stream)
         return;
@@ -102,13 +96,13 @@ void DeviceRoutes::logout(Exchange& exchange) {
 
 void DeviceRoutes::alive(Exchange& exchange) {
     if (!requireSession(exchange).empty())
-        exchange.respond(HttpResponse(200).body("", kXmlType));
+        exchange.respond(HttpResponse::xml(200, ""));
 }
 
 std::string DeviceRoutes::requireSession(Exchange& exchange) {
     std::string clientId = state_.sessionOf(exchange.request());
     if (clientId.empty())
-        exchange.respond(unauthorized());
+        exchange.respond(HttpResponse::unauthorized());
     return clientId;
 }
 

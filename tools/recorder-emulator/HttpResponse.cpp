@@ -2,6 +2,24 @@
 
 namespace emulator {
 
+HttpResponse HttpResponse::text(int status, const std::string& content) {
+    return HttpResponse(status).body(content, "text/plain");
+}
+
+HttpResponse HttpResponse::xml(int status, const std::string& content) {
+    return HttpResponse(status).body(content, "text/xml; charset=utf-8");
+}
+
+HttpResponse HttpResponse::unauthorized() {
+    return HttpResponse(401).field("WWW-Authenticate", "Basic realm=\"Recorder\"");
+}
+
+HttpResponse HttpResponse::multipartStream(const std::string& boundary) {
+    return HttpResponse(200)
+        .field("Content-Type", "multipart/x-mixed-replace;boundary=" + boundary)
+        .streaming();
+}
+
 HttpResponse& HttpResponse::field(const std::string& name, const std::string& value) {
     fields_.emplace_back(name, value);
     return *this;

@@ -11,6 +11,13 @@ class HttpResponse {
 public:
     explicit HttpResponse(int status) : status_(status) {}
 
+    static HttpResponse text(int status, const std::string& content);
+    static HttpResponse xml(int status, const std::string& content);
+    // The refusal of a request that lacks a valid login or session.
+    static HttpResponse unauthorized();
+    // The head of a multipart answer whose parts follow one by one.
+    static HttpResponse multipartStream(const std::string& boundary);
+
     HttpResponse& field(const std::string& name, const std::string& value);
     HttpResponse& body(const std::string& content, const std::string& contentType);
     // For an answer whose body never ends (a multipart stream): no "Content-Length".

@@ -140,8 +140,8 @@ bool HttpServer::answer(ClientConnection& connection, const HttpRequest& request
         return false;
     Exchange exchange(request, connection, faults, stopper_);
     if (faults.status != 0 || faults.body)
-        exchange.respond(HttpResponse(faults.status != 0 ? faults.status : 200)
-                             .body(faults.body.value_or(std::string()), "text/xml; charset=utf-8"));
+        exchange.respond(
+            HttpResponse::xml(faults.status != 0 ? faults.status : 200, faults.body.value_or(std::string())));
     else if (match.handler)
         (*match.handler)(exchange);
     else

@@ -30,7 +30,7 @@ void MediaRoutes::install(RouteTable& routes) {
 
 void MediaRoutes::serve(Exchange& exchange) {
     if (state_.sessionOf(exchange.request()).empty()) {
-        exchange.respond(HttpResponse(401).field("WWW-Authenticate", "Basic realm=\"Recorder\""));
+        exchange.respond(HttpResponse::unauthorized());
         return;
     }
     auto path = MediaPath::parse(exchange.request().path());

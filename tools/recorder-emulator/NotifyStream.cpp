@@ -90,10 +90,7 @@ void NotifyStream::run(Exchange& exchange) {
     const auto endAt = deadline(start, timing_.endAfterMs);
     const auto dropAt = deadline(start, timing_.dropAfterMs);
     Clock::time_point nextHeartbeat = start;
-    bool alive = exchange.respond(
-        HttpResponse(200)
-            .field("Content-Type", std::string("multipart/x-mixed-replace;boundary=") + kBoundary)
-            .streaming());
+    bool alive = exchange.respond(HttpResponse::multipartStream(kBoundary));
     while (alive) {
         const Clock::time_point now = Clock::now();
         const bool heartbeatsLeft = timing_.heartbeatLimit < 0 || heartbeats_.load() < timing_.heartbeatLimit;

@@ -187,14 +187,6 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                                      "Content-length: %08X"), spread over one second, then at its
                                      end a part of length 0 and the closing boundary; N more than
                                      2 behind the playlist or ahead of it: 404
-  GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8" (no line for
-                                     a camera that is not offered)
-  GET /Quor/PV/V/0/C.m3u8            playlist: "SEQUENCE:N" and the line "Quor/PV/V/0/C.N"
-  GET /Quor/PV/V/0/C.N               segment N: multipart/x-mixed-replace, one part per frame
-                                     ("Content-type: Video/I" or "Video/P", "Content-length:
-                                     %08X"), sent at the frame rate, then a part of length 0
-                                     and the closing boundary; N more than 2 behind the
-                                     playlist or ahead of it: 404
 
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT

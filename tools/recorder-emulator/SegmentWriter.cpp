@@ -19,10 +19,7 @@ std::string lengthText(std::size_t length) {
 
 bool SegmentWriter::write(Exchange& exchange, const MediaTrack& track, int camera, long long sequence,
                           std::atomic<long>& framesSent) {
-    if (!exchange.respond(
-            HttpResponse(200)
-                .field("Content-Type", std::string("multipart/x-mixed-replace;boundary=") + kBoundary)
-                .streaming()))
+    if (!exchange.respond(HttpResponse::multipartStream(kBoundary)))
         return false;
     const int frames = track.framesPerSegment();
     const Clock::time_point start = Clock::now();

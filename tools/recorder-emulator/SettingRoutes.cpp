@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kPtzCommandAction = 6;
 constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
-const char* const kXmlType = "text/xml; charset=utf-8";
-
-HttpResponse textAnswer(int status, const std::string& text) {
-    return HttpResponse(status).body(text, "text/plain");
-}
 
 XmlReplyWriter::Attributes actionAttributes(const SettingDocument& document) {
     XmlReplyWriter::Attributes attributes{{"name", std::to_string(document.actionName())}};
@@ -107,7 +102,7 @@ void SettingRoutes::seed(Exchange& exchange) {
         std::string error;
         auto record = SettingRecord::parse(line, error);
         if (!record) {
-            exchange.respond(textAnswer(400, line + ": " + error + "\n"));
+            exchange.respond(HttpResponse::text(400, line + ": " + error + "\n"));
             return;
         }
         records.push_back(std::move(*record));
@@ -115,19 +110,19 @@ void SettingRoutes::seed(Exchange& exchange) {
     SettingStore& store = storeOf(exchange);
     for (const SettingRecord& record : records)
         store.write(record);
-    exchange.respond(textAnswer(200, "stored " + std::to_string(records.size()) + "\n"));
+    exchange.respond(HttpResponse::text(200, "stored " + std::to_string(records.size()) + "\n"));
 }
 
 void SettingRoutes::list(Exchange& exchange) {
     std::string text;
     for (const SettingRecord& record : storeOf(exchange).all())
         text += record.format() + "\n";
-    exchange.respond(textAnswer(200, text));
+    exchange.respond(HttpResponse::text(200, text));
 }
 
 bool SettingRoutes::readRequest(Exchange& exchange, SettingDocument& document) const {
     if (state_.sessionOf(exchange.request()).empty()) {
-        exchange.respond(HttpResponse(401).field("WWW-Authenticate", "Basic realm=\"Recorder\""));
+        exchange.respond(HttpResponse::unauthorized());
         return false;
     }
     if (!document.parse(exchange.request().body)) {
@@ -151,7 +146,7 @@ void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document
             writeItem(reply, record);
         reply.close();
     }
-    exchange.respond(HttpResponse(200).body(reply.finish(), kXmlType));
+    exchange.respond(HttpResponse::xml(200, reply.finish()));
 }
 
 void SettingRoutes::acknowledgeCommand(Exchange& exchange, const SettingDocument& document) {
@@ -159,7 +154,7 @@ void SettingRoutes::acknowledgeCommand(Exchange& exchange, const SettingDocument
     reply.open("Action", actionAttributes(document));
     for (const SettingDocument::Request& request : document.requests())
         reply.leaf("Response", {{"name", std::to_string(request.name)}}, "");
-    exchange.respond(HttpResponse(200).body(reply.finish(), kXmlType));
+    exchange.respond(HttpResponse::xml(200, reply.finish()));
 }
 
 SettingStore& SettingRoutes::storeOf(const Exchange& exchange) {
