@@ -20,12 +20,17 @@ void JpegEntropyDecoder::startScan(const JpegScan& scan, const ScanLayout& layou
     scan_ = scan;
     layout_ = layout;
     coding_ = coding;
+    restartInterval_ = restartInterval;
+    nextRestart_ = 0;
+    startInterval();
+    input_.restartBits();
+}
+
+// Each restart interval starts with fresh predictors and no pending end-of-band run.
+void JpegEntropyDecoder::startInterval() {
     std::memset(predictors_, 0, sizeof predictors_);
     endOfBandRun_ = 0;
-    restartInterval_ = restartInterval;
-    restartsLeft_ = restartInterval;
-    nextRestart_ = 0;
-    input_.restartBits();
+    restartsLeft_ = restartInterval_;
 }
 
 void JpegEntropyDecoder::decodeMcuRow(CoefficientPlane* planes, int mcuRow, bool planesHoldOneRow) {
@@ -88,9 +93,7 @@ void JpegEntropyDecoder::processRestart() {
     } else if (marker != kMarkerRst0 + nextRestart_) {
         failJpeg(kJpegBadRestartMarker);
     }
-    std::memset(predictors_, 0, sizeof predictors_);
-    endOfBandRun_ = 0;
-    restartsLeft_ = restartInterval_;
+    startInterval();
     nextRestart_ = (nextRestart_ + 1) & 7;
 }
 

@@ -49,6 +49,7 @@ public:
 private:
     template <ScanCoding Coding>
     void decodeRowAs(CoefficientPlane* planes, int mcuRow, bool planesHoldOneRow);
+    void startInterval();
     void processRestart();
 
     void decodeSequential(int16_t* block, uint8_t& highest, const HuffmanTable& dc, const HuffmanTable& ac,

@@ -41,6 +41,15 @@ void scenePixel(int x, int y, int width, int height, uint8_t rgb[3]) {
     throw std::runtime_error(message);
 }
 
+// Sets up a libjpeg decompressor over `jpeg` whose faults throw, and reads the headers.
+void readHeader(jpeg_decompress_struct& info, jpeg_error_mgr& errors, const Bytes& jpeg) {
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = libjpegError;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+}
+
 void append(Bytes& to, Bytes::const_iterator first, Bytes::const_iterator last) {
     to.reserve(to.size() + static_cast<size_t>(last - first));
     std::copy(first, last, std::back_inserter(to));
@@ -110,11 +119,7 @@ Bytes encodeJpeg(const JpegRecipe& recipe) {
 std::vector<ComponentCoefficients> referenceCoefficients(const Bytes& jpeg) {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    errors.error_exit = libjpegError;
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
-    jpeg_read_header(&info, TRUE);
+    readHeader(info, errors, jpeg);
     jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
     std::vector<ComponentCoefficients> result(info.num_components);
     for (int c = 0; c < info.num_components; ++c) {
@@ -140,11 +145,7 @@ std::vector<ComponentCoefficients> referenceCoefficients(const Bytes& jpeg) {
 ReferencePicture referenceDecode(const Bytes& jpeg) {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    errors.error_exit = libjpegError;
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
-    jpeg_read_header(&info, TRUE);
+    readHeader(info, errors, jpeg);
     info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
     info.dct_method = JDCT_IFAST;
     info.do_fancy_upsampling = FALSE;
