@@ -177,8 +177,11 @@ TEST_F(RecvHandlerPoolTest, ConnectionOfAHostThatDoesNotResolveFailsItsRequestAn
     EventRecorder recorder;
     connection->setUpperHandler(&recorder);
     EXPECT_FALSE(connection->sendHttpRequest("GET", "HTTP/1.1", "/", ""));
-    EXPECT_EQ(pool.removeConnection(connection), 1);
+    // The failed request has already given the connection up: the receive thread may destroy it before
+    // the removal looks (0), or the removal finds it first (1). Either way it is destroyed, once.
+    const int removed = pool.removeConnection(connection);
     EXPECT_TRUE(recorder.waitFor(HttpConnection::kEventDestroyed));
+    EXPECT_EQ(recorder.of(HttpConnection::kEventDestroyed).size(), 1u) << "the removal answered " << removed;
 }
 
 TEST_F(RecvHandlerPoolTest, SocketThatCannotBeCreatedGivesAClosedConnection) {
@@ -203,8 +206,11 @@ TEST_F(RecvHandlerPoolTest, SocketThatCannotBeCreatedGivesAClosedConnection) {
     EventRecorder recorder;
     connection->setUpperHandler(&recorder);
     EXPECT_FALSE(connection->sendHttpRequest("GET", "HTTP/1.1", "/", ""));
-    EXPECT_EQ(pool.removeConnection(connection), 1);
+    // The failed request has already given the connection up: the receive thread may destroy it before
+    // the removal looks (0), or the removal finds it first (1). Either way it is destroyed, once.
+    const int removed = pool.removeConnection(connection);
     EXPECT_TRUE(recorder.waitFor(HttpConnection::kEventDestroyed));
+    EXPECT_EQ(recorder.of(HttpConnection::kEventDestroyed).size(), 1u) << "the removal answered " << removed;
 }
 
 TEST_F(RecvHandlerPoolTest, ConnectionWhoseOwnerDeletesItIsLetGo) {
