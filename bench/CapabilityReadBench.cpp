@@ -27,20 +27,22 @@ void appendList(std::string& text, const std::string& name, int entries) {
     text += "  <ListValue name=\"" + name + "\" number=\"" + std::to_string(entries) + "\" length=\"512\">\n";
     for (int i = 1; i <= entries; ++i) {
         const std::string index = std::to_string(i);
-        text += "    <Item name=\"" + name + index + "\" index=\"" + index + "\">" + name + " choice " + index +
-                "</Item>\n";
+        text += "    <Item name=\"" + name + index + "\" index=\"" + index + "\">" + name + " choice " +
+                index + "</Item>\n";
     }
     text += "  </ListValue>\n";
 }
 
 // The SystemBasic Session first, then camera Sessions with their lists up to 200 KB, then the three lists.
 std::string capabilityDocument() {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Capability name=\"System\">\n"
-                       "  <Session name=\"SystemBasic\">\n"
-                       "    <Item name=\"Language\" uitype=\"ComboBox\" status=\"1\" listvalue=\"Languages\" default=\"0\"/>\n"
-                       "    <Item name=\"TimeZone\" uitype=\"ComboBox\" status=\"1\" listvalue=\"Zones\" default=\"3\"/>\n"
-                       "    <Item name=\"TimeSyncAt\" uitype=\"ComboBox\" status=\"1\" listvalue=\"Syncs\" default=\"1\"/>\n"
-                       "  </Session>\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Capability name=\"System\">\n"
+        "  <Session name=\"SystemBasic\">\n"
+        "    <Item name=\"Language\" uitype=\"ComboBox\" status=\"1\" listvalue=\"Languages\" "
+        "default=\"0\"/>\n"
+        "    <Item name=\"TimeZone\" uitype=\"ComboBox\" status=\"1\" listvalue=\"Zones\" default=\"3\"/>\n"
+        "    <Item name=\"TimeSyncAt\" uitype=\"ComboBox\" status=\"1\" listvalue=\"Syncs\" default=\"1\"/>\n"
+        "  </Session>\n";
     for (int camera = 1; text.size() < kFileBytes - 8 * 1024; ++camera) {
         const std::string session = "Camera" + std::to_string(camera);
         text += "  <Session name=\"" + session + "\">\n";
@@ -152,7 +154,8 @@ int main(int argc, char** argv) {
     if (library > 0 && bare > 0) {
         std::printf("file %ju bytes; per read: QuorCapability %.1f us, bare text-reader pass %.1f us; "
                     "ratio %.2f (target at most 1.5)\n",
-                    static_cast<uintmax_t>(std::filesystem::file_size(filePath)), library, bare, library / bare);
+                    static_cast<uintmax_t>(std::filesystem::file_size(filePath)), library, bare,
+                    library / bare);
     }
     std::filesystem::remove_all(std::filesystem::path(filePath).parent_path());
     benchmark::Shutdown();

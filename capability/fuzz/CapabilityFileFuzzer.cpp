@@ -22,8 +22,7 @@ void require(bool holds) {
     }
 }
 
-template <size_t width>
-void requireText(const char (&field)[width]) {
+template <size_t width> void requireText(const char (&field)[width]) {
     require(strnlen(field, width) < width);
 }
 
@@ -68,15 +67,17 @@ constexpr auto noLists = [](auto&, LinkedLists&) {};
 
 void readEveryRecord(const char* path) {
     read<SystemMaximumCapability>(KYVCST_SESSION_SYSTEM_MAXIMUM, path, KYVCST_LIST_SLOTS, noLists);
-    read<SystemBasicCapability>(KYVCST_SESSION_SYSTEM_BASIC, path, KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
-        lists.link(r.Language);
-        lists.link(r.TimeZone);
-        lists.link(r.TimeSyncAt);
-    });
-    read<SystemAdvanceCapability>(KYVCST_SESSION_SYSTEM_ADVANCE, path, KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
-        lists.link(r.PlaybackMode);
-        lists.link(r.DateFormat);
-    });
+    read<SystemBasicCapability>(KYVCST_SESSION_SYSTEM_BASIC, path, KYVCST_LIST_SLOTS,
+                                [](auto& r, auto& lists) {
+                                    lists.link(r.Language);
+                                    lists.link(r.TimeZone);
+                                    lists.link(r.TimeSyncAt);
+                                });
+    read<SystemAdvanceCapability>(KYVCST_SESSION_SYSTEM_ADVANCE, path, KYVCST_LIST_SLOTS,
+                                  [](auto& r, auto& lists) {
+                                      lists.link(r.PlaybackMode);
+                                      lists.link(r.DateFormat);
+                                  });
     read<DdnsServerListCapability>(KYVCST_SESSION_DDNS_SERVER_LIST, path, KYVCST_LIST_SLOTS,
                                    [](auto& r, auto& lists) { lists.link(r.DDNS_Server_Name); });
     for (int32_t index : {0, 4, 2147483647}) {
@@ -86,23 +87,27 @@ void readEveryRecord(const char* path) {
         requireText(server->DomainName.defaultText);
         requireText(server->Password.uitype);
     }
-    read<HardwareDeviceCapability>(KYVCST_SESSION_HARDWARE_DEVICE, path, KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
-        lists.link(r.POSProtocol);
-        lists.link(r.POSLocal);
-        lists.link(r.POSBaudRate);
-        lists.link(r.POSRemote);
-    });
-    read<CameraConfigurationCapability>(KYVCST_SESSION_CAMERA_CONFIGURATION, path, KYVCST_LIST_SLOTS, noLists);
-    read<AlarmActionCapability>(KYVCST_SESSION_ALARM_ACTION, path, KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
-        lists.link(r.EmailVideoSize);
-        lists.link(r.FtpVideoClipBeforeAlarm);
-        lists.link(r.FtpVideoClipAfterAlarm);
-    });
-    read<PtzControlCapability>(KYVCST_SESSION_PTZ_CONTROL, path, KYVCST_PTZ_LIST_SLOTS, [](auto& r, auto& lists) {
-        lists.link(r.MovePreset);
-        lists.link(r.PTZSpeed);
-        lists.link(r.AutoPanGroup);
-    });
+    read<HardwareDeviceCapability>(KYVCST_SESSION_HARDWARE_DEVICE, path, KYVCST_LIST_SLOTS,
+                                   [](auto& r, auto& lists) {
+                                       lists.link(r.POSProtocol);
+                                       lists.link(r.POSLocal);
+                                       lists.link(r.POSBaudRate);
+                                       lists.link(r.POSRemote);
+                                   });
+    read<CameraConfigurationCapability>(KYVCST_SESSION_CAMERA_CONFIGURATION, path, KYVCST_LIST_SLOTS,
+                                        noLists);
+    read<AlarmActionCapability>(KYVCST_SESSION_ALARM_ACTION, path, KYVCST_LIST_SLOTS,
+                                [](auto& r, auto& lists) {
+                                    lists.link(r.EmailVideoSize);
+                                    lists.link(r.FtpVideoClipBeforeAlarm);
+                                    lists.link(r.FtpVideoClipAfterAlarm);
+                                });
+    read<PtzControlCapability>(KYVCST_SESSION_PTZ_CONTROL, path, KYVCST_PTZ_LIST_SLOTS,
+                               [](auto& r, auto& lists) {
+                                   lists.link(r.MovePreset);
+                                   lists.link(r.PTZSpeed);
+                                   lists.link(r.AutoPanGroup);
+                               });
     read<PtzAnalogSetupCapability>(KYVCST_SESSION_PTZ_ANALOG_SETUP, path, KYVCST_PTZ_LIST_SLOTS,
                                    [](auto& r, auto& lists) {
                                        lists.link(r.connection.ComPort);

@@ -25,9 +25,9 @@ struct CapabilityCatalogueEntry {
 // The ids of the recorder, alarm, user and PTZ records.
 std::span<const CapabilityCatalogueEntry> recorderCapabilityCatalogue();
 
-// Reads the records of `typeId` from the cursor into `record`; an id that is not in the catalogue reads nothing.
-// Group members search forward from where the one before stopped; after a member that missed its Session the
-// file is read again from the start for the next.
+// Reads the records of `typeId` from the cursor into `record`; an id that is not in the catalogue reads
+// nothing. Group members search forward from where the one before stopped; after a member that missed its
+// Session the file is read again from the start for the next.
 void readCapabilityById(int32_t typeId, void* record, CapabilityCursor& cursor);
 
 } // namespace Quor

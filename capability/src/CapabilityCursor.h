@@ -9,8 +9,9 @@
 namespace Quor {
 
 // A forward-only cursor over the nodes of one capability file: a libxml2 text reader, opened for one call of
-// the library and shared by every record reader of that call (a group read moves it on from member to member).
-// A file that cannot be opened gives a closed cursor, which reports no nodes. Used under capabilityMutex only.
+// the library and shared by every record reader of that call (a group read moves it on from member to
+// member). A file that cannot be opened gives a closed cursor, which reports no nodes. Used under
+// capabilityMutex only.
 class CapabilityCursor {
 public:
     explicit CapabilityCursor(const char* path);

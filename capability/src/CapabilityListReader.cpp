@@ -82,7 +82,8 @@ private:
 
 } // namespace
 
-int readCapabilityList(CapabilityCursor& cursor, const char* listName, CapabilityListValue* block, int32_t slots) {
+int readCapabilityList(CapabilityCursor& cursor, const char* listName, CapabilityListValue* block,
+                       int32_t slots) {
     if (!cursor.isOpen() || !listName || !block) {
         return 0;
     }

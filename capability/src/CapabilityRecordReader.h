@@ -28,8 +28,7 @@ struct CapabilityField {
     size_t width;
 };
 
-template <typename Field>
-constexpr CapabilityForm capabilityFormOf() {
+template <typename Field> constexpr CapabilityForm capabilityFormOf() {
     if constexpr (std::is_same_v<Field, int32_t>) {
         return CapabilityForm::Value;
     } else if constexpr (std::is_same_v<Field, CapabilityNumberItem>) {
@@ -46,11 +45,12 @@ constexpr CapabilityForm capabilityFormOf() {
 }
 
 // The table row of a record field whose name is its Item's name; the form follows from the field's type.
+template <typename Field> constexpr CapabilityField capabilityField(const char* itemName, size_t offset) {
+    return {itemName, capabilityFormOf<Field>(), offset, sizeof(Field)};
+}
+
 #define CAPABILITY_FIELD(Record, Field)                                                                      \
-    ::Quor::CapabilityField {                                                                                 \
-        #Field, ::Quor::capabilityFormOf<decltype(Record::Field)>(), offsetof(Record, Field),                 \
-            sizeof(Record::Field)                                                                             \
-    }
+    ::Quor::capabilityField<decltype(Record::Field)>(#Field, offsetof(Record, Field))
 
 // The Session name built from a record's input fields; nothing when the inputs allow no read.
 using CapabilitySessionNamer = std::optional<std::string> (*)(const void* record);

@@ -11,8 +11,7 @@ namespace Quor {
 
 namespace {
 
-template <typename Form>
-Form& fieldOf(void* record, const CapabilityField& field) {
+template <typename Form> Form& fieldOf(void* record, const CapabilityField& field) {
     return *reinterpret_cast<Form*>(static_cast<char*>(record) + field.offset);
 }
 

@@ -55,9 +55,12 @@ constexpr CapabilityField kCameraMaximum[] = {
 };
 
 constexpr CapabilityField kCameraConfiguration[] = {
-    FIELD(CameraConfigurationCapability, Bright),     FIELD(CameraConfigurationCapability, Contrast),
-    FIELD(CameraConfigurationCapability, Hue),        FIELD(CameraConfigurationCapability, Saturation),
-    FIELD(CameraConfigurationCapability, Sharpness),  FIELD(CameraConfigurationCapability, Quality),
+    FIELD(CameraConfigurationCapability, Bright),
+    FIELD(CameraConfigurationCapability, Contrast),
+    FIELD(CameraConfigurationCapability, Hue),
+    FIELD(CameraConfigurationCapability, Saturation),
+    FIELD(CameraConfigurationCapability, Sharpness),
+    FIELD(CameraConfigurationCapability, Quality),
     FIELD(CameraConfigurationCapability, MotionSensitivity),
 };
 
@@ -149,33 +152,36 @@ constexpr CapabilityRecordReader kSystemAdvanceReader = {
     .sessionName = "SystemAdvance", .fields = kSystemAdvance, .listsAlways = true};
 constexpr CapabilityRecordReader kDdnsServerListReader = {
     .sessionName = "DDNS_Server", .fields = kDdnsServerList, .listsAlways = true};
-constexpr CapabilityRecordReader kDdnsServerReader = {.nameSession = ddnsServerSession, .fields = kDdnsServer};
+constexpr CapabilityRecordReader kDdnsServerReader = {.nameSession = ddnsServerSession,
+                                                      .fields = kDdnsServer};
 constexpr CapabilityRecordReader kHardwareDeviceReader = {
     .sessionName = "HardwareDevice", .fields = kHardwareDevice, .listsAlways = true};
 constexpr CapabilityRecordReader kCameraMaximumReader = {.sessionName = "Maximum", .fields = kCameraMaximum};
-constexpr CapabilityRecordReader kCameraConfigurationReader = {
-    .sessionName = "Configuration", .fields = kCameraConfiguration};
-constexpr CapabilityRecordReader kRecordScheduleReader = {
-    .sessionName = "RecordSchedule", .fields = kRecordSchedule};
+constexpr CapabilityRecordReader kCameraConfigurationReader = {.sessionName = "Configuration",
+                                                               .fields = kCameraConfiguration};
+constexpr CapabilityRecordReader kRecordScheduleReader = {.sessionName = "RecordSchedule",
+                                                          .fields = kRecordSchedule};
 constexpr CapabilityRecordReader kAlarmMaximumReader = {.sessionName = "Maximum", .fields = kAlarmMaximum};
-constexpr CapabilityRecordReader kAlarmConditionReader = {.sessionName = "Condition", .fields = kAlarmCondition};
+constexpr CapabilityRecordReader kAlarmConditionReader = {.sessionName = "Condition",
+                                                          .fields = kAlarmCondition};
 constexpr CapabilityRecordReader kAlarmActionReader = {.sessionName = "Action", .fields = kAlarmAction};
 constexpr CapabilityRecordReader kUserMaximumReader = {.sessionName = "Maximum", .fields = kUserMaximum};
 constexpr CapabilityRecordReader kPtzControlReader = {
     .sessionName = "PTZControl", .fields = kPtzControl, .listSlots = KYVCST_PTZ_LIST_SLOTS};
 constexpr CapabilityRecordReader kPtzGeneralReader = {
     .sessionName = "PTZSetup-General", .fields = kPtzGeneral, .listSlots = KYVCST_PTZ_LIST_SLOTS};
-constexpr CapabilityRecordReader kPtzAnalogConnectionReader = {
-    .sessionName = "PTZSetup-AnalogConnection", .fields = kPtzAnalogConnection, .listSlots = KYVCST_PTZ_LIST_SLOTS};
-constexpr CapabilityRecordReader kPtzIpCamConnectionReader = {
-    .sessionName = "PTZSetup-IPCamConnection", .fields = kPtzIpCamConnection, .listSlots = KYVCST_PTZ_LIST_SLOTS};
+constexpr CapabilityRecordReader kPtzAnalogConnectionReader = {.sessionName = "PTZSetup-AnalogConnection",
+                                                               .fields = kPtzAnalogConnection,
+                                                               .listSlots = KYVCST_PTZ_LIST_SLOTS};
+constexpr CapabilityRecordReader kPtzIpCamConnectionReader = {.sessionName = "PTZSetup-IPCamConnection",
+                                                              .fields = kPtzIpCamConnection,
+                                                              .listSlots = KYVCST_PTZ_LIST_SLOTS};
 constexpr CapabilityRecordReader kPtzPresetReader = {
     .sessionName = "PTZSetup-Preset", .fields = kPtzPreset, .listSlots = KYVCST_PTZ_LIST_SLOTS};
 constexpr CapabilityRecordReader kPtzAutoPanReader = {
     .sessionName = "PTZSetup-AutoPan", .fields = kPtzAutoPan, .listSlots = KYVCST_PTZ_LIST_SLOTS};
 
-template <const CapabilityRecordReader& reader>
-constexpr CapabilityGroupMember kAlone[] = {{&reader, 0}};
+template <const CapabilityRecordReader& reader> constexpr CapabilityGroupMember kAlone[] = {{&reader, 0}};
 
 constexpr CapabilityGroupMember kPtzAnalogSetup[] = {
     {&kPtzGeneralReader, offsetof(PtzAnalogSetupCapability, general)},
@@ -220,6 +226,8 @@ constexpr CapabilityCatalogueEntry kCatalogue[] = {
 
 } // namespace
 
-std::span<const CapabilityCatalogueEntry> recorderCapabilityCatalogue() { return kCatalogue; }
+std::span<const CapabilityCatalogueEntry> recorderCapabilityCatalogue() {
+    return kCatalogue;
+}
 
 } // namespace Quor

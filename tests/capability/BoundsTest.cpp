@@ -13,7 +13,8 @@ using captest::entry;
 using captest::EntryTables;
 
 std::string listValue(const std::string& name, int number, int entries) {
-    std::string text = "<ListValue name=\"" + name + "\" number=\"" + std::to_string(number) + "\" length=\"512\">\n";
+    std::string text =
+        "<ListValue name=\"" + name + "\" number=\"" + std::to_string(number) + "\" length=\"512\">\n";
     for (int index = 1; index <= entries; ++index) {
         const std::string i = std::to_string(index);
         text += "  <Item name=\"" + name + i + "\" index=\"" + i + "\">" + name + " " + i + "</Item>\n";
@@ -22,17 +23,18 @@ std::string listValue(const std::string& name, int number, int entries) {
 }
 
 std::string listItem(const std::string& item, const std::string& list) {
-    return "<Item name=\"" + item + "\" uitype=\"ComboBox\" status=\"1\" listvalue=\"" + list + "\" default=\"0\"/>\n";
+    return "<Item name=\"" + item + "\" uitype=\"ComboBox\" status=\"1\" listvalue=\"" + list +
+           "\" default=\"0\"/>\n";
 }
 
 // 300 presets into the client's 256-slot table: the table is filled, the entries beyond it are dropped, the
 // count says what the table holds, and the read still ends at index 300, so the next list is found.
 TEST(CapabilityBounds, PresetListLongerThanThePtzTable) {
     CapabilityFiles files;
-    const std::string path = files.document(
-        "PTZ.xml", "<Session name=\"PTZControl\">\n" + listItem("MovePreset", "Presets") +
-                       listItem("PTZSpeed", "Speeds") + "</Session>\n" + listValue("Presets", 300, 300) +
-                       listValue("Speeds", 4, 4));
+    const std::string path =
+        files.document("PTZ.xml", "<Session name=\"PTZControl\">\n" + listItem("MovePreset", "Presets") +
+                                      listItem("PTZSpeed", "Speeds") + "</Session>\n" +
+                                      listValue("Presets", 300, 300) + listValue("Speeds", 4, 4));
     PtzControlCapability record{};
     EntryTables tables(KYVCST_PTZ_LIST_SLOTS);
     tables.link(record.MovePreset.listValue);
@@ -55,7 +57,9 @@ struct CapacityCase {
     int32_t slots;
 };
 
-void PrintTo(const CapacityCase& capacity, std::ostream* out) { *out << capacity.name; }
+void PrintTo(const CapacityCase& capacity, std::ostream* out) {
+    *out << capacity.name;
+}
 
 class ListCapacity : public ::testing::TestWithParam<CapacityCase> {};
 
@@ -63,9 +67,9 @@ class ListCapacity : public ::testing::TestWithParam<CapacityCase> {};
 TEST_P(ListCapacity, FillsTheTableAndNoMore) {
     const CapacityCase& capacity = GetParam();
     CapabilityFiles files;
-    const std::string path =
-        files.document("file.xml", std::string("<Session name=\"") + capacity.session + "\">\n" +
-                                       listItem(capacity.item, "Long") + "</Session>\n" + listValue("Long", 300, 300));
+    const std::string path = files.document("file.xml", std::string("<Session name=\"") + capacity.session +
+                                                            "\">\n" + listItem(capacity.item, "Long") +
+                                                            "</Session>\n" + listValue("Long", 300, 300));
     alignas(std::max_align_t) unsigned char record[4096] = {};
     auto& item = *reinterpret_cast<CapabilityListItem*>(record + capacity.itemOffset);
     EntryTables tables(capacity.slots);
@@ -81,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CapacityCase{"SystemBasicLanguage", KYVCST_SESSION_SYSTEM_BASIC, "SystemBasic", "Language",
                      offsetof(SystemBasicCapability, Language), KYVCST_LIST_SLOTS},
-        CapacityCase{"SystemAdvancePlaybackMode", KYVCST_SESSION_SYSTEM_ADVANCE, "SystemAdvance", "PlaybackMode",
-                     offsetof(SystemAdvanceCapability, PlaybackMode), KYVCST_LIST_SLOTS},
+        CapacityCase{"SystemAdvancePlaybackMode", KYVCST_SESSION_SYSTEM_ADVANCE, "SystemAdvance",
+                     "PlaybackMode", offsetof(SystemAdvanceCapability, PlaybackMode), KYVCST_LIST_SLOTS},
         CapacityCase{"DdnsServerName", KYVCST_SESSION_DDNS_SERVER_LIST, "DDNS_Server", "DDNS_Server_Name",
                      offsetof(DdnsServerListCapability, DDNS_Server_Name), KYVCST_LIST_SLOTS},
         CapacityCase{"HardwarePosProtocol", KYVCST_SESSION_HARDWARE_DEVICE, "HardwareDevice", "POSProtocol",
@@ -91,9 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                      offsetof(AlarmActionCapability, EmailVideoSize), KYVCST_LIST_SLOTS},
         CapacityCase{"PtzSpeed", KYVCST_SESSION_PTZ_CONTROL, "PTZControl", "PTZSpeed",
                      offsetof(PtzControlCapability, PTZSpeed), KYVCST_PTZ_LIST_SLOTS},
-        CapacityCase{"AnalogConnectionProtocol", KYVCST_SESSION_PTZ_ANALOG_CONNECTION, "PTZSetup-AnalogConnection",
-                     "Protocol", offsetof(PtzAnalogConnectionCapability, Protocol), KYVCST_PTZ_LIST_SLOTS},
-        CapacityCase{"AnalogSetupGroupDwellTime", KYVCST_SESSION_PTZ_ANALOG_SETUP, "PTZSetup-Preset", "DwellTime",
+        CapacityCase{"AnalogConnectionProtocol", KYVCST_SESSION_PTZ_ANALOG_CONNECTION,
+                     "PTZSetup-AnalogConnection", "Protocol",
+                     offsetof(PtzAnalogConnectionCapability, Protocol), KYVCST_PTZ_LIST_SLOTS},
+        CapacityCase{"AnalogSetupGroupDwellTime", KYVCST_SESSION_PTZ_ANALOG_SETUP, "PTZSetup-Preset",
+                     "DwellTime",
                      offsetof(PtzAnalogSetupCapability, preset) + offsetof(PtzPresetCapability, DwellTime),
                      KYVCST_PTZ_LIST_SLOTS},
         CapacityCase{"IpCamPresetDwellTime", KYVCST_SESSION_PTZ_IPCAM_PRESET, "PTZSetup-Preset", "DwellTime",
@@ -106,12 +112,13 @@ TEST(CapabilityBounds, LongTextsAreCutToTheirFields) {
     const std::string longUitype(40, 'u');
     const std::string longListName(200, 'n');
     const std::string longEntry(300, 'e');
-    const std::string path = files.document(
-        "System.xml", R"(<Session name="DDNS_Server_1">
-        <Item name="DomainName" uitype=")" + longUitype + R"(" status="1" length="40" default=")" + longDefault + R"("/>
+    const std::string path = files.document("System.xml", R"(<Session name="DDNS_Server_1">
+        <Item name="DomainName" uitype=")" + longUitype + R"(" status="1" length="40" default=")" +
+                                                              longDefault + R"("/>
     </Session>
     <Session name="DDNS_Server">
-        <Item name="DDNS_Server_Name" uitype="ComboBox" status="1" listvalue=")" + longListName + R"(" default="0"/>
+        <Item name="DDNS_Server_Name" uitype="ComboBox" status="1" listvalue=")" +
+                                                              longListName + R"(" default="0"/>
     </Session>
     <ListValue name=")" + longListName.substr(0, 127) + R"(" number="1" length="512">
         <Item name="Server1" index="1">)" + longEntry + R"(</Item>
@@ -137,8 +144,10 @@ TEST(CapabilityBounds, CutKeepsUtf8CharactersWhole) {
     CapabilityFiles files;
     const std::string head(30, 'a');
     const std::string path = files.document("System.xml", R"(<Session name="DDNS_Server_1">
-        <Item name="UserID" uitype="LineEdit" status="1" length="40" default=")" + head + "é" + R"("/>
-        <Item name="Password" uitype="LineEdit" status="1" length="40" default=")" + head.substr(1) + "é" + R"("/>
+        <Item name="UserID" uitype="LineEdit" status="1" length="40" default=")" +
+                                                              head + "é" + R"("/>
+        <Item name="Password" uitype="LineEdit" status="1" length="40" default=")" +
+                                                              head.substr(1) + "é" + R"("/>
     </Session>)");
     DdnsServerCapability server{};
     ASSERT_EQ(1, kyvReadCapabilityFromFile(KYVCST_SESSION_DDNS_SERVER, &server, path.c_str()));

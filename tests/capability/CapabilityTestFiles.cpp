@@ -12,11 +12,13 @@ constexpr char kGuardByte = 0x5A;
 
 } // namespace
 
-std::string fixture(const std::string& name) { return std::string(QUOR_CAPABILITY_DATA) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(QUOR_CAPABILITY_DATA) + "/" + name;
+}
 
 std::string CapabilityFiles::document(const std::string& name, const std::string& body) const {
-    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Capability name=\"test\">\n" + body +
-                             "\n</Capability>\n";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Capability name=\"test\">\n" +
+                             body + "\n</Capability>\n";
     return folder_.write(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
@@ -30,7 +32,8 @@ void EntryTables::link(CapabilityListValue& block) {
 bool EntryTables::guardsIntact() const {
     return std::all_of(tables_.begin(), tables_.end(), [this](const auto& table) {
         const char* guard = table[slots_];
-        return std::all_of(guard, guard + sizeof(CapabilityListEntry), [](char byte) { return byte == kGuardByte; });
+        return std::all_of(guard, guard + sizeof(CapabilityListEntry),
+                           [](char byte) { return byte == kGuardByte; });
     });
 }
 

@@ -13,8 +13,7 @@
 namespace {
 
 // One read of a record and its entry tables, comparable byte for byte with another read of the same kind.
-template <typename Record>
-class RecordRead {
+template <typename Record> class RecordRead {
 public:
     using Blocks = std::function<std::vector<CapabilityListValue*>(Record&)>;
 
@@ -83,11 +82,13 @@ std::vector<CapabilityListValue*> systemBasicBlocks(SystemBasicCapability& recor
 }
 
 RecordRead<PtzAnalogSetupCapability> analogSetupRead() {
-    return {KYVCST_SESSION_PTZ_ANALOG_SETUP, captest::fixture("PTZ.xml"), analogSetupBlocks, KYVCST_PTZ_LIST_SLOTS};
+    return {KYVCST_SESSION_PTZ_ANALOG_SETUP, captest::fixture("PTZ.xml"), analogSetupBlocks,
+            KYVCST_PTZ_LIST_SLOTS};
 }
 
 RecordRead<SystemBasicCapability> systemBasicRead() {
-    return {KYVCST_SESSION_SYSTEM_BASIC, captest::fixture("System.xml"), systemBasicBlocks, KYVCST_LIST_SLOTS};
+    return {KYVCST_SESSION_SYSTEM_BASIC, captest::fixture("System.xml"), systemBasicBlocks,
+            KYVCST_LIST_SLOTS};
 }
 
 TEST(CapabilityConcurrency, ParallelReadsEqualAReadAlone) {

@@ -31,7 +31,8 @@ TEST(CapabilityExport, NullRecordOrPathReturnsZero) {
 }
 
 TEST(CapabilityExport, MissingFileReturnsOneAndLeavesTheRecord) {
-    for (int typeId : {KYVCST_SESSION_SYSTEM_MAXIMUM, KYVCST_SESSION_PTZ_ANALOG_SETUP, KYVCST_SESSION_DDNS_SERVER}) {
+    for (int typeId :
+         {KYVCST_SESSION_SYSTEM_MAXIMUM, KYVCST_SESSION_PTZ_ANALOG_SETUP, KYVCST_SESSION_DDNS_SERVER}) {
         FilledRecord record;
         EXPECT_EQ(1, kyvReadCapabilityFromFile(typeId, record.bytes, "/nonexistent/folder/System.xml"));
         EXPECT_TRUE(record.untouched()) << typeId;

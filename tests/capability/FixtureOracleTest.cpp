@@ -81,7 +81,8 @@ TEST(CapabilityFixtureOracle, HardwareDevice) {
     const std::string path = fixture("System.xml");
     HardwareDeviceCapability record{};
     EntryTables tables(KYVCST_LIST_SLOTS);
-    for (CapabilityListItem* item : {&record.POSProtocol, &record.POSLocal, &record.POSBaudRate, &record.POSRemote}) {
+    for (CapabilityListItem* item :
+         {&record.POSProtocol, &record.POSLocal, &record.POSBaudRate, &record.POSRemote}) {
         tables.link(item->listValue);
     }
     ASSERT_EQ(1, kyvReadCapabilityFromFile(KYVCST_SESSION_HARDWARE_DEVICE, &record, path.c_str()));
@@ -135,11 +136,18 @@ TEST(CapabilityFixtureOracle, PtzControl) {
     ASSERT_EQ(1, kyvReadCapabilityFromFile(KYVCST_SESSION_PTZ_CONTROL, &record, path.c_str()));
     const XmlOracle oracle(path);
     const std::pair<const char*, const CapabilityNumberItem*> numbers[] = {
-        {"MoveUpperLeft", &record.MoveUpperLeft}, {"MoveLowerLeft", &record.MoveLowerLeft},
-        {"MoveUpperRight", &record.MoveUpperRight}, {"MoveLowerRight", &record.MoveLowerRight},
-        {"MoveUp", &record.MoveUp}, {"MoveDown", &record.MoveDown}, {"MoveLeft", &record.MoveLeft},
-        {"MoveRight", &record.MoveRight}, {"FocusIn", &record.FocusIn}, {"FocusOut", &record.FocusOut},
-        {"ZoomIn", &record.ZoomIn}, {"ZoomOut", &record.ZoomOut},
+        {"MoveUpperLeft", &record.MoveUpperLeft},
+        {"MoveLowerLeft", &record.MoveLowerLeft},
+        {"MoveUpperRight", &record.MoveUpperRight},
+        {"MoveLowerRight", &record.MoveLowerRight},
+        {"MoveUp", &record.MoveUp},
+        {"MoveDown", &record.MoveDown},
+        {"MoveLeft", &record.MoveLeft},
+        {"MoveRight", &record.MoveRight},
+        {"FocusIn", &record.FocusIn},
+        {"FocusOut", &record.FocusOut},
+        {"ZoomIn", &record.ZoomIn},
+        {"ZoomOut", &record.ZoomOut},
     };
     for (const auto& [name, item] : numbers) {
         oracle.expectNumber("PTZControl", name, *item);
@@ -157,9 +165,9 @@ TEST(CapabilityFixtureOracle, PtzSetupGroups) {
 
     PtzAnalogSetupCapability analog{};
     EntryTables tables(KYVCST_PTZ_LIST_SLOTS);
-    for (CapabilityListItem* item : {&analog.connection.ComPort, &analog.connection.PtzID,
-                                     &analog.connection.BaudRate, &analog.connection.Protocol,
-                                     &analog.preset.DwellTime}) {
+    for (CapabilityListItem* item :
+         {&analog.connection.ComPort, &analog.connection.PtzID, &analog.connection.BaudRate,
+          &analog.connection.Protocol, &analog.preset.DwellTime}) {
         tables.link(item->listValue);
     }
     ASSERT_EQ(1, kyvReadCapabilityFromFile(KYVCST_SESSION_PTZ_ANALOG_SETUP, &analog, path.c_str()));
@@ -180,7 +188,8 @@ TEST(CapabilityFixtureOracle, PtzSetupGroups) {
     oracle.expectNumber("PTZSetup-General", "EnablePTZ", ipCam.general.EnablePTZ);
     oracle.expectText("PTZSetup-IPCamConnection", "IPAddress", ipCam.connection.IPAddress);
     oracle.expectNumber("PTZSetup-IPCamConnection", "Port", ipCam.connection.Port);
-    oracle.expectNumber("PTZSetup-IPCamConnection", "EnableAuthorization", ipCam.connection.EnableAuthorization);
+    oracle.expectNumber("PTZSetup-IPCamConnection", "EnableAuthorization",
+                        ipCam.connection.EnableAuthorization);
     oracle.expectText("PTZSetup-IPCamConnection", "UserID", ipCam.connection.UserID);
     oracle.expectText("PTZSetup-IPCamConnection", "Password", ipCam.connection.Password);
     oracle.expectList("PTZSetup-Preset", "DwellTime", ipCam.preset.DwellTime);

@@ -19,7 +19,9 @@ struct ValueRuleCase {
     int32_t holidayNum; // -1: the caller's value stays
 };
 
-void PrintTo(const ValueRuleCase& rule, std::ostream* out) { *out << rule.name; }
+void PrintTo(const ValueRuleCase& rule, std::ostream* out) {
+    *out << rule.name;
+}
 
 class ValueItemRule : public ::testing::TestWithParam<ValueRuleCase> {};
 
@@ -39,10 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
     CapabilityItem, ValueItemRule,
     ::testing::Values(
         ValueRuleCase{"IndexAttributeKeepsTheText",
-                      R"(<Session name="Maximum"><Item name="StorageNum" index="3">7</Item></Session>)", 7, -1},
-        ValueRuleCase{"ThreeAttributesKeepTheText",
-                      R"(<Session name="Maximum"><Item name="StorageNum" uitype="x" status="1">7</Item></Session>)",
-                      7, -1},
+                      R"(<Session name="Maximum"><Item name="StorageNum" index="3">7</Item></Session>)", 7,
+                      -1},
+        ValueRuleCase{
+            "ThreeAttributesKeepTheText",
+            R"(<Session name="Maximum"><Item name="StorageNum" uitype="x" status="1">7</Item></Session>)", 7,
+            -1},
         ValueRuleCase{"FourAttributesReadNoText",
                       R"(<Session name="Maximum">
                            <Item name="StorageNum" uitype="x" status="1" max="2">7</Item>
@@ -55,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                          </Session>)",
                       2, -1},
         ValueRuleCase{"ItemWithoutAttributesIsIgnored",
-                      R"(<Session name="Maximum"><Item>5</Item> <Item name="HolidayNum">6</Item></Session>)", 0, 6},
+                      R"(<Session name="Maximum"><Item>5</Item> <Item name="HolidayNum">6</Item></Session>)",
+                      0, 6},
         ValueRuleCase{"ItemRightAfterAShortItemWithoutTextIsSkipped",
                       R"(<Session name="Maximum">
                            <Item name="StorageNum" index="1"/><Item name="HolidayNum">4</Item>
@@ -67,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                          </Session>)",
                       0, 4},
         ValueRuleCase{"TextWithBlanksAndAUnit",
-                      R"(<Session name="Maximum"><Item name="StorageNum">  12 disks</Item></Session>)", 12, -1},
+                      R"(<Session name="Maximum"><Item name="StorageNum">  12 disks</Item></Session>)", 12,
+                      -1},
         ValueRuleCase{"TextBeyondInt32IsClamped",
                       R"(<Session name="Maximum"><Item name="StorageNum">99999999999</Item>
                          <Item name="HolidayNum">-99999999999</Item></Session>)",

@@ -24,8 +24,9 @@ protected:
     }
 
     void read(const std::string& playbackItem) {
-        const std::string path = files_.document("System.xml", R"(<Session name="SystemAdvance">)" + playbackItem +
-                                                                   R"(
+        const std::string path =
+            files_.document("System.xml", R"(<Session name="SystemAdvance">)" + playbackItem +
+                                              R"(
         <Item name="DateFormat" uitype="ComboBox" status="1" listvalue="DateFormats" default="0"/>
         <Item name="AutoScanPeriod" uitype="SliderBar" status="1" max="60" min="1" default="5"/>
     </Session>)" + kPlaybackAndDateLists);

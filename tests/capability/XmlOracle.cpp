@@ -15,7 +15,9 @@ std::string itemPath(const std::string& session, const std::string& item) {
     return "//Session[@name=\"" + session + "\"]/Item[@name=\"" + item + "\"]";
 }
 
-int32_t integer(const std::string& text) { return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)); }
+int32_t integer(const std::string& text) {
+    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
 
 } // namespace
 

@@ -17,10 +17,13 @@ public:
     std::string evaluate(const std::string& expression) const;
 
     void expectValue(const std::string& session, const std::string& item, int32_t actual) const;
-    void expectNumber(const std::string& session, const std::string& item, const CapabilityNumberItem& actual) const;
-    void expectText(const std::string& session, const std::string& item, const CapabilityTextItem& actual) const;
+    void expectNumber(const std::string& session, const std::string& item,
+                      const CapabilityNumberItem& actual) const;
+    void expectText(const std::string& session, const std::string& item,
+                    const CapabilityTextItem& actual) const;
     // The item's attributes, then its list: count, length and every entry by index.
-    void expectList(const std::string& session, const std::string& item, const CapabilityListItem& actual) const;
+    void expectList(const std::string& session, const std::string& item,
+                    const CapabilityListItem& actual) const;
 
 private:
     std::string attribute(const std::string& itemPath, const char* name) const;
