@@ -1,6 +1,9 @@
 // The reading export.
 #include "QuorCapability.h"
 
+#include <exception>
+#include <mutex>
+
 #include "CapabilityCatalogue.h"
 #include "CapabilityCursor.h"
 #include "CapabilityLibrary.h"

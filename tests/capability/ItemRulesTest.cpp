@@ -140,9 +140,9 @@ TEST(CapabilityItem, ListItemAndTextItemTakeTheirAttributes) {
 }
 
 // A Language list of 110002 as the caller prepared it before the read.
-class LanguageList : public ::testing::Test {
+class CapabilityLanguageList : public ::testing::Test {
 protected:
-    LanguageList() {
+    CapabilityLanguageList() {
         tables_.link(record_.Language.listValue);
         for (int slot = 0; slot < 3; ++slot) {
             std::strcpy(record_.Language.listValue.entries[slot], "caller");
@@ -161,7 +161,7 @@ protected:
     EntryTables tables_{KYVCST_LIST_SLOTS};
 };
 
-TEST_F(LanguageList, InsideItsSessionIsNotFound) {
+TEST_F(CapabilityLanguageList, InsideItsSessionIsNotFound) {
     record_.Language.listValue.count = 9;
     record_.Language.listValue.length = 8;
     read(R"(<Session name="SystemBasic">
@@ -177,7 +177,7 @@ TEST_F(LanguageList, InsideItsSessionIsNotFound) {
     EXPECT_EQ("caller", captest::entry(list(), 0));
 }
 
-TEST_F(LanguageList, MissingIndexesLeaveTheirSlots) {
+TEST_F(CapabilityLanguageList, MissingIndexesLeaveTheirSlots) {
     read(R"(<Session name="SystemBasic">
         <Item name="Language" uitype="ComboBox" status="1" listvalue="Languages" default="0"/>
     </Session>
@@ -193,7 +193,7 @@ TEST_F(LanguageList, MissingIndexesLeaveTheirSlots) {
     EXPECT_TRUE(tables_.guardsIntact());
 }
 
-TEST_F(LanguageList, EntriesAreTakenByIndexNotByOrder) {
+TEST_F(CapabilityLanguageList, EntriesAreTakenByIndexNotByOrder) {
     read(R"(<Session name="SystemBasic">
         <Item name="Language" uitype="ComboBox" status="1" listvalue="Languages" default="0"/>
     </Session>

@@ -16,9 +16,9 @@ const char* const kPlaybackAndDateLists = R"(
     <ListValue name="PlaybackModes" number="1" length="512"><Item name="P1" index="1">Single</Item></ListValue>
     <ListValue name="DateFormats" number="1" length="512"><Item name="D1" index="1">YYYY/MM/DD</Item></ListValue>)";
 
-class SystemAdvanceLists : public ::testing::Test {
+class CapabilitySystemAdvanceLists : public ::testing::Test {
 protected:
-    SystemAdvanceLists() {
+    CapabilitySystemAdvanceLists() {
         tables_.link(record_.PlaybackMode.listValue);
         tables_.link(record_.DateFormat.listValue);
     }
@@ -38,7 +38,7 @@ protected:
     EntryTables tables_{KYVCST_LIST_SLOTS};
 };
 
-TEST_F(SystemAdvanceLists, BothListsAreFoundInRecordOrder) {
+TEST_F(CapabilitySystemAdvanceLists, BothListsAreFoundInRecordOrder) {
     read(R"(<Item name="PlaybackMode" uitype="ComboBox" status="1" listvalue="PlaybackModes" default="0"/>)");
     EXPECT_EQ("Single", entry(record_.PlaybackMode.listValue, 0));
     EXPECT_EQ("YYYY/MM/DD", entry(record_.DateFormat.listValue, 0));
@@ -46,7 +46,7 @@ TEST_F(SystemAdvanceLists, BothListsAreFoundInRecordOrder) {
 }
 
 // The list without a name is still looked for; finding none, it takes the rest of the document with it.
-TEST_F(SystemAdvanceLists, PlaybackModeWithoutListNameHidesTheDateFormats) {
+TEST_F(CapabilitySystemAdvanceLists, PlaybackModeWithoutListNameHidesTheDateFormats) {
     read(R"(<Item name="PlaybackMode" uitype="ComboBox" status="1" default="0"/>)");
     EXPECT_STREQ("", record_.PlaybackMode.listName);
     EXPECT_STREQ("DateFormats", record_.DateFormat.listName);
