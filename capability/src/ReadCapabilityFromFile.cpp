@@ -18,7 +18,7 @@ extern "C" QUORCAPABILITY_API int kyvReadCapabilityFromFile(int typeId, void* re
         Quor::CapabilityCursor cursor(path);
         Quor::readCapabilityById(typeId, record, cursor);
     } catch (const std::exception&) {
-        // Only memory can run out here; the record keeps what was read so far, as after a malformed file.
+        // Out of memory: the record keeps what was read so far, as after a malformed file.
     }
     return 1;
 }
