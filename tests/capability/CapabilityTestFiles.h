@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuorCapability.h"
+#include "ScratchFolder.h"
+
+namespace captest {
+
+// Path of a hand-written fixture of tests/data/capability.
+std::string fixture(const std::string& name);
+
+// Capability documents written into a scratch folder for one test.
+class CapabilityFiles {
+public:
+    // Writes <Capability name="test"> with the body; its path.
+    std::string document(const std::string& name, const std::string& body) const;
+
+private:
+    testsupport::ScratchFolder folder_;
+};
+
+// Entry tables linked to list blocks, each followed by a guard block that no read may touch.
+class EntryTables {
+public:
+    explicit EntryTables(int32_t slots) : slots_(slots) {}
+
+    // Links a fresh, zeroed table to the block.
+    void link(CapabilityListValue& block);
+    bool guardsIntact() const;
+
+private:
+    int32_t slots_;
+    std::vector<std::unique_ptr<CapabilityListEntry[]>> tables_;
+};
+
+// Slot i of a block's table as text.
+std::string entry(const CapabilityListValue& block, int slot);
+
+} // namespace captest
