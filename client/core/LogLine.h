@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdarg>
+
+// The parts of a line that the client's two rotating logs share.
+
+// "Trace", "Debug", "Warning", "Error" or "Fatal" for levels 0 to 4; a level outside is clamped to them.
+const char* logLevelName(int level);
+
+// The printf-formatted message as it fits a 1024-byte buffer: at most 1023 bytes, and never a character of
+// UTF-8 text cut in the middle. A null format gives an empty message.
+QByteArray printLogMessage(const char* format, va_list arguments);
