@@ -1,5 +1,7 @@
 #include "core/LogLine.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +38,10 @@ size_t withoutTornCharacter(const char* text, size_t length) {
 
 const char* logLevelName(int level) {
     return kLevelNames[std::clamp(level, 0, static_cast<int>(std::size(kLevelNames)) - 1)];
+}
+
+QByteArray logLineStart(const QString& timeFormat, int level) {
+    return QDateTime::currentDateTime().toString(timeFormat).toLatin1() + " | " + logLevelName(level) + " | MSG: ";
 }
 
 QByteArray printLogMessage(const char* format, va_list arguments) {

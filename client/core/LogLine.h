@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdarg>
 
@@ -8,6 +9,10 @@
 
 // "Trace", "Debug", "Warning", "Error" or "Fatal" for levels 0 to 4; a level outside is clamped to them.
 const char* logLevelName(int level);
+
+// The fields that begin every line, up to the message: "<local time now> | <level name> | MSG: ", the time
+// in the log's QDateTime format.
+QByteArray logLineStart(const QString& timeFormat, int level);
 
 // The printf-formatted message as it fits a 1024-byte buffer: at most 1023 bytes, and never a character of
 // UTF-8 text cut in the middle. A null format gives an empty message.

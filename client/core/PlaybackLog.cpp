@@ -1,7 +1,5 @@
 #include "core/PlaybackLog.h"
 
-#include <QDateTime>
-
 #include "core/LogLine.h"
 #include "core/RotatingLog.h"
 
@@ -21,8 +19,7 @@ void writePlaybackLog(int family, int level, int line, const char* function, con
     const QByteArray message = printLogMessage(format, arguments);
     va_end(arguments);
 
-    const QByteArray text = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toLatin1() +
-                            " | " + logLevelName(level) + " | MSG: " + message + " | FUNC: " + function +
-                            " | LINE: " + QByteArray::number(line);
+    const QByteArray text = logLineStart(QStringLiteral("yyyy/MM/dd hh:mm:ss"), level) + message +
+                            " | FUNC: " + function + " | LINE: " + QByteArray::number(line);
     playbackLog().append(family, text);
 }

@@ -1,7 +1,5 @@
 #include "core/PldLog.h"
 
-#include <QDateTime>
-
 #include "core/LogLine.h"
 #include "core/RotatingLog.h"
 
@@ -21,8 +19,7 @@ void writePldLog(int level, const char* sourceFile, int line, const char* functi
     const QByteArray message = printLogMessage(format, arguments);
     va_end(arguments);
 
-    const QByteArray text = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")).toLatin1() +
-                            " | " + logLevelName(level) + " | MSG: " + message + " | FILE: " + sourceFile +
-                            " | FUNC: " + function + " | LINE: " + QByteArray::number(line);
+    const QByteArray text = logLineStart(QStringLiteral("yyyy.MM.dd hh:mm:ss"), level) + message +
+                            " | FILE: " + sourceFile + " | FUNC: " + function + " | LINE: " + QByteArray::number(line);
     pldLog().append(0, text);
 }
