@@ -34,11 +34,11 @@ size_t withoutTornCharacter(const char* text, size_t length) {
     return complete ? length : lead;
 }
 
-} // namespace
-
 const char* logLevelName(int level) {
     return kLevelNames[std::clamp(level, 0, static_cast<int>(std::size(kLevelNames)) - 1)];
 }
+
+} // namespace
 
 QByteArray logLineStart(const QString& timeFormat, int level) {
     return QDateTime::currentDateTime().toString(timeFormat).toLatin1() + " | " + logLevelName(level) + " | MSG: ";

@@ -7,11 +7,9 @@
 
 // The parts of a line that the client's two rotating logs share.
 
-// "Trace", "Debug", "Warning", "Error" or "Fatal" for levels 0 to 4; a level outside is clamped to them.
-const char* logLevelName(int level);
-
 // The fields that begin every line, up to the message: "<local time now> | <level name> | MSG: ", the time
-// in the log's QDateTime format.
+// in the log's QDateTime format. Levels 0 to 4 are "Trace", "Debug", "Warning", "Error" and "Fatal"; a level
+// outside is clamped to them.
 QByteArray logLineStart(const QString& timeFormat, int level);
 
 // The printf-formatted message as it fits a 1024-byte buffer: at most 1023 bytes, and never a character of

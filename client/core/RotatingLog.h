@@ -28,10 +28,10 @@ public:
     // file that does not open, drops the line.
     void append(int family, const QByteArray& line);
 
+private:
     // "<data folder>/PldLog/".
     static QString folder();
 
-private:
     struct Family {
         explicit Family(const QString& stem) : stem(stem) {}
         QString path(const QString& folder) const;
