@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QUuid>
+
+#include <cstdint>
+
+#include "QuorSDK.h"
+
+// The interface base of every logic class (If*): the target of the IfCommands it builds. callSdk is the one
+// place of the clients that calls the device SDK's control call or the settings library.
+class IfBase {
+public:
+    // Operations of a request on a settings service.
+    static constexpr int kOpGet = 0;
+    static constexpr int kOpSet = 1;
+    static constexpr int kOpControl = 2;
+
+    // Service numbers 0 to 12; 4 to 8 are the settings library's, all others the SDK's control call.
+    static constexpr int kFirstSettingsService = 4;
+    static constexpr int kLastSettingsService = 8;
+    static constexpr int kLastService = 12;
+
+    virtual ~IfBase() = default;
+
+    // Carries out one request of an IfCommand on the calling thread; a KyvCode, 0 when nothing reached the
+    // recorder.
+    virtual int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2);
+
+    // Hands the request to the library that serves the service; the library's KyvCode, or 0 without a call
+    // for a null handle, a service number outside 0 to 12 or an op that a settings service does not know.
+    static int callSdk(KyvHandle handle, int op, int service, int id, intptr_t param1, intptr_t param2);
+};

@@ -1,0 +1,25 @@
+#include "core/PlaybackLog.h"
+
+#include "core/LogLine.h"
+#include "core/RotatingLog.h"
+
+namespace {
+
+// Never destroyed, so that a line written while the process ends still finds it.
+RotatingLog& playbackLog() {
+    static auto* log = new RotatingLog({QStringLiteral("stream"), QStringLiteral("bar")});
+    return *log;
+}
+
+} // namespace
+
+void writePlaybackLog(int family, int level, int line, const char* function, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const QByteArray message = printLogMessage(format, arguments);
+    va_end(arguments);
+
+    const QByteArray text = logLineStart(QStringLiteral("yyyy/MM/dd hh:mm:ss"), level) + message +
+                            " | FUNC: " + function + " | LINE: " + QByteArray::number(line);
+    playbackLog().append(family, text);
+}

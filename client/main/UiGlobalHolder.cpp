@@ -1,0 +1,6 @@
+#include "main/UiGlobalHolder.h"
+
+UiGlobalHolder* UiGlobalHolder::getInstance() {
+    static UiGlobalHolder holder;
+    return &holder;
+}

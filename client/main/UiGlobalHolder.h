@@ -1,0 +1,25 @@
+#pragma once
+
+#include <atomic>
+
+class QMainWindow;
+
+// The process-wide holder of the user-interface objects that many classes reach without a chain of
+// pointers. Created on first use and kept until the process ends. The main window sets its pointer when it
+// is built and clears it when it goes; any thread may read it (the command gate does).
+class UiGlobalHolder {
+public:
+    static UiGlobalHolder* getInstance();
+
+    QMainWindow* getMainWindow() const {
+        return mainWindow_.load();
+    }
+    void setMainWindow(QMainWindow* mainWindow) {
+        mainWindow_.store(mainWindow);
+    }
+
+private:
+    UiGlobalHolder() = default;
+
+    std::atomic<QMainWindow*> mainWindow_{nullptr};
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <mutex>
+
+namespace testsupport {
+
+// Collects the Qt messages of one type that any thread writes while it lives; messages of other types go to
+// the handler that was installed before. One at a time per process.
+class QtMessageCapture {
+public:
+    explicit QtMessageCapture(QtMsgType type = QtDebugMsg);
+    ~QtMessageCapture();
+    QtMessageCapture(const QtMessageCapture&) = delete;
+    QtMessageCapture& operator=(const QtMessageCapture&) = delete;
+
+    QList<QString> messages() const;
+    void clear();
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    const QtMsgType type_;
+    const QtMessageHandler previous_;
+    mutable std::mutex mutex_;
+    QList<QString> messages_;
+};
+
+} // namespace testsupport
