@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <string>
 
@@ -23,12 +24,11 @@ DeviceInfo loopbackInfo(uint16_t port, const std::string& credential) {
     return info;
 }
 
-// Seconds between the given HTTP date and now, as Python's mail date parser reads it.
-double secondsFromNow(const std::string& date) {
-    std::string command =
-        "python3 -c 'import email.utils, sys, time; "
-        "print(abs(email.utils.parsedate_to_datetime(sys.argv[1]).timestamp() - time.time()))' '" +
-        date + "'";
+// The given HTTP date in seconds since the epoch, as Python's mail date parser reads it; -1 when unreadable.
+double epochSecondsOf(const std::string& date) {
+    std::string command = "python3 -c 'import email.utils, sys; "
+                          "print(email.utils.parsedate_to_datetime(sys.argv[1]).timestamp())' '" +
+                          date + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;
@@ -56,8 +56,10 @@ const std::string kEmptyAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
 TEST(HttpRequestHead, RecorderReceivesTheExactHeadWithACurrentDate) {
     ScriptedPeer peer({{ScriptedPeer::Step::readRequest(), ScriptedPeer::Step::send(kEmptyAnswer)}});
     SimpleSocket socket;
+    std::time_t before = std::time(nullptr);
     ASSERT_EQ(socket.connect(loopbackInfo(peer.port(), "dTpw")), 1);
     ASSERT_EQ(socket.doHttpRequest("GET", "/webFile.txt", "", nullptr, nullptr), 1);
+    std::time_t after = std::time(nullptr);
 
     std::smatch match;
     std::string received = peer.received(0);
@@ -72,9 +74,10 @@ TEST(HttpRequestHead, RecorderReceivesTheExactHeadWithACurrentDate) {
                         "Content-Type: text/xml; charset=utf-8\r\n"
                         "Cache-Control: no-cache\r\n\r\n");
     ASSERT_TRUE(std::regex_match(received, match, expected)) << received;
-    double skew = secondsFromNow(match[1]);
-    EXPECT_GE(skew, 0) << "python could not read " << match[1];
-    EXPECT_LE(skew, 5);
+    // The date is taken while the request is made, whatever the machine's load.
+    double date = epochSecondsOf(match[1]);
+    EXPECT_GE(date, static_cast<double>(before)) << match[1];
+    EXPECT_LE(date, static_cast<double>(after)) << match[1];
 }
 
 TEST(HttpRequestHead, AuthorizationOnlyWithACredentialAndRangeJustBeforeTheLength) {
