@@ -103,6 +103,25 @@ TEST_F(HubTest, ExportsCheckHandlesAndArguments) {
     EXPECT_EQ(PUX_ReleaseCodec(h264), PUX_BAD_HANDLE) << "a released handle is no longer listed";
 }
 
+// The caller's block may go away after PUX_SetParam: the instance decodes with its own copy.
+TEST_F(HubTest, XvidKeepsACopyOfTheSideDataBlock) {
+    PuxCodecHandle* handle = PUX_AcquireCodec("XviD", PUX_MODE_DECODER);
+    ASSERT_NE(handle, nullptr);
+    auto block = std::make_unique<Bytes>(396);
+    for (size_t i = 0; i < block->size(); ++i) {
+        (*block)[i] = uint8_t(i * 7);
+    }
+    const Bytes expected = *block;
+    ASSERT_EQ(changeParams(handle, [&](PuxCodecParam& p) { p.sideData = block->data(); }), PUX_OK);
+    block.reset();
+    const auto* copy = static_cast<const uint8_t*>(paramsOf(handle).sideData);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Bytes(copy, copy + 396), expected);
+
+    ASSERT_EQ(changeParams(handle, [](PuxCodecParam& p) { p.sideData = nullptr; }), PUX_OK);
+    EXPECT_EQ(paramsOf(handle).sideData, nullptr);
+}
+
 TEST_F(HubTest, EveryExportRefusesANullHandle) {
     PuxCodecParam param{};
     param.size = sizeof param;
