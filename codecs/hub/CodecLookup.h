@@ -7,9 +7,6 @@
 
 namespace Pux {
 
-// Mode bits that only the hub sets.
-constexpr uint32_t callerModeBits = PUX_MODE_ENCODER | PUX_MODE_DECODER;
-
 // A codec name as given to PUX_AcquireCodec, with the mode bits it implies.
 struct NamedTarget {
     std::string name;

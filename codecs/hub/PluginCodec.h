@@ -31,8 +31,6 @@ public:
     int decodeFrame(CodecInstance& instance, uint8_t* output, uint8_t* input, int32_t* inputLength,
                     uint32_t request) override;
 
-    bool hasDecoder() const { return decoder_ != nullptr; }
-
 protected:
     // `formatCodes` turns the instance's format code into the FourCC that getParam reports.
     PluginCodec(const char* name, uint32_t fourCC, std::vector<uint32_t> pixelFormats,
