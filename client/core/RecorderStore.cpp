@@ -67,7 +67,8 @@ QByteArray braced(const QUuid& dvrId) {
 bool isRecorderLine(const QByteArray& line) {
     static const QRegularExpression bracedUuid(
         QStringLiteral("^\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}$"));
-    return bracedUuid.match(QString::fromLatin1(line)).hasMatch() && !QUuid::fromString(QLatin1String(line)).isNull();
+    return bracedUuid.match(QString::fromLatin1(line)).hasMatch() &&
+           !QUuid::fromString(QLatin1String(line)).isNull();
 }
 
 void parseRecorderLine(const QString& line, DvrConnectionInfo& entry) {
@@ -150,8 +151,9 @@ QList<DvrConnectionInfo> RecorderStore::convertDvrInfo() {
     }
     for (const QString& name : recorderNames(oldStore->value(QStringLiteral("DVR_INFO/dvr_list")))) {
         oldStore->beginGroup(name);
-        const bool complete = std::all_of(kOldStoreKeys.begin(), kOldStoreKeys.end(),
-                                          [&oldStore](const QString& key) { return oldStore->contains(key); });
+        const bool complete =
+            std::all_of(kOldStoreKeys.begin(), kOldStoreKeys.end(),
+                        [&oldStore](const QString& key) { return oldStore->contains(key); });
         DvrConnectionInfo entry;
         entry.servername = settingText(oldStore->value(QStringLiteral("servername"), QStringLiteral("0")));
         entry.ip = settingText(oldStore->value(QStringLiteral("ip"), QStringLiteral("0")));

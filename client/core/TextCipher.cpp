@@ -43,7 +43,8 @@ bool takeCheckValue(uint8_t flags, QByteArray& payload) {
         if (payload.size() < kCrc16Size) {
             return false;
         }
-        const uint16_t stored = uint16_t(static_cast<uint8_t>(payload[0]) << 8 | static_cast<uint8_t>(payload[1]));
+        const uint16_t stored =
+            uint16_t(static_cast<uint8_t>(payload[0]) << 8 | static_cast<uint8_t>(payload[1]));
         payload.remove(0, kCrc16Size);
         return stored == crc16(payload);
     }

@@ -41,14 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, ErrorTextLookup,
     ::testing::Values(TextCase{4001401, "401 Unauthorized"}, TextCase{0, "Error"}, TextCase{2000147, "Error"},
                       TextCase{1001, "Warning"}, TextCase{2000104, "Warning"}, TextCase{2000146, "Warning"},
-                      TextCase{2, "Error"}, TextCase{1011, "Error"}, TextCase{-1, "Error"},
-                      TextCase{1, "OK"}, TextCase{4140004, "#KYVCODE_S_DATA_SEARCH_INFORMATION"},
+                      TextCase{2, "Error"}, TextCase{1011, "Error"}, TextCase{-1, "Error"}, TextCase{1, "OK"},
+                      TextCase{4140004, "#KYVCODE_S_DATA_SEARCH_INFORMATION"},
                       TextCase{2000094, "Sensor %d "},
                       TextCase{4030001, "#KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_INIT_FAILURE "},
                       TextCase{2000193, "Server name, IP Address and server port must not be null!\n"
                                         "Server name also can't be \"Default\""},
-                      TextCase{2000134, "This feature enables recording 30fps of 640x480 resolution.\n Minimum "
-                                        "System Requirement: Intel Core2Duo CPU E6600 2.4GHz."}));
+                      TextCase{2000134,
+                               "This feature enables recording 30fps of 640x480 resolution.\n Minimum "
+                               "System Requirement: Intel Core2Duo CPU E6600 2.4GHz."}));
 
 TEST(ErrorTextTable, AnswersErrorForEveryCodeBeforeTheFirstFill) {
     const ErrorTextTable table;

@@ -151,9 +151,10 @@ TEST_F(RecorderStoreFiles, TheFirstLoadConvertsTheCompleteRecordersOfTheOldStore
 }
 
 TEST_F(RecorderStoreFiles, AnExistingEmptyFolderGetsAnEmptyListAndNoConversion) {
-    ASSERT_TRUE(writeWithConfigParser(data.dataFile("dvr_info.ini"),
-                                      QJsonObject{{"DVR_INFO", QJsonObject{{"count", "1"}, {"dvr_list", "A"}}},
-                                                  {"A", oldRecorder("A", "10.0.0.1", 80, "pw", "1")}}));
+    ASSERT_TRUE(
+        writeWithConfigParser(data.dataFile("dvr_info.ini"),
+                              QJsonObject{{"DVR_INFO", QJsonObject{{"count", "1"}, {"dvr_list", "A"}}},
+                                          {"A", oldRecorder("A", "10.0.0.1", 80, "pw", "1")}}));
     std::filesystem::create_directories(nvr(""));
 
     const QList<DvrConnectionInfo> list = RecorderStore().readIni();
@@ -161,8 +162,9 @@ TEST_F(RecorderStoreFiles, AnExistingEmptyFolderGetsAnEmptyListAndNoConversion) 
     EXPECT_TRUE(list.isEmpty());
     ASSERT_TRUE(std::filesystem::exists(nvr("NVRLIST.ini")));
     EXPECT_EQ(std::filesystem::file_size(nvr("NVRLIST.ini")), 0u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(nvr("")), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(nvr("")), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST_F(RecorderStoreFiles, AMissingOldStoreConvertsNothing) {
@@ -182,7 +184,8 @@ struct RecorderFileCase {
     const char* servername;
 };
 
-class RecorderFileReading : public RecorderStoreFiles, public ::testing::WithParamInterface<RecorderFileCase> {};
+class RecorderFileReading : public RecorderStoreFiles,
+                            public ::testing::WithParamInterface<RecorderFileCase> {};
 
 TEST_P(RecorderFileReading, TakesOnlyWhatTheFileHolds) {
     const QUuid complete = QUuid::createUuid();
@@ -215,12 +218,14 @@ TEST_P(RecorderFileReading, TakesOnlyWhatTheFileHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RecorderFileReading,
     ::testing::Values(
-        RecorderFileCase{"ServerNameHoldingAnAddress", "[DVR]\nip=1.2.3.4\nport=80\nservername=Lobby ip=10.9.9.9\n",
-                         "1.2.3.4", 80, "", "", 0, "Lobby ip=10.9.9.9"},
-        RecorderFileCase{"NoPasswordNoId", "[DVR]\nip=5.5.5.5\nport=82\nusername=guest\nservername=S\n", "5.5.5.5",
-                         82, "guest", "", 0, "S"},
-        RecorderFileCase{"CarriageReturnLineEnds", "[DVR]\r\nip=5.5.5.5\r\nport= 8080 \r\nusername=u\r\nservername=s\r\n",
-                         "5.5.5.5", 8080, "u", "", 0, "s"},
+        RecorderFileCase{"ServerNameHoldingAnAddress",
+                         "[DVR]\nip=1.2.3.4\nport=80\nservername=Lobby ip=10.9.9.9\n", "1.2.3.4", 80, "", "",
+                         0, "Lobby ip=10.9.9.9"},
+        RecorderFileCase{"NoPasswordNoId", "[DVR]\nip=5.5.5.5\nport=82\nusername=guest\nservername=S\n",
+                         "5.5.5.5", 82, "guest", "", 0, "S"},
+        RecorderFileCase{"CarriageReturnLineEnds",
+                         "[DVR]\r\nip=5.5.5.5\r\nport= 8080 \r\nusername=u\r\nservername=s\r\n", "5.5.5.5",
+                         8080, "u", "", 0, "s"},
         RecorderFileCase{"NegativeId", "[DVR]\nid=-2\n", "", 0, "", "", 0xFFFFFFFFFFFFFFFEu, ""},
         RecorderFileCase{"PasswordInTheClear", "[DVR]\npassword=secret\n", "", 0, "", "", 0, ""},
         RecorderFileCase{"NoLastLineEnd", "[DVR]\nip=7.7.7.7", "7.7.7.7", 0, "", "", 0, ""},
@@ -255,7 +260,8 @@ struct RoundTripCase {
     QString readUsername;
 };
 
-class RecorderFileRoundTrip : public RecorderStoreFiles, public ::testing::WithParamInterface<RoundTripCase> {};
+class RecorderFileRoundTrip : public RecorderStoreFiles,
+                              public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(RecorderFileRoundTrip, ReadsBackOneLinePerValue) {
     DvrConnectionInfo entry;
@@ -293,10 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoundTripCase{"LineBreakInServerName", QStringLiteral("A\r\nip=6.6.6.6"), QStringLiteral("admin"),
                       QStringLiteral("pw"), QStringLiteral("Aip=6.6.6.6"), QStringLiteral("admin")},
-        RoundTripCase{"NulInUserName", QStringLiteral("N"), QString::fromUtf8("ad\0min", 6), QStringLiteral("pw"),
-                      QStringLiteral("N"), QStringLiteral("admin")},
-        RoundTripCase{"Accents", QStringLiteral("Caméra Süd"), QStringLiteral("Jürgen"), QStringLiteral("pässwört"),
-                      QStringLiteral("Caméra Süd"), QStringLiteral("Jürgen")},
+        RoundTripCase{"NulInUserName", QStringLiteral("N"), QString::fromUtf8("ad\0min", 6),
+                      QStringLiteral("pw"), QStringLiteral("N"), QStringLiteral("admin")},
+        RoundTripCase{"Accents", QStringLiteral("Caméra Süd"), QStringLiteral("Jürgen"),
+                      QStringLiteral("pässwört"), QStringLiteral("Caméra Süd"), QStringLiteral("Jürgen")},
         RoundTripCase{"Cjk", QStringLiteral("倉庫"), QStringLiteral("管理者"), QStringLiteral("密码"),
                       QStringLiteral("倉庫"), QStringLiteral("管理者")},
         RoundTripCase{"LongPassword", QStringLiteral("L"), QStringLiteral("admin"), longPassword(),
@@ -328,7 +334,8 @@ TEST_F(RecorderStoreFiles, AppendingAddsOneLineAtTheEnd) {
 
         ASSERT_TRUE(RecorderStore().appendDvrList(added));
 
-        EXPECT_EQ(logfiles::readLines(nvr("NVRLIST.ini")), (std::vector<std::string>{braced(first), braced(added)}));
+        EXPECT_EQ(logfiles::readLines(nvr("NVRLIST.ini")),
+                  (std::vector<std::string>{braced(first), braced(added)}));
     }
 }
 
@@ -353,8 +360,9 @@ TEST_F(RecorderStoreFiles, AFileThatCannotBeReplacedIsReportedAndTheStoreIsUntou
     EXPECT_TRUE(std::filesystem::is_directory(recorderFile(blocked.dvrId)));
     EXPECT_EQ(readBytes(recorderFile(kept)), "[DVR]\nip=1.1.1.1\n");
     EXPECT_EQ(readBytes(nvr("NVRLIST.ini.kept")), listBefore);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(nvr("")), std::filesystem::directory_iterator()),
-              4);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(nvr("")), std::filesystem::directory_iterator()),
+        4);
 }
 
 } // namespace

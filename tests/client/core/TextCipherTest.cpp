@@ -82,8 +82,8 @@ QJsonObject decodeInPython(const std::string& keyHex, const QString& cipherText)
     if (!output) {
         return {};
     }
-    return QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(output->data()),
-                                              qsizetype(output->size())))
+    return QJsonDocument::fromJson(
+               QByteArray(reinterpret_cast<const char*>(output->data()), qsizetype(output->size())))
         .object();
 }
 
@@ -192,13 +192,13 @@ TEST_P(TextCipherRoundTrip, DeciphersToThePassword) {
     EXPECT_EQ(int(QByteArray::fromBase64(cipherText.toLatin1()).at(1)), GetParam().flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Passwords, TextCipherRoundTrip,
-    ::testing::Values(RoundTripCase{"Empty", QString(), 0x02}, RoundTripCase{"Ascii", QStringLiteral("admin"), 0x02},
-                      RoundTripCase{"Cyrillic", QStringLiteral("пароль"), 0x02},
-                      RoundTripCase{"Repetitive", QString(300, QLatin1Char('z')), 0x03},
-                      RoundTripCase{"LongAndVaried", variedText(300), 0x03}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passwords, TextCipherRoundTrip,
+                         ::testing::Values(RoundTripCase{"Empty", QString(), 0x02},
+                                           RoundTripCase{"Ascii", QStringLiteral("admin"), 0x02},
+                                           RoundTripCase{"Cyrillic", QStringLiteral("пароль"), 0x02},
+                                           RoundTripCase{"Repetitive", QString(300, QLatin1Char('z')), 0x03},
+                                           RoundTripCase{"LongAndVaried", variedText(300), 0x03}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextCipher, TwoRandomBytesChangeEveryEncipheredByte) {
     const TextCipher cipher(kDefaultTextCipherKey);
@@ -257,7 +257,8 @@ TEST(TextCipher, AcceptsASha1DigestAndRefusesAWrongOne) {
     wrongDigest[19] = char(wrongDigest[19] ^ 1);
 
     EXPECT_EQ(cipher.decipherBytes(encipherByHand(kDefaultTextCipherKey, 0x04, digest, payload)), payload);
-    EXPECT_TRUE(cipher.decipherBytes(encipherByHand(kDefaultTextCipherKey, 0x04, wrongDigest, payload)).isEmpty());
+    EXPECT_TRUE(
+        cipher.decipherBytes(encipherByHand(kDefaultTextCipherKey, 0x04, wrongDigest, payload)).isEmpty());
 }
 
 TEST(TextCipher, AnAnnouncedLengthNoCompressionReachesIsRefused) {
