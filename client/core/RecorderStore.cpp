@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/PasswordCipher.h"
 #include "core/PldLog.h"
@@ -107,6 +108,24 @@ QStringList recorderNames(const QVariant& value) {
     return names;
 }
 
+// The old store's recorder of that group; nothing when the group lacks one of the keys.
+std::optional<DvrConnectionInfo> readOldRecorder(QSettings& oldStore, const QString& name) {
+    oldStore.beginGroup(name);
+    std::optional<DvrConnectionInfo> entry;
+    if (std::all_of(kOldStoreKeys.begin(), kOldStoreKeys.end(),
+                    [&oldStore](const QString& key) { return oldStore.contains(key); })) {
+        entry.emplace();
+        entry->servername = settingText(oldStore.value(QStringLiteral("servername"), QStringLiteral("0")));
+        entry->ip = settingText(oldStore.value(QStringLiteral("ip"), QStringLiteral("0")));
+        entry->port = oldStore.value(QStringLiteral("port"), 0).toInt();
+        entry->username = settingText(oldStore.value(QStringLiteral("username")));
+        entry->password = decryptPassword(settingText(oldStore.value(QStringLiteral("password"))));
+        entry->keyid = oldStore.value(QStringLiteral("keyid")).toULongLong();
+    }
+    oldStore.endGroup();
+    return entry;
+}
+
 } // namespace
 
 RecorderStore::RecorderStore()
@@ -150,25 +169,14 @@ QList<DvrConnectionInfo> RecorderStore::convertDvrInfo() {
         return converted;
     }
     for (const QString& name : recorderNames(oldStore->value(QStringLiteral("DVR_INFO/dvr_list")))) {
-        oldStore->beginGroup(name);
-        const bool complete =
-            std::all_of(kOldStoreKeys.begin(), kOldStoreKeys.end(),
-                        [&oldStore](const QString& key) { return oldStore->contains(key); });
-        DvrConnectionInfo entry;
-        entry.servername = settingText(oldStore->value(QStringLiteral("servername"), QStringLiteral("0")));
-        entry.ip = settingText(oldStore->value(QStringLiteral("ip"), QStringLiteral("0")));
-        entry.port = oldStore->value(QStringLiteral("port"), 0).toInt();
-        entry.username = settingText(oldStore->value(QStringLiteral("username")));
-        entry.password = decryptPassword(settingText(oldStore->value(QStringLiteral("password"))));
-        entry.keyid = oldStore->value(QStringLiteral("keyid")).toULongLong();
-        oldStore->endGroup();
-        if (!complete) {
+        std::optional<DvrConnectionInfo> entry = readOldRecorder(*oldStore, name);
+        if (!entry) {
             continue;
         }
-        entry.dvrId = QUuid::createUuid();
-        writeDvrIni(entry);
-        appendDvrList(entry.dvrId);
-        converted.append(entry);
+        entry->dvrId = QUuid::createUuid();
+        writeDvrIni(*entry);
+        appendDvrList(entry->dvrId);
+        converted.append(*entry);
     }
     return converted;
 }
