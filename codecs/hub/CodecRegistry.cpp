@@ -23,11 +23,9 @@ template <class Codec> std::unique_ptr<PluginCodec> codecOver(const char* plugin
 
 } // namespace
 
-// Never destroyed: plug-ins are unloaded by PUX_CodecClose only, never by exit handlers while other threads
-// of the caller may still decode.
 CodecRegistry& CodecRegistry::instance() {
-    static CodecRegistry* registry = new CodecRegistry;
-    return *registry;
+    static CodecRegistry registry;
+    return registry;
 }
 
 int CodecRegistry::initialise() {
