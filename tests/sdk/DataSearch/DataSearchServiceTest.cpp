@@ -212,24 +212,28 @@ TEST_F(DataSearchServiceTest, EntriesReadKindsChannelsTextsAndEncodings) {
 TEST_F(DataSearchServiceTest, ItemsWithoutAUsableIndexAreSkipped) {
     openDataSearch();
     seed(kEventLogPath, {eventLogLine(0)});
-    chooseAnswer(kEventLogPath, kPageRead, 200,
-                 eventLogPage("<Item name=\"26\" index=\"0\">zero</Item><Item name=\"26\">none</Item>"
-                              "<Item name=\"26\" index=\"x\">letter</Item><Item name=\"26\" index=\"-1\">minus</Item>"
-                              "<Item name=\"26\" index=\"2\">second</Item><Item name=\"26\" index=\"3\">beyond</Item>",
-                              2));
+    // Every page read gets the same full page, with stray items after its twenty entries.
+    std::string page;
+    for (int i = 1; i <= 20; ++i)
+        page += "<Item name=\"26\" index=\"" + std::to_string(i) + "\">p" + std::to_string(i) + "</Item>";
+    page += "<Item name=\"26\" index=\"0\">zero</Item><Item name=\"26\">none</Item>"
+            "<Item name=\"26\" index=\"x\">letter</Item><Item name=\"26\" index=\"-1\">minus</Item>"
+            "<Item name=\"26\" index=\"21\">beyond</Item>";
+    chooseAnswer(kEventLogPath, kPageRead, 200, eventLogPage(page, 20));
     // One guard entry in front of the array and one behind it.
-    std::vector<KyvEventLogEntry> storage(4);
+    std::vector<KyvEventLogEntry> storage(42);
     std::memset(storage.data(), 0x5A, storage.size() * sizeof(KyvEventLogEntry));
     const std::vector<KyvEventLogEntry> before = storage;
-    KyvSearchedEventLogResult result{2, storage.data() + 1, nullptr};
+    KyvSearchedEventLogResult result{40, storage.data() + 1, nullptr};
     KyvEventLogSearchInfo info = eventLogSearch(result);
     ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(service_, KYVOPT_EVENT_LOG_SEARCH_START, address(&info), 0));
     ASSERT_TRUE(waitFor(service_, KYVCODE_M_EVENT_LOG_SEARCH_COMPLETE));
 
-    EXPECT_EQ(result.count, 2u);
-    EXPECT_STREQ(storage[2].text, "second");
+    EXPECT_EQ(result.count, 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(std::string(result.entries[i].text), "p" + std::to_string(i % 20 + 1)) << i;
     EXPECT_EQ(0, std::memcmp(&storage[0], &before[0], sizeof(KyvEventLogEntry)));
-    EXPECT_EQ(0, std::memcmp(&storage[3], &before[3], sizeof(KyvEventLogEntry)));
+    EXPECT_EQ(0, std::memcmp(&storage[41], &before[41], sizeof(KyvEventLogEntry)));
 }
 
 TEST_F(DataSearchServiceTest, NothingFoundCompletesWithNoEntries) {
