@@ -298,7 +298,9 @@ TEST_F(DataSearchServiceTest, StopEndsARunningSearchWithWhatWasStored) {
     EXPECT_EQ(aborts[0].code, KYVCODE_S_DATA_SEARCH_STOP_SEARCH);
     EXPECT_EQ(aborts[0].data, &result);
     EXPECT_EQ(result.count, 20u);
-    EXPECT_EQ(requestsNamed(kEventLogPath, kStop).size(), 1u);
+    const std::vector<std::string> stops = requestsNamed(kEventLogPath, kStop);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].find("<Item"), std::string::npos) << stops[0];
     EXPECT_EQ(KYVCODE_E_COMMAND_NOT_STARTED, kyvControl(service_, KYVOPT_EVENT_LOG_SEARCH_STOP, 0, 0));
 }
 

@@ -111,6 +111,9 @@ TEST_F(AlarmMessageServiceTest, AnAcceptedStopWaitsForTheRecordersEnd) {
     KyvAlarmMessageSearchInfo info = alarmSearch(result);
     ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(service_, KYVOPT_ALARM_MESSAGE_SEARCH_START, address(&info), 0));
     EXPECT_EQ(KYVCODE_S_OKAY, kyvControl(service_, KYVOPT_ALARM_MESSAGE_SEARCH_STOP, 0, 0));
+    const std::vector<std::string> stops = requestsNamed(kPath, kStop);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(itemText(stops[0], 0), "");
     const std::vector<SearchEvent> aborts = eventsOf(service_, KYVCODE_M_ALARM_MESSAGE_SEARCH_ABORT);
     ASSERT_EQ(aborts.size(), 1u);
     EXPECT_EQ(aborts[0].data, &result);

@@ -10,15 +10,16 @@ namespace Quor {
 namespace {
 
 constexpr PagedSearch::Kind kEventLog{
-    "/Quor/EventLogSearchService",
-    9,
-    20,
-    KYVCODE_M_EVENT_LOG_SEARCH_COMPLETE,
-    KYVCODE_M_EVENT_LOG_SEARCH_ABORT,
-    KYVCODE_M_EVENT_SEARCH_ABORT,
-    true,
-    false,
-    "getDevice()",
+    .path = "/Quor/EventLogSearchService",
+    .actionName = 9,
+    .pageSize = 20,
+    .completeEvent = KYVCODE_M_EVENT_LOG_SEARCH_COMPLETE,
+    .abortEvent = KYVCODE_M_EVENT_LOG_SEARCH_ABORT,
+    .failedEvent = KYVCODE_M_EVENT_SEARCH_ABORT,
+    .earlyEndCarriesResult = true,
+    .stopEndsOnRecorderNotice = false,
+    .stopHoldsEmptyItem = false,
+    .deviceCall = "getDevice()",
 };
 
 constexpr int32_t kLogKindsItem = 120;

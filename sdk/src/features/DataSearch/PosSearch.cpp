@@ -8,15 +8,16 @@ namespace Quor {
 namespace {
 
 constexpr PagedSearch::Kind kPos{
-    "/Quor/PosSearchService",
-    11,
-    20,
-    KYVCODE_M_POS_SEARCH_COMPLETE,
-    KYVCODE_M_POS_SEARCH_ABORT,
-    KYVCODE_M_POS_SEARCH_ABORT,
-    true,
-    false,
-    "getDevice()",
+    .path = "/Quor/PosSearchService",
+    .actionName = 11,
+    .pageSize = 20,
+    .completeEvent = KYVCODE_M_POS_SEARCH_COMPLETE,
+    .abortEvent = KYVCODE_M_POS_SEARCH_ABORT,
+    .failedEvent = KYVCODE_M_POS_SEARCH_ABORT,
+    .earlyEndCarriesResult = true,
+    .stopEndsOnRecorderNotice = false,
+    .stopHoldsEmptyItem = false,
+    .deviceCall = "getDevice()",
 };
 
 constexpr int32_t kChannelListItem = 17;

@@ -11,15 +11,16 @@ namespace Quor {
 namespace {
 
 constexpr PagedSearch::Kind kAlarmMessages{
-    "/Quor/AlarmMessageService",
-    1,
-    30,
-    KYVCODE_M_ALARM_MESSAGE_SEARCH_COMPLETE,
-    KYVCODE_M_ALARM_MESSAGE_SEARCH_ABORT,
-    KYVCODE_M_ALARM_MESSAGE_SEARCH_ABORT,
-    false,
-    true,
-    "service.getDevice()",
+    .path = "/Quor/AlarmMessageService",
+    .actionName = 1,
+    .pageSize = 30,
+    .completeEvent = KYVCODE_M_ALARM_MESSAGE_SEARCH_COMPLETE,
+    .abortEvent = KYVCODE_M_ALARM_MESSAGE_SEARCH_ABORT,
+    .failedEvent = KYVCODE_M_ALARM_MESSAGE_SEARCH_ABORT,
+    .earlyEndCarriesResult = false,
+    .stopEndsOnRecorderNotice = true,
+    .stopHoldsEmptyItem = true,
+    .deviceCall = "service.getDevice()",
 };
 
 constexpr int32_t kChannelListItem = 17;

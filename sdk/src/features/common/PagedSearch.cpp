@@ -73,6 +73,10 @@ int PagedSearch::stop() {
     writer_.beginAction(kind_.actionName);
     writer_.addIntAttribute("uid", service_.getSerialId());
     writer_.beginRequest(kStopRequest);
+    if (kind_.stopHoldsEmptyItem) {
+        writer_.beginItem(0);
+        writer_.closeWithText(nullptr);
+    }
     writer_.finish();
     const int result = post(writer_.getContent(), nullptr);
     if (result == KYVCODE_S_OKAY) {

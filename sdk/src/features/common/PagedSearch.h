@@ -36,6 +36,8 @@ public:
         // An accepted stop leaves the search running until the recorder's closing notification; a
         // refused stop ends it.
         bool stopEndsOnRecorderNotice;
+        // The stop request holds one empty Item named 0.
+        bool stopHoldsEmptyItem;
         // How the failure lines name the device call.
         const char* deviceCall;
     };
@@ -89,7 +91,7 @@ private:
     int refuseBusy();
     int requestPage(bool reporting);
     int post(const std::string& content, std::string* reply);
-    // Checks the reply and stores its entries; 0 for an unusable reply, else 1 with the page's size.
+    // Checks the reply and stores its entries; false for an unusable reply, else true with the page's size.
     bool storePage(const std::string& reply, uint32_t& pageCount);
     int complete();
     // Ends the search early; the event is posted only when `report`.

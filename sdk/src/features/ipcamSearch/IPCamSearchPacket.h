@@ -51,7 +51,7 @@ public:
 
 private:
     int post(XmlMessageWriter& writer, std::string* reply);
-    // 0 for an unusable reply; else 1 with the reply's camera count.
+    // False for an unusable reply; else true with the reply's camera count.
     bool parseCameras(const std::string& reply, uint32_t& number);
     void storeOneByOne();
     void storeAllAtOnce(uint32_t number);
