@@ -137,7 +137,9 @@ TEST_F(IPCamSearchServiceTest, AllAtOnceFillsTheArrayUpToItsCapacity) {
         EXPECT_STREQ(entries[i].item71Text, "info");
     }
 
-    // A reply that claims more cameras than the array holds gives the capacity.
+    // A reply that claims more cameras than the array holds gives the capacity. A service of its own: the
+    // recorder's closing notification of the first search may still be on its way to the first one.
+    service_ = openSearch(kIpCamSearch);
     const std::string longAddress(600, '7');
     chooseAnswer(kPath, kResultRead, 200,
                  cameraReply(300, "<Item name=\"55\" index=\"1\">" + longAddress +
@@ -145,7 +147,7 @@ TEST_F(IPCamSearchServiceTest, AllAtOnceFillsTheArrayUpToItsCapacity) {
                                       "<Item name=\"55\" index=\"0\">front</Item>"));
     result.count = 128;
     ASSERT_EQ(KYVCODE_S_OKAY, start(result));
-    ASSERT_TRUE(waitFor(service_, KYVCODE_M_IPCAM_SEARCH_COMPLETE, 2));
+    ASSERT_TRUE(waitFor(service_, KYVCODE_M_IPCAM_SEARCH_COMPLETE));
     EXPECT_EQ(result.count, 128u);
     EXPECT_EQ(std::string(entries[0].address), longAddress.substr(0, 511));
     EXPECT_STREQ(entries[1].address, "10.0.0.2");
