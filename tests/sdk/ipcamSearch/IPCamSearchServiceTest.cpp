@@ -177,6 +177,16 @@ TEST_F(IPCamSearchServiceTest, StopAndUnusableNotifications) {
     aborts = eventsOf(service_, KYVCODE_M_IPCAM_SEARCH_ABORT);
     EXPECT_EQ(aborts[1].code, KYVCODE_E_NETWORK_MALFORMED_ANSWER);
     EXPECT_EQ(result.count, 0u);
+
+    // Closing the service ends a running search.
+    result.count = 8;
+    ASSERT_EQ(KYVCODE_S_OKAY, start(result));
+    EXPECT_EQ(KYVCODE_S_OKAY, kyvCloseService(device(), service_));
+    aborts = eventsOf(service_, KYVCODE_M_IPCAM_SEARCH_ABORT);
+    ASSERT_EQ(aborts.size(), 3u);
+    EXPECT_EQ(aborts[2].code, KYVCODE_S_DATA_SEARCH_SERVICE_CLOSE);
+    EXPECT_EQ(aborts[2].data, &result);
+    EXPECT_EQ(result.count, 0u);
 }
 
 TEST_F(IPCamSearchServiceTest, ActiveIpReadFillsTheBlockByteForByte) {
