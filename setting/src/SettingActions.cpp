@@ -310,10 +310,11 @@ private:
         return writeBlock(settingHeader, in_);
     }
 
-    // Queuing failed: nothing goes out. Nothing queued: there is nothing to send.
+    // Queuing failed: nothing goes out, and only a text without memory says why. Nothing queued: there is
+    // nothing to send.
     int sendIfQueued(int queued) {
         if (queued != KYVCODE_S_OKAY)
-            return 0;
+            return queued == KYVCODE_E_OUT_OF_MEMORY ? queued : 0;
         if (queue_.queuedCount() == 0)
             return KYVCODE_S_OKAY;
         return queue_.send();

@@ -60,6 +60,23 @@ TEST_F(WeekHourTableTest, RowFormGoesOutAndComesBackEqual) {
     EXPECT_TRUE(sameTable(table, fresh));
 }
 
+TEST_F(WeekHourTableTest, ASeededTableReadsIntoEveryWord) {
+    startRecorder({"--setting-file", std::string(QUOR_SETTING_DATA) + "/backup-schedule-office-hours.txt"});
+    WeekHourTable expected = filledTable(0);
+    for (int day = 1; day <= 5; ++day)
+        std::fill_n(&expected.days[day][8], 10, 1);
+    std::fill_n(&expected.days[6][8], 4, 2);
+    expected.k38t41 = 3;
+    expected.extraRowCount = 1;
+    expected.extraRows[0][0] = 9;
+    expected.extraRows[0][23] = 9;
+    WeekHourTable table = filledTable(0);
+
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), kBackupSchedule, nullptr, &table));
+
+    EXPECT_TRUE(sameTable(expected, table));
+}
+
 TEST_F(WeekHourTableTest, ExtraRowsGoOutAtMostThirtyTwoAndComeBack) {
     startRecorder();
     WeekHourTable table = filledTable(3);
