@@ -303,7 +303,16 @@ private:
         return writeGroup(queue_, header, groupMembersOf(action_.block), source);
     }
 
+    int checkBlock(const void* source) const {
+        if (const FieldTable* table = fieldTableOf(action_.block))
+            return table->check(source);
+        return checkGroup(groupMembersOf(action_.block), source);
+    }
+
+    // The record is checked before the bare item goes into the request, which cannot take it back.
     int queueAdd() {
+        if (int result = checkBlock(in_); result != KYVCODE_S_OKAY)
+            return result;
         if (int result = queue_.queueBareItem(header()); result != KYVCODE_S_OKAY)
             return result;
         const SettingHeader settingHeader{kActionCategory, kWriteSubCode, action_.block, -1};

@@ -17,8 +17,9 @@ struct GroupMember {
 // Reads one reply item of a list into the list's record (entries after the count and maximum items).
 using ListEntryReader = void (*)(const SettingItem& item, void* record);
 
-// The record descriptions of the setting ids the library serves, looked up by id. An id without one is not
-// served yet.
+// The record descriptions of the setting ids the library serves, looked up by id; the record of an action
+// that writes or reads no setting of its own is looked up under minus its action code. An id without one is
+// not served yet.
 const FieldTable* fieldTableOf(int32_t id);
 std::span<const GroupMember> groupMembersOf(int32_t id);
 ListEntryReader listEntryReaderOf(int32_t id);
