@@ -55,14 +55,14 @@ _Static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
 #endif
 
 /* Reads the setting (for a group id, its members) from the recorder into `record`, the setting's record.
- * `index` points to the item index, or is null for index -1. 1 on success, 0 when the recorder did not answer,
- * 1004 for a null record or an id the library does not serve; ids outside the setting ranges read nothing
- * and give 1. */
+ * `index` points to the item index, or is null for index -1. 1 on success, 0 when the recorder did not
+ * answer, 1004 for a null record or an id the library does not serve; ids outside the setting ranges read
+ * nothing and give 1. */
 QUORSETTING_API int kyvGetSettingInfo(KyvHandle service, int settingId, int* index, void* record);
 
-/* Writes the setting's record to the recorder; `index` as for kyvGetSettingInfo. The result of the send, 0 for
- * a null record or an id outside the setting ranges, 1004 for an id that cannot be written or a record that
- * cannot be sent as it stands; a record that gives no item is not sent and gives 1. */
+/* Writes the setting's record to the recorder; `index` as for kyvGetSettingInfo. The result of the send, 0
+ * for a null record or an id outside the setting ranges, 1004 for an id that cannot be written or a record
+ * that cannot be sent as it stands; a record that gives no item is not sent and gives 1. */
 QUORSETTING_API int kyvSetSettingInfo(KyvHandle service, int settingId, int* index, void* record);
 
 /* Runs one setting action (codes 2 to 199) on the recorder with the action's two records. 1 on success, 0 for

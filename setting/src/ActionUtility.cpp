@@ -34,7 +34,8 @@ int queueSelector(SettingQueue& queue, const SettingHeader& header, int32_t valu
     return queue.queueIntItem(header, "", kSelectorKind, value);
 }
 
-int queueSelectorPair(SettingQueue& queue, const SettingHeader& header, const int32_t* words, SelectorPair pair) {
+int queueSelectorPair(SettingQueue& queue, const SettingHeader& header, const int32_t* words,
+                      SelectorPair pair) {
     if (words == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     queueSelector(queue, header, words[0]);
@@ -42,11 +43,13 @@ int queueSelectorPair(SettingQueue& queue, const SettingHeader& header, const in
 }
 
 int writeIntList(SettingQueue& queue, const SettingHeader& header, const IntListRecord* record) {
-    if (record == nullptr || record->count < 0 || record->count > static_cast<int32_t>(std::size(record->entries)))
+    if (record == nullptr || record->count < 0 ||
+        record->count > static_cast<int32_t>(std::size(record->entries)))
         return KYVCODE_E_INVALID_PARAMETER;
     const bool relayList = header.subCode == kRelayListSubCode;
     const std::string countKey = relayList ? typeKey(kRelayListType) : std::string();
-    if (int result = queue.queueIntItem(header, countKey.c_str(), kCountKind, record->count); result != KYVCODE_S_OKAY)
+    if (int result = queue.queueIntItem(header, countKey.c_str(), kCountKind, record->count);
+        result != KYVCODE_S_OKAY)
         return result;
     for (int entry = 0; entry < record->count; ++entry) {
         char key[32];
@@ -65,7 +68,8 @@ int readStatusWords(StatusWordRecord* record, const SettingItem* item) {
         return KYVCODE_E_INVALID_PARAMETER;
     if (item->kind == kCountKind) {
         const std::optional<int32_t> type = keyNumber(item->key, "type=");
-        if (type && std::find(std::begin(kSummaryTypes), std::end(kSummaryTypes), *type) != std::end(kSummaryTypes))
+        if (type &&
+            std::find(std::begin(kSummaryTypes), std::end(kSummaryTypes), *type) != std::end(kSummaryTypes))
             record->summary = valueNumber(item->value).value_or(record->summary);
     } else if (item->kind >= kFirstEntryKind && item->kind <= kLastEntryKind) {
         const int32_t entry = keyNumberOrZero(item->key, "index=");

@@ -18,7 +18,8 @@ struct SelectorPair {
 int queueSelector(SettingQueue& queue, const SettingHeader& header, int32_t value);
 // A selector item with words[0], then the pair's item keyed "type=N" with words[pair.word]. 1004 for a null
 // record.
-int queueSelectorPair(SettingQueue& queue, const SettingHeader& header, const int32_t* words, SelectorPair pair);
+int queueSelectorPair(SettingQueue& queue, const SettingHeader& header, const int32_t* words,
+                      SelectorPair pair);
 // The count item (kind 70) and one item per entry. Under sub-code 63 the count is keyed type 69 and the
 // entries are kind 136 keyed by their index; under any other sub-code the count has no key and the entries
 // go as empty items. 1004 before anything is queued for a null record or a count outside 0 to 96.

@@ -36,7 +36,8 @@ template <typename T> const T* at(const void* record, const SettingField& field)
     return reinterpret_cast<const T*>(static_cast<const char*>(record) + field.offset);
 }
 
-int queueField(SettingQueue& queue, const SettingHeader& header, const SettingField& field, const void* record) {
+int queueField(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+               const void* record) {
     switch (field.form) {
     case ValueForm::Number: {
         int32_t value = 0;
@@ -50,7 +51,8 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
     }
     case ValueForm::WeekTableRows:
     case ValueForm::WeekTableCells:
-        return writeWeekHourTable(queue, header, weekTableFormOf(field.form), at<WeekHourTable>(record, field));
+        return writeWeekHourTable(queue, header, weekTableFormOf(field.form),
+                                  at<WeekHourTable>(record, field));
     }
     return KYVCODE_E_INVALID_PARAMETER;
 }

@@ -43,8 +43,8 @@ int writeAllRecordSchedules(SettingQueue& queue, const SettingHeader& header, co
     for (int camera = 0; camera < list->count; ++camera) {
         const char* record = cameraRecord(*list, camera);
         std::memcpy(&cameraHeader.index, record, sizeof cameraHeader.index);
-        if (int result =
-                writeGroup(queue, cameraHeader, groupMembersOf(kRecordScheduleGroup), record + kRecordScheduleOffset);
+        if (int result = writeGroup(queue, cameraHeader, groupMembersOf(kRecordScheduleGroup),
+                                    record + kRecordScheduleOffset);
             result != KYVCODE_S_OKAY)
             return result;
     }

@@ -81,38 +81,39 @@ constexpr SettingAction forward(int32_t code, Needs needs) {
     return {code, Shape::Forward, needs, 0, 0, false, Items::Bare, Record::None, Reply::None, Record::None};
 }
 
-constexpr SettingAction write(int32_t code, Needs needs, int32_t subCode, Items items, Record source = Record::In,
-                              bool indexFromIn = false) {
+constexpr SettingAction write(int32_t code, Needs needs, int32_t subCode, Items items,
+                              Record source = Record::In, bool indexFromIn = false) {
     return {code, Shape::Write, needs, subCode, 0, indexFromIn, items, source, Reply::None, Record::None};
 }
 
-constexpr SettingAction blockWrite(int32_t code, Needs needs, int32_t subCode, int32_t settingId, int32_t block,
-                                   Record source = Record::In, bool indexFromIn = false) {
-    return {code,   Shape::Write, needs, subCode,      settingId, indexFromIn, Items::Block,
-            source, Reply::None,  Record::None, block};
+constexpr SettingAction blockWrite(int32_t code, Needs needs, int32_t subCode, int32_t settingId,
+                                   int32_t block, Record source = Record::In, bool indexFromIn = false) {
+    return {code,         Shape::Write, needs,       subCode,      settingId, indexFromIn,
+            Items::Block, source,       Reply::None, Record::None, block};
 }
 
 constexpr SettingAction add(int32_t code, int32_t subCode, int32_t settingId) {
-    return {code,       Shape::Add,  Needs::In,   subCode,     0, false, Items::Block,
-            Record::In, Reply::None, Record::None, settingId};
+    return {code,         Shape::Add, Needs::In,   subCode,      0,        false,
+            Items::Block, Record::In, Reply::None, Record::None, settingId};
 }
 
-constexpr SettingAction statusQuery(int32_t code, Needs needs, int32_t subCode, Record target, bool indexFromIn) {
-    return {code, Shape::Query, needs, subCode, 0, indexFromIn, Items::BareQuery, Record::None, Reply::StatusWords,
-            target};
+constexpr SettingAction statusQuery(int32_t code, Needs needs, int32_t subCode, Record target,
+                                    bool indexFromIn) {
+    return {code,         Shape::Query,       needs, subCode, 0, indexFromIn, Items::BareQuery,
+            Record::None, Reply::StatusWords, target};
 }
 
 constexpr SettingAction blockQuery(int32_t code, Needs needs, int32_t subCode, Record target, int32_t block,
                                    bool indexFromIn = false) {
-    return {code, Shape::Query, needs, subCode, 0, indexFromIn, Items::BareQuery, Record::None, Reply::Block,
-            target, block};
+    return {code,         Shape::Query, needs,  subCode, 0, indexFromIn, Items::BareQuery,
+            Record::None, Reply::Block, target, block};
 }
 
 // An IP-camera block query: a selector from `out`, the reply into `out`.
 constexpr SettingAction cameraQuery(int32_t code, int32_t subCode, int32_t block, SelectorPair selector,
                                     Items items = Items::Selector) {
-    return {code,        Shape::Query, Needs::InOut, subCode, 0, true, items, Record::Out, Reply::Block,
-            Record::Out, block,        selector};
+    return {code,  Shape::Query, Needs::InOut, subCode,     0,     true,
+            items, Record::Out,  Reply::Block, Record::Out, block, selector};
 }
 
 constexpr SettingAction cameraPairQuery(int32_t code, int32_t subCode, int32_t block, SelectorPair pair) {
@@ -239,7 +240,8 @@ bool isServed(const SettingAction& action) {
 class ActionCall {
 public:
     ActionCall(KyvHandle service, const SettingAction& action, void* in, void* out)
-        : action_(action), in_(in), out_(out), queue_(service), item_(SettingHeader{kActionCategory, 0, 0, -1}) {}
+        : action_(action), in_(in), out_(out), queue_(service),
+          item_(SettingHeader{kActionCategory, 0, 0, -1}) {}
 
     int run() {
         switch (action_.shape) {
@@ -267,9 +269,7 @@ private:
         return which == Record::In ? in_ : which == Record::Out ? out_ : nullptr;
     }
 
-    const char* textOfIn() const {
-        return static_cast<const char*>(in_) + kTextOffset;
-    }
+    const char* textOfIn() const { return static_cast<const char*>(in_) + kTextOffset; }
 
     int32_t idOfIn() const { return *static_cast<const int32_t*>(in_); }
 

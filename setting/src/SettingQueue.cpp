@@ -73,7 +73,8 @@ int SettingQueue::queueIntItem(const SettingHeader& header, const char* key, int
     return queue(item);
 }
 
-int SettingQueue::queueTextItem(const SettingHeader& header, const char* text, int32_t kind, const char* key) {
+int SettingQueue::queueTextItem(const SettingHeader& header, const char* text, int32_t kind,
+                                const char* key) {
     if (text == nullptr || key == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     SettingItem item = itemFrom(header, kind);

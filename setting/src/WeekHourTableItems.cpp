@@ -71,17 +71,20 @@ int queueRow(SettingQueue& queue, const SettingHeader& header, int32_t kind, int
     return queue.queueTextItem(header, digitsOf(cells).c_str(), kind, rowKey(row).c_str());
 }
 
-int queueDays(SettingQueue& queue, const SettingHeader& header, WeekTableForm form, const WeekHourTable& table) {
+int queueDays(SettingQueue& queue, const SettingHeader& header, WeekTableForm form,
+              const WeekHourTable& table) {
     if (form == WeekTableForm::Rows) {
         for (int day = 0; day < kDays; ++day)
-            if (int result = queueRow(queue, header, kDayRowKind, day, table.days[day]); result != KYVCODE_S_OKAY)
+            if (int result = queueRow(queue, header, kDayRowKind, day, table.days[day]);
+                result != KYVCODE_S_OKAY)
                 return result;
         return KYVCODE_S_OKAY;
     }
     for (int cell = 0; cell < kCells; ++cell) {
         char key[32];
         std::snprintf(key, sizeof key, "%s=%d ", "index", cell);
-        if (int result = queue.queueIntItem(header, key, kDayRowKind, table.days[cell / kHours][cell % kHours]);
+        if (int result =
+                queue.queueIntItem(header, key, kDayRowKind, table.days[cell / kHours][cell % kHours]);
             result != KYVCODE_S_OKAY)
             return result;
     }
@@ -130,13 +133,16 @@ int writeWeekHourTable(SettingQueue& queue, const SettingHeader& header, WeekTab
         return KYVCODE_E_INVALID_PARAMETER;
     if (int result = queueDays(queue, header, form, *table); result != KYVCODE_S_OKAY)
         return result;
-    if (int result = queue.queueIntItem(header, "type=41", kBesideKind, table->k38t41); result != KYVCODE_S_OKAY)
+    if (int result = queue.queueIntItem(header, "type=41", kBesideKind, table->k38t41);
+        result != KYVCODE_S_OKAY)
         return result;
     const int extraRows = extraRowsToSend(*table);
-    if (int result = queue.queueIntItem(header, "type=41", kExtraCountKind, extraRows); result != KYVCODE_S_OKAY)
+    if (int result = queue.queueIntItem(header, "type=41", kExtraCountKind, extraRows);
+        result != KYVCODE_S_OKAY)
         return result;
     for (int row = 0; row < extraRows; ++row)
-        if (int result = queueRow(queue, header, kExtraRowKind, row, table->extraRows[row]); result != KYVCODE_S_OKAY)
+        if (int result = queueRow(queue, header, kExtraRowKind, row, table->extraRows[row]);
+            result != KYVCODE_S_OKAY)
             return result;
     return KYVCODE_S_OKAY;
 }

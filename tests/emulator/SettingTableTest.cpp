@@ -16,7 +16,8 @@ std::string document(const std::string& action, const std::string& sections) {
 
 class SettingTableTest : public EmulatorTest {
 protected:
-    std::optional<Answer> post(const std::string& body, const std::string& path = "/Quor/SettingService") const {
+    std::optional<Answer> post(const std::string& body,
+                               const std::string& path = "/Quor/SettingService") const {
         return ask("POST", path, body, sessionCredentials());
     }
 
@@ -42,40 +43,44 @@ TEST_F(SettingTableTest, SeedFilesFillTheirStores) {
     const std::string file = std::string(QUOR_SETTING_DATA) + "/backup-schedule-office-hours.txt";
     startWithSession({"--setting-file", file, "--ptz-setting-file", file});
     const std::string listed = listing();
-    EXPECT_NE(std::string::npos, listed.find("1320002/-1/100/index=6/number=24/unit=1:000000002222000000000000\n"));
+    EXPECT_NE(std::string::npos,
+              listed.find("1320002/-1/100/index=6/number=24/unit=1:000000002222000000000000\n"));
     EXPECT_EQ(10, std::count(listed.begin(), listed.end(), '\n'));
     EXPECT_EQ(listed, listing("?service=ptz"));
 }
 
 TEST_F(SettingTableTest, AReadWithoutUidAnswersEveryEntryOfTheGroup) {
-    startWithSession({"--setting", "9/-1/7:none", "--setting", "9/2/7:two", "--setting", "9/5/7:five", "--setting",
-                      "9/5/8:more", "--setting", "10/1/7:other"});
-    EXPECT_EQ(kDeclaration + "<Action name=\"12\">\n"
-                             "\t<Response name=\"34\" group=\"9\">\n"
-                             "\t\t<Item name=\"7\">none</Item>\n"
-                             "\t</Response>\n"
-                             "\t<Response name=\"34\" group=\"9\" uid=\"2\">\n"
-                             "\t\t<Item name=\"7\">two</Item>\n"
-                             "\t</Response>\n"
-                             "\t<Response name=\"34\" group=\"9\" uid=\"5\">\n"
-                             "\t\t<Item name=\"7\">five</Item>\n"
-                             "\t\t<Item name=\"8\">more</Item>\n"
-                             "\t</Response>\n"
-                             "</Action>\n",
-              answer(document("name=\"12\"", "<Request name=\"34\" group=\"9\"><Item name=\"0\"/></Request>")));
-    EXPECT_EQ(kDeclaration + "<Action name=\"12\">\n"
-                             "\t<Response name=\"34\" group=\"9\" uid=\"5\">\n"
-                             "\t\t<Item name=\"8\">more</Item>\n"
-                             "\t</Response>\n"
-                             "\t<Response name=\"34\" group=\"11\"/>\n"
-                             "</Action>\n",
-              answer(document("name=\"12\"", "<Request name=\"34\" group=\"9\"><Item name=\"8\"/></Request>"
-                                             "<Request name=\"34\" group=\"11\"><Item name=\"0\"/></Request>")));
+    startWithSession({"--setting", "9/-1/7:none", "--setting", "9/2/7:two", "--setting", "9/5/7:five",
+                      "--setting", "9/5/8:more", "--setting", "10/1/7:other"});
+    EXPECT_EQ(
+        kDeclaration + "<Action name=\"12\">\n"
+                       "\t<Response name=\"34\" group=\"9\">\n"
+                       "\t\t<Item name=\"7\">none</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"34\" group=\"9\" uid=\"2\">\n"
+                       "\t\t<Item name=\"7\">two</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"34\" group=\"9\" uid=\"5\">\n"
+                       "\t\t<Item name=\"7\">five</Item>\n"
+                       "\t\t<Item name=\"8\">more</Item>\n"
+                       "\t</Response>\n"
+                       "</Action>\n",
+        answer(document("name=\"12\"", "<Request name=\"34\" group=\"9\"><Item name=\"0\"/></Request>")));
+    EXPECT_EQ(
+        kDeclaration + "<Action name=\"12\">\n"
+                       "\t<Response name=\"34\" group=\"9\" uid=\"5\">\n"
+                       "\t\t<Item name=\"8\">more</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"34\" group=\"11\"/>\n"
+                       "</Action>\n",
+        answer(document("name=\"12\"", "<Request name=\"34\" group=\"9\"><Item name=\"8\"/></Request>"
+                                       "<Request name=\"34\" group=\"11\"><Item name=\"0\"/></Request>")));
 }
 
 TEST_F(SettingTableTest, AWriteReplacesTheItemOfItsNameTypeAndIndex) {
-    startWithSession({"--setting", "4/-1/100/index=2/number=24/unit=1:old", "--setting", "4/-1/100/index=3:three",
-                      "--setting", "4/-1/38/type=41:1", "--setting", "4/-1/38:untyped"});
+    startWithSession({"--setting", "4/-1/100/index=2/number=24/unit=1:old", "--setting",
+                      "4/-1/100/index=3:three", "--setting", "4/-1/38/type=41:1", "--setting",
+                      "4/-1/38:untyped"});
     answer(document("name=\"12\"", "<Request name=\"35\" group=\"4\">"
                                    "<Item name=\"100\" index=\"2\" number=\"10\">new</Item>"
                                    "<Item name=\"38\" type=\"41\"/>"
@@ -92,25 +97,26 @@ TEST_F(SettingTableTest, AWriteReplacesTheItemOfItsNameTypeAndIndex) {
 }
 
 TEST_F(SettingTableTest, ActionRequestsGetTheirScriptedRepliesAndChangeNoStore) {
-    startWithSession({"--setting", "0/-1/70:stored", "--setting-reply", "60=0/-1/70/type=69:4", "--setting-reply",
-                      "60=0/-1/136/index=0:1", "--setting-reply", "60=3/7/136/index=1:0", "--setting-reply",
-                      "60=0/-1/26:9"});
-    EXPECT_EQ(kDeclaration + "<Action name=\"15\" uid=\"3\">\n"
-                             "\t<Response name=\"60\">\n"
-                             "\t\t<Item name=\"70\" type=\"69\">4</Item>\n"
-                             "\t\t<Item name=\"136\" index=\"0\">1</Item>\n"
-                             "\t</Response>\n"
-                             "\t<Response name=\"60\" group=\"3\" uid=\"7\">\n"
-                             "\t\t<Item name=\"136\" index=\"1\">0</Item>\n"
-                             "\t</Response>\n"
-                             "\t<Response name=\"60\">\n"
-                             "\t\t<Item name=\"26\">9</Item>\n"
-                             "\t</Response>\n"
-                             "\t<Response name=\"63\" uid=\"2\"/>\n"
-                             "</Action>\n",
-              answer(document("name=\"15\" uid=\"3\"", "<Request name=\"60\"><Item name=\"0\"/></Request>"
-                                                       "<Request name=\"63\" uid=\"2\"><Item name=\"70\">3</Item>"
-                                                       "</Request>")));
+    startWithSession({"--setting", "0/-1/70:stored", "--setting-reply", "60=0/-1/70/type=69:4",
+                      "--setting-reply", "60=0/-1/136/index=0:1", "--setting-reply", "60=3/7/136/index=1:0",
+                      "--setting-reply", "60=0/-1/26:9"});
+    EXPECT_EQ(
+        kDeclaration + "<Action name=\"15\" uid=\"3\">\n"
+                       "\t<Response name=\"60\">\n"
+                       "\t\t<Item name=\"70\" type=\"69\">4</Item>\n"
+                       "\t\t<Item name=\"136\" index=\"0\">1</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"60\" group=\"3\" uid=\"7\">\n"
+                       "\t\t<Item name=\"136\" index=\"1\">0</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"60\">\n"
+                       "\t\t<Item name=\"26\">9</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"63\" uid=\"2\"/>\n"
+                       "</Action>\n",
+        answer(document("name=\"15\" uid=\"3\"", "<Request name=\"60\"><Item name=\"0\"/></Request>"
+                                                 "<Request name=\"63\" uid=\"2\"><Item name=\"70\">3</Item>"
+                                                 "</Request>")));
     EXPECT_EQ("0/-1/70:stored\n", listing());
 }
 
@@ -119,7 +125,8 @@ TEST_F(SettingTableTest, AFaultyEntryFailsTheWholeRequest) {
     const auto cases = std::vector<std::pair<std::string, int>>{
         {"<Request name=\"34\" group=\"1320002\"><Item name=\"0\"/></Request>", 503},
         {"<Request name=\"34\" group=\"1320002\" uid=\"1\"><Item name=\"0\"/></Request>", 200},
-        {"<Request name=\"35\" uid=\"1\"/><Request name=\"35\" uid=\"4\"><Item name=\"5\">x</Item></Request>", 404},
+        {"<Request name=\"35\" uid=\"1\"/><Request name=\"35\" uid=\"4\"><Item name=\"5\">x</Item></Request>",
+         404},
     };
     for (const auto& [sections, status] : cases) {
         auto reply = post(document("name=\"12\"", sections));

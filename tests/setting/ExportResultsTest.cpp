@@ -71,7 +71,8 @@ TEST_F(ExportResultsTest, AFailedSendIsZeroForAReadAndTheSendsCodeForAWrite) {
     startRecorder({"--setting-status", "1320002/-1=503"});
     WeekHourTable record{};
     EXPECT_EQ(0, kyvGetSettingInfo(settings(), kBackupSchedule, nullptr, &record));
-    EXPECT_EQ(KYVCODE_E_NETWORK_HTTP_ERROR + 503, kyvSetSettingInfo(settings(), kBackupSchedule, nullptr, &record));
+    EXPECT_EQ(KYVCODE_E_NETWORK_HTTP_ERROR + 503,
+              kyvSetSettingInfo(settings(), kBackupSchedule, nullptr, &record));
     // The entry's other uids still answer.
     int camera = 2;
     EXPECT_EQ(1, kyvGetSettingInfo(settings(), kBackupSchedule, &camera, &record));
@@ -87,7 +88,8 @@ TEST_F(ExportResultsTest, TwoConversationsInARowKeepTheirItemsApart) {
     const std::vector<std::string> bodies = postedBodies();
     ASSERT_EQ(2u, bodies.size());
     EXPECT_EQ("1", xpath(bodies[1], "count(/Action/Request)"));
-    EXPECT_EQ("1", xpath(bodies[1], "count(/Action[@name=12]/Request[@name=34][@group=2130003][@uid=3]/Item)"));
+    EXPECT_EQ("1",
+              xpath(bodies[1], "count(/Action[@name=12]/Request[@name=34][@group=2130003][@uid=3]/Item)"));
     EXPECT_EQ("0", xpath(bodies[1], "count(//Item[@name!=0])"));
 }
 

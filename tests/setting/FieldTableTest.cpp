@@ -90,11 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"otherKind", 66, "type=18 ", "12", sample()},
         ReadCase{"valueWithoutANumberLeavesTheField", 65, "type=18 ", "x12", sample()},
         ReadCase{"negativeNumber", 65, "type=18 ", "-7 and more", with([](Sample& r) { r.mode = -7; })},
-        ReadCase{"textIsCutToItsWidth", 69, "", "abcdefghij", with([](Sample& r) { std::strcpy(r.name, "abcdefg"); })},
+        ReadCase{"textIsCutToItsWidth", 69, "", "abcdefghij",
+                 with([](Sample& r) { std::strcpy(r.name, "abcdefg"); })},
         ReadCase{"emptyText", 69, "name=69 ", "", with([](Sample& r) { r.name[0] = '\0'; })},
-        ReadCase{"everyKeyNameMustMatch", 38, "index=2 unit=6 ", "4", with([](Sample& r) { r.unitValue = 4; })},
+        ReadCase{"everyKeyNameMustMatch", 38, "index=2 unit=6 ", "4",
+                 with([](Sample& r) { r.unitValue = 4; })},
         ReadCase{"aMissingNameCountsAsZero", 38, "index=2 ", "4", sample()},
-        ReadCase{"keyOrderDoesNotMatter", 38, "unit=6 number=3 index=2 ", "5", with([](Sample& r) { r.unitValue = 5; })}),
+        ReadCase{"keyOrderDoesNotMatter", 38, "unit=6 number=3 index=2 ", "5",
+                 with([](Sample& r) { r.unitValue = 5; })}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplyReaders, KeyNumbersAreFoundBySubstring) {
@@ -158,10 +161,11 @@ TEST_F(FieldTableWriteTest, FieldsGoInTableOrderWithTheirKeys) {
     const std::string body = onlyBody();
     EXPECT_EQ("1", xpath(body, "count(/Action[@name=12]/Request[@name=35][@group=777][@uid=3])"));
     EXPECT_EQ("65 18 4|65 19 9|69 cam|38 2 6 2",
-              xpath(body, "concat(//Item[1]/@name, \" \", //Item[1]/@type, \" \", //Item[1], \"|\", "
-                          "//Item[2]/@name, \" \", //Item[2]/@type, \" \", //Item[2], \"|\", "
-                          "//Item[3]/@name, \" \", //Item[3], \"|\", "
-                          "//Item[4]/@name, \" \", //Item[4]/@index, \" \", //Item[4]/@unit, \" \", //Item[4])"));
+              xpath(body,
+                    "concat(//Item[1]/@name, \" \", //Item[1]/@type, \" \", //Item[1], \"|\", "
+                    "//Item[2]/@name, \" \", //Item[2]/@type, \" \", //Item[2], \"|\", "
+                    "//Item[3]/@name, \" \", //Item[3], \"|\", "
+                    "//Item[4]/@name, \" \", //Item[4]/@index, \" \", //Item[4]/@unit, \" \", //Item[4])"));
 }
 
 TEST_F(FieldTableWriteTest, LongTextsGoWholeThroughTheirOwnBuffer) {
@@ -172,6 +176,7 @@ TEST_F(FieldTableWriteTest, LongTextsGoWholeThroughTheirOwnBuffer) {
     ASSERT_EQ(1, queue.send());
 
     const std::string body = onlyBody();
-    EXPECT_EQ("255 256 4095 4095", xpath(body, "concat(string-length(//Item[1]), \" \", string-length(//Item[2]), "
-                                               "\" \", string-length(//Item[3]), \" \", string-length(//Item[4]))"));
+    EXPECT_EQ("255 256 4095 4095",
+              xpath(body, "concat(string-length(//Item[1]), \" \", string-length(//Item[2]), "
+                          "\" \", string-length(//Item[3]), \" \", string-length(//Item[4]))"));
 }

@@ -33,8 +33,8 @@ TEST_F(SettingActionTest, RelayStatesGoAsAKeyedCountAndIndexedEntries) {
     EXPECT_EQ("3", xpath(body, "count(" + request + "/Item[position() > 1][@name=136])"));
     for (int entry = 0; entry < 3; ++entry)
         EXPECT_EQ(entry == 1 ? "0" : "1",
-                  xpath(body, "string(" + request + "/Item[" + std::to_string(entry + 2) + "][@index=" +
-                                  std::to_string(entry) + "])"));
+                  xpath(body, "string(" + request + "/Item[" + std::to_string(entry + 2) +
+                                  "][@index=" + std::to_string(entry) + "])"));
 }
 
 TEST_F(SettingActionTest, CameraRelayTriggerSendsTheCountAndEmptyItems) {
@@ -198,7 +198,8 @@ TEST_F(SettingActionTest, AForwardedResultComesBackUnchanged) {
     const int direct = kyvControl(ptz(), 109, reinterpret_cast<intptr_t>(&channel), 0);
     EXPECT_NE(1, direct);
     EXPECT_EQ(direct, kyvControlSettingAction(ptz(), 109, &channel, nullptr));
-    EXPECT_EQ(kyvControl(ptz(), 110, reinterpret_cast<intptr_t>(&channel), reinterpret_cast<intptr_t>(&preset)),
-              kyvControlSettingAction(ptz(), 110, &channel, &preset));
+    EXPECT_EQ(
+        kyvControl(ptz(), 110, reinterpret_cast<intptr_t>(&channel), reinterpret_cast<intptr_t>(&preset)),
+        kyvControlSettingAction(ptz(), 110, &channel, &preset));
     EXPECT_EQ(kyvControl(ptz(), 113, 0, 0), kyvControlSettingAction(ptz(), 113, nullptr, nullptr));
 }

@@ -65,8 +65,8 @@ void SettingLibraryTest::startRecorder(std::vector<std::string> options) {
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
     ASSERT_TRUE(emulator_->started());
     ASSERT_EQ(KYVCODE_S_OKAY, kyvInitialize());
-    ASSERT_EQ(KYVCODE_S_OKAY, kyvInitializeDevice(&device_, "127.0.0.1", emulator_->port(), "admin", "admin", 1,
-                                                  kTimeoutSeconds, &ignoreEvents));
+    ASSERT_EQ(KYVCODE_S_OKAY, kyvInitializeDevice(&device_, "127.0.0.1", emulator_->port(), "admin", "admin",
+                                                  1, kTimeoutSeconds, &ignoreEvents));
     ASSERT_EQ(KYVCODE_S_OKAY, kyvOpenService(&settings_, device_, kSettingsService, &ignoreEvents));
     ASSERT_EQ(KYVCODE_S_OKAY, kyvOpenService(&ptz_, device_, kPtzService, &ignoreEvents));
 }

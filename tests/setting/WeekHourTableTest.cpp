@@ -45,7 +45,8 @@ TEST_F(WeekHourTableTest, RowFormGoesOutAndComesBackEqual) {
     EXPECT_EQ("001100000000000000000000",
               xpath(body, "string(" + request + "/Item[@name=100][@index=2][@number=24][@unit=1])"));
     EXPECT_EQ("7", xpath(body, "count(" + request + "/Item[@name=100])"));
-    EXPECT_EQ("38 70", xpath(body, "concat(" + request + "/Item[8]/@name, \" \", " + request + "/Item[9]/@name)"));
+    EXPECT_EQ("38 70",
+              xpath(body, "concat(" + request + "/Item[8]/@name, \" \", " + request + "/Item[9]/@name)"));
     EXPECT_EQ("2", xpath(body, "count(" + request + "/Item[@type=41])"));
     EXPECT_EQ("0", xpath(body, "count(//Item[@name=49])"));
 
@@ -111,7 +112,8 @@ TEST_F(WeekHourTableTest, CellFormSendsEveryCellUnderTheCameraIndex) {
     EXPECT_EQ("1", xpath(body, "count(/Action/Request[@name=35][@group=2130003][@uid=4])"));
     EXPECT_EQ("168", xpath(body, "count(//Item[@name=100])"));
     EXPECT_EQ("0", xpath(body, "count(//Item[@name=100][@number or @unit])"));
-    EXPECT_EQ("0 167 12", xpath(body, "concat(//Item[1]/@index, \" \", //Item[168]/@index, \" \", //Item[168])"));
+    EXPECT_EQ("0 167 12",
+              xpath(body, "concat(//Item[1]/@index, \" \", //Item[168]/@index, \" \", //Item[168])"));
     EXPECT_EQ("38 70", xpath(body, "concat(//Item[169]/@name, \" \", //Item[170]/@name)"));
     EXPECT_EQ("2", xpath(body, "count(//Item[@type=41])"));
     EXPECT_EQ("170", xpath(body, "count(//Item)"));
@@ -158,7 +160,8 @@ void PrintTo(const StoredItemCase& value, std::ostream* out) {
     *out << value.name;
 }
 
-class WeekHourTableReadTest : public SettingLibraryTest, public ::testing::WithParamInterface<StoredItemCase> {};
+class WeekHourTableReadTest : public SettingLibraryTest,
+                              public ::testing::WithParamInterface<StoredItemCase> {};
 
 } // namespace
 
@@ -184,28 +187,30 @@ std::vector<std::pair<int, int32_t>> rowOne(int cells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, WeekHourTableReadTest,
-    ::testing::Values(StoredItemCase{"cell30", "100/index=30:2", {{30, 2}}},
-                      StoredItemCase{"tenCellsOfRowOne", "100/index=1/number=10/unit=1:100100100100100100100100",
-                                     rowOne(10)},
-                      StoredItemCase{"shortTextGivesZeros", "100/index=1/number=24/unit=1:1", [] {
-                                         std::vector<std::pair<int, int32_t>> words{{24, 1}};
-                                         for (int cell = 1; cell < 24; ++cell)
-                                             words.emplace_back(24 + cell, 0);
-                                         return words;
-                                     }()},
-                      StoredItemCase{"numberAboveTwentyFourIsCut", "100/index=6/number=500/unit=1:" + std::string(300, '1'),
-                                     [] {
-                                         std::vector<std::pair<int, int32_t>> words;
-                                         for (int cell = 0; cell < 24; ++cell)
-                                             words.emplace_back(6 * 24 + cell, 1);
-                                         return words;
-                                     }()},
-                      StoredItemCase{"dayRowNine", "100/index=9/number=24/unit=1:111111111111111111111111", {}},
-                      StoredItemCase{"negativeDayRow", "100/index=-1/number=24/unit=1:111111111111111111111111", {}},
-                      StoredItemCase{"cell200", "100/index=200:1", {}},
-                      StoredItemCase{"otherUnit", "100/index=1/number=24/unit=2:111111111111111111111111", {}},
-                      StoredItemCase{"extraRow32", "49/index=32/number=24/unit=1:111111111111111111111111", {}},
-                      StoredItemCase{"extraRowCountIsCut", "70/type=41:1000", {{169, 32}}},
-                      StoredItemCase{"kind38OfAnotherType", "38/type=40:5", {}},
-                      StoredItemCase{"kind38", "38/type=41:5", {{168, 5}}}),
+    ::testing::Values(
+        StoredItemCase{"cell30", "100/index=30:2", {{30, 2}}},
+        StoredItemCase{"tenCellsOfRowOne", "100/index=1/number=10/unit=1:100100100100100100100100",
+                       rowOne(10)},
+        StoredItemCase{"shortTextGivesZeros", "100/index=1/number=24/unit=1:1",
+                       [] {
+                           std::vector<std::pair<int, int32_t>> words{{24, 1}};
+                           for (int cell = 1; cell < 24; ++cell)
+                               words.emplace_back(24 + cell, 0);
+                           return words;
+                       }()},
+        StoredItemCase{"numberAboveTwentyFourIsCut", "100/index=6/number=500/unit=1:" + std::string(300, '1'),
+                       [] {
+                           std::vector<std::pair<int, int32_t>> words;
+                           for (int cell = 0; cell < 24; ++cell)
+                               words.emplace_back(6 * 24 + cell, 1);
+                           return words;
+                       }()},
+        StoredItemCase{"dayRowNine", "100/index=9/number=24/unit=1:111111111111111111111111", {}},
+        StoredItemCase{"negativeDayRow", "100/index=-1/number=24/unit=1:111111111111111111111111", {}},
+        StoredItemCase{"cell200", "100/index=200:1", {}},
+        StoredItemCase{"otherUnit", "100/index=1/number=24/unit=2:111111111111111111111111", {}},
+        StoredItemCase{"extraRow32", "49/index=32/number=24/unit=1:111111111111111111111111", {}},
+        StoredItemCase{"extraRowCountIsCut", "70/type=41:1000", {{169, 32}}},
+        StoredItemCase{"kind38OfAnotherType", "38/type=40:5", {}},
+        StoredItemCase{"kind38", "38/type=41:5", {{168, 5}}}),
     [](const ::testing::TestParamInfo<StoredItemCase>& info) { return std::string(info.param.name); });

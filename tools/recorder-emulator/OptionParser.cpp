@@ -205,6 +205,7 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
                             Response per uid. Every Item of a Request 35 is written; a written Item
                             replaces the entry's Item of the same name, "type" and "index".
   --setting-file FILE       items of the settings store, one a line in the --setting form
+                            (blank lines and lines starting with # are skipped)
   --ptz-setting-file FILE   the same for the PTZ settings store
   --setting-reply NAME=GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
                             a reply item to every Request NAME of a setting action (Action 15),
@@ -267,7 +268,8 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
 bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (isSettingOption(name)) {
         std::string error;
-        return applySettingOption(name, value, options_, error) || fail("bad " + name + " " + value + " (" + error + ")");
+        return applySettingOption(name, value, options_, error) ||
+               fail("bad " + name + " " + value + " (" + error + ")");
     }
     if (kPathValueOptions.contains(name) || name == "--malformed")
         return applyPathOption(name, value);

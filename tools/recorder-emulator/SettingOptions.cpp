@@ -58,7 +58,8 @@ bool addStatus(const std::string& text, SettingOptions& options, std::string& er
     const std::size_t equals = text.find('=');
     int group = 0, uid = 0, code = 0;
     if (slash == std::string::npos || equals == std::string::npos || equals < slash ||
-        !parseInt(text.substr(0, slash), group) || !parseInt(text.substr(slash + 1, equals - slash - 1), uid) ||
+        !parseInt(text.substr(0, slash), group) ||
+        !parseInt(text.substr(slash + 1, equals - slash - 1), uid) ||
         !parseInt(text.substr(equals + 1), code) || code < 100 || code > 999) {
         error = "expected GROUP/UID=CODE";
         return false;
@@ -91,7 +92,8 @@ bool applySettingOption(const std::string& name, const std::string& value, Emula
                         std::string& error) {
     if (name == "--setting-file" || name == "--ptz-setting-file") {
         auto& records = name == "--setting-file" ? options.settings : options.ptzSettings;
-        return forEachLine(value, [&](const std::string& line) { return addRecord(line, records, error); }, error);
+        return forEachLine(
+            value, [&](const std::string& line) { return addRecord(line, records, error); }, error);
     }
     if (name == "--setting-reply")
         return addReply(value, options.setting, error);

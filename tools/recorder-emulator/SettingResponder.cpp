@@ -50,7 +50,8 @@ std::vector<SettingResponder::Response> SettingResponder::answer(int actionName,
     return actionName == kSettingAction ? scriptedReply(request) : converse(request);
 }
 
-std::vector<SettingResponder::Response> SettingResponder::scriptedReply(const SettingDocument::Request& request) const {
+std::vector<SettingResponder::Response>
+SettingResponder::scriptedReply(const SettingDocument::Request& request) const {
     const auto found = options_.replies.find(request.name);
     if (found == options_.replies.end())
         return {emptyResponse(request)};
@@ -72,13 +73,16 @@ std::vector<SettingResponder::Response> SettingResponder::converse(const Setting
         if (isRead(request, item))
             reads.push_back(&item);
         else
-            store_.write(SettingRecord{group, request.uid.value_or(-1), item.name, item.attributes, item.text});
+            store_.write(
+                SettingRecord{group, request.uid.value_or(-1), item.name, item.attributes, item.text});
     }
     // A read without uid answers every entry of the group, as a recorder answers a table.
     const std::vector<int> uids = request.uid ? std::vector<int>{*request.uid} : store_.uids(group);
     std::vector<Response> responses;
     for (int uid : uids) {
-        Response response{sectionAttributes(request.name, request.group, uid == -1 ? std::nullopt : std::optional<int>(uid)), {}};
+        Response response{sectionAttributes(request.name, request.group,
+                                            uid == -1 ? std::nullopt : std::optional<int>(uid)),
+                          {}};
         for (const SettingDocument::Item* read : reads) {
             const std::vector<SettingRecord> found =
                 read->name == 0 ? store_.entry(group, uid) : store_.items(group, uid, read->name);
