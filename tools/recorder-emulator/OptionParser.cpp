@@ -201,6 +201,21 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
                             Response; any other Item is stored (same name and attributes: replaced).
                             Items outside a Request are ignored. "/Quor/PTZService" answers a PTZ
                             command (Action 6) with an empty Response per Request.
+                            A read Request without uid answers every stored entry of its group, one
+                            Response per uid. Every Item of a Request 35 is written; a written Item
+                            replaces the entry's Item of the same name, "type" and "index".
+  --setting-file FILE       items of the settings store, one a line in the --setting form
+                            (blank lines and lines starting with # are skipped)
+  --ptz-setting-file FILE   the same for the PTZ settings store
+  --setting-reply NAME=GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
+                            a reply item to every Request NAME of a setting action (Action 15),
+                            which changes no store (repeatable, in order; consecutive items of one
+                            group and uid share a Response; GROUP 0 and UID -1 are left out); a
+                            Request without reply items gets an empty Response
+  --setting-reply-file FILE the same, one NAME=... a line
+  --setting-status GROUP/UID=CODE
+                            answer CODE to a settings request that holds a Request of that group
+                            and uid (GROUP 0: no group; UID -1: no uid)
 
 Searches ("/Quor/EventLogSearchService", "/Quor/PosSearchService", "/Quor/AlarmMessageService",
 "/Quor/IPCamSearchService"; stores seeded with POST /emulator/search-store):
@@ -251,7 +266,7 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
             value = name.substr(equals + 1);
             name.resize(equals);
         } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
-                   !kPathValueOptions.contains(name)) {
+                   !kPathValueOptions.contains(name) && !isSettingOption(name)) {
             fail("unknown option " + name);
             return Outcome::Error;
         } else if (!kFlagOptions.contains(name)) {
@@ -272,6 +287,11 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
 }
 
 bool OptionParser::apply(const std::string& name, const std::string& value) {
+    if (isSettingOption(name)) {
+        std::string error;
+        return applySettingOption(name, value, options_, error) ||
+               fail("bad " + name + " " + value + " (" + error + ")");
+    }
     if (kPathValueOptions.contains(name) || name == "--malformed")
         return applyPathOption(name, value);
     if (name == "--port")
