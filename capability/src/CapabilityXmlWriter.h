@@ -18,7 +18,8 @@ enum class XmlWriterStep {
 };
 
 // libxml2's text writer on one file, for one conversion under capabilityMutex. Every failed call prints its
-// diagnostic line on standard output and returns false.
+// diagnostic line on standard output and returns false. Texts that are no UTF-8, or hold control characters,
+// are written with U+FFFD in their place.
 class CapabilityXmlWriter {
 public:
     explicit CapabilityXmlWriter(const std::string& path);

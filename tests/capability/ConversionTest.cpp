@@ -318,6 +318,15 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"MarkupInValuesIsEscaped",
                 "[SETTING]\nBrand=A&B <C> \"D\"\n",
                 {{"string(//Item[@name=\"Brand\"])", "A&B <C> \"D\""}}},
+        IniCase{"BytesThatXmlCannotCarryAreReplaced",
+                "[SETTING]\nBrand=A\xF4"
+                "B\x01"
+                "C\xED\xA0\x80\n"
+                "Model=Kamera \xC3\xBC\n",
+                {{"string(//Item[@name=\"Brand\"])", "A\xEF\xBF\xBD"
+                                                     "B\xEF\xBF\xBD"
+                                                     "C\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+                 {"string(//Item[@name=\"Model\"])", "Kamera \xC3\xBC"}}},
         IniCase{"UiGettingSections",
                 "[UI_Getting_2]\nCodec=1\nSharpness=0\n",
                 {{"count(//Session[@name=\"UI_Getting_2\"]/Item)", "2"},
