@@ -17,10 +17,6 @@ namespace {
 // entry, which ends it for the reader.
 constexpr int32_t kMostIniEntries = 256;
 
-constexpr const char* kSettingKeys[] = {"Brand",           "Model",           "SerialNumber",
-                                        "FirmwareVersion", "MetadataVersion", "CameraAbility",
-                                        "CameraAbility_2", "CameraAbility_3"};
-
 bool beginsWith(const std::string& value, const char* controlType) {
     return strncasecmp(value.c_str(), controlType, std::char_traits<char>::length(controlType)) == 0;
 }
@@ -46,8 +42,8 @@ bool IniToXmlConversion::writeDocument(const std::string& documentName) {
         return false;
     }
     if (ini_.hasSection("SETTING")) {
-        writeValueSession("SETTING", {kSettingKeys[0], kSettingKeys[1], kSettingKeys[2], kSettingKeys[3],
-                                      kSettingKeys[4], kSettingKeys[5], kSettingKeys[6], kSettingKeys[7]});
+        writeValueSession("SETTING", {"Brand", "Model", "SerialNumber", "FirmwareVersion", "MetadataVersion",
+                                      "CameraAbility", "CameraAbility_2", "CameraAbility_3"});
     }
     if (ini_.hasSection("LiveProfile")) {
         writeValueSession("LiveProfile", {"LiveProfile_0"});
@@ -114,10 +110,10 @@ void IniToXmlConversion::writeCodecSession(const std::string& codecSection) {
         const int32_t resolutions = count(codecSection, "ResolutionNum");
         for (int32_t resolution = 1; resolution <= resolutions; ++resolution) {
             const std::string name = numbered("Resolution", resolution) + ".Framerate";
-            sliderItem(codecSection, name, name);
+            sliderItem(codecSection, name);
         }
         valueItem(codecSection, "BitrateMode");
-        sliderItem(codecSection, "Quality", "Quality");
+        sliderItem(codecSection, "Quality");
     });
 }
 
@@ -133,7 +129,7 @@ void IniToXmlConversion::writeVideoSources() {
         if (ini_.hasSection(section)) {
             session(section, [&] {
                 for (const char* adjustment : {"Brightness", "Contrast", "Saturation", "Sharpness"}) {
-                    sliderItem(section, adjustment, adjustment);
+                    sliderItem(section, adjustment);
                 }
             });
         }
@@ -176,14 +172,13 @@ void IniToXmlConversion::typedComboItem(const std::string& section, const std::s
     }
 }
 
-// From the keys <prefix>Type, <prefix>Min and <prefix>Max; written only as a SliderBar with both bounds.
-void IniToXmlConversion::sliderItem(const std::string& section, const std::string& itemName,
-                                    const std::string& keyPrefix) {
-    if (!beginsWith(ini_.value(section, keyPrefix + "Type"), "SliderBar")) {
+// From the keys <item>Type, <item>Min and <item>Max; written only as a SliderBar with both bounds.
+void IniToXmlConversion::sliderItem(const std::string& section, const std::string& itemName) {
+    if (!beginsWith(ini_.value(section, itemName + "Type"), "SliderBar")) {
         return;
     }
-    const std::string min = ini_.value(section, keyPrefix + "Min");
-    const std::string max = ini_.value(section, keyPrefix + "Max");
+    const std::string min = ini_.value(section, itemName + "Min");
+    const std::string max = ini_.value(section, itemName + "Max");
     if (min.empty() || max.empty()) {
         return;
     }

@@ -32,7 +32,7 @@ private:
     void valueItem(const std::string& section, const std::string& key);
     void comboItem(const std::string& section, const std::string& itemName);
     void typedComboItem(const std::string& section, const std::string& typeKey);
-    void sliderItem(const std::string& section, const std::string& itemName, const std::string& keyPrefix);
+    void sliderItem(const std::string& section, const std::string& itemName);
     void typedList(const std::string& section, const char* countKey, const char* entryPrefix,
                    const char* typeKey);
     void fixedList(const std::string& section, const char* itemName, const std::string& countText,
