@@ -8,6 +8,7 @@
 #include "HttpServer.h"
 #include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
+#include "RecordingRoutes.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
 #include "SettingRoutes.h"
@@ -36,6 +37,7 @@ private:
     CameraClips clips_;
     DeviceRoutes deviceRoutes_;
     MediaRoutes mediaRoutes_;
+    RecordingRoutes recordingRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
     HttpServer server_;
