@@ -65,6 +65,7 @@ bool readTime(std::string_view text, KyvTime& out) {
 
 } // namespace
 
+// One pair for the whole process that lives as long as it: packets come and go on different threads.
 std::mutex& RecordedMediaPlaybackPacket::packetLock() {
     static std::mutex lock;
     return lock;
@@ -80,11 +81,7 @@ RecordedMediaPlaybackPacket::RecordedMediaPlaybackPacket(Service* service, const
     : HLSPacket(service, record, mediaConnection), timeForm_(timeForm), is64Bit_(record.is64BitServer == 1),
       recordHeaderSize_(kPrefixSize + (record.is64BitServer == 1 ? sizeof(FrameHeader64) : sizeof(FrameHeader32))),
       storageName_(StorageNames::take(traceId(this))), beginCopy_{timeForm, 0, 0}, endCopy_{timeForm, 0, 0},
-      receivedQueue_(service), decodedQueue_(service) {
-    // The packet's own life, from this moment's state on: no cycle until a list is asked for.
-    packetLock();
-    packetCondition();
-}
+      receivedQueue_(service), decodedQueue_(service) {}
 
 RecordedMediaPlaybackPacket::~RecordedMediaPlaybackPacket() {
     StorageNames::give(storageName_);
