@@ -11,6 +11,7 @@
 #include "RecordingRoutes.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
+#include "SearchRoutes.h"
 #include "SettingRoutes.h"
 #include "Stopper.h"
 
@@ -40,6 +41,7 @@ private:
     RecordingRoutes recordingRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
+    SearchRoutes searchRoutes_;
     HttpServer server_;
 };
 
