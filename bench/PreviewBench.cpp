@@ -111,7 +111,7 @@ struct Preview {
         kyvControl(service, 3, reinterpret_cast<intptr_t>(callback), 0);
         streams.resize(size_t(cameras));
         for (int i = 0; i < cameras; ++i) {
-            streams[size_t(i)].cameraUid = i + 1;
+            streams[size_t(i)].cameraUid = i;
             streams[size_t(i)].decodeMode = decodeMode;
         }
         kyvControl(service, 6, cameras, reinterpret_cast<intptr_t>(streams.data()));

@@ -8,6 +8,7 @@
 #include "HttpServer.h"
 #include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
+#include "RecordingRoutes.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
 #include "SearchRoutes.h"
@@ -37,6 +38,7 @@ private:
     CameraClips clips_;
     DeviceRoutes deviceRoutes_;
     MediaRoutes mediaRoutes_;
+    RecordingRoutes recordingRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
     SearchRoutes searchRoutes_;

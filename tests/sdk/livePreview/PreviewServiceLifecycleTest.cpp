@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::vector<std::string> kFourCameras = {"--cameras", "4", "--video", "160x120@10"};
+const std::vector<std::string> kCameras160At10 = {"--cameras", "5", "--video", "160x120@10"};
 
 // Starts a decoding stream of a camera, waits for its first pictures and stops it.
 void runOneStream(KyvHandle service, int32_t camera) {
@@ -32,7 +32,7 @@ void runOneStream(KyvHandle service, int32_t camera) {
 }
 
 TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOpeningOneStartsNewOnes) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     // A first round makes what stays for the SDK's lifetime (the connection groups' threads).
     runOneStream(session.service(), 1);
@@ -49,7 +49,7 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
 }
 
 TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsRunning) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     KyvHandle other = session.openAnotherService();
     ASSERT_NE(nullptr, other);
@@ -64,7 +64,7 @@ TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsR
 }
 
 TEST(PreviewServiceLifecycleTest, StreamsStillRunningAreStoppedWhenTheirServiceCloses) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     std::vector<KyvPreviewInfo> requests = {previewOf(1, KYV_PREVIEW_DECODE_VIDEO), previewOf(2, 0)};
     requests[1].audioEnable = 1;
@@ -77,7 +77,7 @@ TEST(PreviewServiceLifecycleTest, StreamsStillRunningAreStoppedWhenTheirServiceC
 }
 
 TEST(PreviewServiceLifecycleTest, PicturesOfTwoServicesEachReachTheStreamThatProducedThem) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     KyvHandle other = session.openAnotherService();
     ASSERT_NE(nullptr, other);
@@ -103,7 +103,7 @@ TEST(PreviewServiceLifecycleTest, PicturesOfTwoServicesEachReachTheStreamThatPro
 }
 
 TEST(PreviewServiceLifecycleTest, ARecorderThatGoesAwayMidStreamIsReportedAndEverythingStillEnds) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     KyvPreviewInfo request = previewOf(4, KYV_PREVIEW_DECODE_VIDEO);
     request.audioEnable = 1;

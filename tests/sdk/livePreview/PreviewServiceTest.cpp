@@ -28,7 +28,7 @@ constexpr double kLeastFramesPerSecond = 20;
 #endif
 constexpr auto kRateWindow = 4s;
 
-const std::vector<std::string> kCameras320At25 = {"--cameras", "4", "--video", "320x240@25"};
+const std::vector<std::string> kCameras320At25 = {"--cameras", "5", "--video", "320x240@25"};
 
 KyvUserDefinedData userDataOf(intptr_t value) {
     return reinterpret_cast<KyvUserDefinedData>(value);
@@ -205,7 +205,7 @@ namespace {
 
 TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize) {
     LivePreviewSession session(
-        {"--cameras", "3", "--video", "176x144@10", "--codec", "1=h264", "--codec", "2=mpeg4"});
+        {"--cameras", "4", "--video", "176x144@10", "--codec", "1=h264", "--codec", "2=mpeg4"});
     ASSERT_TRUE(session.ready());
     constexpr int kWidth = 176;
     constexpr int kHeight = 144;
