@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SettingRecord.h"
+#include "ToolOptions.h"
 
 namespace emulator {
 
@@ -81,6 +82,7 @@ struct EmulatorOptions {
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
     std::vector<SettingRecord> settings;
     std::vector<SettingRecord> ptzSettings;
+    ToolOptions tool;
 };
 
 } // namespace emulator

@@ -202,6 +202,19 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
                             Items outside a Request are ignored. "/Quor/PTZService" answers a PTZ
                             command (Action 6) with an empty Response per Request.
 
+Tool service ("/Quor/ToolService" holds the settings conversation on the settings store):
+  --download-folder DIR     "/Download/Quor/PATH" answers the file DIR/PATH (404 when missing or
+                            when PATH leaves DIR); "--slow" sends its body in runs
+  --file PATH=FILE          GET PATH answers the bytes of FILE (repeatable)
+  --upload-progress V,V,... after answering an upload to "/Quor/ToolService/Upload?uuid=N" (a
+                            multipart form; --status and --body change the answer), notify these
+                            progress values to uid N, 20 ms apart (Notify 20: Item 90 the value,
+                            Item 69 the kind)
+  --upload-kind KIND        the kind those notifications name (default: the upload's form name)
+  --two-way-tone MS         "/Quor/ToolService/TwoWayAudioRead/N" (multipart "Audio/NVR" parts)
+                            sends MS of a 1 kHz mu-law tone every MS (default 40; 0: only parts
+                            pushed by a test); the body of a POST to ".../TwoWayAudioWrite/N" is kept
+
 Control requests (never recorded, no authorization):
   POST /emulator/notify[?cid=CID]   the body is pushed as one part on every open notify stream
                                     (or on the one of client id CID); 200 "delivered N" with N
@@ -213,6 +226,13 @@ Control requests (never recorded, no authorization):
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line
   GET  /emulator/settings[?service=ptz]
                                     200, the store's items, one line each in the --setting form
+  GET  /emulator/uploads           200, one line per upload: uuid, form name, file name, size
+  POST /emulator/two-way/part[?stream=N]
+                                    the body goes as one part on the open two-way read streams
+                                    (of stream N); 200 "delivered N", 409 when there is none
+  POST /emulator/two-way/drop       close every two-way read stream; 200 "dropped N"
+  GET  /emulator/two-way/written?stream=N
+                                    200, the bytes of stream N's write streams, heads included
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far), "segments N" (segments
@@ -230,7 +250,7 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
             value = name.substr(equals + 1);
             name.resize(equals);
         } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
-                   !kPathValueOptions.contains(name)) {
+                   !kPathValueOptions.contains(name) && !ToolOptions::isOption(name)) {
             fail("unknown option " + name);
             return Outcome::Error;
         } else if (!kFlagOptions.contains(name)) {
@@ -253,6 +273,10 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
 bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (kPathValueOptions.contains(name) || name == "--malformed")
         return applyPathOption(name, value);
+    if (ToolOptions::isOption(name)) {
+        std::string error;
+        return options_.tool.apply(name, value, error) || fail(error);
+    }
     if (name == "--port")
         return parseNumber<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
     if (name == "--lifetime")

@@ -12,6 +12,8 @@
 #include "RouteTable.h"
 #include "SettingRoutes.h"
 #include "Stopper.h"
+#include "ToolRoutes.h"
+#include "TwoWayAudioRoutes.h"
 
 namespace emulator {
 
@@ -38,6 +40,8 @@ private:
     MediaRoutes mediaRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
+    ToolRoutes toolRoutes_;
+    TwoWayAudioRoutes twoWayAudioRoutes_;
     HttpServer server_;
 };
 

@@ -6,6 +6,7 @@
 #include "features/Setting/SettingService.h"
 #include "features/livePreview/PreviewService.h"
 #include "features/ptz/PtzService.h"
+#include "features/tool/ToolService.h"
 
 namespace Quor {
 
@@ -29,7 +30,7 @@ constexpr ServiceTypeEntry kServiceTypes[] = {
     {ServiceClassId::kSetting, &SettingService::create}, // 7 settings
     {ServiceClassId::kPtz, &PtzService::create},  // 8 PTZ
     {ServiceClassId::kAlarmMessage, nullptr}, // 9 alarm messages
-    {ServiceClassId::kTool, nullptr},         // 10 upload, download, two-way audio
+    {ServiceClassId::kTool, &ToolService::create}, // 10 upload, download, two-way audio
     {ServiceClassId::kBackup, nullptr},       // 11 backup
     {ServiceClassId::kIpCamSearch, nullptr},  // 12 camera search on the recorder's network
 };
