@@ -101,10 +101,12 @@ TEST_F(ToolDownloadTest, MissingFileAbortsWithNotFoundAndLeavesAnEmptyFile) {
     ASSERT_EQ(KYVCODE_S_OKAY, download(2, "absent.xml", local_.path(), "absent.xml"));
 
     ASSERT_TRUE(waitForEnd());
-    const std::vector<ToolEvent> events = ToolEvents::of(handle());
-    ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(KYVCODE_M_TOOL_DOWNLOAD_ABORT, events[0].event);
-    EXPECT_EQ(KYVCODE_E_DOWNLOAD_NOT_FOUND, events[0].code);
+    // The server closes after its error page: the loss of the connection may follow.
+    const std::vector<std::string> events = ToolEvents::summary(handle());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ("4120008(4120021)", events[0]);
+    for (size_t index = 1; index < events.size(); ++index)
+        EXPECT_EQ("4000017(4000008)", events[index]);
     EXPECT_TRUE(std::filesystem::exists(local_.file("absent.xml")));
     EXPECT_EQ(0u, std::filesystem::file_size(local_.file("absent.xml")));
 }

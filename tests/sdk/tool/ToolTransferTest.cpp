@@ -59,15 +59,19 @@ protected:
         return "/Quor/ToolService/Upload?uuid=" + std::to_string(static_cast<Quor::Service*>(service())->getSerialId());
     }
 
-    // True when Python's multipart reader finds exactly one part with this form name, file name and content.
+    // True when Python's multipart reader finds exactly one part with this form name, file name and content. The
+    // boundary is quoted for it: Python insists on the quotes that a value holding "=" needs.
     bool bodyReadsAsOnePart(const std::string& request, const std::string& formName, const std::string& fileName,
                             const std::string& contentFile) {
-        const size_t typeAt = request.find("Content-Type: multipart/form-data");
+        const std::string typeStart = "Content-Type: multipart/form-data; boundary=";
+        const size_t boundaryAt = request.find(typeStart);
         const size_t headEnd = request.find("\r\n\r\n");
-        if (typeAt == std::string::npos || headEnd == std::string::npos)
+        if (boundaryAt == std::string::npos || headEnd == std::string::npos)
             return false;
-        const std::string type = request.substr(typeAt, request.find("\r\n", typeAt) - typeAt);
-        const std::string message = writeFile("message", type + "\r\n\r\n" + request.substr(headEnd + 4));
+        const size_t boundaryStart = boundaryAt + typeStart.size();
+        const std::string boundary = request.substr(boundaryStart, request.find("\r\n", boundaryStart) - boundaryStart);
+        const std::string message =
+            writeFile("message", typeStart + "\"" + boundary + "\"\r\n\r\n" + request.substr(headEnd + 4));
         const std::string script =
             "import sys\n"
             "from email.parser import BytesParser\n"
@@ -127,6 +131,7 @@ TEST_F(ToolTransferTest, FirmwareUploadSendsOneFormPartAndFollowsTheRecordersPro
 
     EXPECT_EQ(KYVCODE_S_OKAY, upload(KYVOPT_TOOL_UPLOAD, "FirmwareUpload", "firmware.bin"));
 
+    ASSERT_TRUE(ToolEvents::waitForEvent(service(), KYVCODE_M_TOOL_UPGRADE_COMPLETE));
     EXPECT_EQ((std::vector<std::string>{"4120003:0", "4120003:25", "4120003:50", "4120001(4120012)", "4120006:75",
                                         "4120006:100", "4120004(4120016)"}),
               ToolEvents::summary(service()));
