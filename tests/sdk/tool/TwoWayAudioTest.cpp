@@ -21,8 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// "admin:admin" in Base64.
-const std::string kCredential = "YWRtaW46YWRtaW4=";
 const std::string kWrittenPath = "/emulator/two-way/written?stream=2";
 
 // What the callback received, in order.
@@ -109,12 +107,20 @@ protected:
                "\r\n\r\n" + bytes + "\r\n";
     }
 
+    // The device's credential, as the read stream's request carries it.
+    std::string credential() {
+        const std::vector<std::string> reads = requestsStartingWith("GET /Quor/ToolService/TwoWayAudioRead/2 ");
+        static const std::regex line("\r\nAuthorization: Basic ([A-Za-z0-9+/=]+)\r\n");
+        std::smatch match;
+        return !reads.empty() && std::regex_search(reads[0], match, line) ? match[1].str() : std::string();
+    }
+
     // The boundary of the write stream's head, which must be exactly the head the recorder expects.
     std::string boundaryOfHead(const std::string& bytes) {
-        static const std::regex head("POST /Quor/ToolService/TwoWayAudioWrite/2 HTTP/1\\.1\r\nAuthorization: Basic " +
-                                     kCredential +
-                                     "\r\nContent-Type: multipart/x-mixed-replace;boundary=(==QUOR==[A-Za-z0-9]{12}"
-                                     "[0-9]+)\r\n\r\n");
+        const std::regex head("POST /Quor/ToolService/TwoWayAudioWrite/2 HTTP/1\\.1\r\nAuthorization: Basic " +
+                              credential() +
+                              "\r\nContent-Type: multipart/x-mixed-replace;boundary=(==QUOR==[A-Za-z0-9]{12}"
+                              "[0-9]+)\r\n\r\n");
         std::smatch match;
         const std::string headText = bytes.substr(0, bytes.find("\r\n\r\n") + 4);
         return std::regex_match(headText, match, head) ? match[1].str() : std::string();
