@@ -12,6 +12,7 @@
 #include "KyvCode.h"
 #include "Service.h"
 #include "ToolServiceAgainstEmulator.h"
+#include "WaitUntil.h"
 
 namespace tooltest {
 namespace {
@@ -166,6 +167,9 @@ TEST_P(ToolUploadOutcomeTest, SynchronousUploadEndsAsTheRecorderSays) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(GetParam().result, upload(KYVOPT_TOOL_UPLOAD, "Import", "firmware.bin"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    // An answer's head reaches the caller and the receive thread at once: its event may follow the return.
+    const size_t expected = GetParam().events.size();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ToolEvents::summary(service()).size() >= expected; }));
     EXPECT_EQ(GetParam().events, ToolEvents::summary(service()));
 }
 
