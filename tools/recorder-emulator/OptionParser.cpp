@@ -215,6 +215,20 @@ Tool service ("/Quor/ToolService" holds the settings conversation on the setting
                             sends MS of a 1 kHz mu-law tone every MS (default 40; 0: only parts
                             pushed by a test); the body of a POST to ".../TwoWayAudioWrite/N" is kept
 
+Searches ("/Quor/EventLogSearchService", "/Quor/PosSearchService", "/Quor/AlarmMessageService",
+"/Quor/IPCamSearchService"; stores seeded with POST /emulator/search-store):
+                            A page request (Request 38) takes the stored entries in order whose Item 117
+                            time lies in its range (Items 28 of type 80 and 25), whose Item 120 kind (event
+                            log) or Item 14 channel (Item 17 list) was asked for and whose Item 26 text
+                            holds the keyword (Item 56), at most Item 62 of them (cameras: the first Item
+                            62 cameras). It is answered at once; then the client's notify stream carries
+                            Notify 20 with Item 121 = the page's value (-1 when it is empty), after an
+                            Item 120 of 1 on the alarm path, under the request's Action and uid. The page
+                            read (Request 36, Item 121) answers Response 36 (cameras: 20) with "number"
+                            and the page's Items with "index"; after a page of cameras a -1 notification
+                            follows. A stop (39) is answered and sends nothing. Request 69 answers camera
+                            N's Items (Item 121 = N, from 0); Request 70 stores the Items it carries.
+
 Control requests (never recorded, no authorization):
   POST /emulator/notify[?cid=CID]   the body is pushed as one part on every open notify stream
                                     (or on the one of client id CID); 200 "delivered N" with N
@@ -233,6 +247,13 @@ Control requests (never recorded, no authorization):
   POST /emulator/two-way/drop       close every two-way read stream; 200 "dropped N"
   GET  /emulator/two-way/written?stream=N
                                     200, the bytes of stream N's write streams, heads included
+  POST /emulator/search-store?path=PATH
+                                    each body line is one entry of PATH's search store (appended):
+                                    Items separated by tabs, each ITEM[/NAME=NUMBER...]:TEXT;
+                                    200 "stored N", 400 for a bad line or path
+  POST /emulator/request-answer?path=PATH&request=N[&status=CODE]
+                                    answer every Request N on PATH with CODE (default 200) and the
+                                    body, and nothing else; without status and body back to normal
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far), "segments N" (segments

@@ -10,6 +10,7 @@
 #include "NotifyStreamRegistry.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
+#include "SearchRoutes.h"
 #include "SettingRoutes.h"
 #include "Stopper.h"
 #include "ToolRoutes.h"
@@ -40,6 +41,7 @@ private:
     MediaRoutes mediaRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
+    SearchRoutes searchRoutes_;
     ToolRoutes toolRoutes_;
     TwoWayAudioRoutes twoWayAudioRoutes_;
     HttpServer server_;
