@@ -273,6 +273,77 @@ enum {
     KYVOPT_PTZ_SET_SPEED = 112
 };
 
+/* Control options of the tool service (service type 10). Its events reach the message handler with the
+ * service's notify code (option 2) as `data` and the detail as `code`; the progress events 4120003, 4120006
+ * and 4120009 carry their progress text as `data` instead, and the notify code (its low 32 bits) as `code`.
+ * The text stays valid until the next event of the same kind. */
+enum {
+    KYVOPT_TOOL_SET_NOTIFY_CODE = 2,
+    KYVOPT_TOOL_UPLOAD = 81,
+    KYVOPT_TOOL_UPLOAD_ASYNC = 82,
+    KYVOPT_TOOL_DOWNLOAD = 83,
+    KYVOPT_TOOL_CANCEL = 153,
+    KYVOPT_TOOL_TWOWAY_CALLBACK = 154,
+    KYVOPT_TOOL_TWOWAY_START = 155,
+    KYVOPT_TOOL_TWOWAY_STOP = 156,
+    KYVOPT_TOOL_TWOWAY_SEND = 157,
+    KYVOPT_TOOL_REGION_IMAGE_NAME = 158,
+    KYVOPT_TOOL_REGION_IMAGE = 159
+};
+
+/* Sizes of the caller's buffers of the tool service. */
+enum {
+    KYV_TOOL_PATH_TEXT_SIZE = 256,
+    KYV_TOOL_REMOTE_NAME_SIZE = 32,
+    /* Option 158's name buffer; a longer name is cut to 255 characters. */
+    KYV_REGION_IMAGE_NAME_SIZE = 256,
+    /* Option 159's picture buffer; a larger picture is refused with 1006. */
+    KYV_REGION_IMAGE_MAX_SIZE = 2000000
+};
+
+/* The local file of a transfer (options 81 to 83): folder and file name, UTF-8, zero-terminated. A download
+ * is written to folder + "/" + file name. */
+typedef struct ToolDownloadTarget {
+    char folder[KYV_TOOL_PATH_TEXT_SIZE];
+    char fileName[KYV_TOOL_PATH_TEXT_SIZE];
+} ToolDownloadTarget;
+
+/* What option 83 downloads: kind 1 recorder, 2 IP-camera and 3 ONVIF capability file `name`, 4 the e-map
+ * set, 5 the export, 999 another file `name`. */
+typedef struct ToolDownloadRequest {
+    int32_t kind;
+    char name[KYV_TOOL_REMOTE_NAME_SIZE];
+} ToolDownloadRequest;
+
+/* Option 159's record: the two numbers of the picture's name (its visual range), the JPEG frame size (0 when
+ * the data is no JPEG), and the caller's buffer of KYV_REGION_IMAGE_MAX_SIZE bytes with the data's length. */
+typedef struct RegionImageRecord {
+    int32_t visualWidth;
+    int32_t visualHeight;
+    int32_t pictureWidth;
+    int32_t pictureHeight;
+    int32_t dataLength;
+    uint8_t* data;
+} RegionImageRecord;
+
+#ifdef __cplusplus
+static_assert(sizeof(ToolDownloadTarget) == 512, "ToolDownloadTarget is shared by its byte layout");
+static_assert(sizeof(ToolDownloadRequest) == 36, "ToolDownloadRequest is shared by its byte layout");
+#else
+_Static_assert(sizeof(ToolDownloadTarget) == 512, "ToolDownloadTarget is shared by its byte layout");
+_Static_assert(sizeof(ToolDownloadRequest) == 36, "ToolDownloadRequest is shared by its byte layout");
+#endif
+
+/* One chunk of two-way audio: sent by option 157, received through the callback of option 154. */
+typedef struct KyvTwoWayAudio {
+    uint8_t* data;
+    int32_t length;
+} KyvTwoWayAudio;
+
+/* Called on the SDK's delivery thread with the user data of option 155 and one received chunk, oldest first;
+ * the chunk is valid only during the call. */
+typedef int32_t (*KyvTwoWayAudioCallback)(KyvUserDefinedData userData, KyvTwoWayAudio* audio);
+
 /* Control options of the data search (service type 3), the alarm messages (type 9) and the IP-camera
  * search (type 12). */
 enum {

@@ -10,6 +10,7 @@
 
 #include "SettingOptions.h"
 #include "SettingRecord.h"
+#include "ToolOptions.h"
 
 namespace emulator {
 
@@ -90,6 +91,8 @@ struct EmulatorOptions {
     std::vector<SettingRecord> ptzSettings;
     // Scripted action replies and entry faults of both settings paths.
     SettingOptions setting;
+    // The tool service's downloads, uploads and two-way audio.
+    ToolOptions tool;
 };
 
 } // namespace emulator

@@ -244,6 +244,19 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
                             answer CODE to a settings request that holds a Request of that group
                             and uid (GROUP 0: no group; UID -1: no uid)
 
+Tool service ("/Quor/ToolService" holds the settings conversation on the settings store):
+  --download-folder DIR     "/Download/Quor/PATH" answers the file DIR/PATH (404 when missing or
+                            when PATH leaves DIR); "--slow" sends its body in runs
+  --file PATH=FILE          GET PATH answers the bytes of FILE (repeatable)
+  --upload-progress V,V,... after answering an upload to "/Quor/ToolService/Upload?uuid=N" (a
+                            multipart form; --status and --body change the answer), notify these
+                            progress values to uid N, 20 ms apart (Notify 20: Item 90 the value,
+                            Item 69 the kind)
+  --upload-kind KIND        the kind those notifications name (default: the upload's form name)
+  --two-way-tone MS         "/Quor/ToolService/TwoWayAudioRead/N" (multipart "Audio/NVR" parts)
+                            sends MS of a 1 kHz mu-law tone every MS (default 40; 0: only parts
+                            pushed by a test); the body of a POST to ".../TwoWayAudioWrite/N" is kept
+
 Searches ("/Quor/EventLogSearchService", "/Quor/PosSearchService", "/Quor/AlarmMessageService",
 "/Quor/IPCamSearchService"; stores seeded with POST /emulator/search-store):
                             A page request (Request 38) takes the stored entries in order whose Item 117
@@ -269,6 +282,13 @@ Control requests (never recorded, no authorization):
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line
   GET  /emulator/settings[?service=ptz]
                                     200, the store's items, one line each in the --setting form
+  GET  /emulator/uploads           200, one line per upload: uuid, form name, file name, size
+  POST /emulator/two-way/part[?stream=N]
+                                    the body goes as one part on the open two-way read streams
+                                    (of stream N); 200 "delivered N", 409 when there is none
+  POST /emulator/two-way/drop       close every two-way read stream; 200 "dropped N"
+  GET  /emulator/two-way/written?stream=N
+                                    200, the bytes of stream N's write streams, heads included
   POST /emulator/search-store?path=PATH
                                     each body line is one entry of PATH's search store (appended):
                                     Items separated by tabs, each ITEM[/NAME=NUMBER...]:TEXT;
@@ -293,7 +313,8 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
             value = name.substr(equals + 1);
             name.resize(equals);
         } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
-                   !kPathValueOptions.contains(name) && !isSettingOption(name)) {
+                   !kPathValueOptions.contains(name) && !isSettingOption(name) &&
+                   !ToolOptions::isOption(name)) {
             fail("unknown option " + name);
             return Outcome::Error;
         } else if (!kFlagOptions.contains(name)) {
@@ -321,6 +342,10 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     }
     if (kPathValueOptions.contains(name) || name == "--malformed")
         return applyPathOption(name, value);
+    if (ToolOptions::isOption(name)) {
+        std::string error;
+        return options_.tool.apply(name, value, error) || fail(error);
+    }
     if (name == "--port")
         return parseNumber<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
     if (name == "--lifetime")

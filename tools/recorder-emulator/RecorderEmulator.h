@@ -14,6 +14,8 @@
 #include "SearchRoutes.h"
 #include "SettingRoutes.h"
 #include "Stopper.h"
+#include "ToolRoutes.h"
+#include "TwoWayAudioRoutes.h"
 
 namespace emulator {
 
@@ -42,6 +44,8 @@ private:
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
     SearchRoutes searchRoutes_;
+    ToolRoutes toolRoutes_;
+    TwoWayAudioRoutes twoWayAudioRoutes_;
     HttpServer server_;
 };
 
