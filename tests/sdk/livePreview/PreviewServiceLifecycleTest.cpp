@@ -48,6 +48,32 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
 }
 
+TEST(PreviewServiceLifecycleTest, ASecondServicesStreamIsDecodedAndDeliveredByTheThreadsAlreadyRunning) {
+    LivePreviewSession session(kFourCameras);
+    ASSERT_TRUE(session.ready());
+    KyvPreviewInfo first = previewOf(1, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(first));
+    ASSERT_TRUE(FrameLog::video().waitForCount(2));
+    const testsupport::ThreadIds before = testsupport::baselineThreadIds();
+
+    KyvHandle other = session.openAnotherService();
+    ASSERT_NE(nullptr, other);
+    KyvPreviewInfo second = previewOf(2, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(other, 6, 1, reinterpret_cast<intptr_t>(&second)));
+    ASSERT_TRUE(waitFor([&] {
+        for (const ReceivedFrame& frame : FrameLog::video().frames())
+            if (frame.stream == second.streamHandle)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(testsupport::threadsStartedSince(before).empty())
+        << testsupport::threadsStartedSince(before).size()
+        << " threads started for the second service: decoding and callback threads are the process's";
+    EXPECT_EQ(KYVCODE_S_OKAY, kyvControl(other, 7, 1, reinterpret_cast<intptr_t>(&second)));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.closeService(other));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(first));
+}
+
 TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsRunning) {
     LivePreviewSession session(kFourCameras);
     ASSERT_TRUE(session.ready());
