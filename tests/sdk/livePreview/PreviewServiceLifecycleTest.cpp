@@ -12,6 +12,7 @@
 #include "LivePreviewSession.h"
 #include "QuorSDK.h"
 #include "ThreadCensus.h"
+#include "Utility.h"
 
 using namespace livetest;
 using namespace std::chrono_literals;
@@ -48,7 +49,14 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
 }
 
+// One processor: both streams share one connection group as well, whose thread is not what is looked at.
+struct OneProcessor {
+    OneProcessor() { Quor::setCpuCountOverride(1); }
+    ~OneProcessor() { Quor::setCpuCountOverride(0); }
+};
+
 TEST(PreviewServiceLifecycleTest, ASecondServicesStreamIsDecodedAndDeliveredByTheThreadsAlreadyRunning) {
+    const OneProcessor oneProcessor;
     LivePreviewSession session(kFourCameras);
     ASSERT_TRUE(session.ready());
     KyvPreviewInfo first = previewOf(1, KYV_PREVIEW_DECODE_VIDEO);
