@@ -10,12 +10,12 @@
 #include <sys/resource.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -123,7 +123,8 @@ struct Preview {
         : device(device), streams(std::move(started)) {
         kyvOpenService(&service, device, 1, nullptr);
         kyvControl(service, 3, reinterpret_cast<intptr_t>(callback), 0);
-        kyvControl(service, 6, static_cast<intptr_t>(streams.size()), reinterpret_cast<intptr_t>(streams.data()));
+        kyvControl(service, 6, static_cast<intptr_t>(streams.size()),
+                   reinterpret_cast<intptr_t>(streams.data()));
     }
     ~Preview() {
         kyvControl(service, 7, static_cast<intptr_t>(streams.size()),
@@ -281,14 +282,15 @@ void PacedPictureGap(benchmark::State& state) {
         {
             std::lock_guard lock(pacedMutex);
             for (size_t i = 1; i < pacedArrivals.size(); ++i)
-                gaps.push_back(std::chrono::duration<double, std::milli>(pacedArrivals[i] - pacedArrivals[i - 1])
-                                   .count());
+                gaps.push_back(
+                    std::chrono::duration<double, std::milli>(pacedArrivals[i] - pacedArrivals[i - 1])
+                        .count());
         }
         const double median = medianMilliseconds(gaps);
         state.counters["pictures"] = double(gaps.size() + 1);
         state.counters["median_gap_ms"] = median;
-        std::printf("paced stream: %zu pictures, median gap %.1f ms (frames %.1f ms apart)\n", gaps.size() + 1,
-                    median, 1000.0 / kFramesPerSecond);
+        std::printf("paced stream: %zu pictures, median gap %.1f ms (frames %.1f ms apart)\n",
+                    gaps.size() + 1, median, 1000.0 / kFramesPerSecond);
     }
 }
 

@@ -262,4 +262,3 @@ TEST_F(MediaTest, PosSegmentCarriesTwoReceiptLinesASecond) {
     }
     EXPECT_TRUE(emulator().waitForStateAtLeast("pos", 2));
 }
-

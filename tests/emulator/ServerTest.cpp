@@ -63,4 +63,3 @@ TEST_F(EmulatorTest, EmulatorEndsByItselfAfterItsLifetime) {
     } while (part.kind == Part::Kind::Content);
     EXPECT_EQ(Part::Kind::Closed, part.kind);
 }
-

@@ -133,4 +133,3 @@ TEST_F(SettingRoutesTest, SeedLinesAreChecked) {
     EXPECT_EQ(200, emulator().control("GET", "/emulator/settings", "", &answer));
     EXPECT_EQ("0/-1/7/type=-3:a:b c\n", answer);
 }
-

@@ -52,8 +52,8 @@ TEST(PartLengthAllocation, LengthsAboveTheCapAreRefusedWithoutAllocating) {
         SCOPED_TRACE(length);
         const HeadStep step = readHead(partHead(length));
         EXPECT_EQ(HLSPacket::kProtocolError, step.result);
-        EXPECT_LT(step.largest, kMostForAHead) << "a part length of " << length << " asked for " << step.largest
-                                               << " bytes before it was refused";
+        EXPECT_LT(step.largest, kMostForAHead) << "a part length of " << length << " asked for "
+                                               << step.largest << " bytes before it was refused";
     }
 }
 

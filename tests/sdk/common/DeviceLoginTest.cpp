@@ -390,7 +390,8 @@ TEST_F(DeviceLogin, ReleaseReturnsWhateverTheRecorderDoesWithTheStream) {
         int32_t timeout;
         std::chrono::milliseconds patience;
     };
-    const Row rows[] = {{"end", 3600, kPatience}, {"drop", 3600, kPatience}, {"keep", 2, 2s + kReleaseMargin}};
+    const Row rows[] = {
+        {"end", 3600, kPatience}, {"drop", 3600, kPatience}, {"keep", 2, 2s + kReleaseMargin}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.logoutNotify);
         const std::string record = scratchFile(std::string("record-") + row.logoutNotify);

@@ -60,7 +60,8 @@ namespace {
 // A class that provides its opening and nothing else: the rest is the base class's.
 class OpenOnlyService : public Service {
 public:
-    OpenOnlyService(KyvMessageHandler handler, Device* device) : Service(handler, device, ServiceClassId::kBackup) {}
+    OpenOnlyService(KyvMessageHandler handler, Device* device)
+        : Service(handler, device, ServiceClassId::kBackup) {}
     int openService() override { return KYVCODE_S_OKAY; }
 };
 

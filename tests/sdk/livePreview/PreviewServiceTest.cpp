@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "BurntInNumbers.h"
 #include "FakePreviewStream.h"
 #include "KyvCode.h"
 #include "LivePreviewSession.h"
 #include "QuorSDK.h"
 #include "TestPatternLuma.h"
-#include "BurntInNumbers.h"
 
 using namespace livetest;
 using testsupport::meanLumaDifference;
@@ -67,7 +67,9 @@ TEST_F(PreviewServiceTest, EachPictureShowsItsCameraAndAFrameNumberThatAdvancesW
     EXPECT_EQ(KYVCODE_S_OKAY, session.control(7, static_cast<intptr_t>(requests.size()),
                                               reinterpret_cast<intptr_t>(requests.data())));
 
+    // Per camera, the frame number each picture shows and its sequence; the first misread picture.
     std::map<int, std::vector<std::pair<int, uint8_t>>> numbersAndSequences;
+    std::string misread;
     for (const ReceivedFrame& frame : FrameLog::video().frames()) {
         ASSERT_EQ(153600u, frame.data.size());
         const auto asked = static_cast<int>(reinterpret_cast<intptr_t>(frame.userData));
@@ -75,12 +77,15 @@ TEST_F(PreviewServiceTest, EachPictureShowsItsCameraAndAFrameNumberThatAdvancesW
             testsupport::BurntInNumbers::lumaOfYuy2(reinterpret_cast<const uint8_t*>(frame.data.data()),
                                                     kWidth, kHeight),
             kWidth, kHeight);
-        EXPECT_EQ(asked, picture.number(0)) << "camera number of a picture of camera " << asked;
+        const int camera = picture.number(0);
         const int frameNumber = picture.number(1);
-        EXPECT_TRUE(frameNumber >= 0 && frameNumber < kFramesPerSecond)
-            << "frame number " << frameNumber << " of a picture of camera " << asked;
+        if (misread.empty() && (camera != asked || frameNumber < 0 || frameNumber >= kFramesPerSecond))
+            misread = "a picture of camera " + std::to_string(asked) + " shows camera " +
+                      std::to_string(camera) + " and frame number " + std::to_string(frameNumber) +
+                      " (-1: none readable)";
         numbersAndSequences[asked].emplace_back(frameNumber, frame.record.sequence);
     }
+    ASSERT_EQ("", misread);
     for (int camera : cameras) {
         SCOPED_TRACE(camera);
         const auto& pictures = numbersAndSequences[camera];
@@ -88,8 +93,9 @@ TEST_F(PreviewServiceTest, EachPictureShowsItsCameraAndAFrameNumberThatAdvancesW
         // Frames a sequence step apart are a frame number step apart, whatever was dropped between them.
         for (size_t i = 1; i < pictures.size(); ++i) {
             const int sequenceStep = uint8_t(pictures[i].second - pictures[i - 1].second);
-            const int numberStep = (pictures[i].first - pictures[i - 1].first + kFramesPerSecond) % kFramesPerSecond;
-            EXPECT_EQ(sequenceStep % kFramesPerSecond, numberStep)
+            const int numberStep =
+                (pictures[i].first - pictures[i - 1].first + kFramesPerSecond) % kFramesPerSecond;
+            ASSERT_EQ(sequenceStep % kFramesPerSecond, numberStep)
                 << "sequence " << int(pictures[i - 1].second) << " to " << int(pictures[i].second);
         }
     }
@@ -262,9 +268,11 @@ TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize
         for (size_t at = 0; at < frame.data.size(); at += 2)
             luma.push_back(static_cast<uint8_t>(frame.data[at]));
         const int number = frame.record.sequence;
-        const double own = meanLumaDifference(luma, testPatternLuma(kSmallWidth, kSmallHeight, camera, number));
+        const double own =
+            meanLumaDifference(luma, testPatternLuma(kSmallWidth, kSmallHeight, camera, number));
         EXPECT_LT(own, 4.0) << "camera " << camera << " frame " << number;
-        EXPECT_LT(own, meanLumaDifference(luma, testPatternLuma(kSmallWidth, kSmallHeight, camera, (number + 1) % 10)));
+        EXPECT_LT(own, meanLumaDifference(
+                           luma, testPatternLuma(kSmallWidth, kSmallHeight, camera, (number + 1) % 10)));
         EXPECT_LT(own, meanLumaDifference(luma, testPatternLuma(kSmallWidth, kSmallHeight, 3, number)));
     }
     EXPECT_GE(perCamera[1], 12u);

@@ -29,8 +29,7 @@ public:
             std::snprintf(name, sizeof name, "%06zu", i);
             folder_.write(name, inputs[i]);
         }
-        std::string command =
-            "cd '" + folder_.path() + "' && for f in *; do base64 -w0 \"$f\" && echo; done";
+        std::string command = "cd '" + folder_.path() + "' && for f in *; do base64 -w0 \"$f\" && echo; done";
         std::vector<std::string> lines;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)
