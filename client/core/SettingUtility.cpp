@@ -1,6 +1,8 @@
 #include "core/SettingUtility.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 QString allUsersDataFolder() {
     QString folder = qEnvironmentVariable("QUORPLD_DATA_DIR");
@@ -27,6 +29,15 @@ QString settingsFilePath(const QString& organisation, const QString& application
 
 std::unique_ptr<QSettings> openSettings(const QString& organisation, const QString& application) {
     return std::make_unique<QSettings>(settingsFilePath(organisation, application), QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> openSecretSettings(const QString& organisation, const QString& application) {
+    const QString path = settingsFilePath(organisation, application);
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile(path).open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 QVariant readSettingValue(const QString& application, const QString& group, const QString& key,

@@ -26,6 +26,10 @@ QString settingsFilePath(const QString& organisation, const QString& application
 // The settings file of the organisation and application in INI format, UTF-8.
 std::unique_ptr<QSettings> openSettings(const QString& organisation, const QString& application);
 
+// openSettings for a file that holds secrets: a missing file is first created empty with mode 0600, and
+// QSettings keeps the mode of the file it rewrites.
+std::unique_ptr<QSettings> openSecretSettings(const QString& organisation, const QString& application);
+
 // The value of "<group>/<key>" in the application's settings file, or the default when the file or the key
 // is missing.
 QVariant readSettingValue(const QString& application, const QString& group, const QString& key,

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The cipher text under which the clients store a password (recorder files, client users, the local user
+// file), with the key of the "security" settings. Each call builds its own TextCipher; any thread may call.
+QString encryptPassword(const QString& password);
+
+// The password of a stored cipher text; empty when the text is not a cipher text of this key.
+QString decryptPassword(const QString& cipherText);
