@@ -105,7 +105,7 @@ struct Recorder {
 
 // Decoding streams of cameras 1 to `cameras`.
 std::vector<KyvPreviewInfo> streamsOfCameras(int cameras, int32_t decodeMode) {
-    std::vector<KyvPreviewInfo> streams(size_t(cameras));
+    std::vector<KyvPreviewInfo> streams(static_cast<size_t>(cameras));
     for (int i = 0; i < cameras; ++i) {
         streams[size_t(i)].cameraUid = i + 1;
         streams[size_t(i)].decodeMode = decodeMode;
