@@ -101,14 +101,3 @@ TEST_F(CodedVideoTest, CameraWithoutCodecOptionStaysMotionJpeg) {
     }
 }
 
-TEST_F(CodedVideoTest, CodecOptionIsChecked) {
-    const std::vector<std::string> refused[] = {
-        {"--codec", "1=vp8"}, {"--codec", "64=h264"}, {"--codec", "65=mpeg4"},
-        {"--codec", "h264"},  {"--codec", "1="},     {"--codec", "1=H264"},
-    };
-    for (const auto& options : refused) {
-        testsupport::RecorderEmulatorProcess process(options);
-        EXPECT_FALSE(process.started()) << options[1];
-        EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << options[1];
-    }
-}

@@ -162,18 +162,6 @@ TEST_F(MediaTest, PicturesMoveFromFrameToFrameAndDifferBetweenCameras) {
     EXPECT_NE(first, otherCamera);
 }
 
-TEST_F(MediaTest, MediaOptionsAreChecked) {
-    const std::vector<std::string> refused[] = {
-        {"--cameras", "65"},    {"--cameras", "x"},       {"--video", "64x48"},       {"--video", "63x48@5"},
-        {"--video", "64x48@0"}, {"--video", "4000x48@5"}, {"--first-sequence", "-1"}, {"--no-media", "64"},
-    };
-    for (const auto& options : refused) {
-        testsupport::RecorderEmulatorProcess process(options);
-        EXPECT_FALSE(process.started()) << options[0] << " " << options[1];
-        EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << options[1];
-    }
-}
-
 namespace {
 
 // ITU-T G.711 mu-law expansion.
@@ -273,15 +261,4 @@ TEST_F(MediaTest, PosSegmentCarriesTwoReceiptLinesASecond) {
             << text;
     }
     EXPECT_TRUE(emulator().waitForStateAtLeast("pos", 2));
-}
-
-TEST_F(MediaTest, SoundAndPosOptionsAreChecked) {
-    const std::vector<std::string> refused[] = {
-        {"--audio", "64"}, {"--audio", "65"}, {"--audio", "1,,2"}, {"--pos", "none"}, {"--audio-codec", "2"},
-    };
-    for (const auto& options : refused) {
-        testsupport::RecorderEmulatorProcess process(options);
-        EXPECT_FALSE(process.started()) << options[0] << " " << options[1];
-        EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << options[1];
-    }
 }

@@ -12,6 +12,7 @@
 #include "LivePreviewSession.h"
 #include "QuorSDK.h"
 #include "ThreadCensus.h"
+#include "Utility.h"
 
 using namespace livetest;
 using namespace std::chrono_literals;
@@ -46,6 +47,39 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
     runOneStream(service, 1);
     EXPECT_EQ(KYVCODE_S_OKAY, session.closeService(service));
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
+}
+
+// One processor: both streams share one connection group as well, whose thread is not what is looked at.
+struct OneProcessor {
+    OneProcessor() { Quor::setCpuCountOverride(1); }
+    ~OneProcessor() { Quor::setCpuCountOverride(0); }
+};
+
+TEST(PreviewServiceLifecycleTest, ASecondServicesStreamIsDecodedAndDeliveredByTheThreadsAlreadyRunning) {
+    const OneProcessor oneProcessor;
+    LivePreviewSession session(kFourCameras);
+    ASSERT_TRUE(session.ready());
+    KyvPreviewInfo first = previewOf(1, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(first));
+    ASSERT_TRUE(FrameLog::video().waitForCount(2));
+    const testsupport::ThreadIds before = testsupport::baselineThreadIds();
+
+    KyvHandle other = session.openAnotherService();
+    ASSERT_NE(nullptr, other);
+    KyvPreviewInfo second = previewOf(2, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(other, 6, 1, reinterpret_cast<intptr_t>(&second)));
+    ASSERT_TRUE(waitFor([&] {
+        for (const ReceivedFrame& frame : FrameLog::video().frames())
+            if (frame.stream == second.streamHandle)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(testsupport::threadsStartedSince(before).empty())
+        << testsupport::threadsStartedSince(before).size()
+        << " threads started for the second service: decoding and callback threads are the process's";
+    EXPECT_EQ(KYVCODE_S_OKAY, kyvControl(other, 7, 1, reinterpret_cast<intptr_t>(&second)));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.closeService(other));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(first));
 }
 
 TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsRunning) {
