@@ -53,9 +53,8 @@ protected:
 // Over an older output file, which must not outlive a failed conversion either.
 TEST_P(CapabilityConversionFault, LeavesNoPartialFile) {
     const FaultCase& fault = GetParam();
-    folder_.write("3.ini", {'[', 'S', 'E', 'T', 'T', 'I', 'N', 'G', ']', '\n', 'M', 'o', 'd', 'e', 'l', '=',
-                            'M', '\n'});
-    folder_.write("3.xml", {'<', 'o', 'l', 'd', '/', '>'});
+    folder_.write("3.ini", std::string("[SETTING]\nModel=M\n"));
+    folder_.write("3.xml", std::string("<old/>"));
     CapabilityXmlWriter::failStepForTesting(fault.step, fault.occurrence);
     char output[256] = {};
     testing::internal::CaptureStdout();
