@@ -103,7 +103,8 @@ bool isOurReply(const uint8_t* bytes, ssize_t size) {
 
 } // namespace
 
-bool IcmpEcho::reaches(const std::string& ipv4Address, uint16_t fallbackPort, std::chrono::milliseconds timeout) {
+bool IcmpEcho::reaches(const std::string& ipv4Address, uint16_t fallbackPort,
+                       std::chrono::milliseconds timeout) {
     switch (echo(ipv4Address, timeout)) {
     case Outcome::Reply:
         return true;
@@ -124,11 +125,11 @@ IcmpEcho::Outcome IcmpEcho::echo(const std::string& ipv4Address, std::chrono::mi
     Socket socket(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP));
     if (socket.fd() < 0) {
         return errno == EACCES || errno == EPERM || errno == EPROTONOSUPPORT ? Outcome::Forbidden
-                                                                              : Outcome::NoReply;
+                                                                             : Outcome::NoReply;
     }
     const auto request = echoRequest();
-    if (::sendto(socket.fd(), request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&*endpoint),
-                 sizeof(*endpoint)) < 0) {
+    if (::sendto(socket.fd(), request.data(), request.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&*endpoint), sizeof(*endpoint)) < 0) {
         return Outcome::NoReply;
     }
     std::array<uint8_t, kReplyBufferSize> reply{};

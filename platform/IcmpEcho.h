@@ -10,7 +10,8 @@
 class IcmpEcho {
 public:
     // True when the host answered within the time-out; false for an address that is no IPv4 text.
-    static bool reaches(const std::string& ipv4Address, uint16_t fallbackPort, std::chrono::milliseconds timeout);
+    static bool reaches(const std::string& ipv4Address, uint16_t fallbackPort,
+                        std::chrono::milliseconds timeout);
 
     // The stand-in alone: true when a TCP connect to the port succeeds within the time-out.
     static bool connects(const std::string& ipv4Address, uint16_t port, std::chrono::milliseconds timeout);

@@ -27,7 +27,8 @@ ConnectCredentials::~ConnectCredentials() {
 
 bool ConnectCredentials::fill(const DvrConnectionInfo& entry) {
     clearAll();
-    if (!copyText(entry.ip, address_) || !copyText(entry.username, user_) || !copyText(entry.password, password_)) {
+    if (!copyText(entry.ip, address_) || !copyText(entry.username, user_) ||
+        !copyText(entry.password, password_)) {
         clearAll();
         return false;
     }

@@ -237,7 +237,8 @@ void DVRConnectManager::runLoop() {
     }
 }
 
-void DVRConnectManager::setCheckIntervals(std::chrono::milliseconds check, std::chrono::milliseconds cleanUp) {
+void DVRConnectManager::setCheckIntervals(std::chrono::milliseconds check,
+                                          std::chrono::milliseconds cleanUp) {
     checkIntervalMs.store(check.count());
     cleanUpIntervalMs.store(cleanUp.count());
 }
@@ -381,9 +382,9 @@ void DVRConnectManager::connectDevice(int index, bool tryLock) {
     }
     qDebug("Begin kyvInitializeDevice %d", index);
     KyvHandle device = nullptr;
-    const int result = kyvInitializeDevice(&device, credentials.address(), credentials.port(), credentials.user(),
-                                           credentials.password(), 1, kLoginTimeoutSeconds,
-                                           serviceMessageHandler(kDeviceService));
+    const int result = kyvInitializeDevice(&device, credentials.address(), credentials.port(),
+                                           credentials.user(), credentials.password(), 1,
+                                           kLoginTimeoutSeconds, serviceMessageHandler(kDeviceService));
     credentials.clearPassword();
     qDebug("End kyvInitializeDevice %d", index);
     if (result != KYVCODE_S_OKAY) {
@@ -528,9 +529,11 @@ void DVRConnectManager::disconnectDevice(int index) {
         entry = listed;
     }
     emit deviceDisconnecting(entry.dvrId);
-    if (!waitForStreamUsers(index, entry.previewCount, DvrEntryLocks::kPreviewUsers, "wait  previewCount clear  ",
+    if (!waitForStreamUsers(index, entry.previewCount, DvrEntryLocks::kPreviewUsers,
+                            "wait  previewCount clear  ",
                             "while previewCount index bigger than list size ,index == ") ||
-        !waitForStreamUsers(index, entry.playbackCount, DvrEntryLocks::kPlaybackUsers, "wait  playbackCount clear ",
+        !waitForStreamUsers(index, entry.playbackCount, DvrEntryLocks::kPlaybackUsers,
+                            "wait  playbackCount clear ",
                             " while playbackCount index bigger than list size ,index == ")) {
         return;
     }
@@ -744,7 +747,8 @@ void DVRConnectManager::returnServiceHandle(const QUuid& recorder, int service) 
         trace("DVRConnectManager::returnServiceHandle");
     }
     const int index = indexOfLocked(recorder);
-    if (index >= 0 && dvrConnectionInfoList[index].connected && dvrConnectionInfoList[index].handles[service].mutex) {
+    if (index >= 0 && dvrConnectionInfoList[index].connected &&
+        dvrConnectionInfoList[index].handles[service].mutex) {
         dvrConnectionInfoList[index].handles[service].mutex->unlock();
     }
 }

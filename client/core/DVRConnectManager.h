@@ -154,7 +154,8 @@ private:
     // upgrade flags, removal state) stay as they are in the list.
     void writeBack(const DvrConnectionInfo& copy);
     void forgetServiceHandle(const QUuid& recorder, int service);
-    bool waitForStreamUsers(int index, QSemaphore* users, int units, const char* waitText, const char* goneText);
+    bool waitForStreamUsers(int index, QSemaphore* users, int units, const char* waitText,
+                            const char* goneText);
 
     static std::atomic<DVRConnectManager*> instance;
     static QMutex instanceMutex;

@@ -65,7 +65,8 @@ int IfBase::callSdk(KyvHandle handle, int op, int service, int id, intptr_t para
 
 KyvHandle IfBase::getServiceHandle(const QUuid& recorder, int service) {
     DVRConnectManager* manager = connectionManager();
-    return manager == nullptr ? nullptr : manager->getServiceHandle(recorderOrSetupDevice(recorder), service, true);
+    return manager == nullptr ? nullptr
+                              : manager->getServiceHandle(recorderOrSetupDevice(recorder), service, true);
 }
 
 void IfBase::returnServiceHandle(const QUuid& recorder, int service) {

@@ -40,5 +40,6 @@ protected:
     // What the execute of every setup and search logic class does: borrows the recorder's service handle
     // (a null recorder is the one selected in the setup tree), hands the request to callSdk and gives the
     // handle back; 0 when there was no handle.
-    int executeOnService(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2);
+    int executeOnService(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                         intptr_t param2);
 };

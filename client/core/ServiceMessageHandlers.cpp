@@ -7,13 +7,13 @@ namespace {
 
 constexpr int kServiceCount = 13;
 
-template <int Service>
-int32_t onServiceMessage(KyvHandle, KyvHandle, int32_t, void*, int32_t) {
+template <int Service> int32_t onServiceMessage(KyvHandle, KyvHandle, int32_t, void*, int32_t) {
     return 0;
 }
 
 template <int... Services>
-constexpr std::array<KyvMessageHandler, sizeof...(Services)> handlerTable(std::integer_sequence<int, Services...>) {
+constexpr std::array<KyvMessageHandler, sizeof...(Services)>
+handlerTable(std::integer_sequence<int, Services...>) {
     return {&onServiceMessage<Services>...};
 }
 

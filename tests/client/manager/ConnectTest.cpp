@@ -55,7 +55,8 @@ TEST_F(ConnectAtStart, OnlyTheRecorderThatAcceptsTheStoredLoginConnects) {
     // B comes first in the list, so its failed login is over once A has connected.
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
 
-    EXPECT_EQ(log.events(), (std::vector<SignalLog::Event>{{"initFinish", {}}, {"deviceConnected", a.dvrId}}));
+    EXPECT_EQ(log.events(),
+              (std::vector<SignalLog::Event>{{"initFinish", {}}, {"deviceConnected", a.dvrId}}));
     const DvrConnectionInfo connected = entry(a.dvrId);
     EXPECT_TRUE(connected.connected);
     EXPECT_TRUE(connected.connectCompleted);
@@ -66,7 +67,8 @@ TEST_F(ConnectAtStart, OnlyTheRecorderThatAcceptsTheStoredLoginConnects) {
 
 TEST_F(ConnectAtStart, CredentialsLongerThanTheSdkTakesAreRefusedAndLogged) {
     RecorderEmulatorProcess emulator(acceptingOptions(recordPath("a")));
-    StoredRecorder longPassword{.port = emulator.port(), .password = std::string(200, 'p') + "ä" + std::string(54, 'q')};
+    StoredRecorder longPassword{.port = emulator.port(),
+                                .password = std::string(200, 'p') + "ä" + std::string(54, 'q')};
     StoredRecorder fitting{.port = emulator.port(), .password = "s3cret"};
     store({&longPassword, &fitting});
 
@@ -77,9 +79,10 @@ TEST_F(ConnectAtStart, CredentialsLongerThanTheSdkTakesAreRefusedAndLogged) {
     EXPECT_EQ(requestsTo(recordPath("a"), "/Login"), 1);
     std::ifstream clientLog(dataFolder.dataFile("PldLog/PldLog_1.txt"));
     const std::string lines{std::istreambuf_iterator<char>(clientLog), std::istreambuf_iterator<char>()};
-    EXPECT_NE(lines.find("| Error | MSG: Recorder 0 not connected: its address, user name or password is longer "
-                         "than 255 bytes"),
-              std::string::npos)
+    EXPECT_NE(
+        lines.find("| Error | MSG: Recorder 0 not connected: its address, user name or password is longer "
+                   "than 255 bytes"),
+        std::string::npos)
         << lines;
 }
 

@@ -37,11 +37,13 @@ namespace {
 void follow(DVRConnectManager& manager, SignalLog& log) {
     using M = DVRConnectManager;
     const auto recorderSignal = [&](void (M::*signal)(QUuid), const char* name) {
-        QObject::connect(&manager, signal, &manager, [&log, name](QUuid recorder) { log.add(name, recorder); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &manager, signal, &manager, [&log, name](QUuid recorder) { log.add(name, recorder); },
+            Qt::DirectConnection);
     };
     const auto threadSignal = [&](void (M::*signal)(), const char* name) {
-        QObject::connect(&manager, signal, &manager, [&log, name] { log.add(name, QUuid()); }, Qt::DirectConnection);
+        QObject::connect(
+            &manager, signal, &manager, [&log, name] { log.add(name, QUuid()); }, Qt::DirectConnection);
     };
     threadSignal(&M::initFinish, "initFinish");
     threadSignal(&M::terminatingThread, "terminatingThread");
@@ -80,7 +82,8 @@ void ManagerFixture::store(std::vector<StoredRecorder*> recorders) {
 }
 
 DVRConnectManager* ManagerFixture::start(std::chrono::milliseconds checkInterval) {
-    DVRConnectManager::setTwoWayAudioStopper([this](const QUuid& recorder) { log.add("twoWayAudio", recorder); });
+    DVRConnectManager::setTwoWayAudioStopper(
+        [this](const QUuid& recorder) { log.add("twoWayAudio", recorder); });
     DVRConnectManager::setConstructionObserver([this, checkInterval](DVRConnectManager& created) {
         follow(created, log);
         if (checkInterval.count() > 0) {

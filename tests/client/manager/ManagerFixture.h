@@ -63,10 +63,14 @@ protected:
 
     // An emulator that accepts the user "ops" with "s3cret" and records its requests.
     static std::vector<std::string> acceptingOptions(const std::string& recordPath, int port = 0);
-    std::string recordPath(const std::string& name) const { return dataFolder.path() + "/" + name + ".record"; }
+    std::string recordPath(const std::string& name) const {
+        return dataFolder.path() + "/" + name + ".record";
+    }
     static int requestsTo(const std::string& recordPath, const std::string& path);
 
-    DvrConnectionInfo entry(const QUuid& recorder) const { return manager->getDvrConnectionInfoByUUID(recorder); }
+    DvrConnectionInfo entry(const QUuid& recorder) const {
+        return manager->getDvrConnectionInfoByUUID(recorder);
+    }
 
     testsupport::ScopedDataFolder dataFolder;
     testsupport::SettingLibraryStandIn settings;

@@ -108,8 +108,8 @@ TEST_F(ListedRecorders, LookUpsOutsideTheListGiveNothing) {
     EXPECT_EQ(manager->getIndexByUUID(QUuid::createUuid()), -1);
     EXPECT_EQ(manager->getDVRIdByDeviceHandle(reinterpret_cast<KyvHandle>(0x1234)), QUuid());
 
-    for (const DvrConnectionInfo& missing :
-         {manager->getDvrConnectionInfoByIndex(7), manager->getDvrConnectionInfoByUUID(QUuid::createUuid())}) {
+    for (const DvrConnectionInfo& missing : {manager->getDvrConnectionInfoByIndex(7),
+                                             manager->getDvrConnectionInfoByUUID(QUuid::createUuid())}) {
         EXPECT_EQ(missing.ip, "0");
         EXPECT_EQ(missing.username, "0");
         EXPECT_EQ(missing.password, "0");
@@ -152,19 +152,18 @@ TEST_P(StreamUsers, AUserBeyondTheUnitsIsRefusedAtOnceAndAllUnitsComeBack) {
     EXPECT_FALSE(counting.ref(*manager, QUuid::createUuid()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, StreamUsers,
-                         ::testing::Values(
-                             UserCounting{
-                                 "Preview",
-                                 [](DVRConnectManager& m, const QUuid& r) { return m.refPreviewServiceHandleByUUID(r); },
-                                 [](DVRConnectManager& m, const QUuid& r) { m.derefPreviewServiceHandleByUUID(r); },
-                                 [](const DvrConnectionInfo& e) { return e.previewCount; }, 32},
-                             UserCounting{
-                                 "Playback",
-                                 [](DVRConnectManager& m, const QUuid& r) { return m.refPlaybackServiceHandleByUUID(r); },
-                                 [](DVRConnectManager& m, const QUuid& r) { m.derefPlaybackServiceHandleByUUID(r); },
-                                 [](const DvrConnectionInfo& e) { return e.playbackCount; }, 64}),
-                         [](const ::testing::TestParamInfo<UserCounting>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, StreamUsers,
+    ::testing::Values(
+        UserCounting{"Preview",
+                     [](DVRConnectManager& m, const QUuid& r) { return m.refPreviewServiceHandleByUUID(r); },
+                     [](DVRConnectManager& m, const QUuid& r) { m.derefPreviewServiceHandleByUUID(r); },
+                     [](const DvrConnectionInfo& e) { return e.previewCount; }, 32},
+        UserCounting{"Playback",
+                     [](DVRConnectManager& m, const QUuid& r) { return m.refPlaybackServiceHandleByUUID(r); },
+                     [](DVRConnectManager& m, const QUuid& r) { m.derefPlaybackServiceHandleByUUID(r); },
+                     [](const DvrConnectionInfo& e) { return e.playbackCount; }, 64}),
+    [](const ::testing::TestParamInfo<UserCounting>& info) { return info.param.name; });
 
 } // namespace
 } // namespace managertest

@@ -101,18 +101,15 @@ TEST_P(RecorderLeftOutOfTheCheck, IsNeitherDisconnectedNorConnected) {
     EXPECT_TRUE(log.waitFor("deviceConnected", a.dvrId, 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, RecorderLeftOutOfTheCheck,
-    ::testing::Values(
-        [](DVRConnectManager& manager, const QUuid& recorder, bool off) {
-            manager.setDeviceCanCheckFlag(recorder, !off);
-        },
-        [](DVRConnectManager& manager, const QUuid& recorder, bool off) {
-            manager.setUpgradingStatusSlot(recorder, off);
-        }),
-    [](const ::testing::TestParamInfo<FlagSetter>& info) {
-        return info.index == 0 ? std::string("CanCheckOff") : std::string("Upgrading");
-    });
+INSTANTIATE_TEST_SUITE_P(Flags, RecorderLeftOutOfTheCheck,
+                         ::testing::Values([](DVRConnectManager& manager, const QUuid& recorder,
+                                              bool off) { manager.setDeviceCanCheckFlag(recorder, !off); },
+                                           [](DVRConnectManager& manager, const QUuid& recorder, bool off) {
+                                               manager.setUpgradingStatusSlot(recorder, off);
+                                           }),
+                         [](const ::testing::TestParamInfo<FlagSetter>& info) {
+                             return info.index == 0 ? std::string("CanCheckOff") : std::string("Upgrading");
+                         });
 
 } // namespace
 } // namespace managertest

@@ -106,8 +106,8 @@ bool IfSetupTreeView::getUserControlRight(const QUuid& device, const QString& us
     const QByteArray name = userName.toUtf8();
     for (int index = 0; index < count; ++index) {
         const UserAccountBlock& account = users[static_cast<size_t>(index)].account;
-        if (QByteArray(account.userName, static_cast<qsizetype>(strnlen(account.userName, sizeof(account.userName)))) !=
-            name) {
+        if (QByteArray(account.userName,
+                       static_cast<qsizetype>(strnlen(account.userName, sizeof(account.userName)))) != name) {
             continue;
         }
         static_assert(sizeof(UserRightsBlock) == sizeof(int32_t) * kRightsWords);
@@ -116,7 +116,8 @@ bool IfSetupTreeView::getUserControlRight(const QUuid& device, const QString& us
         std::copy_n(account.cameras, cameras, cameraFlags.begin());
         break;
     }
-    writePldLog(kTraceLevel, __FILE__, __LINE__, "IfSetupTreeView::getUserControlRight", "User count: %d", count);
+    writePldLog(kTraceLevel, __FILE__, __LINE__, "IfSetupTreeView::getUserControlRight", "User count: %d",
+                count);
     writePldLog(kTraceLevel, __FILE__, __LINE__, "IfSetupTreeView::getUserControlRight", "Exit");
     return false;
 }

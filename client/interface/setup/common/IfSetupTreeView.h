@@ -27,19 +27,22 @@ public:
     explicit IfSetupTreeView(QObject* parent);
     ~IfSetupTreeView() override;
 
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override;
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                intptr_t param2) override;
 
     // Fills the record by setting action 78 (cleared first; it stays clear when the recorder is unknown,
     // not connected or its settings service is busy); 0 only without a connection manager, else 1.
     int getDeviceInformation(const QUuid& device, DeviceInformationRecord* record);
     // The firmware and IP-camera module versions; both empty when the request failed.
-    void getDeviceFirmwareVersion(const QUuid& device, QString& firmwareVersion, QString& ipCameraModuleVersion);
+    void getDeviceFirmwareVersion(const QUuid& device, QString& firmwareVersion,
+                                  QString& ipCameraModuleVersion);
     // The recorder's server name; empty when none came.
     QString getDeviceServerName(const QUuid& device);
     // The rights block (cleared first) and the camera flags of the recorder user of exactly that name, as
     // many flags as the user's camera count says, at most 36; the flags stay untouched when the user is not
     // found. Always false: callers use the filled buffers.
-    bool getUserControlRight(const QUuid& device, const QString& userName, std::array<int32_t, kRightsWords>& rights,
+    bool getUserControlRight(const QUuid& device, const QString& userName,
+                             std::array<int32_t, kRightsWords>& rights,
                              std::array<int32_t, kCameraFlags>& cameraFlags);
 
 private:
