@@ -1,0 +1,114 @@
+#include "CodecRegistry.h"
+
+#include "H264.h"
+#include "Jpeg.h"
+#include "Mxpeg.h"
+#include "Xvid.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace Pux {
+
+namespace {
+
+template <class Codec> std::unique_ptr<PluginCodec> codecOver(const char* pluginFileName) {
+    std::unique_ptr<DecoderPluginLibrary> decoder = DecoderPluginLibrary::load(pluginFileName);
+    if (!decoder) {
+        return nullptr;
+    }
+    return std::make_unique<Codec>(std::move(decoder));
+}
+
+} // namespace
+
+CodecRegistry& CodecRegistry::instance() {
+    static CodecRegistry registry;
+    return registry;
+}
+
+int CodecRegistry::initialise() {
+    if (initialised_) {
+        return PUX_OK;
+    }
+    // Registry order; the encoder libraries and the Intel JPEG codec join when their libraries exist.
+    std::unique_ptr<PluginCodec> candidates[] = {codecOver<Xvid>("MDec10.so"), codecOver<H264>("HDec10.so"),
+                                                 codecOver<Mxpeg>("XDec10.so"), codecOver<Jpeg>("JDec20.so")};
+    for (std::unique_ptr<PluginCodec>& codec : candidates) {
+        if (codec) {
+            codecs_.push_back(std::move(codec));
+        }
+    }
+    initialised_ = !codecs_.empty();
+    return initialised_ ? PUX_OK : PUX_LIBRARY_MISSING;
+}
+
+void CodecRegistry::close() {
+    {
+        std::lock_guard<std::mutex> lock(handleLock_);
+        for (PuxCodecHandle* handle : handles_) {
+            handle->codec->closeInstance(handle->instance);
+            delete handle;
+        }
+        handles_.clear();
+    }
+    codecs_.clear();
+    initialised_ = false;
+}
+
+int CodecRegistry::enumerate(PuxEnumCallback callback, void* callerValue) const {
+    for (const std::unique_ptr<PuxCodecBase>& codec : codecs_) {
+        if (callback == nullptr || callback(codec->getName(), callerValue) == 0) {
+            break;
+        }
+    }
+    return int(codecs_.size());
+}
+
+PuxCodecBase* CodecRegistry::findByName(const std::string& name) const {
+    for (const std::unique_ptr<PuxCodecBase>& codec : codecs_) {
+        if (name == codec->getName()) {
+            return codec.get();
+        }
+    }
+    return nullptr;
+}
+
+PuxCodecBase* CodecRegistry::findByFourCC(uint32_t fourCC) const {
+    for (const std::unique_ptr<PuxCodecBase>& codec : codecs_) {
+        if (codec->getFourCC() == fourCC) {
+            return codec.get();
+        }
+    }
+    return nullptr;
+}
+
+PuxCodecHandle* CodecRegistry::acquire(PuxCodecBase* codec, uint32_t mode) {
+    std::lock_guard<std::mutex> lock(handleLock_);
+    CodecInstance* instance = nullptr;
+    if (codec->openInstance(mode, instance) != PUX_OK) {
+        return nullptr;
+    }
+    auto* handle = new (std::nothrow) PuxCodecHandle{codec, instance, mode};
+    if (handle == nullptr) {
+        codec->closeInstance(instance);
+        return nullptr;
+    }
+    handles_.push_back(handle);
+    return handle;
+}
+
+int CodecRegistry::release(PuxCodecHandle* handle) {
+    std::lock_guard<std::mutex> lock(handleLock_);
+    auto listed = std::find(handles_.begin(), handles_.end(), handle);
+    if (listed == handles_.end()) {
+        return PUX_BAD_HANDLE;
+    }
+    handles_.erase(listed);
+    handle->codec->closeInstance(handle->instance);
+    delete handle;
+    return PUX_OK;
+}
+
+} // namespace Pux
