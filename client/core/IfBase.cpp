@@ -3,6 +3,8 @@
 #include <QtDebug>
 
 #include "QuorSetting.h"
+#include "core/DVRConnectManager.h"
+#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace {
 
@@ -13,6 +15,19 @@ int tracedCall(const char* beforeText, const char* afterText, int service, int i
     const int result = call();
     qDebug("%s %d %d", afterText, service, id);
     return result;
+}
+
+QUuid recorderOrSetupDevice(const QUuid& recorder) {
+    return recorder.isNull() ? currentSetupDevice() : recorder;
+}
+
+// The manager, handed back at once: callers keep the pointer, as the manager outlives its users.
+DVRConnectManager* connectionManager() {
+    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
+    if (manager != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
+    return manager;
 }
 
 } // namespace
@@ -46,4 +61,30 @@ int IfBase::callSdk(KyvHandle handle, int op, int service, int id, intptr_t para
     default:
         return 0;
     }
+}
+
+KyvHandle IfBase::getServiceHandle(const QUuid& recorder, int service) {
+    DVRConnectManager* manager = connectionManager();
+    return manager == nullptr ? nullptr
+                              : manager->getServiceHandle(recorderOrSetupDevice(recorder), service, true);
+}
+
+void IfBase::returnServiceHandle(const QUuid& recorder, int service) {
+    DVRConnectManager* manager = connectionManager();
+    if (manager != nullptr) {
+        manager->returnServiceHandle(recorderOrSetupDevice(recorder), service);
+    }
+}
+
+int IfBase::executeOnService(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                             intptr_t param2) {
+    const QUuid target = recorderOrSetupDevice(recorder);
+    KyvHandle handle = getServiceHandle(target, service);
+    if (handle == nullptr) {
+        return 0;
+    }
+    const int result = callSdk(handle, op, service, id, param1, param2);
+    qDebug("execute ret %d", result);
+    returnServiceHandle(target, service);
+    return result;
 }

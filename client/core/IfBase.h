@@ -29,4 +29,17 @@ public:
     // Hands the request to the library that serves the service; the library's KyvCode, or 0 without a call
     // for a null handle, a service number outside 0 to 12 or an op that a settings service does not know.
     static int callSdk(KyvHandle handle, int op, int service, int id, intptr_t param1, intptr_t param2);
+
+    // The recorder's service handle from the connection manager, only tried, with the service's mutex held
+    // until returnServiceHandle; a null recorder stands for the one selected in the setup tree. Null without
+    // a connection manager.
+    KyvHandle getServiceHandle(const QUuid& recorder, int service);
+    void returnServiceHandle(const QUuid& recorder, int service);
+
+protected:
+    // What the execute of every setup and search logic class does: borrows the recorder's service handle
+    // (a null recorder is the one selected in the setup tree), hands the request to callSdk and gives the
+    // handle back; 0 when there was no handle.
+    int executeOnService(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                         intptr_t param2);
 };

@@ -69,6 +69,175 @@ QUORSETTING_API int kyvSetSettingInfo(KyvHandle service, int settingId, int* ind
  * a code without an action or a missing record; forwarded codes give the result of kyvControl. */
 QUORSETTING_API int kyvControlSettingAction(KyvHandle service, int action, void* in, void* out);
 
+/* Records of the system and user setting families that the client's setup tree reads. Texts are UTF-8, zero-
+ * terminated inside their width. */
+
+/* Id 1000001, read only. */
+typedef struct VersionRecord {
+    char firmwareVersion[32];
+    char ipCameraModuleVersion[32];
+    char k125t142[32];
+    char k66[32];
+} VersionRecord;
+
+/* Action 78, reply only; cleared by the caller before the call. */
+typedef struct DeviceInformationRecord {
+    char k147[32];
+    char k146[32];
+    char k148[32];
+    char k125[32];
+    int32_t k70t14;
+    int32_t k38t44;
+    int32_t k38t106;
+    int32_t k70t104;
+    int32_t k70t110;
+    int32_t k70t111;
+    int32_t k44;
+    char k145[32];
+    char k149[128];
+    int32_t k70t75;
+    int32_t k70t69;
+    char k21[128];
+    int32_t k38t107;
+    int32_t k38t108;
+    int32_t k38t109;
+    int32_t k70t82;
+    int32_t k70t55;
+    int32_t k70t106;
+    char k66t106[32];
+} DeviceInformationRecord;
+
+/* The head of a caller's table of entries; each entry starts with its id, -1 for a free entry. */
+typedef struct SettingListHeader {
+    int32_t count;
+    int32_t capacity;
+    void* entries;
+} SettingListHeader;
+
+typedef struct InterfaceBasics {
+    /* 1 static address, 2 DHCP, 3 PPPoE. */
+    int32_t addressMode;
+    char macAddress[32];
+    int32_t defaultGateway;
+} InterfaceBasics;
+
+typedef struct IpAddressBlock {
+    char ipAddress[32];
+    char subnetMask[32];
+    char gateway[32];
+    char dns[32];
+} IpAddressBlock;
+
+typedef struct PppoeBlock {
+    char userId[32];
+    char password[32];
+} PppoeBlock;
+
+typedef struct DdnsBlock {
+    int32_t enabled;
+    int32_t providerIndex;
+    char domainName[64];
+    char userId[64];
+    char password[64];
+    int32_t serverPort;
+} DdnsBlock;
+
+/* Id 1210000; `id` -1 for an interface not in use. */
+typedef struct NetworkInterfaceRecord {
+    int32_t id;
+    InterfaceBasics basics;
+    IpAddressBlock staticAddress;
+    IpAddressBlock currentAddress;
+    PppoeBlock pppoe;
+    DdnsBlock ddns;
+} NetworkInterfaceRecord;
+
+/* Id 1200002. */
+typedef struct NetworkAdvancedBlock {
+    int32_t upnpEnabled;
+    int32_t upnpPort;
+    int32_t bandwidthLimitEnabled;
+    int32_t bandwidthLimit;
+    int32_t k38t58;
+    int32_t k38t14;
+    int32_t transmitCameraCount;
+    int32_t transmitCameras[36];
+    int32_t networkPort;
+    int32_t k86t117;
+} NetworkAdvancedBlock;
+
+/* Id 1200000; the server name alone is id 1200001. */
+typedef struct NetworkSettingRecord {
+    char serverName[32];
+    NetworkInterfaceRecord interfaces[2];
+    NetworkAdvancedBlock advanced;
+} NetworkSettingRecord;
+
+/* Id 4100001. */
+typedef struct UserAccountBlock {
+    /* 0 user, other values supervisor. */
+    int32_t level;
+    int32_t cameraCount;
+    int32_t cameras[36];
+    char userName[128];
+    char password[32];
+    char description[256];
+} UserAccountBlock;
+
+/* Id 4100002: twelve flags, 1 granted. */
+typedef struct UserRightsBlock {
+    int32_t systemSetting;
+    int32_t camera;
+    int32_t alarmSetting;
+    int32_t userManagement;
+    int32_t schedule;
+    int32_t k7;
+    int32_t k92;
+    int32_t emap;
+    int32_t powerOff;
+    int32_t playback;
+    int32_t k95;
+    int32_t record;
+} UserRightsBlock;
+
+/* Id 4100003. */
+typedef struct UserTimeSpanBlock {
+    int32_t enabled;
+    KyvTime activation;
+    KyvTime expiry;
+} UserTimeSpanBlock;
+
+/* Id 4100004. */
+typedef struct UserRemoteAccessBlock {
+    int32_t unlimited;
+    int32_t remoteAccessTime;
+} UserRemoteAccessBlock;
+
+/* One entry of the user table (ids 4000000 and 4000001, one user 4100000); `id` -1 for a free entry. */
+typedef struct UserEntry {
+    int32_t id;
+    UserAccountBlock account;
+    UserRightsBlock rights;
+    UserTimeSpanBlock timeSpan;
+    UserRemoteAccessBlock remoteAccess;
+} UserEntry;
+
+#ifdef __cplusplus
+static_assert(sizeof(VersionRecord) == 128, "VersionRecord is 128 bytes");
+static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
+static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
+static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
+static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
+static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
+#else
+_Static_assert(sizeof(VersionRecord) == 128, "VersionRecord is 128 bytes");
+_Static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
+_Static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
+_Static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
+_Static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
+_Static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
+#endif
+
 #ifdef __cplusplus
 }
 #endif

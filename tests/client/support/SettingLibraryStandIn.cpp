@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace testsupport {
 
@@ -39,6 +40,10 @@ void SettingLibraryStandIn::script(SettingExport function, KyvHandle handle, int
     scripts_[Key(function, handle, id)] = std::move(script);
 }
 
+void SettingLibraryStandIn::scriptAnyHandle(SettingExport function, int id, SettingScript script) {
+    this->script(function, nullptr, id, std::move(script));
+}
+
 std::vector<SettingCall> SettingLibraryStandIn::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -54,6 +59,9 @@ int SettingLibraryStandIn::answer(SettingExport function, KyvHandle handle, int 
     {
         std::lock_guard lock(mutex_);
         auto found = scripts_.find(Key(function, handle, id));
+        if (found == scripts_.end()) {
+            found = scripts_.find(Key(function, nullptr, id));
+        }
         if (found != scripts_.end()) {
             script = found->second;
         } else {
@@ -67,6 +75,9 @@ int SettingLibraryStandIn::answer(SettingExport function, KyvHandle handle, int 
     }
     writeReply(first, script.firstReply);
     writeReply(second, script.secondReply);
+    if (script.fill) {
+        script.fill(first, second);
+    }
     return script.result;
 }
 

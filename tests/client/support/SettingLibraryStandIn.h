@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -25,6 +26,8 @@ struct SettingScript {
     size_t secondCopySize = 0;
     // Throws std::runtime_error in place of an answer, after recording the call.
     bool throws = false;
+    // Called with both parameters after the replies are written, for records reached through a pointer.
+    std::function<void(void* first, void* second)> fill;
 
     static SettingScript answering(KyvCode result) {
         SettingScript script;
@@ -61,6 +64,8 @@ public:
     SettingLibraryStandIn& operator=(const SettingLibraryStandIn&) = delete;
 
     void script(SettingExport function, KyvHandle handle, int id, SettingScript script);
+    // The answer for every handle that has no script of its own, for services the test cannot name.
+    void scriptAnyHandle(SettingExport function, int id, SettingScript script);
     std::vector<SettingCall> calls() const;
 
     // What the exports do while a stand-in lives.

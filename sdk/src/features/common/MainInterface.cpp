@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "CompletionPool.h"
 #include "Device.h"
 #include "DeviceInfo.h"
 #include "DeviceReaper.h"
@@ -83,6 +84,8 @@ int kyvRelease(void) {
     PUX_AudioCodecClose(0);
     // Workers finish the item in hand; items still queued are destroyed without running.
     ThreadPool::release();
+    // The completion threads end too; the next kyvInitialize's first device starts them again.
+    platform::CompletionPool::shutdown();
     return KYVCODE_S_OKAY;
 }
 

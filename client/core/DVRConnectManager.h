@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QThread>
+#include <QUuid>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+#include "QuorSDK.h"
+#include "core/DvrConnectionInfo.h"
+#include "core/RecorderStore.h"
+
+// The one process-wide owner of every recorder connection. Its own thread initialises the SDK, connects each
+// recorder of the list, checks at an interval that connected recorders are alive and that the others answer
+// again, disconnects lost ones, and at the end releases the SDK. Other threads take it with getInstance
+// (the instance mutex stays held until returnInstance), borrow a service handle for one request at a time
+// (the service's mutex stays held until returnServiceHandle), count their live-preview and playback use of a
+// recorder, and follow its signals, which are emitted on the manager's thread.
+//
+// Every operation works on a copy of an entry taken under the list mutex and writes it back under it; no
+// thread waits for a service mutex or a stream unit while it holds the list mutex.
+class DVRConnectManager : public QThread {
+    Q_OBJECT
+
+public:
+    // How the status check tests a recorder.
+    enum DisconnectionJudgment { None = 0, IcmpEchoJudgment = 1, SdkCheckJudgment = 2 };
+
+    // Ends the running two-way audio of a recorder (of every recorder for the null QUuid) and returns when
+    // it has ended; the main window registers it.
+    using TwoWayAudioStopper = std::function<void(const QUuid&)>;
+
+    // The manager with the instance mutex held (wait true: waited for; false: tried, null when busy), made
+    // on first use; null once it is terminating.
+    static DVRConnectManager* getInstance(bool wait);
+    static void returnInstance();
+    static void setTwoWayAudioStopper(TwoWayAudioStopper stopper);
+
+    ~DVRConnectManager() override;
+
+    // Asks the thread to end: it disconnects every recorder, releases the SDK and emits terminatedThread().
+    void close();
+
+    // The recorder store.
+    void readIni();
+    bool prepareNvrFolder();
+    void convertDvrInfo();
+    DvrConnectionInfo readDvrIni(const QUuid& dvrId) const;
+    bool writeDvrIni(const DvrConnectionInfo& entry) const;
+    bool appendDvrList(const QUuid& dvrId) const;
+    bool writeDvrList();
+
+    // The connection life cycle; only the manager's thread and the list-change slots call these.
+    void resetEntry(int index);
+    void resetAllEntries();
+    void connectAll();
+    void connectDevice(int index, bool tryLock);
+    int openAllService(int index);
+    void getExtraConnectInfo(int index, KyvHandle device);
+    void disconnectDevice(int index);
+    void closeAllService(int index);
+    void checkDVRConnectionStatus();
+    bool checkServerALive(int index);
+    bool pingDevice(int index);
+    void terminateAll();
+
+    // A recorder's service handle for one request, with the service's mutex held until returnServiceHandle;
+    // null when the manager stops, the recorder is not listed, not connected, still connecting (for other
+    // threads than the manager's), being disconnected (services other than 1 and 2), the service did not
+    // open, or (tryLock) the service is busy.
+    KyvHandle getServiceHandle(const QUuid& recorder, int service, bool tryLock);
+    void returnServiceHandle(const QUuid& recorder, int service);
+
+    // Look-ups; a recorder not listed gives -1, the null QUuid or the default entry (address, user name and
+    // password "0", port 0).
+    int getIndexByUUID(const QUuid& recorder);
+    DvrConnectionInfo getDvrConnectionInfoByIndex(int index);
+    DvrConnectionInfo getDvrConnectionInfoByUUID(const QUuid& recorder);
+    QUuid getDVRIdByIndex(int index);
+    QUuid getDVRIdByDeviceHandle(KyvHandle device);
+    QList<DvrConnectionInfo> getDvrConnectionInfoList();
+
+    // A live-preview or playback user takes one of the recorder's 32 or 64 units before it starts and gives
+    // it back when it stops; a disconnect waits until all are back. A ref that finds no free unit is refused
+    // at once (false) and the user does not start. A deref gives back no more units than were taken.
+    bool refPreviewServiceHandle(int index);
+    void derefPreviewServiceHandle(int index);
+    bool refPlaybackServiceHandle(int index);
+    void derefPlaybackServiceHandle(int index);
+    bool refPreviewServiceHandleByUUID(const QUuid& recorder);
+    void derefPreviewServiceHandleByUUID(const QUuid& recorder);
+    bool refPlaybackServiceHandleByUUID(const QUuid& recorder);
+    void derefPlaybackServiceHandleByUUID(const QUuid& recorder);
+
+    bool isInitFinished() const { return initFinished.load(); }
+
+    // For tests: shorter intervals of the status check and the list's clean-up.
+    void setCheckIntervals(std::chrono::milliseconds check, std::chrono::milliseconds cleanUp);
+    // For tests that make several managers in one process: once the previous one has terminated, the next
+    // getInstance makes a new one.
+    static void allowNewInstanceAfterTermination();
+    // For tests: called on the creating thread with each new manager before its thread starts, so that its
+    // first signals can be followed.
+    static void setConstructionObserver(std::function<void(DVRConnectManager&)> observer);
+
+signals:
+    void receivedNotifciation(QUuid recorder, int service, KyvCode event, void* data, void* code);
+    void internalReceivedNotifciation(QUuid recorder, int service, KyvCode event, void* data, void* code);
+    void receiveVideo(KyvHandle stream, KyvUserDefinedData* userData, KyvFrameData* frame);
+    void receiveAudio(KyvHandle stream, KyvUserDefinedData* userData, KyvFrameData* frame);
+    void receivePos(KyvHandle stream, KyvUserDefinedData* userData, KyvFrameData* frame);
+    void initFinish();
+    void terminatingThread();
+    void terminatedThread();
+    void internalDeviceDisconnected(QUuid recorder);
+    void deviceDisconnecting(QUuid recorder);
+    void deviceDisconnected(QUuid recorder);
+    void deviceConnected(QUuid recorder);
+    void deviceAdded(QUuid recorder);
+    void deviceRemovedINI(QUuid recorder);
+    void deviceRemoved(QUuid recorder);
+    void deviceRemoving(QUuid recorder);
+    void deviceModified(QUuid recorder);
+
+public slots:
+    void emitReceivedNotifciation(QUuid recorder, int service, KyvCode event, void* data, void* code);
+    void emitDeviceDisconnected(QUuid recorder);
+    void setDeviceCanCheckFlag(QUuid recorder, bool canCheck);
+    void setUpgradingStatusSlot(QUuid recorder, bool upgrading);
+    void onCheckStatusTimeout();
+    void garbageCollectionFromList();
+
+protected:
+    void run() override;
+
+private:
+    DVRConnectManager();
+
+    void runLoop();
+    bool listBusy() const { return isDeletingNVR.load() || isAddingNVR.load(); }
+    static void stopTwoWayAudio(const QUuid& recorder);
+
+    // With the list mutex held.
+    bool inList(int index) const { return index >= 0 && index < dvrConnectionInfoList.size(); }
+    int indexOfLocked(const QUuid& recorder) const;
+    bool mayLend(const DvrConnectionInfo& entry, int service) const;
+    // The entry of that index, or of the copy's recorder, under the list mutex.
+    DvrConnectionInfo copyEntry(int index);
+    DvrConnectionInfo copyEntry(const QUuid& recorder);
+    // Writes a copy back into the entry of its recorder. Flags that other threads set meanwhile (check and
+    // upgrade flags, removal state) stay as they are in the list.
+    void writeBack(const DvrConnectionInfo& copy);
+    void forgetServiceHandle(const QUuid& recorder, int service);
+    bool waitForStreamUsers(int index, QSemaphore* users, int units, const char* waitText,
+                            const char* goneText);
+
+    static std::atomic<DVRConnectManager*> instance;
+    static QMutex instanceMutex;
+    static std::atomic<bool> isTerminating;
+
+    // Set once the SDK is released; handle requests and look-ups then return nothing.
+    std::atomic<bool> loopEnd{false};
+    // Guards dvrConnectionInfoList and every entry in it.
+    mutable QMutex listMutex;
+    QList<DvrConnectionInfo> dvrConnectionInfoList;
+    std::atomic<bool> initFinished{false};
+    RecorderStore store;
+    int disconnectionJudgmentType = SdkCheckJudgment;
+    std::atomic<bool> isDeletingNVR{false};
+    std::atomic<bool> isAddingNVR{false};
+    std::atomic<int> pendingRemovals{0};
+    std::atomic<Qt::HANDLE> runThreadId{nullptr};
+    std::atomic<int64_t> checkIntervalMs{5000};
+    std::atomic<int64_t> cleanUpIntervalMs{600000};
+};

@@ -1,0 +1,75 @@
+// Closing the manager: every recorder is removed and logged out, the SDK released and every thread gone;
+// and the reachability test of a recorder.
+#include <fstream>
+
+#include "ManagerFixture.h"
+#include "ThreadCensus.h"
+
+namespace managertest {
+namespace {
+
+using testsupport::RecorderEmulatorProcess;
+
+using Stop = ManagerFixture;
+
+// The names of the threads started since `before`, for a failure message.
+std::string threadNames(const testsupport::ThreadIds& before) {
+    std::string names;
+    for (pid_t id : testsupport::threadsStartedSince(before)) {
+        std::ifstream comm("/proc/self/task/" + std::to_string(id) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        names += name + " ";
+    }
+    return names;
+}
+
+TEST_F(Stop, CloseLogsOutEveryRecorderAndEndsEveryThread) {
+    RecorderEmulatorProcess first(acceptingOptions(recordPath("a")));
+    RecorderEmulatorProcess second(acceptingOptions(recordPath("b")));
+    StoredRecorder a{.port = first.port()};
+    StoredRecorder b{.port = second.port()};
+    store({&a, &b});
+    const testsupport::ThreadIds before = testsupport::baselineThreadIds();
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", b.dvrId));
+
+    manager->close();
+    ASSERT_TRUE(log.waitFor("terminatedThread", QUuid()));
+    manager->wait();
+
+    EXPECT_EQ(log.events(), (std::vector<SignalLog::Event>{{"initFinish", {}},
+                                                           {"deviceConnected", a.dvrId},
+                                                           {"deviceConnected", b.dvrId},
+                                                           {"terminatingThread", {}},
+                                                           {"deviceRemoving", a.dvrId},
+                                                           {"deviceDisconnecting", a.dvrId},
+                                                           {"deviceDisconnected", a.dvrId},
+                                                           {"deviceRemoving", b.dvrId},
+                                                           {"deviceDisconnecting", b.dvrId},
+                                                           {"deviceDisconnected", b.dvrId},
+                                                           {"terminatedThread", {}}}));
+    EXPECT_EQ(requestsTo(recordPath("a"), "/Logout"), 1);
+    EXPECT_EQ(requestsTo(recordPath("b"), "/Logout"), 1);
+    EXPECT_EQ(DVRConnectManager::getInstance(true), nullptr);
+    EXPECT_EQ(manager->getServiceHandle(a.dvrId, 1, true), nullptr);
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before)) << threadNames(before);
+}
+
+TEST_F(Stop, PingReachesAListeningRecorderAndGivesUpOnASilentOneWithinItsTimeOut) {
+    RecorderEmulatorProcess emulator;
+    StoredRecorder listening{.port = emulator.port()};
+    StoredRecorder silent{.ip = "192.0.2.1", .port = 80};
+    store({&listening, &silent});
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(log.waitFor("initFinish", QUuid()));
+
+    EXPECT_TRUE(manager->pingDevice(0));
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(manager->pingDevice(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
+    EXPECT_FALSE(manager->pingDevice(2));
+}
+
+} // namespace
+} // namespace managertest
