@@ -43,6 +43,11 @@ protected:
         environment_ = channel_.environment();
         environment_.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display_.readLine().trimmed()));
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment_.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" OUTSIDE_LEAKS_FILE));
+        // The X client library hands strings without their end to strndup, which strict checks take for
+        // an overflow.
+        environment_.insert(QStringLiteral("ASAN_OPTIONS"),
+                            environment_.value(QStringLiteral("ASAN_OPTIONS")).remove(QStringLiteral("strict_string_checks=1")));
         panel_.setProcessEnvironment(environment_);
         panel_.setWorkingDirectory(QCoreApplication::applicationDirPath());
         panel_.setProcessChannelMode(QProcess::ForwardedChannels);
