@@ -164,6 +164,195 @@ enum {
     KYVOPT_PTZ_SET_SPEED = 112
 };
 
+/* Control options of the data search (service type 3), the alarm messages (type 9) and the IP-camera
+ * search (type 12). */
+enum {
+    KYVOPT_EVENT_LOG_SEARCH_START = 42,
+    KYVOPT_EVENT_LOG_SEARCH_STOP = 43,
+    KYVOPT_POS_SEARCH_START = 44,
+    KYVOPT_POS_SEARCH_STOP = 45,
+    KYVOPT_ALARM_MESSAGE_RESET = 46,
+    KYVOPT_ALARM_MESSAGE_SEARCH_START = 47,
+    KYVOPT_ALARM_MESSAGE_SEARCH_STOP = 48,
+    KYVOPT_IPCAM_SEARCH_START = 49,
+    KYVOPT_IPCAM_SEARCH_STOP = 50,
+    KYVOPT_IPCAM_GET_ACTIVE_IP = 151,
+    KYVOPT_IPCAM_SET_ACTIVE_IP = 152
+};
+
+/* Log kinds of an event-log search (a bit set) and of its entries (one bit, or 0 for another kind). */
+enum {
+    KYV_EVENT_LOG_SYSTEM = 1,
+    KYV_EVENT_LOG_NETWORK = 2,
+    KYV_EVENT_LOG_OPERATION = 4,
+    KYV_EVENT_LOG_EVENT = 8
+};
+
+/* Match options of the searches' keywords (a bit set). */
+enum {
+    KYV_SEARCH_MATCH_WHOLE_WORD = 1,
+    KYV_SEARCH_MATCH_REVERSE = 2
+};
+
+/* One event-log entry. `channel` is -1 for an entry that names none. */
+typedef struct KyvEventLogEntry {
+    int32_t kind;
+    int32_t channel;
+    KyvTime time;
+    char text[256];
+} KyvEventLogEntry;
+
+/* One POS line. `encoding` is -1 when the recorder names none. */
+typedef struct KyvPosEntry {
+    uint32_t sourceNumber;
+    int32_t channel;
+    KyvTime time;
+    char text[256];
+    int32_t encoding;
+} KyvPosEntry;
+
+/* Where a search's entries go. `count` is the capacity of `entries` on start and the number of entries stored
+ * when the search ends; the last field is the caller's own and never touched by the SDK. */
+typedef struct KyvSearchedEventLogResult {
+    uint32_t count;
+    KyvEventLogEntry* entries;
+    void* owner;
+} KyvSearchedEventLogResult;
+
+typedef struct KyvSearchedPosResult {
+    uint32_t count;
+    KyvPosEntry* entries;
+    void* context;
+} KyvSearchedPosResult;
+
+/* An event-log search (option 42). The keyword may be null; `keywordLength` is not read. The SDK keeps its
+ * own copy of the record while the search runs; `keyword` and `result` must stay valid until it ends. */
+typedef struct KyvEventLogSearchInfo {
+    uint32_t logKinds;
+    KyvTime startTime;
+    KyvTime endTime;
+    int32_t keywordLength;
+    const char* keyword;
+    uint32_t matchOptions;
+    KyvSearchedEventLogResult* result;
+} KyvEventLogSearchInfo;
+
+/* A POS search (option 44) of the listed channels; as the event-log search otherwise. */
+typedef struct KyvPosSearchInfo {
+    uint32_t channelCount;
+    const int32_t* channels;
+    KyvTime startTime;
+    KyvTime endTime;
+    int32_t keywordLength;
+    const char* keyword;
+    uint32_t matchOptions;
+    KyvSearchedPosResult* result;
+} KyvPosSearchInfo;
+
+/* One alarm message; the item-named fields pass the recorder's values through. */
+typedef struct KyvAlarmMessageEntry {
+    int32_t item121Value;
+    char item69Text[32];
+    char item31Text[256];
+    int32_t channel;
+    int32_t item120Value;
+    int32_t item89Value;
+    KyvTime time;
+    char text[256];
+} KyvAlarmMessageEntry;
+
+typedef struct KyvSearchedAlarmMessageResult {
+    uint32_t count;
+    KyvAlarmMessageEntry* entries;
+    int32_t kind;
+} KyvSearchedAlarmMessageResult;
+
+/* An alarm-message search (option 47); as the POS search, with the recorder's filters of items 69, 22, 89. */
+typedef struct KyvAlarmMessageSearchInfo {
+    uint32_t channelCount;
+    const int32_t* channels;
+    char item69Filter[32];
+    int32_t item22Filter;
+    int32_t item89Filter;
+    KyvTime startTime;
+    KyvTime endTime;
+    int32_t keywordLength;
+    const char* keyword;
+    uint32_t matchOptions;
+    KyvSearchedAlarmMessageResult* result;
+} KyvAlarmMessageSearchInfo;
+
+/* The data of the alarm status event 4110003, valid only during the call: `kind` 2, and the digit values of
+ * the first 36 characters of the recorder's channel text (0 for anything else). */
+typedef struct KyvAlarmStatusNotify {
+    int32_t kind;
+    int32_t item110Value;
+    int32_t channelDigits[36];
+} KyvAlarmStatusNotify;
+
+/* One camera found by the recorder's IP-camera search, also the camera part of the active-IP exchange. */
+typedef struct IpCamSearchResult {
+    char address[512];
+    int32_t port;
+    char item60Text[32];
+    char protocol[32];
+    char model[32];
+    int32_t item120Value;
+    char item71Text[256];
+} IpCamSearchResult;
+
+/* Modes of an IP-camera search. */
+enum {
+    KYV_IPCAM_SEARCH_ALL_AT_ONCE = 0,
+    KYV_IPCAM_SEARCH_ONE_BY_ONE = 1
+};
+
+/* Where an IP-camera search's cameras go: in mode 1 each camera in entry 0, in mode 0 all of a reply at once.
+ * `count` is the capacity of `entries` on start and is written before each event. */
+typedef struct KyvSearchedIpCamResult {
+    int32_t mode;
+    uint32_t count;
+    IpCamSearchResult* entries;
+} KyvSearchedIpCamResult;
+
+/* An IP-camera search (option 49); `reserved` is not read. */
+typedef struct KyvIpCamSearchInfo {
+    int32_t reserved;
+    KyvSearchedIpCamResult* result;
+} KyvIpCamSearchInfo;
+
+/* The settings part of the active-IP exchange (options 151 and 152). `addressing` is 0 for a static address,
+ * 1 for DHCP; `dataBlock` goes back to the recorder unchanged. The password travels in clear, as the recorder
+ * needs it. */
+typedef struct IpCamActiveIpInfo {
+    int32_t item105Value;
+    int32_t item120ValueA;
+    int32_t item38Value;
+    char userId[64];
+    char password[64];
+    int32_t item120ValueB;
+    int32_t addressing;
+    char gateway[32];
+    char mask[32];
+    char interfaceName[32];
+    int32_t item159Value;
+    uint8_t dataBlock[1460];
+} IpCamActiveIpInfo;
+
+/* parameter2 of options 151 and 152; parameter1 points to the camera number (int32). */
+typedef struct IpCamActiveIpRequest {
+    IpCamSearchResult* camera;
+    IpCamActiveIpInfo* settings;
+} IpCamActiveIpRequest;
+
+#ifdef __cplusplus
+static_assert(sizeof(IpCamSearchResult) == 872, "IpCamSearchResult is 872 bytes");
+static_assert(sizeof(IpCamActiveIpInfo) == 1708, "IpCamActiveIpInfo is 1708 bytes");
+#else
+_Static_assert(sizeof(IpCamSearchResult) == 872, "IpCamSearchResult is 872 bytes");
+_Static_assert(sizeof(IpCamActiveIpInfo) == 1708, "IpCamActiveIpInfo is 1708 bytes");
+#endif
+
 QUORSDK_API int kyvInitialize(void);
 QUORSDK_API int kyvRelease(void);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SettingOptions.h"
 #include "SettingRecord.h"
 
 namespace emulator {
@@ -81,6 +82,8 @@ struct EmulatorOptions {
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
     std::vector<SettingRecord> settings;
     std::vector<SettingRecord> ptzSettings;
+    // Scripted action replies and entry faults of both settings paths.
+    SettingOptions setting;
 };
 
 } // namespace emulator

@@ -201,6 +201,35 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
                             Response; any other Item is stored (same name and attributes: replaced).
                             Items outside a Request are ignored. "/Quor/PTZService" answers a PTZ
                             command (Action 6) with an empty Response per Request.
+                            A read Request without uid answers every stored entry of its group, one
+                            Response per uid. Every Item of a Request 35 is written; a written Item
+                            replaces the entry's Item of the same name, "type" and "index".
+  --setting-file FILE       items of the settings store, one a line in the --setting form
+                            (blank lines and lines starting with # are skipped)
+  --ptz-setting-file FILE   the same for the PTZ settings store
+  --setting-reply NAME=GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
+                            a reply item to every Request NAME of a setting action (Action 15),
+                            which changes no store (repeatable, in order; consecutive items of one
+                            group and uid share a Response; GROUP 0 and UID -1 are left out); a
+                            Request without reply items gets an empty Response
+  --setting-reply-file FILE the same, one NAME=... a line
+  --setting-status GROUP/UID=CODE
+                            answer CODE to a settings request that holds a Request of that group
+                            and uid (GROUP 0: no group; UID -1: no uid)
+
+Searches ("/Quor/EventLogSearchService", "/Quor/PosSearchService", "/Quor/AlarmMessageService",
+"/Quor/IPCamSearchService"; stores seeded with POST /emulator/search-store):
+                            A page request (Request 38) takes the stored entries in order whose Item 117
+                            time lies in its range (Items 28 of type 80 and 25), whose Item 120 kind (event
+                            log) or Item 14 channel (Item 17 list) was asked for and whose Item 26 text
+                            holds the keyword (Item 56), at most Item 62 of them (cameras: the first Item
+                            62 cameras). It is answered at once; then the client's notify stream carries
+                            Notify 20 with Item 121 = the page's value (-1 when it is empty), after an
+                            Item 120 of 1 on the alarm path, under the request's Action and uid. The page
+                            read (Request 36, Item 121) answers Response 36 (cameras: 20) with "number"
+                            and the page's Items with "index"; after a page of cameras a -1 notification
+                            follows. A stop (39) is answered and sends nothing. Request 69 answers camera
+                            N's Items (Item 121 = N, from 0); Request 70 stores the Items it carries.
 
 Control requests (never recorded, no authorization):
   POST /emulator/notify[?cid=CID]   the body is pushed as one part on every open notify stream
@@ -213,6 +242,13 @@ Control requests (never recorded, no authorization):
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line
   GET  /emulator/settings[?service=ptz]
                                     200, the store's items, one line each in the --setting form
+  POST /emulator/search-store?path=PATH
+                                    each body line is one entry of PATH's search store (appended):
+                                    Items separated by tabs, each ITEM[/NAME=NUMBER...]:TEXT;
+                                    200 "stored N", 400 for a bad line or path
+  POST /emulator/request-answer?path=PATH&request=N[&status=CODE]
+                                    answer every Request N on PATH with CODE (default 200) and the
+                                    body, and nothing else; without status and body back to normal
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far), "segments N" (segments
@@ -230,7 +266,7 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
             value = name.substr(equals + 1);
             name.resize(equals);
         } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
-                   !kPathValueOptions.contains(name)) {
+                   !kPathValueOptions.contains(name) && !isSettingOption(name)) {
             fail("unknown option " + name);
             return Outcome::Error;
         } else if (!kFlagOptions.contains(name)) {
@@ -251,6 +287,11 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
 }
 
 bool OptionParser::apply(const std::string& name, const std::string& value) {
+    if (isSettingOption(name)) {
+        std::string error;
+        return applySettingOption(name, value, options_, error) ||
+               fail("bad " + name + " " + value + " (" + error + ")");
+    }
     if (kPathValueOptions.contains(name) || name == "--malformed")
         return applyPathOption(name, value);
     if (name == "--port")

@@ -10,6 +10,7 @@
 #include "NotifyStreamRegistry.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
+#include "SearchRoutes.h"
 #include "SettingRoutes.h"
 #include "Stopper.h"
 
@@ -38,6 +39,7 @@ private:
     MediaRoutes mediaRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
+    SearchRoutes searchRoutes_;
     HttpServer server_;
 };
 

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <iterator>
 
+#include "features/DataSearch/DataSearchService.h"
 #include "features/Setting/SettingService.h"
+#include "features/alarmMessage/AlarmMessageService.h"
+#include "features/ipcamSearch/IPCamSearchService.h"
 #include "features/livePreview/PreviewService.h"
 #include "features/ptz/PtzService.h"
 
@@ -22,16 +25,16 @@ struct ServiceTypeEntry {
 constexpr ServiceTypeEntry kServiceTypes[] = {
     {ServiceClassId::kPreview, &PreviewService::create}, // 1 live preview
     {ServiceClassId::kPlayback, nullptr},     // 2 recorded-media playback
-    {ServiceClassId::kDataSearch, nullptr},   // 3 event log and POS search
+    {ServiceClassId::kDataSearch, &DataSearchService::create}, // 3 event log and POS search
     {ServiceClassId::kSetting, &SettingService::create}, // 4 system and user settings
     {ServiceClassId::kSetting, &SettingService::create}, // 5 camera settings
     {ServiceClassId::kSetting, &SettingService::create}, // 6 alarm settings
     {ServiceClassId::kSetting, &SettingService::create}, // 7 settings
     {ServiceClassId::kPtz, &PtzService::create},  // 8 PTZ
-    {ServiceClassId::kAlarmMessage, nullptr}, // 9 alarm messages
+    {ServiceClassId::kAlarmMessage, &AlarmMessageService::create}, // 9 alarm messages
     {ServiceClassId::kTool, nullptr},         // 10 upload, download, two-way audio
     {ServiceClassId::kBackup, nullptr},       // 11 backup
-    {ServiceClassId::kIpCamSearch, nullptr},  // 12 camera search on the recorder's network
+    {ServiceClassId::kIpCamSearch, &IPCamSearchService::create}, // 12 camera search on the recorder's network
 };
 static_assert(std::size(kServiceTypes) ==
               ServiceFactory::kLastServiceType - ServiceFactory::kFirstServiceType + 1);
