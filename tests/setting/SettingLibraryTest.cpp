@@ -1,10 +1,8 @@
 #include "SettingLibraryTest.h"
-
-#include <unistd.h>
+#include "WellFormedXml.h"
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace settingtest {
@@ -19,18 +17,10 @@ int32_t ignoreEvents(KyvHandle, KyvHandle, int32_t, void*, int32_t) {
     return 0;
 }
 
-std::string temporaryFile() {
-    char pattern[] = "/tmp/quor-setting-XXXXXX";
-    const int fd = ::mkstemp(pattern);
-    if (fd >= 0)
-        ::close(fd);
-    return pattern;
-}
-
 // Runs xmllint on the text and returns its standard output and exit status.
 std::string runXmllint(const std::string& arguments, const std::string& text, int& status) {
-    const std::string path = temporaryFile();
-    std::ofstream(path, std::ios::binary) << text;
+    const testsupport::ScratchFolder scratch;
+    const std::string path = scratch.write("document.xml", text);
     std::string output;
     FILE* pipe = ::popen(("xmllint " + arguments + " " + path + " 2>/dev/null").c_str(), "r");
     std::array<char, 4096> buffer;
@@ -38,7 +28,6 @@ std::string runXmllint(const std::string& arguments, const std::string& text, in
     while (pipe != nullptr && (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
         output.append(buffer.data(), got);
     status = pipe == nullptr ? -1 : ::pclose(pipe);
-    ::unlink(path.c_str());
     return output;
 }
 
@@ -55,12 +44,10 @@ void SettingLibraryTest::TearDown() {
     kyvRelease();
     if (emulator_)
         emulator_->stop();
-    if (!recordPath_.empty())
-        ::unlink(recordPath_.c_str());
 }
 
 void SettingLibraryTest::startRecorder(std::vector<std::string> options) {
-    recordPath_ = temporaryFile();
+    recordPath_ = scratch_.file("record");
     options.insert(options.begin(), {"--record", recordPath_});
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
     ASSERT_TRUE(emulator_->started());
@@ -102,12 +89,6 @@ std::vector<std::string> SettingLibraryTest::storeListing(const std::string& ser
     for (std::string line; std::getline(stream, line);)
         lines.push_back(line);
     return lines;
-}
-
-bool isWellFormed(const std::string& body) {
-    int status = 0;
-    runXmllint("--noout", body, status);
-    return status == 0;
 }
 
 std::string xpath(const std::string& body, const std::string& expression) {
