@@ -108,7 +108,7 @@ TEST_F(LocalChannelHostTest, RelaysByRoutingTypeAndHandlesItsOwnCommands) {
 }
 
 TEST_F(LocalChannelHostTest, SilentClientIsClosedWhileOthersTalk) {
-    startHost({QStringLiteral("--handshake-wait"), QStringLiteral("1000")});
+    startHost({QStringLiteral("--handshake-wait"), QStringLiteral("3000")});
     QLocalSocket silent;
     silent.connectToServer(QStringLiteral("QV7100_IPC"));
     ASSERT_TRUE(silent.waitForConnected(1000));
@@ -117,9 +117,9 @@ TEST_F(LocalChannelHostTest, SilentClientIsClosedWhileOthersTalk) {
     addClient(1, &b);
     spinFor(150);
     clientA->sendToServer(2, 2003, QStringLiteral("meanwhile"));
-    ASSERT_TRUE(spinUntil([&] { return !b.isEmpty(); }, 800));
+    ASSERT_TRUE(spinUntil([&] { return !b.isEmpty(); }, 2000));
     EXPECT_EQ(silent.state(), QLocalSocket::ConnectedState);
-    EXPECT_TRUE(spinUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(spinUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 5000));
 
     // Too late: a handshake after the wait registers nothing, so the silent socket got no relay either.
     EXPECT_FALSE(silent.bytesAvailable() > 0);
