@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one-XML-document packages of the local channel and their framing in a byte stream.
+class IPCPackageWrapper {
+public:
+    // The package of a command; for the handshake (id 1) the text is the client kind.
+    static void wrapPackage(QString& package, int routingType, int commandId, const QString& text);
+
+    // The routing type of the first CMD element, with its id and text; -1 when there is none.
+    static int unwrapPackage(QString& text, int& commandId, const char* bytes, qint64 count);
+
+    // The client kind of a handshake package with its PID text; 0 for any other package.
+    static int readHandshake(QString& pid, const char* bytes, qint64 count);
+
+    // -1 when the bytes do not begin with "<?", 0 while they hold no "</CMD>" past the start, else the
+    // length up to and including the byte after the first "</CMD>".
+    static qint64 packageLength(const char* bytes, qint64 count);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/IpcPackageFramer.h"
+
+#include <QString>
+
+class QLocalSocket;
+
+// One registered client of the host: its handshake and its socket.
+struct IpcClientRecord {
+    QString pid;
+    qint16 clientKind = 0;
+    QLocalSocket* socket = nullptr;
+    IpcPackageFramer framer;
+};

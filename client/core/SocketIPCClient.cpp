@@ -1,0 +1,74 @@
+#include "core/SocketIPCClient.h"
+
+#include "core/IPCPackageWrapper.h"
+#include "core/IpcChannelName.h"
+
+#include <QDebug>
+
+SocketIPCClient::SocketIPCClient(const QString& host, quint16 port, QObject* parent)
+    : BaseIPCClient(parent), hostAddress_(host), port_(port) {
+    connect(&socket_, &QLocalSocket::connected, this, &SocketIPCClient::connected);
+}
+
+SocketIPCClient::~SocketIPCClient() {
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
+void SocketIPCClient::connectServer() {
+    socket_.connectToServer(QString::fromLatin1(kIpcServerName), QIODevice::ReadWrite);
+}
+
+void SocketIPCClient::disconnectServer() {
+    socket_.close();
+}
+
+qint64 SocketIPCClient::read(char* buffer, qint64 maxCount) {
+    return connected_ ? socket_.read(buffer, maxCount) : -1;
+}
+
+qint64 SocketIPCClient::write(const char* bytes, qint64 count) {
+    if (!connected_)
+        return -1;
+    const qint64 written = socket_.write(bytes, count);
+    socket_.waitForBytesWritten(kIpcWriteWaitMs);
+    return written;
+}
+
+void SocketIPCClient::connected() {
+    qDebug() << "SocketIPCClient::connected()";
+    int clientKind = 0;
+    emit serverConnecting(clientKind);
+    QString handshake;
+    IPCPackageWrapper::wrapPackage(handshake, 0, 1, QString::number(clientKind));
+    const QByteArray bytes = handshake.toUtf8();
+    const qint64 written = socket_.write(bytes);
+    socket_.waitForBytesWritten(kIpcWriteWaitMs);
+    if (written <= 0) {
+        qDebug() << "SocketIPCClient::connected(): write handshake error";
+        return;
+    }
+    connect(&socket_, &QLocalSocket::readyRead, this, &SocketIPCClient::receive);
+    connect(&socket_, &QLocalSocket::disconnected, this, &SocketIPCClient::disconnectSocket);
+    connected_ = true;
+    emit serverConnected();
+}
+
+void SocketIPCClient::disconnectSocket() {
+    connected_ = false;
+    receiving_ = false;
+    emit serverDisconnected();
+    socket_.close();
+}
+
+void SocketIPCClient::receive() {
+    if (!receiving_)
+        return;
+    framer_.append(socket_.readAll());
+    for (QByteArray package = framer_.takePackage(); !package.isEmpty(); package = framer_.takePackage()) {
+        qDebug() << "SocketIPCServer::receive(void): dataReceived";
+        emit dataReceived(package, package.size());
+        if (!receiving_)
+            return;
+    }
+}

@@ -1,0 +1,179 @@
+#include "core/SocketIPCServer.h"
+
+#include "core/IPCPackageWrapper.h"
+#include "core/IpcChannelName.h"
+
+#include <QDebug>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int kHandshakeId = 1;
+constexpr int kProbeWaitMs = 500;
+
+bool hostAnswers(const QString& name) {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    return probe.waitForConnected(kProbeWaitMs);
+}
+
+}  // namespace
+
+SocketIPCServer::SocketIPCServer(int clientLimit, int handshakeWaitMs, QObject* parent)
+    : BaseIPCServer(parent), clientLimit_(clientLimit), handshakeWaitMs_(handshakeWaitMs) {
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &SocketIPCServer::acceptConnection);
+}
+
+SocketIPCServer::~SocketIPCServer() {
+    for (const auto& record : std::as_const(clients_))
+        record->socket->disconnect(this);
+    for (auto it = pending_.keyBegin(); it != pending_.keyEnd(); ++it)
+        (*it)->disconnect(this);
+}
+
+bool SocketIPCServer::listen() {
+    const QString name = QString::fromLatin1(kIpcServerName);
+    if (hostAnswers(name)) {
+        qDebug() << "SocketIPCServer::listen(): another host answers on" << name;
+        return false;
+    }
+    QLocalServer::removeServer(name);
+    return server_.listen(name);
+}
+
+const IpcClientRecord* SocketIPCServer::clientRecord(const QString& name) const {
+    const auto it = clients_.constFind(name);
+    return it == clients_.cend() ? nullptr : it->get();
+}
+
+qint64 SocketIPCServer::writeToClient(const QString& name, const QByteArray& bytes) {
+    const auto it = clients_.constFind(name);
+    if (it == clients_.cend())
+        return -1;
+    const qint64 written = (*it)->socket->write(bytes);
+    (*it)->socket->flush();
+    return written;
+}
+
+void SocketIPCServer::acceptConnection() {
+    while (server_.hasPendingConnections()) {
+        QLocalSocket* socket = server_.nextPendingConnection();
+        if (clients_.size() >= clientLimit_) {
+            socket->close();
+            socket->deleteLater();
+            return;
+        }
+        pending_.insert(socket, std::make_shared<IpcPackageFramer>());
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { receiveHandshake(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropPendingClient(socket); });
+        QPointer<QLocalSocket> guarded(socket);
+        QTimer::singleShot(handshakeWaitMs_, this, [this, guarded] {
+            if (guarded && pending_.contains(guarded.data())) {
+                qDebug() << "SocketIPCServer::acceptConnection() wait result" << ":" << 0;
+                dropPendingClient(guarded.data());
+            }
+        });
+        if (socket->bytesAvailable() > 0)
+            receiveHandshake(socket);
+    }
+}
+
+void SocketIPCServer::receiveHandshake(QLocalSocket* socket) {
+    const auto framer = pending_.value(socket);
+    if (!framer)
+        return;
+    framer->append(socket->readAll());
+    const QByteArray package = framer->takePackage();
+    if (package.isEmpty())
+        return;
+    QString text;
+    int commandId = 0;
+    IPCPackageWrapper::unwrapPackage(text, commandId, package.constData(), package.size());
+    if (commandId != kHandshakeId) {
+        qDebug() << "SocketIPCServer::acceptConnection() recv option" << ":" << commandId;
+        dropPendingClient(socket);
+        return;
+    }
+    // Packages sent right behind the handshake wait in the framer.
+    const QString name = registerClient(socket, package, *framer);
+    receiveFrom(name);
+}
+
+QString SocketIPCServer::registerClient(QLocalSocket* socket, const QByteArray& handshake,
+                                       const IpcPackageFramer& framer) {
+    pending_.remove(socket);
+    socket->disconnect(this);
+    auto record = std::make_shared<IpcClientRecord>();
+    record->clientKind =
+        static_cast<qint16>(IPCPackageWrapper::readHandshake(record->pid, handshake.constData(), handshake.size()));
+    record->socket = socket;
+    record->framer = framer;
+    const QString name = uniqueClientName(record->pid);
+    clients_.insert(name, record);
+    connect(socket, &QLocalSocket::readyRead, this, &SocketIPCServer::receive);
+    connect(socket, &QLocalSocket::disconnected, this, &SocketIPCServer::disconnectSocket);
+    emit newClientConnected(name);
+    startReceiving();
+    return name;
+}
+
+void SocketIPCServer::dropPendingClient(QLocalSocket* socket) {
+    if (pending_.remove(socket) == 0)
+        return;
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();
+}
+
+// Clients of one process share a PID; a suffix keeps their names, the registry's keys, apart.
+QString SocketIPCServer::uniqueClientName(const QString& pid) const {
+    const QString base = server_.serverName() + QLatin1Char('_') + pid;
+    QString name = base;
+    for (int suffix = 2; clients_.contains(name); ++suffix)
+        name = base + QLatin1Char('_') + QString::number(suffix);
+    return name;
+}
+
+QString SocketIPCServer::nameOfSocket(const QLocalSocket* socket) const {
+    for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
+        if ((*it)->socket == socket)
+            return it.key();
+    }
+    return {};
+}
+
+void SocketIPCServer::receive() {
+    qDebug() << "SocketIPCServer::receive(void): in";
+    const auto* socket = qobject_cast<QLocalSocket*>(sender());
+    if (socket)
+        receiveFrom(nameOfSocket(socket));
+}
+
+void SocketIPCServer::receiveFrom(const QString& name) {
+    std::shared_ptr<IpcClientRecord> record = clients_.value(name);
+    if (!receiving_ || !record)
+        return;
+    record->framer.append(record->socket->readAll());
+    for (QByteArray package = record->framer.takePackage(); !package.isEmpty();
+         package = record->framer.takePackage()) {
+        qDebug() << "SocketIPCServer::receive(void): dataReceived";
+        emit dataReceived(name, package, package.size());
+        if (!clients_.contains(name))
+            return;
+    }
+}
+
+void SocketIPCServer::disconnectSocket() {
+    auto* socket = qobject_cast<QLocalSocket*>(sender());
+    if (!socket)
+        return;
+    const QString name = nameOfSocket(socket);
+    if (!name.isEmpty()) {
+        clients_.remove(name);
+        emit clientDisconnected(name);
+    }
+    socket->deleteLater();
+}
