@@ -11,12 +11,13 @@ namespace emulator {
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
       mediaRoutes_(options, state_, clips_), controlRoutes_(streams_, state_, recorder_, mediaRoutes_),
-      settingRoutes_(options, state_), searchRoutes_(state_, streams_), server_(routes_, options.faults, recorder_, stopper_) {
+      settingRoutes_(options, state_), searchRoutes_(state_, streams_), backupRoutes_(state_), server_(routes_, options.faults, recorder_, stopper_) {
     deviceRoutes_.install(routes_);
     mediaRoutes_.install(routes_);
     controlRoutes_.install(routes_);
     settingRoutes_.install(routes_);
     searchRoutes_.install(routes_);
+    backupRoutes_.install(routes_);
 }
 
 int RecorderEmulator::run() {

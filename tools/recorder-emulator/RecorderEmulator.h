@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupRoutes.h"
 #include "CameraClips.h"
 #include "ControlRoutes.h"
 #include "DeviceRoutes.h"
@@ -40,6 +41,7 @@ private:
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
     SearchRoutes searchRoutes_;
+    BackupRoutes backupRoutes_;
     HttpServer server_;
 };
 
