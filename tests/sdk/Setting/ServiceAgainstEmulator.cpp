@@ -69,6 +69,10 @@ std::vector<std::string> ServiceAgainstEmulator::postedBodies(const std::string&
     return bodies;
 }
 
+std::vector<std::string> ServiceAgainstEmulator::recordedRequests() const {
+    return testsupport::RecorderEmulatorProcess::readRecord(recordPath_);
+}
+
 bool ServiceAgainstEmulator::isWellFormed(const std::string& text) {
     const std::string path = temporaryFile();
     std::ofstream(path, std::ios::binary) << text;

@@ -28,6 +28,7 @@ public:
 
     static std::unique_ptr<Service> create(KyvMessageHandler messageHandler, Device* device);
 
+    int openService() override { return 1; }
     // Stops a running backup and returns once its last request has ended.
     int closeService() override;
     // 114 period query, 115 start a backup, 116 stop, 117 package query, 118 start the package download.
