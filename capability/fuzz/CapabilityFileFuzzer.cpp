@@ -65,6 +65,155 @@ void read(int typeId, const char* path, int32_t slots, Link linkLists) {
 
 constexpr auto noLists = [](auto&, LinkedLists&) {};
 
+// The model list and its three columns, read in turn into one record; the columns hold the list's rows.
+void readModelList(const char* path) {
+    auto record = std::make_unique<IpCamModelListCapability>();
+    LinkedLists lists(KYVCST_IPCAM_LIST_SLOTS);
+    lists.link(record->MODEL);
+    std::vector<std::unique_ptr<CapabilityListEntry[]>> columns;
+    for (CapabilityListEntry** column :
+         {&record->multiStreamColumn, &record->advSettingColumn, &record->analogColumn}) {
+        columns.push_back(std::make_unique<CapabilityListEntry[]>(KYVCST_IPCAM_LIST_SLOTS));
+        *column = columns.back().get();
+    }
+    for (int typeId : {KYVCST_SESSION_IPCAM_MODEL_LIST, KYVCST_SESSION_IPCAM_MULTI_STREAM,
+                       KYVCST_SESSION_IPCAM_ADV_SETTING, KYVCST_SESSION_IPCAM_ANALOG}) {
+        kyvReadCapabilityFromFile(typeId, record.get(), path);
+    }
+    lists.check();
+    for (const auto& column : columns) {
+        for (int32_t slot = 0; slot < KYVCST_IPCAM_LIST_SLOTS; ++slot) {
+            requireText(column[slot]);
+        }
+    }
+}
+
+constexpr auto streamProfileLists = [](auto& r, auto& lists) {
+    lists.link(r.ResolutionType);
+    lists.link(r.frameRateList);
+    lists.link(r.QualityType);
+    lists.link(r.BitrateType);
+};
+
+void readStreamProfiles(int typeId, const char* path) {
+    for (int32_t stream : {-1, 0, 2}) {
+        for (int32_t control : {0, 1}) {
+            auto record = std::make_unique<StreamProfileCapability>();
+            record->streamIndex = stream;
+            record->videoStandard = stream == 0 ? 1 : 2;
+            std::strcpy(record->codecName, "H264");
+            record->bitrateControl = control;
+            LinkedLists lists(KYVCST_LIST_SLOTS);
+            streamProfileLists(*record, lists);
+            kyvReadCapabilityFromFile(typeId, record.get(), path);
+            lists.check();
+        }
+    }
+}
+
+void readIpCamRecords(const char* path) {
+    read<IpCamModuleCapability>(KYVCST_SESSION_IPCAM_MODULE, path, KYVCST_LIST_SLOTS, noLists);
+    read<IpCamProtocolListCapability>(KYVCST_SESSION_IPCAM_PROTOCOL_LIST, path, KYVCST_IPCAM_LIST_SLOTS,
+                                      [](auto& r, auto& lists) { lists.link(r.IP_CAMERA); });
+    readModelList(path);
+    read<IpCamModelCapability>(KYVCST_SESSION_IPCAM_MODEL, path, KYVCST_LIST_SLOTS, noLists);
+    read<IpCamStreamCodecCapability>(KYVCST_SESSION_IPCAM_STREAM_CODEC, path, KYVCST_LIST_SLOTS, noLists);
+    readStreamProfiles(KYVCST_SESSION_IPCAM_STREAM_PROFILE, path);
+    read<IpCamStandardCapability>(KYVCST_SESSION_IPCAM_STANDARD, path, KYVCST_LIST_SLOTS, noLists);
+}
+
+void readOnvifRecords(const char* path) {
+    read<OnvifCapability>(KYVCST_SESSION_ONVIF, path, KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
+        lists.link(r.profileNumber.ProfileType);
+        lists.link(r.profileMapping.ProfileType);
+    });
+    read<OnvifLiveProfileCapability>(KYVCST_SESSION_ONVIF_LIVE_PROFILE, path, KYVCST_LIST_SLOTS, noLists);
+    read<OnvifCodecTypeCapability>(KYVCST_SESSION_ONVIF_CODEC_TYPE, path, KYVCST_LIST_SLOTS,
+                                   [](auto& r, auto& lists) { lists.link(r.CodecType); });
+    readStreamProfiles(KYVCST_SESSION_ONVIF_STREAM_PROFILE, path);
+    read<OnvifVideoSourceCapability>(KYVCST_SESSION_ONVIF_VIDEO_SOURCE, path, KYVCST_LIST_SLOTS,
+                                     [](auto& r, auto& lists) { lists.link(r.VideoSourceType); });
+    read<VideoAdjustCapability>(KYVCST_SESSION_ONVIF_VIDEO_ADJUST, path, KYVCST_LIST_SLOTS, noLists);
+}
+
+void readAdvancedRecords(const char* path) {
+    read<AdvPreferenceCapability>(
+        KYVCST_SESSION_IPCAM_ADVANCED_PREFERENCE, path, KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
+            for (CapabilityListItem* item :
+                 {&r.WBMode, &r.CSColor, &r.CSBWNight, &r.ADVAEProfile, &r.ADVFlicker, &r.ADVWDR,
+                  &r.ADVDenoise, &r.ADVIRCutFilter, &r.ADVNightModePriority}) {
+                lists.link(*item);
+            }
+        });
+    read<AdvExposureCapability>(
+        KYVCST_SESSION_IPCAM_ADVANCED_EXPOSURE, path, KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
+            for (CapabilityListItem* item : {&r.ExposureArea, &r.ExposureMode, &r.ExposureLevel, &r.Flicker,
+                                             &r.Flicker1_MaxShutter, &r.Flicker2_MaxShutter}) {
+                lists.link(*item);
+            }
+        });
+    read<AdvIvaCapability>(KYVCST_SESSION_IPCAM_ADVANCED_IVA, path, KYVCST_LIST_SLOTS,
+                           [](auto& r, auto& lists) {
+                               for (CapabilityListItem* item :
+                                    {&r.IVAMode, &r.CDDisplayMode, &r.MODetectionDuration, &r.MOAlarmDuration,
+                                     &r.SODetectionDuration, &r.SOAlarmDuration}) {
+                                   lists.link(*item);
+                               }
+                           });
+    read<AdvSmartStreamCapability>(KYVCST_SESSION_IPCAM_ADVANCED_SMART_STREAM, path, KYVCST_LIST_SLOTS,
+                                   [](auto& r, auto& lists) {
+                                       lists.link(r.SmartStream_Codec);
+                                       lists.link(r.SmartStream);
+                                   });
+    read<AdvMotionDetectionCapability>(KYVCST_SESSION_IPCAM_ADVANCED_MOTION_DETECTION, path,
+                                       KYVCST_LIST_SLOTS, noLists);
+    // The reference chains, each fed with what the read before it gave.
+    auto codecRef = std::make_unique<AdvCodecRefCapability>();
+    codecRef->streamCount = 2;
+    kyvReadCapabilityFromFile(KYVCST_SESSION_IPCAM_ADVANCED_CODEC_REFERENCE, codecRef.get(), path);
+    requireText(codecRef->codecRef);
+    read<AdvCodecListCapability>(KYVCST_SESSION_IPCAM_ADVANCED_CODEC_LIST, path, KYVCST_LIST_SLOTS,
+                                 [&](auto& r, auto& lists) {
+                                     r.streamCount = 2;
+                                     std::memcpy(r.codecRef, codecRef->codecRef, sizeof r.codecRef);
+                                     lists.link(r.codecList);
+                                 });
+    auto streamRef = std::make_unique<AdvStreamRefCapability>();
+    std::strcpy(streamRef->prefix, "NTSC");
+    std::strcpy(streamRef->suffix, "H264");
+    kyvReadCapabilityFromFile(KYVCST_SESSION_IPCAM_ADVANCED_STREAM_REFERENCE, streamRef.get(), path);
+    requireText(streamRef->CameraAbilityRef);
+    requireText(streamRef->BitrateModeRef);
+    read<AdvSensorCapability>(
+        KYVCST_SESSION_IPCAM_ADVANCED_SENSOR, path, KYVCST_LIST_SLOTS, [&](auto& r, auto& lists) {
+            std::memcpy(r.sessionName, streamRef->CameraAbilityRef, sizeof r.sessionName);
+            lists.link(r.Sensor);
+        });
+    read<AdvBitrateModeCapability>(
+        KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE, path, KYVCST_LIST_SLOTS, [&](auto& r, auto& lists) {
+            std::memcpy(r.sessionName, streamRef->BitrateModeRef, sizeof r.sessionName);
+            lists.link(r.Bitrate);
+            lists.link(r.Quality);
+        });
+    auto sensorRef = std::make_unique<AdvSensorRefCapability>();
+    std::memcpy(sensorRef->sessionName, streamRef->CameraAbilityRef, sizeof sensorRef->sessionName);
+    sensorRef->sensorNumber = 1;
+    kyvReadCapabilityFromFile(KYVCST_SESSION_IPCAM_ADVANCED_SENSOR_REFERENCE, sensorRef.get(), path);
+    requireText(sensorRef->refText);
+    read<AdvNamedListCapability>(KYVCST_SESSION_IPCAM_ADVANCED_NAMED_LIST, path, KYVCST_LIST_SLOTS,
+                                 [&](auto& r, auto& lists) {
+                                     std::memcpy(r.sessionName, sensorRef->sessionName, sizeof r.sessionName);
+                                     std::memcpy(r.itemName, sensorRef->refText, sizeof r.itemName);
+                                     lists.link(r.namedList);
+                                 });
+    read<AdvSmartStreamRegionCapability>(KYVCST_SESSION_IPCAM_ADVANCED_SMART_STREAM_REGION, path,
+                                         KYVCST_LIST_SLOTS, [](auto& r, auto& lists) {
+                                             r.streamNumber = 1;
+                                             r.regionNumber = 1;
+                                             lists.link(r.regionQuality);
+                                         });
+}
+
 void readEveryRecord(const char* path) {
     read<SystemMaximumCapability>(KYVCST_SESSION_SYSTEM_MAXIMUM, path, KYVCST_LIST_SLOTS, noLists);
     read<SystemBasicCapability>(KYVCST_SESSION_SYSTEM_BASIC, path, KYVCST_LIST_SLOTS,
@@ -118,6 +267,9 @@ void readEveryRecord(const char* path) {
                                    });
     read<PtzIpCamSetupCapability>(KYVCST_SESSION_PTZ_IPCAM_SETUP, path, KYVCST_PTZ_LIST_SLOTS,
                                   [](auto& r, auto& lists) { lists.link(r.preset.DwellTime); });
+    readIpCamRecords(path);
+    readOnvifRecords(path);
+    readAdvancedRecords(path);
 }
 
 } // namespace

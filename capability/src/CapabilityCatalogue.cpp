@@ -8,9 +8,12 @@ namespace Quor {
 namespace {
 
 const CapabilityCatalogueEntry* findEntry(int32_t typeId) {
-    for (const CapabilityCatalogueEntry& entry : recorderCapabilityCatalogue()) {
-        if (entry.typeId == typeId) {
-            return &entry;
+    for (const auto catalogue : {recorderCapabilityCatalogue(), ipCamCapabilityCatalogue(),
+                                 onvifCapabilityCatalogue(), advancedCapabilityCatalogue()}) {
+        for (const CapabilityCatalogueEntry& entry : catalogue) {
+            if (entry.typeId == typeId) {
+                return &entry;
+            }
         }
     }
     return nullptr;

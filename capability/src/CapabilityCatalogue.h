@@ -24,6 +24,14 @@ struct CapabilityCatalogueEntry {
 
 // The ids of the recorder, alarm, user and PTZ records.
 std::span<const CapabilityCatalogueEntry> recorderCapabilityCatalogue();
+// The ids of the IP-camera protocol and model lists and of the standard IP-camera records.
+std::span<const CapabilityCatalogueEntry> ipCamCapabilityCatalogue();
+// The ids of the ONVIF records.
+std::span<const CapabilityCatalogueEntry> onvifCapabilityCatalogue();
+// The ids of the advanced IP-camera records.
+std::span<const CapabilityCatalogueEntry> advancedCapabilityCatalogue();
+
+template <const CapabilityRecordReader& reader> constexpr CapabilityGroupMember kAlone[] = {{&reader, 0}};
 
 // Reads the records of `typeId` from the cursor into `record`; an id that is not in the catalogue reads
 // nothing. Group members search forward from where the one before stopped; after a member that missed its

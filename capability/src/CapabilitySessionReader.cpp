@@ -1,6 +1,9 @@
 #include "CapabilitySessionReader.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "CapabilityCursor.h"
 #include "CapabilityListReader.h"
@@ -48,14 +51,41 @@ void writeField(void* record, const CapabilityField& field, const ParsedCapabili
         list.defaultIndex = capabilityInteger(item.defaultText);
         break;
     }
+    case CapabilityForm::Maximum:
+        fieldOf<int32_t>(record, field) = item.max;
+        break;
+    case CapabilityForm::Minimum:
+        fieldOf<int32_t>(record, field) = item.min;
+        break;
     }
 }
 
-bool findSession(CapabilityCursor& cursor, const std::string& wanted) {
+// The Session names that a read accepts: one, or two alternatives.
+struct WantedSession {
+    std::string name;
+    const char* otherName;
+
+    bool matches(const char* candidate) const {
+        return name == candidate || (otherName && std::strcmp(otherName, candidate) == 0);
+    }
+};
+
+std::optional<WantedSession> wantedSession(const CapabilityRecordReader& reader, const void* record) {
+    if (reader.nameSession) {
+        std::optional<std::string> name = reader.nameSession(record);
+        if (!name) {
+            return std::nullopt;
+        }
+        return WantedSession{std::move(*name), nullptr};
+    }
+    return WantedSession{reader.sessionName, reader.otherSessionName};
+}
+
+bool findSession(CapabilityCursor& cursor, const WantedSession& wanted) {
     while (cursor.next()) {
         if (cursor.nodeIs("Session") && cursor.attributeCount() > 0) {
             const XmlString name = cursor.attribute("name");
-            if (name.present() && wanted == name.get()) {
+            if (name.present() && wanted.matches(name.get())) {
                 return true;
             }
         }
@@ -63,28 +93,56 @@ bool findSession(CapabilityCursor& cursor, const std::string& wanted) {
     return false;
 }
 
-void readItems(CapabilityCursor& cursor, const CapabilityRecordReader& reader, void* record) {
+// The Item names that the fields want for this record's inputs; a field that wants none has no name.
+std::vector<std::optional<std::string>> wantedItems(const CapabilityRecordReader& reader,
+                                                    const void* record) {
+    std::vector<std::optional<std::string>> names;
+    names.reserve(reader.fields.size());
+    for (const CapabilityField& field : reader.fields) {
+        names.push_back(field.nameItem ? field.nameItem(record) : std::optional<std::string>(field.itemName));
+    }
+    return names;
+}
+
+// Fills the fields from the Session's Items; returns which fields were filled.
+std::vector<bool> readItems(CapabilityCursor& cursor, const CapabilityRecordReader& reader, void* record) {
+    const std::vector<std::optional<std::string>> names = wantedItems(reader, record);
+    std::vector<bool> seen(reader.fields.size(), false);
     ParsedCapabilityItem item;
     while (cursor.next() && cursor.name() && !cursor.nodeIs("Session")) {
         item.parse(cursor);
         if (item.name[0] == '\0') {
             continue;
         }
-        for (const CapabilityField& field : reader.fields) {
-            if (std::strcmp(item.name, field.itemName) == 0) {
+        if (reader.takeItem) {
+            reader.takeItem(record, item);
+        }
+        bool filled = false;
+        for (size_t i = 0; i < reader.fields.size(); ++i) {
+            const CapabilityField& field = reader.fields[i];
+            if (names[i] && *names[i] == item.name && (!field.takes || field.takes(item))) {
                 writeField(record, field, item);
+                seen[i] = true;
+                filled = true;
             }
         }
+        if (filled && reader.firstItemOnly) {
+            break;
+        }
     }
+    return seen;
 }
 
-void readLists(CapabilityCursor& cursor, const CapabilityRecordReader& reader, void* record) {
-    for (const CapabilityField& field : reader.fields) {
+void readLists(CapabilityCursor& cursor, const CapabilityRecordReader& reader, void* record,
+               const std::vector<bool>& seen) {
+    for (size_t i = 0; i < reader.fields.size(); ++i) {
+        const CapabilityField& field = reader.fields[i];
         if (field.form != CapabilityForm::List) {
             continue;
         }
         auto& list = fieldOf<CapabilityListItem>(record, field);
-        if (reader.listsAlways || list.listName[0] != '\0') {
+        const bool named = reader.listsAlways || list.listName[0] != '\0';
+        if (named && (!field.readsList || field.readsList(record, seen[i]))) {
             readCapabilityList(cursor, list.listName, &list.listValue, reader.listSlots);
         }
     }
@@ -96,13 +154,12 @@ int readCapabilitySession(CapabilityCursor& cursor, const CapabilityRecordReader
     if (!cursor.isOpen() || !record) {
         return 0;
     }
-    const std::optional<std::string> sessionName =
-        reader.nameSession ? reader.nameSession(record) : std::optional<std::string>(reader.sessionName);
-    if (!sessionName || !findSession(cursor, *sessionName)) {
+    const std::optional<WantedSession> session = wantedSession(reader, record);
+    if (!session || !findSession(cursor, *session)) {
         return 0;
     }
-    readItems(cursor, reader, record);
-    readLists(cursor, reader, record);
+    const std::vector<bool> seen = readItems(cursor, reader, record);
+    readLists(cursor, reader, record, seen);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Quor {
 
@@ -12,5 +13,19 @@ int32_t capabilityInteger(const char* text);
 // Copies text into a field of `width` bytes: cut to at most width - 1 bytes (never inside a UTF-8 character),
 // zero-terminated and zero-filled. Null copies the empty text.
 void copyCapabilityText(char* field, size_t width, const char* text);
+
+// An input text field of a record: up to its first zero, at most its width.
+template <size_t width> std::string capabilityInput(const char (&field)[width]) {
+    size_t length = 0;
+    while (length < width && field[length] != '\0') {
+        ++length;
+    }
+    return std::string(field, length);
+}
+
+// "%d" of a record's number plus `offset`, without overflow.
+inline std::string capabilityNumber(int32_t number, int64_t offset = 0) {
+    return std::to_string(int64_t{number} + offset);
+}
 
 } // namespace Quor

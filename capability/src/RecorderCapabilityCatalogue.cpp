@@ -181,8 +181,6 @@ constexpr CapabilityRecordReader kPtzPresetReader = {
 constexpr CapabilityRecordReader kPtzAutoPanReader = {
     .sessionName = "PTZSetup-AutoPan", .fields = kPtzAutoPan, .listSlots = KYVCST_PTZ_LIST_SLOTS};
 
-template <const CapabilityRecordReader& reader> constexpr CapabilityGroupMember kAlone[] = {{&reader, 0}};
-
 constexpr CapabilityGroupMember kPtzAnalogSetup[] = {
     {&kPtzGeneralReader, offsetof(PtzAnalogSetupCapability, general)},
     {&kPtzAnalogConnectionReader, offsetof(PtzAnalogSetupCapability, connection)},

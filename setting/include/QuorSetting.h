@@ -15,14 +15,58 @@
 extern "C" {
 #endif
 
+/* The weekly hour table of the backup, camera recording and alarm schedules: seven day rows of 24 hour cells,
+ * a value the recorder carries beside them, and up to 32 extra rows of 24 cells. In the row form every cell
+ * is one decimal digit. */
+typedef struct WeekHourTable {
+    int32_t days[7][24];
+    int32_t k38t41;
+    int32_t extraRowCount;
+    int32_t extraRows[32][24];
+} WeekHourTable;
+
+/* Status words of the sensor, relay and camera status actions: the summary value of the reply, then the
+ * values of entries 0 to 95. */
+typedef struct StatusWordRecord {
+    int32_t summary;
+    int32_t entries[96];
+} StatusWordRecord;
+
+/* The integer list of the relay actions: `count` entries, at most 96. */
+typedef struct IntListRecord {
+    int32_t count;
+    int32_t entries[96];
+} IntListRecord;
+
+/* The cameras of a recorder for the record schedules of all cameras: `count` consecutive camera setting
+ * records of 104448 bytes at `records`, room for `capacity` of them. */
+typedef struct CameraSettingList {
+    int32_t count;
+    int32_t capacity;
+    void* records;
+} CameraSettingList;
+
+#ifdef __cplusplus
+static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
+static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
+#else
+_Static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
+_Static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
+#endif
+
 /* Reads the setting (for a group id, its members) from the recorder into `record`, the setting's record.
- * `index` points to the item index, or is null for index -1. 1 on success, 1004 for a null record. */
+ * `index` points to the item index, or is null for index -1. 1 on success, 0 when the recorder did not
+ * answer, 1004 for a null record or an id the library does not serve; ids outside the setting ranges read
+ * nothing and give 1. */
 QUORSETTING_API int kyvGetSettingInfo(KyvHandle service, int settingId, int* index, void* record);
 
-/* Writes the setting's record to the recorder; `index` as for kyvGetSettingInfo. 1 on success. */
+/* Writes the setting's record to the recorder; `index` as for kyvGetSettingInfo. The result of the send, 0
+ * for a null record or an id outside the setting ranges, 1004 for an id that cannot be written or a record
+ * that cannot be sent as it stands; a record that gives no item is not sent and gives 1. */
 QUORSETTING_API int kyvSetSettingInfo(KyvHandle service, int settingId, int* index, void* record);
 
-/* Runs one setting action (codes 2 to 199) on the recorder with the action's two records. 1 on success. */
+/* Runs one setting action (codes 2 to 199) on the recorder with the action's two records. 1 on success, 0 for
+ * a code without an action or a missing record; forwarded codes give the result of kyvControl. */
 QUORSETTING_API int kyvControlSettingAction(KyvHandle service, int action, void* in, void* out);
 
 #ifdef __cplusplus

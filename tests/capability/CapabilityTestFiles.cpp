@@ -42,4 +42,23 @@ std::string entry(const CapabilityListValue& block, int slot) {
     return std::string(text, strnlen(text, sizeof(CapabilityListEntry)));
 }
 
+std::string listItemXml(const std::string& item, const std::string& list) {
+    return "<Item name=\"" + item + "\" uitype=\"ComboBox\" status=\"1\" listvalue=\"" + list +
+           "\" default=\"0\"/>\n";
+}
+
+std::string listXml(const std::string& name, const std::vector<std::string>& entries) {
+    std::string text = "<ListValue name=\"" + name + "\" number=\"" + std::to_string(entries.size()) +
+                       "\" length=\"512\">\n";
+    for (size_t index = 1; index <= entries.size(); ++index) {
+        const std::string i = std::to_string(index);
+        text += "  <Item name=\"" + name + i + "\" index=\"" + i + "\">" + entries[index - 1] + "</Item>\n";
+    }
+    return text + "</ListValue>\n";
+}
+
+std::string valueItemXml(const std::string& item, const std::string& text) {
+    return "<Item name=\"" + item + "\">" + text + "</Item>\n";
+}
+
 } // namespace captest

@@ -40,4 +40,13 @@ private:
 // Slot i of a block's table as text.
 std::string entry(const CapabilityListValue& block, int slot);
 
+// An Item of the ComboBox form that names a list.
+std::string listItemXml(const std::string& item, const std::string& list);
+
+// A ListValue with these entries, indexed from 1.
+std::string listXml(const std::string& name, const std::vector<std::string>& entries);
+
+// A value Item: the name and the element text.
+std::string valueItemXml(const std::string& item, const std::string& text);
+
 } // namespace captest

@@ -46,6 +46,13 @@ void XmlOracle::expectValue(const std::string& session, const std::string& item,
     EXPECT_EQ(integer(evaluate("string(" + itemPath(session, item) + ")")), actual) << session << "/" << item;
 }
 
+void XmlOracle::expectTextValue(const std::string& session, const std::string& item,
+                                const char* actual) const {
+    const std::string expected = evaluate("string(" + itemPath(session, item) + ")");
+    EXPECT_FALSE(expected.empty()) << "the fixture lacks " << session << "/" << item;
+    EXPECT_EQ(expected, actual) << session << "/" << item;
+}
+
 void XmlOracle::expectNumber(const std::string& session, const std::string& item,
                              const CapabilityNumberItem& actual) const {
     SCOPED_TRACE(session + "/" + item);

@@ -17,6 +17,7 @@ public:
     std::string evaluate(const std::string& expression) const;
 
     void expectValue(const std::string& session, const std::string& item, int32_t actual) const;
+    void expectTextValue(const std::string& session, const std::string& item, const char* actual) const;
     void expectNumber(const std::string& session, const std::string& item,
                       const CapabilityNumberItem& actual) const;
     void expectText(const std::string& session, const std::string& item,

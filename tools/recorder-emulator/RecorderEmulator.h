@@ -9,11 +9,14 @@
 #include "HttpServer.h"
 #include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
+#include "RecordingRoutes.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
 #include "SearchRoutes.h"
 #include "SettingRoutes.h"
 #include "Stopper.h"
+#include "ToolRoutes.h"
+#include "TwoWayAudioRoutes.h"
 
 namespace emulator {
 
@@ -38,9 +41,12 @@ private:
     CameraClips clips_;
     DeviceRoutes deviceRoutes_;
     MediaRoutes mediaRoutes_;
+    RecordingRoutes recordingRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
     SearchRoutes searchRoutes_;
+    ToolRoutes toolRoutes_;
+    TwoWayAudioRoutes twoWayAudioRoutes_;
     BackupRoutes backupRoutes_;
     HttpServer server_;
 };

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "SettingResponder.h"
 #include "XmlReplyWriter.h"
 
 namespace emulator {
@@ -19,37 +20,6 @@ XmlReplyWriter::Attributes actionAttributes(const SettingDocument& document) {
     return attributes;
 }
 
-XmlReplyWriter::Attributes sectionAttributes(const SettingDocument::Request& request) {
-    XmlReplyWriter::Attributes attributes{{"name", std::to_string(request.name)}};
-    if (request.group)
-        attributes.emplace_back("group", std::to_string(*request.group));
-    if (request.uid)
-        attributes.emplace_back("uid", std::to_string(*request.uid));
-    return attributes;
-}
-
-// An Item without text and without attributes besides its name asks for that item; name 0 asks for
-// the whole entry. Every other Item is a value to keep.
-bool isRead(const SettingDocument::Item& item) {
-    return item.text.empty() && item.attributes.empty();
-}
-
-std::vector<SettingRecord> answerTo(const SettingDocument::Request& request, SettingStore& store) {
-    const int group = request.group.value_or(0);
-    const int uid = request.uid.value_or(-1);
-    std::vector<SettingRecord> answer;
-    for (const SettingDocument::Item& item : request.items) {
-        if (!isRead(item)) {
-            store.write(SettingRecord{group, uid, item.name, item.attributes, item.text});
-            continue;
-        }
-        std::vector<SettingRecord> found =
-            item.name == 0 ? store.entry(group, uid) : store.items(group, uid, item.name);
-        answer.insert(answer.end(), found.begin(), found.end());
-    }
-    return answer;
-}
-
 void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
     XmlReplyWriter::Attributes attributes{{"name", std::to_string(record.item)}};
     attributes.insert(attributes.end(), record.attributes.begin(), record.attributes.end());
@@ -58,7 +28,8 @@ void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
 
 } // namespace
 
-SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& state) : state_(state) {
+SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& state)
+    : state_(state), options_(options.setting) {
     for (const SettingRecord& record : options.settings)
         settings_.write(record);
     for (const SettingRecord& record : options.ptzSettings)
@@ -68,6 +39,7 @@ SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& 
 void SettingRoutes::install(RouteTable& routes) {
     routes.add("POST", "/Quor/SettingService", [this](Exchange& exchange) { settingService(exchange); });
     routes.add("POST", "/Quor/PTZService", [this](Exchange& exchange) { ptzService(exchange); });
+    routes.add("POST", "/Quor/ToolService", [this](Exchange& exchange) { settingService(exchange); });
     routes.add(
         "POST", "/emulator/setting", [this](Exchange& exchange) { seed(exchange); }, kNotRecorded);
     routes.add(
@@ -133,18 +105,24 @@ bool SettingRoutes::readRequest(Exchange& exchange, SettingDocument& document) c
 }
 
 void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document, SettingStore& store) {
+    SettingResponder responder(options_, store);
+    if (std::optional<int> fault = responder.faultOf(document)) {
+        exchange.respond(HttpResponse(*fault));
+        return;
+    }
     XmlReplyWriter reply;
     reply.open("Action", actionAttributes(document));
     for (const SettingDocument::Request& request : document.requests()) {
-        const std::vector<SettingRecord> answer = answerTo(request, store);
-        if (answer.empty()) {
-            reply.leaf("Response", sectionAttributes(request), "");
-            continue;
+        for (const SettingResponder::Response& response : responder.answer(document.actionName(), request)) {
+            if (response.items.empty()) {
+                reply.leaf("Response", response.attributes, "");
+                continue;
+            }
+            reply.open("Response", response.attributes);
+            for (const SettingRecord& record : response.items)
+                writeItem(reply, record);
+            reply.close();
         }
-        reply.open("Response", sectionAttributes(request));
-        for (const SettingRecord& record : answer)
-            writeItem(reply, record);
-        reply.close();
     }
     exchange.respond(HttpResponse::xml(200, reply.finish()));
 }

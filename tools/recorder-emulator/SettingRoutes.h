@@ -30,6 +30,7 @@ private:
     SettingStore& storeOf(const Exchange& exchange);
 
     const DeviceState& state_;
+    const SettingOptions& options_;
     SettingStore settings_;
     SettingStore ptzSettings_;
 };

@@ -13,8 +13,11 @@ namespace emulator {
 // first written. Shared by the connections that read and write them.
 class SettingStore {
 public:
-    // Replaces the text of the entry's item with the same name and attributes, or appends the item.
+    // Replaces the entry's item with the same name and the same "type" and "index" attributes (an absent
+    // one counts as none) by the record, or appends the record.
     void write(const SettingRecord& record);
+    // The uids of the group's entries, in order.
+    std::vector<int> uids(int group) const;
     // Every item of the entry.
     std::vector<SettingRecord> entry(int group, int uid) const;
     // The entry's items of that name.

@@ -13,6 +13,7 @@
 #include "PostedEvents.h"
 #include "QuorSDK.h"
 #include "RecorderEmulatorProcess.h"
+#include "ScratchFolder.h"
 
 namespace servicetest {
 
@@ -34,10 +35,9 @@ protected:
     std::vector<std::string> postedBodies(const std::string& path) const;
     // Every request the emulator received, head and body, in order.
     std::vector<std::string> recordedRequests() const;
-    // True when xmllint finds the text well-formed.
-    static bool isWellFormed(const std::string& text);
 
 private:
+    testsupport::ScratchFolder scratch_;
     std::string recordPath_;
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator_;
     KyvHandle device_ = nullptr;

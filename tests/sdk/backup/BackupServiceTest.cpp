@@ -16,6 +16,7 @@
 
 #include "../Setting/ServiceAgainstEmulator.h"
 #include "KyvCode.h"
+#include "WellFormedXml.h"
 
 using namespace servicetest;
 
@@ -175,7 +176,7 @@ TEST_F(BackupServiceTest, PeriodQuerySendsCamerasAndTimesAndReadsTheReply) {
     ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(service_, KYVOPT_BACKUP_QUERY_PERIOD, address(&period), 0));
     const std::vector<std::string> bodies = postedBodies("/Quor/BackupService");
     ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_TRUE(isWellFormed(bodies[0])) << bodies[0];
+    EXPECT_TRUE(testsupport::isWellFormedXml(bodies[0])) << bodies[0];
     EXPECT_NE(bodies[0].find("<Action name=\"2\" uid=\"" + std::to_string(serialIdOf(service_)) + "\">"), std::string::npos);
     EXPECT_NE(bodies[0].find("<Request name=\"43\">"), std::string::npos);
     EXPECT_NE(bodies[0].find("<Item name=\"17\">1|2|3</Item>"), std::string::npos) << bodies[0];

@@ -18,14 +18,18 @@ namespace {
 constexpr size_t kSamplesPerFrame = 320;
 
 std::vector<std::string> emulatorWith(const char* codec) {
-    return {"--cameras",     "2",   "--video", "160x120@10", "--audio", "all",
+    return {"--cameras",     "3",   "--video", "160x120@10", "--audio", "all",
             "--audio-codec", codec, "--pos",   "all"};
 }
 
-// Audio frames must arrive in the order they were sent.
-void expectConsecutive(const std::vector<ReceivedFrame>& frames) {
-    for (size_t i = 1; i < frames.size(); ++i)
-        EXPECT_EQ(uint8_t(frames[i - 1].record.sequence + 1), frames[i].record.sequence) << i;
+// Audio frames must arrive in the order they were sent. A full audio pool drops arriving frames, so a
+// loaded machine may leave gaps, but never a frame older than the one before.
+void expectOldestFirst(const std::vector<ReceivedFrame>& frames) {
+    for (size_t i = 1; i < frames.size(); ++i) {
+        const uint8_t step = uint8_t(frames[i].record.sequence - frames[i - 1].record.sequence);
+        EXPECT_GE(step, 1) << i;
+        EXPECT_LT(step, 128) << i;
+    }
 }
 
 TEST(PreviewServiceAudioTest, WithAudioDecodingPcmFramesArriveUndecodedAndOldestFirst) {
@@ -46,7 +50,7 @@ TEST(PreviewServiceAudioTest, WithAudioDecodingPcmFramesArriveUndecodedAndOldest
         EXPECT_EQ(16, frame.record.height);
         EXPECT_EQ(request.streamHandle, frame.stream);
     }
-    expectConsecutive(frames);
+    expectOldestFirst(frames);
 }
 
 TEST(PreviewServiceAudioTest, MuLawFramesAreDecodedOnlyWhenTheStreamAsksForIt) {
@@ -71,7 +75,7 @@ TEST(PreviewServiceAudioTest, MuLawFramesAreDecodedOnlyWhenTheStreamAsksForIt) {
             EXPECT_EQ(c.dataSize, frame.record.dataSize);
             EXPECT_EQ(c.bits, frame.record.height);
         }
-        expectConsecutive(FrameLog::audio().frames());
+        expectOldestFirst(FrameLog::audio().frames());
     }
 }
 

@@ -1,0 +1,108 @@
+#include "FieldTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "ReplyReaders.h"
+#include "WeekHourTableItems.h"
+
+namespace quorsetting {
+
+namespace {
+
+constexpr const char* kKeyNames[] = {"type=", "index=", "number=", "unit="};
+
+bool keyMatches(const char* fieldKey, const char* itemKey) {
+    return std::all_of(std::begin(kKeyNames), std::end(kKeyNames), [&](const char* name) {
+        const std::optional<int32_t> wanted = keyNumber(fieldKey, name);
+        return !wanted || *wanted == keyNumberOrZero(itemKey, name);
+    });
+}
+
+bool isWeekTable(ValueForm form) {
+    return form == ValueForm::WeekTableRows || form == ValueForm::WeekTableCells;
+}
+
+WeekTableForm weekTableFormOf(ValueForm form) {
+    return form == ValueForm::WeekTableRows ? WeekTableForm::Rows : WeekTableForm::Cells;
+}
+
+template <typename T> T* at(void* record, const SettingField& field) {
+    return reinterpret_cast<T*>(static_cast<char*>(record) + field.offset);
+}
+
+template <typename T> const T* at(const void* record, const SettingField& field) {
+    return reinterpret_cast<const T*>(static_cast<const char*>(record) + field.offset);
+}
+
+int queueField(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+               const void* record) {
+    switch (field.form) {
+    case ValueForm::Number: {
+        int32_t value = 0;
+        std::memcpy(&value, at<char>(record, field), sizeof value);
+        return queue.queueIntItem(header, field.key, field.kind, value);
+    }
+    case ValueForm::Text: {
+        const char* text = at<char>(record, field);
+        const std::string value(text, strnlen(text, field.width > 0 ? field.width - 1 : 0));
+        return queue.queueTextItem(header, value.c_str(), field.kind, field.key);
+    }
+    case ValueForm::WeekTableRows:
+    case ValueForm::WeekTableCells:
+        return writeWeekHourTable(queue, header, weekTableFormOf(field.form),
+                                  at<WeekHourTable>(record, field));
+    }
+    return KYVCODE_E_INVALID_PARAMETER;
+}
+
+void readField(const SettingItem& item, const SettingField& field, void* record) {
+    switch (field.form) {
+    case ValueForm::Number:
+        if (std::optional<int32_t> value = valueNumber(item.value))
+            std::memcpy(at<char>(record, field), &*value, sizeof *value);
+        return;
+    case ValueForm::Text: {
+        char* text = at<char>(record, field);
+        const size_t length = item.value == nullptr ? 0 : strnlen(item.value, field.width - 1);
+        if (length > 0)
+            std::memcpy(text, item.value, length);
+        text[length] = '\0';
+        return;
+    }
+    case ValueForm::WeekTableRows:
+    case ValueForm::WeekTableCells:
+        readWeekHourTable(&item, at<WeekHourTable>(record, field));
+        return;
+    }
+}
+
+} // namespace
+
+int FieldTable::check(const void* record) const {
+    if (record == nullptr)
+        return KYVCODE_E_INVALID_PARAMETER;
+    for (const SettingField& field : fields_)
+        if (isWeekTable(field.form) &&
+            !isSendableWeekHourTable(*at<WeekHourTable>(record, field), weekTableFormOf(field.form)))
+            return KYVCODE_E_INVALID_PARAMETER;
+    return KYVCODE_S_OKAY;
+}
+
+int FieldTable::write(SettingQueue& queue, const SettingHeader& header, const void* record) const {
+    if (int result = check(record); result != KYVCODE_S_OKAY)
+        return result;
+    for (const SettingField& field : fields_)
+        if (int result = queueField(queue, header, field, record); result != KYVCODE_S_OKAY)
+            return result;
+    return KYVCODE_S_OKAY;
+}
+
+void FieldTable::read(const SettingItem& item, void* record) const {
+    for (const SettingField& field : fields_)
+        if (isWeekTable(field.form) || (item.kind == field.kind && keyMatches(field.key, item.key)))
+            readField(item, field, record);
+}
+
+} // namespace quorsetting

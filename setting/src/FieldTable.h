@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "QuorSDK.h"
+#include "SettingQueue.h"
+
+namespace quorsetting {
+
+// How a field's value is written as an item text and read back.
+enum class ValueForm {
+    // A 32-bit integer written "%d"; a reply value that starts with no number leaves the field.
+    Number,
+    // A text of fixed width with its terminator; written up to the terminator, read cut to the width.
+    Text,
+    // A WeekHourTable with its day rows one item per row, or one item per cell; every reply item goes to
+    // the table reader, which takes both forms.
+    WeekTableRows,
+    WeekTableCells,
+};
+
+// One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and
+// "unit=N" pairs) and where it lies in the record. A reply item fills the field when its kind is the field's
+// and every name of the field's key has the same number in the item's key (a name the item's key lacks
+// counts as 0).
+struct SettingField {
+    int32_t kind;
+    const char* key;
+    ValueForm form;
+    size_t offset;
+    size_t width;
+};
+
+// A record described once, field by field: the writer queues the fields in table order and the reader
+// applies each reply item to the fields it matches. Items that match no field are ignored.
+class FieldTable {
+public:
+    constexpr explicit FieldTable(std::span<const SettingField> fields) : fields_(fields) {}
+
+    // 1 when every field can be sent as the record holds it, else the writer's error (1004).
+    int check(const void* record) const;
+    // Checks the record, then queues its fields stamped with the header; stops at the first item not taken
+    // and returns that result. 1004 for a null record.
+    int write(SettingQueue& queue, const SettingHeader& header, const void* record) const;
+    // Applies one reply item to the record.
+    void read(const SettingItem& item, void* record) const;
+
+private:
+    std::span<const SettingField> fields_;
+};
+
+} // namespace quorsetting

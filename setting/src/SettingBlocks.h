@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "FieldTable.h"
+
+namespace quorsetting {
+
+// A member of a group record: its setting id and the byte position of its block in the group's record.
+struct GroupMember {
+    int32_t id;
+    size_t offset;
+};
+
+// Reads one reply item of a list into the list's record (entries after the count and maximum items).
+using ListEntryReader = void (*)(const SettingItem& item, void* record);
+
+// The record descriptions of the setting ids the library serves, looked up by id; the record of an action
+// that writes or reads no setting of its own is looked up under minus its action code. An id without one is
+// not served yet.
+const FieldTable* fieldTableOf(int32_t id);
+std::span<const GroupMember> groupMembersOf(int32_t id);
+ListEntryReader listEntryReaderOf(int32_t id);
+
+// Reads one reply item of a group read into the member block its setting id names; items of other ids are
+// ignored.
+void readGroupItem(std::span<const GroupMember> members, const SettingItem& item, void* record);
+// 1 when every member block can be sent as the record holds it, else the members' error (1004).
+int checkGroup(std::span<const GroupMember> members, const void* record);
+// Checks every member block, then queues them in member order, each stamped with its own setting id.
+int writeGroup(SettingQueue& queue, SettingHeader header, std::span<const GroupMember> members,
+               const void* record);
+
+} // namespace quorsetting

@@ -1,0 +1,106 @@
+#include "SettingOptions.h"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+
+#include "EmulatorOptions.h"
+
+namespace emulator {
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, out);
+    return !text.empty() && error == std::errc() && rest == end;
+}
+
+// The lines of a file, without line ends; blank lines and lines starting with '#' are left out.
+bool readLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() != '#')
+            lines.push_back(line);
+    }
+    return true;
+}
+
+bool addRecord(const std::string& line, std::vector<SettingRecord>& records, std::string& error) {
+    auto record = SettingRecord::parse(line, error);
+    if (!record)
+        return false;
+    records.push_back(std::move(*record));
+    return true;
+}
+
+// "NAME=GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT"
+bool addReply(const std::string& text, SettingOptions& options, std::string& error) {
+    const std::size_t equals = text.find('=');
+    int name = 0;
+    if (equals == std::string::npos || !parseInt(text.substr(0, equals), name)) {
+        error = "expected NAME=GROUP/UID/ITEM...:TEXT";
+        return false;
+    }
+    return addRecord(text.substr(equals + 1), options.replies[name], error);
+}
+
+// "GROUP/UID=CODE"
+bool addStatus(const std::string& text, SettingOptions& options, std::string& error) {
+    const std::size_t slash = text.find('/');
+    const std::size_t equals = text.find('=');
+    int group = 0, uid = 0, code = 0;
+    if (slash == std::string::npos || equals == std::string::npos || equals < slash ||
+        !parseInt(text.substr(0, slash), group) ||
+        !parseInt(text.substr(slash + 1, equals - slash - 1), uid) ||
+        !parseInt(text.substr(equals + 1), code) || code < 100 || code > 999) {
+        error = "expected GROUP/UID=CODE";
+        return false;
+    }
+    options.statuses[{group, uid}] = code;
+    return true;
+}
+
+template <typename Add> bool forEachLine(const std::string& path, Add add, std::string& error) {
+    std::vector<std::string> lines;
+    if (!readLines(path, lines, error))
+        return false;
+    for (const std::string& line : lines)
+        if (!add(line)) {
+            error = line + ": " + error;
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+bool isSettingOption(const std::string& name) {
+    static const std::set<std::string> kNames = {"--setting-file", "--ptz-setting-file", "--setting-reply",
+                                                 "--setting-reply-file", "--setting-status"};
+    return kNames.contains(name);
+}
+
+bool applySettingOption(const std::string& name, const std::string& value, EmulatorOptions& options,
+                        std::string& error) {
+    if (name == "--setting-file" || name == "--ptz-setting-file") {
+        auto& records = name == "--setting-file" ? options.settings : options.ptzSettings;
+        return forEachLine(
+            value, [&](const std::string& line) { return addRecord(line, records, error); }, error);
+    }
+    if (name == "--setting-reply")
+        return addReply(value, options.setting, error);
+    if (name == "--setting-reply-file")
+        return forEachLine(
+            value, [&](const std::string& line) { return addReply(line, options.setting, error); }, error);
+    return addStatus(value, options.setting, error);
+}
+
+} // namespace emulator

@@ -1,0 +1,99 @@
+#include "SettingResponder.h"
+
+#include <string>
+
+namespace emulator {
+
+namespace {
+
+constexpr int kSettingAction = 15;
+constexpr int kWriteRequest = 35;
+
+XmlReplyWriter::Attributes sectionAttributes(int name, std::optional<int> group, std::optional<int> uid) {
+    XmlReplyWriter::Attributes attributes{{"name", std::to_string(name)}};
+    if (group)
+        attributes.emplace_back("group", std::to_string(*group));
+    if (uid)
+        attributes.emplace_back("uid", std::to_string(*uid));
+    return attributes;
+}
+
+// Group 0 and uid -1 stand for none.
+XmlReplyWriter::Attributes entryAttributes(int name, int group, int uid) {
+    return sectionAttributes(name, group == 0 ? std::nullopt : std::optional<int>(group),
+                             uid == -1 ? std::nullopt : std::optional<int>(uid));
+}
+
+SettingResponder::Response emptyResponse(const SettingDocument::Request& request) {
+    return {sectionAttributes(request.name, request.group, request.uid), {}};
+}
+
+// An Item without text and without attributes besides its name asks for that item (name 0: the whole entry),
+// except in a write Request, where every Item is a value to keep.
+bool isRead(const SettingDocument::Request& request, const SettingDocument::Item& item) {
+    return request.name != kWriteRequest && item.text.empty() && item.attributes.empty();
+}
+
+} // namespace
+
+std::optional<int> SettingResponder::faultOf(const SettingDocument& document) const {
+    for (const SettingDocument::Request& request : document.requests()) {
+        const auto found = options_.statuses.find({request.group.value_or(0), request.uid.value_or(-1)});
+        if (found != options_.statuses.end())
+            return found->second;
+    }
+    return std::nullopt;
+}
+
+std::vector<SettingResponder::Response> SettingResponder::answer(int actionName,
+                                                                 const SettingDocument::Request& request) {
+    return actionName == kSettingAction ? scriptedReply(request) : converse(request);
+}
+
+std::vector<SettingResponder::Response>
+SettingResponder::scriptedReply(const SettingDocument::Request& request) const {
+    const auto found = options_.replies.find(request.name);
+    if (found == options_.replies.end())
+        return {emptyResponse(request)};
+    std::vector<Response> responses;
+    const SettingRecord* previous = nullptr;
+    for (const SettingRecord& item : found->second) {
+        if (previous == nullptr || previous->group != item.group || previous->uid != item.uid)
+            responses.push_back({entryAttributes(request.name, item.group, item.uid), {}});
+        responses.back().items.push_back(item);
+        previous = &item;
+    }
+    return responses;
+}
+
+std::vector<SettingResponder::Response> SettingResponder::converse(const SettingDocument::Request& request) {
+    const int group = request.group.value_or(0);
+    std::vector<const SettingDocument::Item*> reads;
+    for (const SettingDocument::Item& item : request.items) {
+        if (isRead(request, item))
+            reads.push_back(&item);
+        else
+            store_.write(
+                SettingRecord{group, request.uid.value_or(-1), item.name, item.attributes, item.text});
+    }
+    // A read without uid answers every entry of the group, as a recorder answers a table.
+    const std::vector<int> uids = request.uid ? std::vector<int>{*request.uid} : store_.uids(group);
+    std::vector<Response> responses;
+    for (int uid : uids) {
+        Response response{sectionAttributes(request.name, request.group,
+                                            uid == -1 ? std::nullopt : std::optional<int>(uid)),
+                          {}};
+        for (const SettingDocument::Item* read : reads) {
+            const std::vector<SettingRecord> found =
+                read->name == 0 ? store_.entry(group, uid) : store_.items(group, uid, read->name);
+            response.items.insert(response.items.end(), found.begin(), found.end());
+        }
+        if (!response.items.empty())
+            responses.push_back(std::move(response));
+    }
+    if (responses.empty())
+        responses.push_back(emptyResponse(request));
+    return responses;
+}
+
+} // namespace emulator

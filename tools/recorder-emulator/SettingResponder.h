@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "SettingDocument.h"
+#include "SettingOptions.h"
+#include "SettingStore.h"
+#include "XmlReplyWriter.h"
+
+namespace emulator {
+
+// Answers the Requests of one settings document as a recorder does: reads and writes of the store under
+// Action 12, scripted replies under Action 15 (which change no store), and the entry faults.
+class SettingResponder {
+public:
+    struct Response {
+        XmlReplyWriter::Attributes attributes;
+        std::vector<SettingRecord> items;
+    };
+
+    SettingResponder(const SettingOptions& options, SettingStore& store) : options_(options), store_(store) {}
+
+    // The HTTP status for a document holding a Request of a faulty entry.
+    std::optional<int> faultOf(const SettingDocument& document) const;
+    // The Responses to one Request, in order; writes reach the store on the way.
+    std::vector<Response> answer(int actionName, const SettingDocument::Request& request);
+
+private:
+    std::vector<Response> scriptedReply(const SettingDocument::Request& request) const;
+    std::vector<Response> converse(const SettingDocument::Request& request);
+
+    const SettingOptions& options_;
+    SettingStore& store_;
+};
+
+} // namespace emulator
