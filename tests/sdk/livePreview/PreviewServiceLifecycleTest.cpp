@@ -57,7 +57,7 @@ struct OneProcessor {
 
 TEST(PreviewServiceLifecycleTest, ASecondServicesStreamIsDecodedAndDeliveredByTheThreadsAlreadyRunning) {
     const OneProcessor oneProcessor;
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     KyvPreviewInfo first = previewOf(1, KYV_PREVIEW_DECODE_VIDEO);
     ASSERT_EQ(KYVCODE_S_OKAY, session.start(first));
