@@ -525,6 +525,29 @@ typedef struct IpCamActiveIpRequest {
     IpCamActiveIpInfo* settings;
 } IpCamActiveIpRequest;
 
+/* Control options of the backup service (service type 11). */
+enum {
+    KYVOPT_BACKUP_QUERY_PERIOD = 114,
+    KYVOPT_BACKUP_START = 115,
+    KYVOPT_BACKUP_STOP = 116,
+    KYVOPT_BACKUP_QUERY_PLAYER = 117,
+    KYVOPT_BACKUP_GET_PLAYER = 118
+};
+
+/* A period of some cameras' recordings (options 114 and 115). The period query writes `size` and
+ * `progressUnit` (bytes per progress step, 1048576 when 0); `userData` is the data of the backup's events.
+ * `resumeDownload` above 0 keeps or continues files already in the folder, else they are fetched again. */
+typedef struct KyvBackupPeriod {
+    uint32_t cameraCount;
+    int32_t* cameras;
+    KyvTime startTime;
+    KyvTime endTime;
+    uint32_t size;
+    uint32_t progressUnit;
+    void* userData;
+    int32_t resumeDownload;
+} KyvBackupPeriod;
+
 #ifdef __cplusplus
 static_assert(sizeof(IpCamSearchResult) == 872, "IpCamSearchResult is 872 bytes");
 static_assert(sizeof(IpCamActiveIpInfo) == 1708, "IpCamActiveIpInfo is 1708 bytes");

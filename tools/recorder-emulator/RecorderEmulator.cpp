@@ -13,7 +13,8 @@ RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
       mediaRoutes_(options, state_, clips_), recordingRoutes_(options, state_, clips_),
       controlRoutes_(streams_, state_, recorder_, mediaRoutes_), settingRoutes_(options, state_),
       searchRoutes_(state_, streams_), toolRoutes_(options.tool, state_, streams_),
-      twoWayAudioRoutes_(options.tool, state_), server_(routes_, options.faults, recorder_, stopper_) {
+      twoWayAudioRoutes_(options.tool, state_), backupRoutes_(state_),
+      server_(routes_, options.faults, recorder_, stopper_) {
     deviceRoutes_.install(routes_);
     mediaRoutes_.install(routes_);
     recordingRoutes_.install(routes_);
@@ -22,6 +23,7 @@ RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     searchRoutes_.install(routes_);
     toolRoutes_.install(routes_);
     twoWayAudioRoutes_.install(routes_);
+    backupRoutes_.install(routes_);
 }
 
 int RecorderEmulator::run() {

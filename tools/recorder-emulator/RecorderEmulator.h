@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupRoutes.h"
 #include "CameraClips.h"
 #include "ControlRoutes.h"
 #include "DeviceRoutes.h"
@@ -46,6 +47,7 @@ private:
     SearchRoutes searchRoutes_;
     ToolRoutes toolRoutes_;
     TwoWayAudioRoutes twoWayAudioRoutes_;
+    BackupRoutes backupRoutes_;
     HttpServer server_;
 };
 

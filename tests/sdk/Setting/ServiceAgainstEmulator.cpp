@@ -50,4 +50,8 @@ std::vector<std::string> ServiceAgainstEmulator::postedBodies(const std::string&
     return bodies;
 }
 
+std::vector<std::string> ServiceAgainstEmulator::recordedRequests() const {
+    return testsupport::RecorderEmulatorProcess::readRecord(recordPath_);
+}
+
 } // namespace servicetest

@@ -33,6 +33,8 @@ protected:
     testsupport::RecorderEmulatorProcess& emulator() { return *emulator_; }
     // The bodies of the POSTs the emulator received for this path, in order.
     std::vector<std::string> postedBodies(const std::string& path) const;
+    // Every request the emulator received, head and body, in order.
+    std::vector<std::string> recordedRequests() const;
 
 private:
     testsupport::ScratchFolder scratch_;

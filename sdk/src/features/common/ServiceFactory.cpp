@@ -5,6 +5,7 @@
 
 #include "features/DataSearch/DataSearchService.h"
 #include "features/Setting/SettingService.h"
+#include "features/backup/BackupService.h"
 #include "features/alarmMessage/AlarmMessageService.h"
 #include "features/ipcamSearch/IPCamSearchService.h"
 #include "features/livePreview/PreviewService.h"
@@ -34,7 +35,7 @@ constexpr ServiceTypeEntry kServiceTypes[] = {
     {ServiceClassId::kPtz, &PtzService::create},  // 8 PTZ
     {ServiceClassId::kAlarmMessage, &AlarmMessageService::create}, // 9 alarm messages
     {ServiceClassId::kTool, &ToolService::create}, // 10 upload, download, two-way audio
-    {ServiceClassId::kBackup, nullptr},       // 11 backup
+    {ServiceClassId::kBackup, &BackupService::create}, // 11 backup
     {ServiceClassId::kIpCamSearch, &IPCamSearchService::create}, // 12 camera search on the recorder's network
 };
 static_assert(std::size(kServiceTypes) ==
