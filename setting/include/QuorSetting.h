@@ -46,12 +46,75 @@ typedef struct CameraSettingList {
     void* records;
 } CameraSettingList;
 
+
+/* The firmware versions of a recorder (setting 1000001, read only). */
+typedef struct VersionRecord {
+    char firmwareVersion[32];
+    char ipCameraModuleVersion[32];
+    char k125t142[32];
+    char k66[32];
+} VersionRecord;
+
+/* The device information of a recorder (action 78, read only); callers clear it before the call. */
+typedef struct DeviceInformationRecord {
+    char k147[32];
+    char k146[32];
+    char k148[32];
+    char k125[32];
+    int32_t k70t14;
+    int32_t k38t44;
+    int32_t k38t106;
+    int32_t k70t104;
+    int32_t k70t110;
+    int32_t k70t111;
+    int32_t k44;
+    char k145[32];
+    char k149[128];
+    int32_t k70t75;
+    int32_t k70t69;
+    char k21[128];
+    int32_t k38t107;
+    int32_t k38t108;
+    int32_t k38t109;
+    int32_t k70t82;
+    int32_t k70t55;
+    int32_t k70t106;
+    char k66t106[32];
+} DeviceInformationRecord;
+
+/* The running state of a recorder (action 92, read only). Bandwidths in bytes per second; the temperature
+ * is a decimal text in Celsius for unit 0, else Fahrenheit. */
+typedef struct SystemInformationRecord {
+    int32_t receivedBandwidth;
+    int32_t transmittingBandwidth;
+    char temperature[32];
+    char k39[32];
+    int32_t temperatureUnit;
+    int32_t k70t37;
+    char k115t39[12][32];
+} SystemInformationRecord;
+
+/* The head of a table of entries the caller allocates: `count` entries in use, room for `capacity` (a list
+ * read replaces it with the recorder's maximum), the first entry at `entries`. Every entry starts with its
+ * id, -1 for a free entry. */
+typedef struct SettingListHeader {
+    int32_t count;
+    int32_t capacity;
+    void* entries;
+} SettingListHeader;
+
 #ifdef __cplusplus
 static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
 static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
+static_assert(sizeof(VersionRecord) == 128, "VersionRecord is four texts of 32");
+static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
+static_assert(sizeof(SystemInformationRecord) == 464, "SystemInformationRecord is 464 bytes");
 #else
 _Static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
 _Static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
+_Static_assert(sizeof(VersionRecord) == 128, "VersionRecord is four texts of 32");
+_Static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
+_Static_assert(sizeof(SystemInformationRecord) == 464, "SystemInformationRecord is 464 bytes");
 #endif
 
 /* Reads the setting (for a group id, its members) from the recorder into `record`, the setting's record.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "OsTimeText.h"
 #include "ReplyReaders.h"
 #include "WeekHourTableItems.h"
 
@@ -53,6 +54,12 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
     case ValueForm::WeekTableCells:
         return writeWeekHourTable(queue, header, weekTableFormOf(field.form),
                                   at<WeekHourTable>(record, field));
+    case ValueForm::OsTimeText:
+    case ValueForm::OsTimeTextCountingDashes: {
+        KyvTime time{};
+        std::memcpy(&time, at<char>(record, field), sizeof time);
+        return queue.queueTextItem(header, osTimeText(time).c_str(), field.kind, field.key);
+    }
     }
     return KYVCODE_E_INVALID_PARAMETER;
 }
@@ -75,6 +82,14 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
     case ValueForm::WeekTableCells:
         readWeekHourTable(&item, at<WeekHourTable>(record, field));
         return;
+    case ValueForm::OsTimeText:
+    case ValueForm::OsTimeTextCountingDashes: {
+        KyvTime time{};
+        std::memcpy(&time, at<char>(record, field), sizeof time);
+        readOsTimeText(item.value, field.form == ValueForm::OsTimeTextCountingDashes, time);
+        std::memcpy(at<char>(record, field), &time, sizeof time);
+        return;
+    }
     }
 }
 

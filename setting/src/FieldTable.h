@@ -19,6 +19,10 @@ enum class ValueForm {
     // the table reader, which takes both forms.
     WeekTableRows,
     WeekTableCells,
+    // A KyvTime as one "NAME-WORD-WORD" text; the counting form takes a reply text only with exactly two
+    // dashes.
+    OsTimeText,
+    OsTimeTextCountingDashes,
 };
 
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "QuorSetting.h"
+#include "SystemRecords.h"
 
 namespace quorsetting {
 
@@ -20,6 +21,12 @@ constexpr FieldTable kWeekRowsTable{kWeekRows};
 constexpr FieldTable kWeekCellsTable{kWeekCells};
 
 constexpr BlockEntry kBlocks[] = {
+    {-76, &kClockReadTable},
+    {-78, &kDeviceInformationTable},
+    {-79, &kClockWriteTable},
+    {-92, &kSystemInformationTable},
+    {-198, &kFactoryResetTable},
+    {1000001, &kVersionTable},
     {1320002, &kWeekRowsTable},
     {2130003, &kWeekCellsTable},
     {3100002, &kWeekRowsTable},

@@ -27,17 +27,22 @@ std::string temporaryFile() {
     return pattern;
 }
 
-// Runs xmllint on the text and returns its standard output and exit status.
-std::string runXmllint(const std::string& arguments, const std::string& text, int& status) {
-    const std::string path = temporaryFile();
-    std::ofstream(path, std::ios::binary) << text;
+std::string runCommand(const std::string& command, int& status) {
     std::string output;
-    FILE* pipe = ::popen(("xmllint " + arguments + " " + path + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = ::popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
     size_t got = 0;
     while (pipe != nullptr && (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
         output.append(buffer.data(), got);
     status = pipe == nullptr ? -1 : ::pclose(pipe);
+    return output;
+}
+
+// Runs xmllint on the text and returns its standard output and exit status.
+std::string runXmllint(const std::string& arguments, const std::string& text, int& status) {
+    const std::string path = temporaryFile();
+    std::ofstream(path, std::ios::binary) << text;
+    std::string output = runCommand("xmllint " + arguments + " " + path + " 2>/dev/null", status);
     ::unlink(path.c_str());
     return output;
 }
@@ -116,6 +121,22 @@ std::string xpath(const std::string& body, const std::string& expression) {
     while (!value.empty() && value.back() == '\n')
         value.pop_back();
     return value;
+}
+
+std::string decodeRecord(const void* record, size_t size, const std::string& expression) {
+    const std::string data = temporaryFile();
+    const std::string script = temporaryFile();
+    std::ofstream(data, std::ios::binary)
+        .write(static_cast<const char*>(record), static_cast<std::streamsize>(size));
+    std::ofstream(script) << "import struct, sys\nd = open(sys.argv[1], 'rb').read()\nprint(" << expression
+                          << ")\n";
+    int status = 0;
+    std::string value = runCommand("python3 " + script + " " + data, status);
+    std::remove(data.c_str());
+    std::remove(script.c_str());
+    while (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return status == 0 ? value : "python3 failed: " + value;
 }
 
 } // namespace settingtest
