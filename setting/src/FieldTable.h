@@ -23,6 +23,9 @@ enum class ValueForm {
     // dashes.
     OsTimeText,
     OsTimeTextCountingDashes,
+    // A size unit (4 TB, 3 GB, 2 MB, 1 KB) sent as its name; another number goes as an empty text, another
+    // text reads as 0.
+    CapacityUnit,
 };
 
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and
