@@ -3,10 +3,14 @@
 // frames delivered against frames sent and the SDK process's CPU seconds per delivered frame, and, in the
 // same run, the CPU time of decoding the same frames directly with libjpeg-turbo (to planar YUV, then packed
 // to YUY2). Meant to run pinned to two cores: taskset -c 0,1 bin/preview_bench
+// Beside it, while those streams run: the gaps between the pictures of one paced stream (a frame pool of
+// 15 or more decodes by the frames' times, 40 ms apart at 25 frames per second), and how long a video
+// pause or resume call (option 10) takes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -99,22 +103,28 @@ struct Recorder {
     }
 };
 
+// Decoding streams of cameras 0 to `cameras` - 1.
+std::vector<KyvPreviewInfo> streamsOfCameras(int cameras, int32_t decodeMode) {
+    std::vector<KyvPreviewInfo> streams(static_cast<size_t>(cameras));
+    for (int i = 0; i < cameras; ++i) {
+        streams[size_t(i)].cameraUid = i;
+        streams[size_t(i)].decodeMode = decodeMode;
+    }
+    return streams;
+}
+
 // Starts and stops streams of one preview service.
 struct Preview {
     KyvHandle device;
     KyvHandle service = nullptr;
     std::vector<KyvPreviewInfo> streams;
 
-    Preview(KyvHandle device, KyvPreviewFrameCallback callback, int cameras, int32_t decodeMode)
-        : device(device) {
+    Preview(KyvHandle device, KyvPreviewFrameCallback callback, std::vector<KyvPreviewInfo> started)
+        : device(device), streams(std::move(started)) {
         kyvOpenService(&service, device, 1, nullptr);
         kyvControl(service, 3, reinterpret_cast<intptr_t>(callback), 0);
-        streams.resize(size_t(cameras));
-        for (int i = 0; i < cameras; ++i) {
-            streams[size_t(i)].cameraUid = i + 1;
-            streams[size_t(i)].decodeMode = decodeMode;
-        }
-        kyvControl(service, 6, cameras, reinterpret_cast<intptr_t>(streams.data()));
+        kyvControl(service, 6, static_cast<intptr_t>(streams.size()),
+                   reinterpret_cast<intptr_t>(streams.data()));
     }
     ~Preview() {
         kyvControl(service, 7, static_cast<intptr_t>(streams.size()),
@@ -140,7 +150,7 @@ void TurboJpegDecode(benchmark::State& state) {
         return;
     }
     {
-        Preview capture(r.device, captureFrame, 1, KYV_PREVIEW_DECODE_NONE);
+        Preview capture(r.device, captureFrame, streamsOfCameras(1, KYV_PREVIEW_DECODE_NONE));
         waitUntil(
             [] {
                 std::lock_guard lock(capturedMutex);
@@ -209,7 +219,7 @@ void SdkPreview(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        Preview preview(r.device, countPicture, kCameras, KYV_PREVIEW_DECODE_VIDEO);
+        Preview preview(r.device, countPicture, streamsOfCameras(kCameras, KYV_PREVIEW_DECODE_VIDEO));
         std::this_thread::sleep_for(kWarmUp);
         const long sentBefore = r.emulator.stateValue("frames");
         const long deliveredBefore = delivered.load();
@@ -235,8 +245,86 @@ void SdkPreview(benchmark::State& state) {
     }
 }
 
+std::mutex pacedMutex;
+std::vector<Clock::time_point> pacedArrivals;
+
+void recordPacedPicture(KyvHandle, KyvUserDefinedData, KyvFrameData*) {
+    std::lock_guard lock(pacedMutex);
+    pacedArrivals.push_back(Clock::now());
+}
+
+double medianMilliseconds(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// One stream with a frame pool of 20 among the 36 busy ones: the median gap between its pictures.
+void PacedPictureGap(benchmark::State& state) {
+    Recorder& r = recorder();
+    if (r.device == nullptr) {
+        state.SkipWithError("no recorder");
+        return;
+    }
+    for (auto _ : state) {
+        Preview busy(r.device, countPicture, streamsOfCameras(kCameras - 1, KYV_PREVIEW_DECODE_VIDEO));
+        std::vector<KyvPreviewInfo> pacedStream = streamsOfCameras(1, KYV_PREVIEW_DECODE_VIDEO);
+        pacedStream[0].frameBufferCount = 20;
+        Preview paced(r.device, recordPacedPicture, pacedStream);
+        std::this_thread::sleep_for(kWarmUp);
+        {
+            std::lock_guard lock(pacedMutex);
+            pacedArrivals.clear();
+        }
+        std::this_thread::sleep_for(kWindow);
+        std::vector<double> gaps;
+        {
+            std::lock_guard lock(pacedMutex);
+            for (size_t i = 1; i < pacedArrivals.size(); ++i)
+                gaps.push_back(
+                    std::chrono::duration<double, std::milli>(pacedArrivals[i] - pacedArrivals[i - 1])
+                        .count());
+        }
+        const double median = medianMilliseconds(gaps);
+        state.counters["pictures"] = double(gaps.size() + 1);
+        state.counters["median_gap_ms"] = median;
+        std::printf("paced stream: %zu pictures, median gap %.1f ms (frames %.1f ms apart)\n",
+                    gaps.size() + 1, median, 1000.0 / kFramesPerSecond);
+    }
+}
+
+// Option 10 on a running stream among the 36: pause, then resume, 50 times; the median and the longest call.
+void VideoPauseCall(benchmark::State& state) {
+    Recorder& r = recorder();
+    if (r.device == nullptr) {
+        state.SkipWithError("no recorder");
+        return;
+    }
+    for (auto _ : state) {
+        Preview preview(r.device, countPicture, streamsOfCameras(kCameras, KYV_PREVIEW_DECODE_VIDEO));
+        std::this_thread::sleep_for(kWarmUp);
+        const auto handle = reinterpret_cast<intptr_t>(preview.streams[0].streamHandle);
+        std::vector<double> calls;
+        for (int round = 0; round < 50; ++round)
+            for (intptr_t pause : {1, 0}) {
+                const Clock::time_point start = Clock::now();
+                kyvControl(preview.service, 10, handle, pause);
+                calls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        const double longest = *std::max_element(calls.begin(), calls.end());
+        state.counters["median_call_ms"] = medianMilliseconds(calls);
+        state.counters["longest_call_ms"] = longest;
+        std::printf("option 10: %zu calls, median %.3f ms, longest %.3f ms\n", calls.size(),
+                    medianMilliseconds(calls), longest);
+    }
+}
+
 BENCHMARK(TurboJpegDecode)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(SdkPreview)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(PacedPictureGap)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(VideoPauseCall)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

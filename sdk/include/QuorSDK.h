@@ -38,12 +38,14 @@ enum {
     KYV_TIME_IOS = 2
 };
 
-/* Frame types of a frame header. */
+/* Frame types of a frame header. Playback records also carry the empty record (0) and the end mark. */
 enum {
+    KYV_FRAME_TYPE_NONE = 0,
     KYV_FRAME_TYPE_KEY = 16,
     KYV_FRAME_TYPE_PREDICTED = 32,
     KYV_FRAME_TYPE_AUDIO = 64,
-    KYV_FRAME_TYPE_POS = 128
+    KYV_FRAME_TYPE_POS = 128,
+    KYV_FRAME_TYPE_END = 0x100
 };
 
 /* A frame handed to the preview callbacks: the fields of the recorder's frame header with the data address
@@ -102,6 +104,113 @@ typedef struct KyvPreviewInfo {
     /* FourCC of decoded video, "YUY2" or "RGB3"; anything else means "YUY2". */
     uint32_t outputFormat;
 } KyvPreviewInfo;
+
+/* Flags of a playback request. */
+enum {
+    KYV_PLAYBACK_FLAG_DECODE_VIDEO = 0x1,
+    KYV_PLAYBACK_FLAG_DECODE_AUDIO = 0x2,
+    /* Decoded frames wait in a queue of GOP-count entries and reach the callback from the callback thread. */
+    KYV_PLAYBACK_FLAG_DECODED_QUEUE = 0x4,
+    /* The list request is marked "INFALLIBLE". */
+    KYV_PLAYBACK_FLAG_INFALLIBLE = 0x100,
+    KYV_PLAYBACK_FLAG_NO_FULL_DECODE = 0x200,
+    /* Whole GOPs stay in memory (the received-frame queue) instead of storage files. */
+    KYV_PLAYBACK_FLAG_GOPS_IN_MEMORY = 0x800
+};
+
+/* Data request types of a playback request. */
+enum {
+    KYV_PLAYBACK_WHOLE_GOPS = 0,
+    KYV_PLAYBACK_KEY_FRAMES = 1
+};
+
+/* One playback stream of options 16, 17 and 200, owned by the caller. Clients build it zeroed, with flags 0xA07
+ * and a GOP count of 10. */
+typedef struct KyvPlaybackInfo {
+    /* Camera on the recorder, the first number of the media list name. */
+    int32_t cameraId;
+    int32_t secondaryId;
+    /* Zero-terminated UTF-8: the client's temporary folder. */
+    char path[256];
+    KyvTime beginTime;
+    KyvTime endTime;
+    /* Entries of each frame queue of the stream; 0 means 5. */
+    int32_t gopCount;
+    KyvUserDefinedData userData;
+    /* Written by the service: the stream, or null when it could not be opened. */
+    KyvHandle streamHandle;
+    /* KYV_PLAYBACK_WHOLE_GOPS or KYV_PLAYBACK_KEY_FRAMES; other values mean whole GOPs. */
+    int32_t dataRequestType;
+    /* KYV_PLAYBACK_FLAG_* */
+    uint32_t flags;
+    int32_t reserved;
+    int32_t qualityMode;
+    /* FourCC of decoded video, "YUY2" or "RGB3"; anything else means "YUY2". */
+    uint32_t outputFormat;
+} KyvPlaybackInfo;
+
+/* A frame record of playback as handed to the media callback: the recorder's 32-byte prefix, then the frame
+ * header in the 32-bit layout whose `data` holds the address of the first data byte (null in empty and end
+ * records). The record and its data belong to the SDK. */
+typedef struct KyvFramePackageHeader {
+    /* "06TR" in every record from the recorder; 0 in empty and end records. */
+    uint8_t magic[4];
+    uint8_t reserved4[8];
+    /* Bytes of the record as received, from the magic to the end of its 4-byte trailer. */
+    uint32_t totalLength;
+    uint8_t reserved16[16];
+    KyvFrameData header;
+} KyvFramePackageHeader;
+
+/* One time window of a snapshot (option 31), owned by the caller; an array of them per call. */
+typedef struct KyvSnapshotInfo {
+    int32_t cameraId;
+    int32_t secondaryId;
+    KyvTime beginTime;
+    KyvTime endTime;
+    /* As the flags of KyvPlaybackInfo. */
+    uint32_t flags;
+    /* Cleared by the service; the record received for the window. */
+    KyvFramePackageHeader* record;
+    /* Handed to the media callback with the window's record. */
+    KyvUserDefinedData userData;
+    uint32_t outputFormat;
+} KyvSnapshotInfo;
+
+/* The playback media callback: the stream, its user data and the record. The result is not used. */
+typedef int32_t (*KyvPlaybackMediaCallback)(KyvHandle stream, KyvUserDefinedData userData,
+                                            KyvFramePackageHeader* record);
+
+/* Control options of the recorded-media playback service (service type 2). */
+enum {
+    KYVOPT_SET_USER_DEFINED_DATA = 2,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_MEDIA_CALL_BACK = 15,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN = 16,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE = 17,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY = 18,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_REVERSE = 19,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_PREVIOUS = 20,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT = 21,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_DATA_REQ_TYPE = 22,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SEEK = 23,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE = 24,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_STOP = 25,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_PLAY_TIME = 26,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_GET_PLAY_TIME = 27,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_SPEED = 28,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_AUDIO = 29,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT = 30,
+    KYVOPT_RECORDED_MEDIA_SNAPSHOT = 31,
+    KYVOPT_RECORDED_MEDIA_SNAPSHOT_CANCEL = 32,
+    KYVOPT_RECORDED_MEDIA_GET_MONTH_STATUS = 33,
+    KYVOPT_RECORDED_MEDIA_GET_DAY_STATUS = 34,
+    KYVOPT_RECORDED_MEDIA_GET_HOUR_STATUS = 35,
+    KYVOPT_RECORDED_MEDIA_SET_SEARCH_CALL_BACK = 38,
+    KYVOPT_RECORDED_MEDIA_START_SEARCH = 39,
+    KYVOPT_RECORDED_MEDIA_GET_SEARCH_RESULT = 40,
+    KYVOPT_RECORDED_MEDIA_STOP_SEARCH = 41,
+    KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_QUALITY_MODE = 200
+};
 
 /* Log targets of kyvSetLogTarget. */
 enum {
@@ -163,6 +272,77 @@ enum {
     KYVOPT_PTZ_SAVE_PRESET = 111,
     KYVOPT_PTZ_SET_SPEED = 112
 };
+
+/* Control options of the tool service (service type 10). Its events reach the message handler with the
+ * service's notify code (option 2) as `data` and the detail as `code`; the progress events 4120003, 4120006
+ * and 4120009 carry their progress text as `data` instead, and the notify code (its low 32 bits) as `code`.
+ * The text stays valid until the next event of the same kind. */
+enum {
+    KYVOPT_TOOL_SET_NOTIFY_CODE = 2,
+    KYVOPT_TOOL_UPLOAD = 81,
+    KYVOPT_TOOL_UPLOAD_ASYNC = 82,
+    KYVOPT_TOOL_DOWNLOAD = 83,
+    KYVOPT_TOOL_CANCEL = 153,
+    KYVOPT_TOOL_TWOWAY_CALLBACK = 154,
+    KYVOPT_TOOL_TWOWAY_START = 155,
+    KYVOPT_TOOL_TWOWAY_STOP = 156,
+    KYVOPT_TOOL_TWOWAY_SEND = 157,
+    KYVOPT_TOOL_REGION_IMAGE_NAME = 158,
+    KYVOPT_TOOL_REGION_IMAGE = 159
+};
+
+/* Sizes of the caller's buffers of the tool service. */
+enum {
+    KYV_TOOL_PATH_TEXT_SIZE = 256,
+    KYV_TOOL_REMOTE_NAME_SIZE = 32,
+    /* Option 158's name buffer; a longer name is cut to 255 characters. */
+    KYV_REGION_IMAGE_NAME_SIZE = 256,
+    /* Option 159's picture buffer; a larger picture is refused with 1006. */
+    KYV_REGION_IMAGE_MAX_SIZE = 2000000
+};
+
+/* The local file of a transfer (options 81 to 83): folder and file name, UTF-8, zero-terminated. A download
+ * is written to folder + "/" + file name. */
+typedef struct ToolDownloadTarget {
+    char folder[KYV_TOOL_PATH_TEXT_SIZE];
+    char fileName[KYV_TOOL_PATH_TEXT_SIZE];
+} ToolDownloadTarget;
+
+/* What option 83 downloads: kind 1 recorder, 2 IP-camera and 3 ONVIF capability file `name`, 4 the e-map
+ * set, 5 the export, 999 another file `name`. */
+typedef struct ToolDownloadRequest {
+    int32_t kind;
+    char name[KYV_TOOL_REMOTE_NAME_SIZE];
+} ToolDownloadRequest;
+
+/* Option 159's record: the two numbers of the picture's name (its visual range), the JPEG frame size (0 when
+ * the data is no JPEG), and the caller's buffer of KYV_REGION_IMAGE_MAX_SIZE bytes with the data's length. */
+typedef struct RegionImageRecord {
+    int32_t visualWidth;
+    int32_t visualHeight;
+    int32_t pictureWidth;
+    int32_t pictureHeight;
+    int32_t dataLength;
+    uint8_t* data;
+} RegionImageRecord;
+
+#ifdef __cplusplus
+static_assert(sizeof(ToolDownloadTarget) == 512, "ToolDownloadTarget is shared by its byte layout");
+static_assert(sizeof(ToolDownloadRequest) == 36, "ToolDownloadRequest is shared by its byte layout");
+#else
+_Static_assert(sizeof(ToolDownloadTarget) == 512, "ToolDownloadTarget is shared by its byte layout");
+_Static_assert(sizeof(ToolDownloadRequest) == 36, "ToolDownloadRequest is shared by its byte layout");
+#endif
+
+/* One chunk of two-way audio: sent by option 157, received through the callback of option 154. */
+typedef struct KyvTwoWayAudio {
+    uint8_t* data;
+    int32_t length;
+} KyvTwoWayAudio;
+
+/* Called on the SDK's delivery thread with the user data of option 155 and one received chunk, oldest first;
+ * the chunk is valid only during the call. */
+typedef int32_t (*KyvTwoWayAudioCallback)(KyvUserDefinedData userData, KyvTwoWayAudio* audio);
 
 /* Control options of the data search (service type 3), the alarm messages (type 9) and the IP-camera
  * search (type 12). */

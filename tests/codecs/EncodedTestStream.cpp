@@ -9,27 +9,15 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-namespace {
-
-std::filesystem::path makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "codec-stream-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        return {};
-    }
-    return pattern;
-}
-
-} // namespace
-
 EncodedTestStream::EncodedTestStream(const std::string& encoder, const std::string& format, int width,
                                      int height, int frames)
-    : width_(width), height_(height), folder_(makeTemporaryFolder()) {
-    if (folder_.empty()) {
+    : width_(width), height_(height) {
+    if (folder_.path().empty()) {
         error_ = "no temporary folder";
         return;
     }
-    const std::filesystem::path stream = folder_ / ("stream." + format);
-    const std::filesystem::path raw = folder_ / "decoded.yuv";
+    const std::filesystem::path stream = folder_.file("stream." + format);
+    const std::filesystem::path raw = folder_.file("decoded.yuv");
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const bool encoded =
         run("ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=s=" + size + ":r=25 -frames:v " +
@@ -40,13 +28,6 @@ EncodedTestStream::EncodedTestStream(const std::string& encoder, const std::stri
     }
     if (readAccessUnits(stream)) {
         readDecoded(raw);
-    }
-}
-
-EncodedTestStream::~EncodedTestStream() {
-    if (!folder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 }
 

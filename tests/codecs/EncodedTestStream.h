@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReferencePacking.h"
+#include "ScratchFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,6 @@ public:
     // "m4v").
     EncodedTestStream(const std::string& encoder, const std::string& format, int width, int height,
                       int frames);
-    ~EncodedTestStream();
     EncodedTestStream(const EncodedTestStream&) = delete;
     EncodedTestStream& operator=(const EncodedTestStream&) = delete;
 
@@ -36,7 +36,7 @@ private:
 
     int width_;
     int height_;
-    std::filesystem::path folder_;
+    testsupport::ScratchFolder folder_;
     std::string error_;
     std::vector<std::vector<uint8_t>> accessUnits_;
     std::vector<referencepacking::Planar420> decoded_;

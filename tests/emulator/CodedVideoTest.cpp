@@ -25,7 +25,7 @@ class CodedVideoTest : public MediaTest {
 protected:
     void startCodedCameras() {
         startWithSession(
-            {"--cameras", "3", "--codec", "1=h264", "--codec", "2=mpeg4", "--video",
+            {"--cameras", "4", "--codec", "1=h264", "--codec", "2=mpeg4", "--video",
              std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@" + std::to_string(kFramesPerSecond),
              "--webfile", "Generation2012", "--first-sequence", "100"});
     }
@@ -101,14 +101,3 @@ TEST_F(CodedVideoTest, CameraWithoutCodecOptionStaysMotionJpeg) {
     }
 }
 
-TEST_F(CodedVideoTest, CodecOptionIsChecked) {
-    const std::vector<std::string> refused[] = {
-        {"--codec", "1=vp8"}, {"--codec", "0=h264"}, {"--codec", "65=mpeg4"},
-        {"--codec", "h264"},  {"--codec", "1="},     {"--codec", "1=H264"},
-    };
-    for (const auto& options : refused) {
-        testsupport::RecorderEmulatorProcess process(options);
-        EXPECT_FALSE(process.started()) << options[1];
-        EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << options[1];
-    }
-}

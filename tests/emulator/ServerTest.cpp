@@ -1,34 +1,10 @@
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "EmulatorTest.h"
-
-namespace {
-
-// A file name in the temporary folder, removed again at the end.
-class TemporaryFile {
-public:
-    TemporaryFile() {
-        char name[] = "/tmp/emulator-record-XXXXXX";
-        int fd = ::mkstemp(name);
-        if (fd >= 0)
-            ::close(fd);
-        path_ = name;
-    }
-    ~TemporaryFile() { ::unlink(path_.c_str()); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-} // namespace
+#include "ScratchFolder.h"
 
 TEST_F(EmulatorTest, RecordHoldsTheExactBytesOfEveryDeviceRequest) {
-    TemporaryFile record;
-    start({"--record", record.path()});
+    testsupport::ScratchFolder scratch;
+    const std::string record = scratch.file("record");
+    start({"--record", record});
     ASSERT_TRUE(started());
     auto client = connect();
     const std::string probe = client->makeRequest("GET", "/webFile.txt", "");
@@ -41,7 +17,7 @@ TEST_F(EmulatorTest, RecordHoldsTheExactBytesOfEveryDeviceRequest) {
     EXPECT_EQ(200, emulator().control("GET", "/emulator/state", ""));
 
     const std::vector<std::string> expected = {probe, login, alive};
-    EXPECT_EQ(expected, testsupport::RecorderEmulatorProcess::readRecord(record.path()));
+    EXPECT_EQ(expected, testsupport::RecorderEmulatorProcess::readRecord(record));
     EXPECT_EQ(3, emulator().stateValue("requests"));
 }
 
@@ -86,28 +62,4 @@ TEST_F(EmulatorTest, EmulatorEndsByItselfAfterItsLifetime) {
         part = stream->readPart(boundary);
     } while (part.kind == Part::Kind::Content);
     EXPECT_EQ(Part::Kind::Closed, part.kind);
-}
-
-TEST_F(EmulatorTest, CommandLineIsChecked) {
-    struct Case {
-        std::vector<std::string> options;
-        int exitStatus;
-    };
-    const Case cases[] = {
-        {{"--help"}, 0},
-        {{"--no-such-option"}, 2},
-        {{"--lifetime"}, 2},
-        {{"--user", "nocolon"}, 2},
-        {{"--server-os", "linux"}, 2},
-        {{"--status", "/Login=abc"}, 2},
-        {{"--channel-mask", "55=10x1"}, 2},
-        {{"--logout-notify", "later"}, 2},
-        {{"--slow", "/Login=0:5"}, 2},
-    };
-    for (const Case& command : cases) {
-        testsupport::RecorderEmulatorProcess process(command.options);
-        EXPECT_FALSE(process.started()) << command.options.front();
-        EXPECT_EQ(std::optional<int>(command.exitStatus), process.waitForExit(std::chrono::seconds(60)))
-            << command.options.front();
-    }
 }

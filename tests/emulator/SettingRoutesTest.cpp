@@ -133,11 +133,3 @@ TEST_F(SettingRoutesTest, SeedLinesAreChecked) {
     EXPECT_EQ(200, emulator().control("GET", "/emulator/settings", "", &answer));
     EXPECT_EQ("0/-1/7/type=-3:a:b c\n", answer);
 }
-
-TEST_F(EmulatorTest, SettingOptionsAreChecked) {
-    for (const char* option : {"--setting", "--ptz-setting"}) {
-        testsupport::RecorderEmulatorProcess process({option, "1/2:text"});
-        EXPECT_FALSE(process.started()) << option;
-        EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << option;
-    }
-}

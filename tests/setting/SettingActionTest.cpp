@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SettingLibraryTest.h"
+#include "WellFormedXml.h"
 
 using namespace settingtest;
 
@@ -26,7 +27,7 @@ TEST_F(SettingActionTest, RelayStatesGoAsAKeyedCountAndIndexedEntries) {
     ASSERT_EQ(1, kyvControlSettingAction(settings(), 96, &states, nullptr));
 
     const std::string body = onlyBody();
-    EXPECT_TRUE(isWellFormed(body)) << body;
+    EXPECT_TRUE(testsupport::isWellFormedXml(body)) << body;
     const std::string request = "/Action[@name=15]/Request[@name=63][not(@group)][not(@uid)]";
     EXPECT_EQ("4", xpath(body, "count(" + request + "/Item)"));
     EXPECT_EQ("3", xpath(body, "string(" + request + "/Item[1][@name=70][@type=69])"));

@@ -1,10 +1,8 @@
 #include "SettingLibraryTest.h"
-
-#include <unistd.h>
+#include "WellFormedXml.h"
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace settingtest {
@@ -17,14 +15,6 @@ constexpr int32_t kPtzService = 8;
 
 int32_t ignoreEvents(KyvHandle, KyvHandle, int32_t, void*, int32_t) {
     return 0;
-}
-
-std::string temporaryFile() {
-    char pattern[] = "/tmp/quor-setting-XXXXXX";
-    const int fd = ::mkstemp(pattern);
-    if (fd >= 0)
-        ::close(fd);
-    return pattern;
 }
 
 std::string runCommand(const std::string& command, int& status) {
@@ -40,11 +30,9 @@ std::string runCommand(const std::string& command, int& status) {
 
 // Runs xmllint on the text and returns its standard output and exit status.
 std::string runXmllint(const std::string& arguments, const std::string& text, int& status) {
-    const std::string path = temporaryFile();
-    std::ofstream(path, std::ios::binary) << text;
-    std::string output = runCommand("xmllint " + arguments + " " + path + " 2>/dev/null", status);
-    ::unlink(path.c_str());
-    return output;
+    const testsupport::ScratchFolder scratch;
+    const std::string path = scratch.write("document.xml", text);
+    return runCommand("xmllint " + arguments + " " + path + " 2>/dev/null", status);
 }
 
 } // namespace
@@ -60,12 +48,10 @@ void SettingLibraryTest::TearDown() {
     kyvRelease();
     if (emulator_)
         emulator_->stop();
-    if (!recordPath_.empty())
-        ::unlink(recordPath_.c_str());
 }
 
 void SettingLibraryTest::startRecorder(std::vector<std::string> options) {
-    recordPath_ = temporaryFile();
+    recordPath_ = scratch_.file("record");
     options.insert(options.begin(), {"--record", recordPath_});
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
     ASSERT_TRUE(emulator_->started());
@@ -109,12 +95,6 @@ std::vector<std::string> SettingLibraryTest::storeListing(const std::string& ser
     return lines;
 }
 
-bool isWellFormed(const std::string& body) {
-    int status = 0;
-    runXmllint("--noout", body, status);
-    return status == 0;
-}
-
 std::string xpath(const std::string& body, const std::string& expression) {
     int status = 0;
     std::string value = runXmllint("--xpath '" + expression + "'", body, status);
@@ -124,16 +104,12 @@ std::string xpath(const std::string& body, const std::string& expression) {
 }
 
 std::string decodeRecord(const void* record, size_t size, const std::string& expression) {
-    const std::string data = temporaryFile();
-    const std::string script = temporaryFile();
-    std::ofstream(data, std::ios::binary)
-        .write(static_cast<const char*>(record), static_cast<std::streamsize>(size));
-    std::ofstream(script) << "import struct, sys\nd = open(sys.argv[1], 'rb').read()\nprint(" << expression
-                          << ")\n";
+    const testsupport::ScratchFolder scratch;
+    const std::string data = scratch.write("record.bin", std::string(static_cast<const char*>(record), size));
+    const std::string script = scratch.write(
+        "decode.py", "import struct, sys\nd = open(sys.argv[1], 'rb').read()\nprint(" + expression + ")\n");
     int status = 0;
     std::string value = runCommand("python3 " + script + " " + data, status);
-    std::remove(data.c_str());
-    std::remove(script.c_str());
     while (!value.empty() && value.back() == '\n')
         value.pop_back();
     return status == 0 ? value : "python3 failed: " + value;

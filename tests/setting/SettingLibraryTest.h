@@ -11,6 +11,7 @@
 
 #include "QuorSetting.h"
 #include "RecorderEmulatorProcess.h"
+#include "ScratchFolder.h"
 
 namespace settingtest {
 
@@ -38,6 +39,7 @@ protected:
     std::vector<std::string> storeListing(const std::string& service = "");
 
 private:
+    testsupport::ScratchFolder scratch_;
     std::string recordPath_;
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator_;
     KyvHandle device_ = nullptr;
@@ -45,8 +47,8 @@ private:
     KyvHandle ptz_ = nullptr;
 };
 
-// xmllint as the oracle of a request body: well-formedness and the value of an XPath expression.
-bool isWellFormed(const std::string& body);
+// xmllint as the oracle of a request body: the value of an XPath expression (well-formedness:
+// testsupport::isWellFormedXml).
 std::string xpath(const std::string& body, const std::string& expression);
 // Python's struct module as the oracle of a record's layout: the record's bytes go to a file, `expression`
 // is printed with `d` bound to them and `struct` imported.

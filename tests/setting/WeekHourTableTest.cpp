@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SettingLibraryTest.h"
+#include "WellFormedXml.h"
 
 using namespace settingtest;
 
@@ -38,7 +39,7 @@ TEST_F(WeekHourTableTest, RowFormGoesOutAndComesBackEqual) {
     ASSERT_EQ(1, kyvSetSettingInfo(settings(), kBackupSchedule, nullptr, &table));
 
     const std::string body = onlyBody();
-    EXPECT_TRUE(isWellFormed(body)) << body;
+    EXPECT_TRUE(testsupport::isWellFormedXml(body)) << body;
     EXPECT_EQ("12", xpath(body, "string(/Action/@name)"));
     EXPECT_EQ("1", xpath(body, "count(/Action/Request[@name=35][@group=1320002][not(@uid)])"));
     const std::string request = "/Action/Request[1]";
@@ -107,7 +108,7 @@ TEST_F(WeekHourTableTest, CellFormSendsEveryCellUnderTheCameraIndex) {
     ASSERT_EQ(1, kyvSetSettingInfo(settings(), kCameraSchedule, &camera, &table));
 
     const std::string body = onlyBody();
-    EXPECT_TRUE(isWellFormed(body));
+    EXPECT_TRUE(testsupport::isWellFormedXml(body));
     EXPECT_EQ("1", xpath(body, "count(/Action/Request)"));
     EXPECT_EQ("1", xpath(body, "count(/Action/Request[@name=35][@group=2130003][@uid=4])"));
     EXPECT_EQ("168", xpath(body, "count(//Item[@name=100])"));

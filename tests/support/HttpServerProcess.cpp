@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -45,20 +44,15 @@ server.serve_forever()
 
 constexpr auto kStartTimeout = std::chrono::seconds(60);
 
-std::string makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quor-http-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 } // namespace
 
-HttpServerProcess::HttpServerProcess() : folder_(makeTemporaryFolder()) {
+HttpServerProcess::HttpServerProcess() {
+    if (folder_.path().empty())
+        throw std::runtime_error("no scratch folder");
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2 failed");
-    const char* argv[] = {"python3", "-c", kServerScript, folder_.c_str(), nullptr};
+    const char* argv[] = {"python3", "-c", kServerScript, folder_.path().c_str(), nullptr};
     pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -73,7 +67,6 @@ HttpServerProcess::HttpServerProcess() : folder_(makeTemporaryFolder()) {
     outputFd_ = pipeFds[0];
     if (pid_ < 0) {
         ::close(outputFd_);
-        std::filesystem::remove_all(folder_);
         throw std::runtime_error("fork failed");
     }
     reader_ = std::thread([this] { readOutput(); });
@@ -96,12 +89,10 @@ void HttpServerProcess::stop() {
     if (reader_.joinable())
         reader_.join();
     ::close(outputFd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void HttpServerProcess::writeFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream file(std::filesystem::path(folder_) / name, std::ios::binary | std::ios::trunc);
+    std::ofstream file(folder_.file(name), std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         throw std::runtime_error("cannot write " + name);

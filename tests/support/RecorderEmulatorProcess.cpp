@@ -106,6 +106,7 @@ int RecorderEmulatorProcess::stop() {
     if (exitStatus_ || pid_ < 0)
         return exitStatus_.value_or(-1);
     if (!reap(false)) {
+        resume();
         ::kill(pid_, SIGTERM);
         if (!waitForExit(kStopTimeout)) {
             ::kill(pid_, SIGKILL);
@@ -113,6 +114,16 @@ int RecorderEmulatorProcess::stop() {
         }
     }
     return exitStatus_.value_or(-1);
+}
+
+void RecorderEmulatorProcess::suspend() {
+    if (!exitStatus_ && pid_ >= 0)
+        ::kill(pid_, SIGSTOP);
+}
+
+void RecorderEmulatorProcess::resume() {
+    if (!exitStatus_ && pid_ >= 0)
+        ::kill(pid_, SIGCONT);
 }
 
 void RecorderEmulatorProcess::kill() {

@@ -31,6 +31,10 @@ public:
     int stop();
     // Ends the emulator at once with SIGKILL, as a crash would: its connections are cut without a word.
     void kill();
+    // Freezes the emulator (SIGSTOP) and lets it go on (SIGCONT): while frozen it answers nothing and
+    // sends nothing, so a request in progress cannot end.
+    void suspend();
+    void resume();
     // Waits for the emulator to end by itself; its exit status, or nothing when it still runs.
     std::optional<int> waitForExit(Timeout timeout);
 

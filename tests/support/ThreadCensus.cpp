@@ -2,12 +2,41 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
 #include "WaitUntil.h"
 
 namespace testsupport {
+
+namespace {
+
+std::atomic<int> markedRunning{0};
+
+// Lives as long as its thread: thread-local objects end after everything the thread ran.
+struct ThreadMark {
+    bool marked = false;
+    ~ThreadMark() {
+        if (marked)
+            markedRunning.fetch_sub(1);
+    }
+};
+
+thread_local ThreadMark mark;
+
+} // namespace
+
+void markCurrentThread() {
+    if (!mark.marked) {
+        mark.marked = true;
+        markedRunning.fetch_add(1);
+    }
+}
+
+int markedThreadsRunning() {
+    return markedRunning.load();
+}
 
 ThreadIds threadIds() {
     ThreadIds ids;

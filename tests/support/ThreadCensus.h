@@ -26,6 +26,11 @@ ThreadIds threadsStartedSince(const ThreadIds& before);
 bool waitForThreadsStartedSinceToEnd(const ThreadIds& before,
                                      std::chrono::milliseconds patience = std::chrono::seconds(60));
 
+// Marks the calling thread (again: no change): it counts in markedThreadsRunning() until it has ended,
+// which is before a join of it returns. Unlike the process's list, this knows a joined thread is gone.
+void markCurrentThread();
+int markedThreadsRunning();
+
 // Waits until the process lists exactly `count` threads; false if it does not within `patience`.
 bool waitForThreadCount(size_t count, std::chrono::milliseconds patience = std::chrono::seconds(60));
 

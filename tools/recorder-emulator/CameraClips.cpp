@@ -9,13 +9,13 @@ namespace emulator {
 bool CameraClips::encode(int cameras, const VideoFormat& format, const std::map<int, VideoCodec>& codecs) {
     framesPerClip_ = format.framesPerSecond;
     clips_.assign(static_cast<std::size_t>(cameras), {});
-    for (int camera = 1; camera <= cameras; ++camera) {
+    for (int camera = 0; camera < cameras; ++camera) {
         const auto codec = codecs.find(camera);
         auto encoder = ClipEncoder::create(codec == codecs.end() ? VideoCodec::Mjpeg : codec->second, format);
         std::vector<std::vector<uint8_t>> pictures;
         for (int frame = 0; frame < framesPerClip_; ++frame)
             pictures.push_back(TestPattern::paint(format.width, format.height, camera, frame));
-        Clip& clip = clips_[static_cast<std::size_t>(camera - 1)];
+        Clip& clip = clips_[static_cast<std::size_t>(camera)];
         clip.fourCC = encoder->fourCC();
         clip.frames = encoder->encode(pictures);
         if (clip.frames.size() != static_cast<std::size_t>(framesPerClip_))

@@ -18,7 +18,7 @@ public:
 
     int cameras() const { return static_cast<int>(clips_.size()); }
     int framesPerClip() const { return framesPerClip_; }
-    // Frame `index` (any count, it wraps) of camera 1 to cameras().
+    // Frame `index` (any count, it wraps) of camera 0 to cameras() - 1.
     const ClipFrame& frame(int camera, long long index) const;
     uint32_t fourCC(int camera) const { return clipOf(camera).fourCC; }
     // The sequence byte of frame `index`: predicted frames follow their key frame without a gap, so
@@ -32,7 +32,7 @@ private:
         std::vector<ClipFrame> frames;
     };
 
-    const Clip& clipOf(int camera) const { return clips_.at(static_cast<std::size_t>(camera - 1)); }
+    const Clip& clipOf(int camera) const { return clips_.at(static_cast<std::size_t>(camera)); }
 
     std::vector<Clip> clips_;
     int framesPerClip_ = 0;

@@ -31,6 +31,9 @@ public:
     long receive(char* buffer, std::size_t size, int waitMs);
     // Ends the connection at once; safe from any thread.
     void shutdown();
+    // Bytes received but not yet read as a request: a handler that reads a request's endless body itself
+    // starts with these.
+    std::string& unread() { return unread_; }
 
 private:
     bool sendPiece(const char* data, std::size_t size);
@@ -40,6 +43,7 @@ private:
     std::atomic<bool> open_{true};
     std::optional<std::size_t> budget_;
     std::optional<SlowSend> slow_;
+    std::string unread_;
 };
 
 } // namespace emulator

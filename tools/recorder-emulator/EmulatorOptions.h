@@ -10,6 +10,7 @@
 
 #include "SettingOptions.h"
 #include "SettingRecord.h"
+#include "ToolOptions.h"
 
 namespace emulator {
 
@@ -65,7 +66,7 @@ struct EmulatorOptions {
     int endNotifyAfterMs = -1;
     std::string recordPath;
     std::map<std::string, PathFaults> faults;
-    // Live media: cameras 1 to `cameras`, each with one video stream (stream 0).
+    // Live and recorded media: cameras 0 to `cameras` - 1, each with one video stream (stream 0).
     int cameras = 4;
     VideoFormat video;
     // Cameras whose video is not Motion-JPEG.
@@ -79,11 +80,19 @@ struct EmulatorOptions {
     std::set<int> posCameras;
     // Codec number of the sound: 1 G.711 mu-law, 6 16-bit PCM.
     int audioCodec = 1;
+    // Recorded media: every camera recorded from this second (since 1970) on until now, one GOP (its clip)
+    // per second, except in its gaps [from, to). Negative: ten minutes before the emulator started.
+    long long recordingStart = -1;
+    std::map<int, std::vector<std::pair<long long, long long>>> recordingGaps;
+    // At most this many GOP lines per GOP list (0: no cap).
+    int gopsPerList = 0;
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
     std::vector<SettingRecord> settings;
     std::vector<SettingRecord> ptzSettings;
     // Scripted action replies and entry faults of both settings paths.
     SettingOptions setting;
+    // The tool service's downloads, uploads and two-way audio.
+    ToolOptions tool;
 };
 
 } // namespace emulator

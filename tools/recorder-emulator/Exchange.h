@@ -18,6 +18,7 @@ public:
         : request_(request), connection_(connection), faults_(faults), stopper_(stopper) {}
 
     const HttpRequest& request() const { return request_; }
+    const PathFaults& faults() const { return faults_; }
     ClientConnection& connection() { return connection_; }
     Stopper& stopper() { return stopper_; }
 

@@ -26,9 +26,10 @@ std::string trim(const std::string& text) {
 } // namespace
 
 HttpRequestReader::Result HttpRequestReader::read(HttpRequest& request, int& errorStatus) {
+    std::string& pending = connection_.unread();
     std::size_t headEnd;
-    while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos) {
-        if (pending_.size() > kMaxHeadBytes) {
+    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
+        if (pending.size() > kMaxHeadBytes) {
             errorStatus = 431;
             return Result::Malformed;
         }
@@ -41,16 +42,16 @@ HttpRequestReader::Result HttpRequestReader::read(HttpRequest& request, int& err
     }
     request = HttpRequest{};
     long long contentLength = 0;
-    if (!parseHead(pending_.substr(0, headEnd), request, contentLength, errorStatus))
+    if (!parseHead(pending.substr(0, headEnd), request, contentLength, errorStatus))
         return Result::Malformed;
     const std::size_t bodyStart = headEnd + 4;
     const std::size_t total = bodyStart + static_cast<std::size_t>(contentLength);
-    while (pending_.size() < total)
+    while (pending.size() < total)
         if (!fill())
             return Result::Closed;
-    request.body = pending_.substr(bodyStart, static_cast<std::size_t>(contentLength));
-    request.raw = pending_.substr(0, total);
-    pending_.erase(0, total);
+    request.body = pending.substr(bodyStart, static_cast<std::size_t>(contentLength));
+    request.raw = pending.substr(0, total);
+    pending.erase(0, total);
     return Result::Complete;
 }
 
@@ -62,7 +63,7 @@ bool HttpRequestReader::fill() {
             continue;
         if (received <= 0)
             return false;
-        pending_.append(buffer, static_cast<std::size_t>(received));
+        connection_.unread().append(buffer, static_cast<std::size_t>(received));
         return true;
     }
 }

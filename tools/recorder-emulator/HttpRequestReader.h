@@ -26,7 +26,6 @@ private:
                           int& errorStatus);
 
     ClientConnection& connection_;
-    std::string pending_;
 };
 
 } // namespace emulator

@@ -139,7 +139,7 @@ bool HttpServer::answer(ClientConnection& connection, const HttpRequest& request
     if (faults.delayMs > 0 && !stopper_.sleepFor(faults.delayMs))
         return false;
     Exchange exchange(request, connection, faults, stopper_);
-    if (faults.status != 0 || faults.body)
+    if ((faults.status != 0 || faults.body) && !(match.handler && match.answersFaults))
         exchange.respond(
             HttpResponse::xml(faults.status != 0 ? faults.status : 200, faults.body.value_or(std::string())));
     else if (match.handler)

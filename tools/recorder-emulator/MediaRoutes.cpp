@@ -52,7 +52,7 @@ void MediaRoutes::serve(Exchange& exchange) {
 }
 
 bool MediaRoutes::offersCamera(int camera) const {
-    return camera >= 1 && camera <= options_.cameras;
+    return camera >= 0 && camera < options_.cameras;
 }
 
 const MediaTrack* MediaRoutes::trackOf(const MediaPath& path) const {

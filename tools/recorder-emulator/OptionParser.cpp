@@ -8,6 +8,9 @@ namespace emulator {
 
 namespace {
 
+// Cameras are numbered from 0, as on the wire.
+constexpr int kMaxCameras = 64;
+
 const std::set<std::string> kFlagOptions = {"--help", "--refuse-login"};
 const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
 const std::set<std::string> kValueOptions = {"--port",
@@ -34,7 +37,10 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--audio-codec",
                                              "--setting",
                                              "--ptz-setting",
-                                             "--codec"};
+                                             "--codec",
+                                             "--recording-start",
+                                             "--recording-gap",
+                                             "--gops-per-list"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -70,18 +76,18 @@ bool parseVideoFormat(const std::string& text, VideoFormat& format) {
     return true;
 }
 
-// "all" (cameras 1 to 64) or camera numbers separated by commas.
+// "all" (cameras 0 to 63) or camera numbers separated by commas.
 bool parseCameras(const std::string& text, std::set<int>& cameras) {
     std::set<int> parsed;
     if (text == "all") {
-        for (int camera = 1; camera <= 64; ++camera)
+        for (int camera = 0; camera < kMaxCameras; ++camera)
             parsed.insert(camera);
     } else {
         std::size_t start = 0;
         for (;;) {
             const std::size_t comma = text.find(',', start);
             int camera = 0;
-            if (!parseNumber(text.substr(start, comma - start), camera, 1, 64))
+            if (!parseNumber(text.substr(start, comma - start), camera, 0, kMaxCameras - 1))
                 return false;
             parsed.insert(camera);
             if (comma == std::string::npos)
@@ -149,7 +155,7 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
   --malformed PATH          answer PATH with a status line that lacks its status text
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
-  --cameras N               cameras 1 to N offer live video (default 4, 0..64); each has one
+  --cameras N               cameras 0 to N-1 offer live video (default 4, 0..64); each has one
                             video stream, stream 0, encoded at start (Motion-JPEG key frames,
                             "MJPG", unless --codec says otherwise) showing moving colour bars in
                             the camera's tint with the camera number and the frame's number
@@ -167,7 +173,7 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                             sequence byte counts on from the key frame's 0
   --first-sequence N        playlist sequence at start (default 0); it grows by one per second
   --no-media CAMERA         the camera's playlist says "SEQUENCE:-1" (repeatable)
-  --audio CAMERAS           these cameras ("all", or numbers with commas: 1,3) also offer sound,
+  --audio CAMERAS           these cameras ("all", or numbers with commas: 0,2) also offer sound,
                             stream 0 of kind "A": a steady tone of 300 + 100 x camera Hz, 8000
                             samples a second, mono, 25 frames of 40 ms a second ("Content-type:
                             Audio", frame type 64, width 8000, height the bits per coded sample,
@@ -187,6 +193,27 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                                      "Content-length: %08X"), spread over one second, then at its
                                      end a part of length 0 and the closing boundary; N more than
                                      2 behind the playlist or ahead of it: 404
+
+Recorded media (the requests need a logged-in session; times are seconds since 1970):
+  --recording-start SECONDS every camera is recorded from this second until now (default ten
+                            minutes before the start), one GOP a second: its clip of --video in
+                            its --codec, key frame first, sequence bytes as in live video
+  --recording-gap CAMERA=FROM-TO
+                            the camera has no recording in the seconds FROM to TO-1 (repeatable)
+  --gops-per-list N         a GOP list names at most N GOPs (default: all of the period)
+
+  GET /Quor/PB/list/B/E/C.S.m3u8     media list of camera C, secondary S, period B to E (time texts
+                                     "LINUX-<s>-<us>" or "WINDOWS-<low>-<high>"): the lines
+                                     "Quor/PB/G/B/E/C.S.m3u8" and "Quor/PB/K/B/E/C.S.m3u8"
+  GET /Quor/PB/K/[REVERSE/][INFALLIBLE/][QUALITYMODE/Q/]B/E/C.S.m3u8
+                                     GOP list of kind K (G whole GOPs, K key frames):
+                                     "SEQUENCE:N", then one line per recorded second of the
+                                     period (latest first under REVERSE), "Quor/PB/K/<start>/<end>/
+                                     C.S.0.<block>.<offset>.<bytes>.<more>" with times in the
+                                     form of --server-os; "SEQUENCE:0" for a period without any
+  GET /Quor/PB/K/<start>/<end>/...   the GOP (G: its frames) or key frame (K) as one plain
+                                     reply of records: "06TR", 8 bytes, the record's length
+                                     (uint32), 16 bytes, then the frame as in a segment part
 
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
@@ -217,6 +244,19 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
                             answer CODE to a settings request that holds a Request of that group
                             and uid (GROUP 0: no group; UID -1: no uid)
 
+Tool service ("/Quor/ToolService" holds the settings conversation on the settings store):
+  --download-folder DIR     "/Download/Quor/PATH" answers the file DIR/PATH (404 when missing or
+                            when PATH leaves DIR); "--slow" sends its body in runs
+  --file PATH=FILE          GET PATH answers the bytes of FILE (repeatable)
+  --upload-progress V,V,... after answering an upload to "/Quor/ToolService/Upload?uuid=N" (a
+                            multipart form; --status and --body change the answer), notify these
+                            progress values to uid N, 20 ms apart (Notify 20: Item 90 the value,
+                            Item 69 the kind)
+  --upload-kind KIND        the kind those notifications name (default: the upload's form name)
+  --two-way-tone MS         "/Quor/ToolService/TwoWayAudioRead/N" (multipart "Audio/NVR" parts)
+                            sends MS of a 1 kHz mu-law tone every MS (default 40; 0: only parts
+                            pushed by a test); the body of a POST to ".../TwoWayAudioWrite/N" is kept
+
 Searches ("/Quor/EventLogSearchService", "/Quor/PosSearchService", "/Quor/AlarmMessageService",
 "/Quor/IPCamSearchService"; stores seeded with POST /emulator/search-store):
                             A page request (Request 38) takes the stored entries in order whose Item 117
@@ -242,6 +282,13 @@ Control requests (never recorded, no authorization):
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line
   GET  /emulator/settings[?service=ptz]
                                     200, the store's items, one line each in the --setting form
+  GET  /emulator/uploads           200, one line per upload: uuid, form name, file name, size
+  POST /emulator/two-way/part[?stream=N]
+                                    the body goes as one part on the open two-way read streams
+                                    (of stream N); 200 "delivered N", 409 when there is none
+  POST /emulator/two-way/drop       close every two-way read stream; 200 "dropped N"
+  GET  /emulator/two-way/written?stream=N
+                                    200, the bytes of stream N's write streams, heads included
   POST /emulator/search-store?path=PATH
                                     each body line is one entry of PATH's search store (appended):
                                     Items separated by tabs, each ITEM[/NAME=NUMBER...]:TEXT;
@@ -266,7 +313,8 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
             value = name.substr(equals + 1);
             name.resize(equals);
         } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
-                   !kPathValueOptions.contains(name) && !isSettingOption(name)) {
+                   !kPathValueOptions.contains(name) && !isSettingOption(name) &&
+                   !ToolOptions::isOption(name)) {
             fail("unknown option " + name);
             return Outcome::Error;
         } else if (!kFlagOptions.contains(name)) {
@@ -294,6 +342,10 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     }
     if (kPathValueOptions.contains(name) || name == "--malformed")
         return applyPathOption(name, value);
+    if (ToolOptions::isOption(name)) {
+        std::string error;
+        return options_.tool.apply(name, value, error) || fail(error);
+    }
     if (name == "--port")
         return parseNumber<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
     if (name == "--lifetime")
@@ -361,7 +413,7 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         return parseNumber(value, options_.dropNotifyAfterMs, 0, 86400000) ||
                fail("bad --drop-notify-after " + value);
     if (name == "--cameras")
-        return parseNumber(value, options_.cameras, 0, 64) || fail("bad --cameras " + value);
+        return parseNumber(value, options_.cameras, 0, kMaxCameras) || fail("bad --cameras " + value);
     if (name == "--video")
         return parseVideoFormat(value, options_.video) || fail("bad --video " + value + " (WxH@FPS)");
     if (name == "--first-sequence")
@@ -369,16 +421,16 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
                fail("bad --first-sequence " + value);
     if (name == "--no-media") {
         int camera = 0;
-        if (!parseNumber(value, camera, 1, 64))
+        if (!parseNumber(value, camera, 0, kMaxCameras - 1))
             return fail("bad --no-media " + value);
         options_.camerasWithoutMedia.insert(camera);
         return true;
     }
     if (name == "--audio")
         return parseCameras(value, options_.audioCameras) ||
-               fail("bad --audio " + value + " (all or 1,2,...)");
+               fail("bad --audio " + value + " (all or 0,1,...)");
     if (name == "--pos")
-        return parseCameras(value, options_.posCameras) || fail("bad --pos " + value + " (all or 1,2,...)");
+        return parseCameras(value, options_.posCameras) || fail("bad --pos " + value + " (all or 0,1,...)");
     if (name == "--audio-codec") {
         if (value != "1" && value != "6")
             return fail("bad --audio-codec " + value + " (1 or 6)");
@@ -389,7 +441,7 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         std::string cameraText, codecText;
         int camera = 0;
         VideoCodec codec = VideoCodec::Mjpeg;
-        if (!splitAt(value, '=', cameraText, codecText) || !parseNumber(cameraText, camera, 1, 64) ||
+        if (!splitAt(value, '=', cameraText, codecText) || !parseNumber(cameraText, camera, 0, kMaxCameras - 1) ||
             !parseCodec(codecText, codec))
             return fail("bad --codec " + value + " (CAMERA=mjpeg, h264 or mpeg4)");
         options_.cameraCodecs[camera] = codec;
@@ -403,6 +455,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         (name == "--setting" ? options_.settings : options_.ptzSettings).push_back(std::move(*record));
         return true;
     }
+    if (name == "--recording-start" || name == "--recording-gap" || name == "--gops-per-list")
+        return applyRecordingOption(name, value);
     if (name == "--record") {
         options_.recordPath = value;
         return !value.empty() || fail("empty --record");
@@ -443,6 +497,23 @@ bool OptionParser::applyPathOption(const std::string& name, const std::string& v
         !parseNumber(pauseText, slow.pauseMs, 0, 60000))
         return fail("bad --slow " + setting + " (BYTES:MS)");
     faults.slow = slow;
+    return true;
+}
+
+bool OptionParser::applyRecordingOption(const std::string& name, const std::string& value) {
+    if (name == "--recording-start")
+        return parseNumber<long long>(value, options_.recordingStart, 0, 1LL << 40) ||
+               fail("bad --recording-start " + value);
+    if (name == "--gops-per-list")
+        return parseNumber(value, options_.gopsPerList, 0, 1 << 20) || fail("bad --gops-per-list " + value);
+    std::string cameraText, period, fromText, toText;
+    int camera = 0;
+    long long from = 0, to = 0;
+    if (!splitAt(value, '=', cameraText, period) || !splitAt(period, '-', fromText, toText) ||
+        !parseNumber(cameraText, camera, 0, kMaxCameras - 1) || !parseNumber<long long>(fromText, from, 0, 1LL << 40) ||
+        !parseNumber<long long>(toText, to, 0, 1LL << 40) || to <= from)
+        return fail("bad --recording-gap " + value + " (CAMERA=FROM-TO)");
+    options_.recordingGaps[camera].emplace_back(from, to);
     return true;
 }
 

@@ -21,6 +21,7 @@ public:
 private:
     bool apply(const std::string& name, const std::string& value);
     bool applyPathOption(const std::string& name, const std::string& value);
+    bool applyRecordingOption(const std::string& name, const std::string& value);
     bool fail(const std::string& message);
 
     EmulatorOptions options_;

@@ -10,13 +10,18 @@ namespace emulator {
 
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
-      mediaRoutes_(options, state_, clips_), controlRoutes_(streams_, state_, recorder_, mediaRoutes_),
-      settingRoutes_(options, state_), searchRoutes_(state_, streams_), server_(routes_, options.faults, recorder_, stopper_) {
+      mediaRoutes_(options, state_, clips_), recordingRoutes_(options, state_, clips_),
+      controlRoutes_(streams_, state_, recorder_, mediaRoutes_), settingRoutes_(options, state_),
+      searchRoutes_(state_, streams_), toolRoutes_(options.tool, state_, streams_),
+      twoWayAudioRoutes_(options.tool, state_), server_(routes_, options.faults, recorder_, stopper_) {
     deviceRoutes_.install(routes_);
     mediaRoutes_.install(routes_);
+    recordingRoutes_.install(routes_);
     controlRoutes_.install(routes_);
     settingRoutes_.install(routes_);
     searchRoutes_.install(routes_);
+    toolRoutes_.install(routes_);
+    twoWayAudioRoutes_.install(routes_);
 }
 
 int RecorderEmulator::run() {
@@ -33,6 +38,7 @@ int RecorderEmulator::run() {
         return 1;
     }
     mediaRoutes_.start();
+    recordingRoutes_.start();
     server_.start();
     std::printf("port %u\n", static_cast<unsigned>(server_.port()));
     std::fflush(stdout);

@@ -8,11 +8,14 @@
 #include "HttpServer.h"
 #include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
+#include "RecordingRoutes.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
 #include "SearchRoutes.h"
 #include "SettingRoutes.h"
 #include "Stopper.h"
+#include "ToolRoutes.h"
+#include "TwoWayAudioRoutes.h"
 
 namespace emulator {
 
@@ -37,9 +40,12 @@ private:
     CameraClips clips_;
     DeviceRoutes deviceRoutes_;
     MediaRoutes mediaRoutes_;
+    RecordingRoutes recordingRoutes_;
     ControlRoutes controlRoutes_;
     SettingRoutes settingRoutes_;
     SearchRoutes searchRoutes_;
+    ToolRoutes toolRoutes_;
+    TwoWayAudioRoutes twoWayAudioRoutes_;
     HttpServer server_;
 };
 

@@ -21,8 +21,11 @@ void RouteTable::addTo(std::map<std::string, Route>& routes, const std::string& 
 
 RouteTable::Match RouteTable::find(const std::string& method, const std::string& path) const {
     auto route = routes_.find(path);
-    if (route != routes_.end())
-        return matchOf(route->second, method);
+    if (route != routes_.end()) {
+        Match match = matchOf(route->second, method);
+        match.answersFaults = faultAnswering_.contains(path);
+        return match;
+    }
     if (const Route* prefixed = longestPrefixOf(path))
         return matchOf(*prefixed, method);
     return Match{};

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Exchange.h"
@@ -19,6 +20,8 @@ public:
         const Handler* handler = nullptr; // null: answer `status`
         int status = 404;
         bool recorded = true;
+        // The handler answers the path's --status and --body itself.
+        bool answersFaults = false;
     };
 
     void add(const std::string& method, const std::string& path, Handler handler,
@@ -28,6 +31,8 @@ public:
     void addPrefix(const std::string& method, const std::string& prefix, Handler handler,
                    Recording recording = Recording::Recorded);
     Match find(const std::string& method, const std::string& path) const;
+    // The handler of `path` is called also when the path has a --status or --body fault.
+    void answerFaults(const std::string& path) { faultAnswering_.insert(path); }
 
 private:
     struct Route {
@@ -42,6 +47,7 @@ private:
 
     std::map<std::string, Route> routes_;
     std::map<std::string, Route> prefixRoutes_;
+    std::set<std::string> faultAnswering_;
 };
 
 } // namespace emulator

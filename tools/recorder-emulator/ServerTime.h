@@ -17,6 +17,10 @@ public:
     };
 
     static Words now(const std::string& form);
+    // The time this many microseconds after 1970 began.
+    static Words at(const std::string& form, uint64_t microseconds);
+    // The time text of these words: the form's name, then the two words, "-" between them.
+    static std::string text(const std::string& form, const Words& words);
     // The time text: the form's name and the two words, "-" between them.
     static std::string nowText(const std::string& form);
 };

@@ -39,6 +39,7 @@ SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& 
 void SettingRoutes::install(RouteTable& routes) {
     routes.add("POST", "/Quor/SettingService", [this](Exchange& exchange) { settingService(exchange); });
     routes.add("POST", "/Quor/PTZService", [this](Exchange& exchange) { ptzService(exchange); });
+    routes.add("POST", "/Quor/ToolService", [this](Exchange& exchange) { settingService(exchange); });
     routes.add(
         "POST", "/emulator/setting", [this](Exchange& exchange) { seed(exchange); }, kNotRecorded);
     routes.add(

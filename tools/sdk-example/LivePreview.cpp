@@ -22,7 +22,7 @@ constexpr long kPictureFrame = 10;
 } // namespace
 
 LivePreview::LivePreview(KyvHandle device, int cameras) : device_(device) {
-    for (int number = 1; number <= cameras; ++number)
+    for (int number = 0; number < cameras; ++number)
         cameras_.emplace_back().number = number;
 }
 

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s <recorder address> <port> [user] [password] [cameras] [picture folder]\n"
-            "With cameras N, cameras 1 to N are previewed for %d seconds and one picture of each is\n"
+            "With cameras N, cameras 0 to N-1 are previewed for %d seconds and one picture of each is\n"
             "written to the picture folder (default: the current folder) as camera-N.png.\n",
             argv[0], kPreviewSeconds);
         return 2;

@@ -7,6 +7,7 @@
 
 #include "KyvCode.h"
 #include "SearchAgainstEmulator.h"
+#include "WellFormedXml.h"
 
 using namespace servicetest;
 
@@ -99,7 +100,7 @@ TEST_F(DataSearchServiceTest, EventLogPagesOfTwentyFillTheCapacity) {
     ASSERT_EQ(pages.size(), 3u);
     const char* sizes[] = {"20", "20", "5"};
     for (size_t page = 0; page < 3; ++page) {
-        EXPECT_TRUE(isWellFormed(pages[page])) << pages[page];
+        EXPECT_TRUE(testsupport::isWellFormedXml(pages[page])) << pages[page];
         EXPECT_EQ(itemText(pages[page], 62), sizes[page]);
     }
     // The second page starts just after the twentieth entry; the caller's own start stays.
@@ -167,7 +168,7 @@ TEST_F(DataSearchServiceTest, RequestTextsNameKindsOptionsChannelsAndKeyword) {
         ASSERT_TRUE(waitFor(service_, KYVCODE_M_POS_SEARCH_COMPLETE, ++sent));
         const std::string body = requestsNamed(kPosPath, kPageRequest).back();
         EXPECT_EQ(itemText(body, 17), test.text) << body;
-        EXPECT_TRUE(isWellFormed(body));
+        EXPECT_TRUE(testsupport::isWellFormedXml(body));
     }
 }
 

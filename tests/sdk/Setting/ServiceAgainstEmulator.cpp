@@ -1,27 +1,9 @@
 #include "ServiceAgainstEmulator.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "KyvCode.h"
 #include "Service.h"
 
 namespace servicetest {
-
-namespace {
-
-// A new empty file in the temporary folder.
-std::string temporaryFile() {
-    char pattern[] = "/tmp/quor-service-XXXXXX";
-    const int fd = ::mkstemp(pattern);
-    if (fd >= 0)
-        ::close(fd);
-    return pattern;
-}
-
-} // namespace
 
 void ServiceAgainstEmulator::SetUp() {
     PostedEvents::clear();
@@ -36,11 +18,10 @@ void ServiceAgainstEmulator::TearDown() {
     if (emulator_) {
         EXPECT_EQ(0, emulator_->stop());
     }
-    ::unlink(recordPath_.c_str());
 }
 
 void ServiceAgainstEmulator::startRecorder(std::vector<std::string> options) {
-    recordPath_ = temporaryFile();
+    recordPath_ = scratch_.file("record");
     options.insert(options.begin(), {"--record", recordPath_});
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
     ASSERT_TRUE(emulator_->started());
@@ -67,14 +48,6 @@ std::vector<std::string> ServiceAgainstEmulator::postedBodies(const std::string&
         bodies.push_back(headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4));
     }
     return bodies;
-}
-
-bool ServiceAgainstEmulator::isWellFormed(const std::string& text) {
-    const std::string path = temporaryFile();
-    std::ofstream(path, std::ios::binary) << text;
-    const int status = std::system(("xmllint --noout " + path + " 2>/dev/null").c_str());
-    ::unlink(path.c_str());
-    return status == 0;
 }
 
 } // namespace servicetest

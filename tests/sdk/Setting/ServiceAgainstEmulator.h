@@ -13,6 +13,7 @@
 #include "PostedEvents.h"
 #include "QuorSDK.h"
 #include "RecorderEmulatorProcess.h"
+#include "ScratchFolder.h"
 
 namespace servicetest {
 
@@ -32,10 +33,9 @@ protected:
     testsupport::RecorderEmulatorProcess& emulator() { return *emulator_; }
     // The bodies of the POSTs the emulator received for this path, in order.
     std::vector<std::string> postedBodies(const std::string& path) const;
-    // True when xmllint finds the text well-formed.
-    static bool isWellFormed(const std::string& text);
 
 private:
+    testsupport::ScratchFolder scratch_;
     std::string recordPath_;
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator_;
     KyvHandle device_ = nullptr;

@@ -7,6 +7,7 @@
 #include "KyvCode.h"
 #include "Service.h"
 #include "ServiceAgainstEmulator.h"
+#include "WellFormedXml.h"
 
 using namespace servicetest;
 
@@ -65,7 +66,7 @@ TEST_F(SettingServiceTest, QueuedItemsGoAsOneWellFormedRequest) {
 
     const std::vector<std::string> bodies = postedBodies(kPath);
     ASSERT_EQ(1u, bodies.size());
-    EXPECT_TRUE(isWellFormed(bodies[0])) << bodies[0];
+    EXPECT_TRUE(testsupport::isWellFormedXml(bodies[0])) << bodies[0];
     EXPECT_EQ(kDeclaration + "<Action name=\"12\" uid=\"" + std::to_string(serialIdOf(service)) +
                   "\">\n"
                   "\t<Request name=\"5\">\n"
@@ -90,7 +91,7 @@ TEST_F(SettingServiceTest, AddressesOfItemsShapeTheRequests) {
 
     const std::vector<std::string> bodies = postedBodies(kPath);
     ASSERT_EQ(1u, bodies.size());
-    EXPECT_TRUE(isWellFormed(bodies[0])) << bodies[0];
+    EXPECT_TRUE(testsupport::isWellFormedXml(bodies[0])) << bodies[0];
     EXPECT_EQ(kDeclaration + "<Action name=\"15\" uid=\"" + std::to_string(serialIdOf(service)) +
                   "\">\n"
                   "\t<Item name=\"21\">loose</Item>\n"

@@ -6,6 +6,7 @@
 
 #include "../DataSearch/SearchAgainstEmulator.h"
 #include "KyvCode.h"
+#include "WellFormedXml.h"
 
 using namespace servicetest;
 
@@ -81,7 +82,7 @@ TEST_F(AlarmMessageServiceTest, PagesOfThirtyFillTheCapacity) {
     ASSERT_EQ(pages.size(), 3u);
     const char* sizes[] = {"30", "30", "15"};
     for (size_t page = 0; page < 3; ++page) {
-        EXPECT_TRUE(isWellFormed(pages[page])) << pages[page];
+        EXPECT_TRUE(testsupport::isWellFormedXml(pages[page])) << pages[page];
         EXPECT_EQ(itemText(pages[page], 62), sizes[page]);
     }
     EXPECT_EQ(itemText(pages[0], 22), "-1");

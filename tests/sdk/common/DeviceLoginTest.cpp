@@ -19,6 +19,7 @@
 #include "NotifyPacket.h"
 #include "QuorSDK.h"
 #include "RecorderEmulatorProcess.h"
+#include "ScratchFolder.h"
 #include "WaitUntil.h"
 #include "XmlMessageReader.h"
 #include "generic/http_Socket/Base64.h"
@@ -31,13 +32,9 @@ namespace {
 
 constexpr int32_t kTimeout = 10;
 
-std::string tempPath(const char* name) {
-    char pattern[] = "/tmp/quor-device-XXXXXX";
-    int fd = ::mkstemp(pattern);
-    if (fd >= 0)
-        ::close(fd);
-    return std::string(pattern) + "-" + name;
-}
+// What the release may take beyond the device's time-out: the logout's request and the closing of the
+// channel, on a loaded machine.
+constexpr auto kReleaseMargin = std::chrono::seconds(10);
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,6 +97,9 @@ protected:
         NotifyPacket::setWatchdogPeriod(NotifyPacket::kDefaultWatchdogPeriod);
     }
 
+    // A file of the test's scratch folder.
+    std::string scratchFile(const std::string& name) const { return scratch_.file(name); }
+
     void startEmulator(std::vector<std::string> options = {}) {
         emulator_ = std::make_unique<RecorderEmulatorProcess>(std::move(options));
         ASSERT_TRUE(emulator_->started());
@@ -142,6 +142,7 @@ protected:
     ScopedRecordingServices services_;
 
 private:
+    testsupport::ScratchFolder scratch_;
     std::unique_ptr<RecorderEmulatorProcess> emulator_;
     std::vector<KyvHandle> devices_;
 };
@@ -191,7 +192,7 @@ TEST(DeviceProbe, NullArgumentsAndUnreachableRecorders) {
 }
 
 TEST_F(DeviceLogin, LoginAndRegisterSendWhatTheRecorderExpects) {
-    const std::string record = tempPath("record");
+    const std::string record = scratchFile("record");
     startEmulator(
         {"--record", record, "--user", "user:pass", "--server-os", "WINDOWS", "--channel-mask", "55=1011"});
     KyvHandle device = login("user", "pass");
@@ -243,7 +244,6 @@ TEST_F(DeviceLogin, LoginAndRegisterSendWhatTheRecorderExpects) {
     EXPECT_EQ(logoutMessage.action, 16);
     EXPECT_EQ(logoutMessage.uid, 0);
     EXPECT_EQ(logoutMessage.section, 19);
-    ::unlink(record.c_str());
 }
 
 TEST_F(DeviceLogin, LoginWithoutAnswerGivesUpAfterTheTimeout) {
@@ -385,13 +385,16 @@ TEST_F(DeviceLogin, ServicesOpenAndCloseThroughTheExports) {
 TEST_F(DeviceLogin, ReleaseReturnsWhateverTheRecorderDoesWithTheStream) {
     struct Row {
         const char* logoutNotify;
-        // The release must not wait for it where the recorder ends the stream; where it keeps the stream
-        // open the release ends after it.
+        // Where the recorder ends the stream the release must not wait for the time-out; where it keeps
+        // the stream open the release gives up on it after the time-out.
         int32_t timeout;
+        std::chrono::milliseconds patience;
     };
-    for (const Row& row : {Row{"end", 3600}, Row{"drop", 3600}, Row{"keep", 2}}) {
+    const Row rows[] = {
+        {"end", 3600, kPatience}, {"drop", 3600, kPatience}, {"keep", 2, 2s + kReleaseMargin}};
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.logoutNotify);
-        const std::string record = tempPath("record");
+        const std::string record = scratchFile(std::string("record-") + row.logoutNotify);
         startEmulator({"--record", record, "--logout-notify", row.logoutNotify, "--heartbeat-ms", "50"});
         KyvHandle device = nullptr;
         ASSERT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator().port(), "admin", "admin", 1,
@@ -399,7 +402,11 @@ TEST_F(DeviceLogin, ReleaseReturnsWhateverTheRecorderDoesWithTheStream) {
                   1);
         std::future<int> released =
             std::async(std::launch::async, [device] { return kyvReleaseDevice(device); });
-        ASSERT_EQ(released.wait_for(kPatience), std::future_status::ready);
+        const bool returnedInTime = released.wait_for(row.patience) == std::future_status::ready;
+        EXPECT_TRUE(returnedInTime) << "kyvReleaseDevice with a time-out of " << row.timeout
+                                    << " s did not return within "
+                                    << std::chrono::duration_cast<std::chrono::seconds>(row.patience).count()
+                                    << " s: the wait after the logout is not bounded by the time-out";
         EXPECT_EQ(released.get(), 1);
         EXPECT_TRUE(EventLog::instance().of(device, 4000017).empty());
 
@@ -410,13 +417,12 @@ TEST_F(DeviceLogin, ReleaseReturnsWhateverTheRecorderDoesWithTheStream) {
         EXPECT_EQ(logout.action, 16);
         EXPECT_EQ(logout.section, 19);
         EXPECT_TRUE(emulator().waitForStateExactly("streams", 0));
-        ::unlink(record.c_str());
     }
 }
 
 TEST_F(DeviceLogin, WrongCredentialsAreRefusedAndNoSecretIsLogged) {
-    const std::string logPath = tempPath("log");
-    const std::string record = tempPath("record");
+    const std::string logPath = scratchFile("log");
+    const std::string record = scratchFile("record");
     ASSERT_EQ(kyvSetLogTarget(KYV_LOG_TARGET_FILE, logPath.c_str()), 1);
     ASSERT_EQ(kyvStartLog(0, 0), 1);
     startEmulator({"--record", record, "--user", "viewer:Secret-42", "--status", "/Quor/Register=500"});
@@ -450,8 +456,6 @@ TEST_F(DeviceLogin, WrongCredentialsAreRefusedAndNoSecretIsLogged) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
         EXPECT_EQ(console.find(secret), std::string::npos) << secret;
     }
-    ::unlink(logPath.c_str());
-    ::unlink(record.c_str());
 }
 
 namespace {

@@ -150,7 +150,7 @@ TEST_F(HLSPacketStreamTest, LoggedInDeviceGetsLiveVideoInTheHeaderLayoutOfItsSer
     for (const Case& c : {Case{"Generation2012 OS=64", 1}, Case{"Generation2012", 0}}) {
         SCOPED_TRACE(c.webFile);
         testsupport::RecorderEmulatorProcess emulator(
-            {"--cameras", "3", "--video", "64x48@10", "--first-sequence", "120", "--webfile", c.webFile});
+            {"--cameras", "4", "--video", "64x48@10", "--first-sequence", "120", "--webfile", c.webFile});
         ASSERT_TRUE(emulator.started());
         Quor::Device* device = nullptr;
         ASSERT_EQ(KYVCODE_S_OKAY,

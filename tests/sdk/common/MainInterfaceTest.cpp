@@ -36,8 +36,14 @@ TEST(MainInterface, NullArgumentsAreRefusedWithoutTouchingTheNetwork) {
     EXPECT_EQ(kyvCheckDevice("127.0.0.1", 80, "u", nullptr, 5, 1), 1004);
 }
 
-TEST(MainInterface, ReleaseAlwaysSucceeds) {
+TEST(MainInterface, ReleaseEndsWhatInitializeStartedSoThatTheSdkCanStartAgain) {
+    EXPECT_EQ(kyvRelease(), 1) << "a release without initialisation";
+    ASSERT_EQ(kyvInitialize(), 1);
+    EXPECT_EQ(kyvInitialize(), 0) << "the workers already run";
     EXPECT_EQ(kyvRelease(), 1);
+    EXPECT_EQ(kyvRelease(), 1) << "a second release";
+    // Had the release left the workers running, this would be refused like the second call above.
+    EXPECT_EQ(kyvInitialize(), 1);
     EXPECT_EQ(kyvRelease(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QuorSDK.h"
+#include "ScratchFolder.h"
 #include "SdkLog.h"
 #include "Service.h"
 
@@ -117,7 +118,8 @@ TEST_F(LogTest, LongLinesAreCut) {
 }
 
 TEST_F(LogTest, FileTargetWritesEntries) {
-    std::string path = ::testing::TempDir() + "/quor-sdk-log-test.log";
+    const testsupport::ScratchFolder scratch;
+    const std::string path = scratch.file("sdk.log");
     ASSERT_EQ(kyvSetLogTarget(3, path.c_str()), 1);
     kyvStartLog(0, 0);
     SDK_LOG(3, nullptr, "into the file");

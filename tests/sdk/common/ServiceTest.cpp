@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "ChainHandler.h"
+#include "DeviceTestSupport.h"
+#include "KyvCode.h"
+#include "LoopbackListener.h"
+#include "QuorSDK.h"
 #include "Service.h"
 #include "ServiceFactory.h"
 
@@ -51,17 +55,45 @@ TEST(ChainHandler, LinksAndBaseHandlers) {
     EXPECT_EQ(link.downHandler(1, nullptr, 0), 0);
 }
 
-TEST(Service, BaseOperations) {
-    Service service(nullptr, fakeDevice(), ServiceClassId::kPreview);
-    EXPECT_EQ(service.getStatusFlag(), 0);
-    EXPECT_EQ(service.getClassId(), ServiceClassId::kPreview);
-    EXPECT_EQ(&service.getDevice(), fakeDevice());
-    EXPECT_EQ(service.openService(), 1003);
-    EXPECT_EQ(service.closeService(), 1003);
-    EXPECT_EQ(service.control(5, 1, 2), 0);
-    EXPECT_EQ(service.getInfo(5, 1, 2), 0);
-    EXPECT_EQ(service.setInfo(5, 1, 2), 0);
-    EXPECT_EQ(service.connectionCount(), 0);
+namespace {
+
+// A class that provides its opening and nothing else: the rest is the base class's.
+class OpenOnlyService : public Service {
+public:
+    OpenOnlyService(KyvMessageHandler handler, Device* device)
+        : Service(handler, device, ServiceClassId::kBackup) {}
+    int openService() override { return KYVCODE_S_OKAY; }
+};
+
+std::unique_ptr<Service> bareService(KyvMessageHandler handler, Device* device) {
+    return std::make_unique<Service>(handler, device, ServiceClassId::kBackup);
+}
+
+std::unique_ptr<Service> openOnlyService(KyvMessageHandler handler, Device* device) {
+    return std::make_unique<OpenOnlyService>(handler, device);
+}
+
+} // namespace
+
+TEST(Service, WhatAServiceClassDoesNotProvideIsRefusedThroughTheExports) {
+    constexpr int32_t kBackupType = 11;
+    devicetest::TestDevicePtr device(new devicetest::TestDevice(testsupport::unusedLoopbackPort()));
+    const ServiceFactory::Creator previous = ServiceFactory::replaceCreator(kBackupType, &bareService);
+    KyvHandle handle = reinterpret_cast<KyvHandle>(0x1);
+    EXPECT_EQ(kyvOpenService(&handle, device->handle(), kBackupType, nullptr), KYVCODE_E_NOT_SUPPORTED)
+        << "a class that cannot open is not supported";
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(device->serviceCount(), 0u);
+
+    ServiceFactory::replaceCreator(kBackupType, &openOnlyService);
+    EXPECT_EQ(kyvOpenService(&handle, device->handle(), kBackupType, nullptr), KYVCODE_S_OKAY);
+    // Options the class does not know answer 0, not success.
+    EXPECT_EQ(kyvControl(handle, 5, 1, 2), 0);
+    EXPECT_EQ(kyvGetInfo(handle, 5, 1, 2), 0);
+    EXPECT_EQ(kyvSetInfo(handle, 5, 1, 2), 0);
+    EXPECT_EQ(kyvCloseService(device->handle(), handle), KYVCODE_S_OKAY);
+    EXPECT_EQ(device->serviceCount(), 0u);
+    ServiceFactory::replaceCreator(kBackupType, previous);
 }
 
 TEST(Service, PostEventReachesTheHandlerWithDeviceAndService) {

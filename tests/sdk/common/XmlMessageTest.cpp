@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "WellFormedXml.h"
 #include "XmlMessageReader.h"
 #include "XmlMessageWriter.h"
 
 using namespace Quor;
 
 namespace {
-
-// Runs xmllint --noout over the text; its exit status.
-int xmllintStatus(const std::string& text) {
-    std::string path = (std::filesystem::temp_directory_path() / "quor-xml-XXXXXX").string();
-    int fd = ::mkstemp(path.data());
-    if (fd < 0)
-        return -1;
-    bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    int status =
-        written ? std::system((std::string("xmllint --noout ") + path + " 2>/dev/null").c_str()) : -1;
-    ::unlink(path.c_str());
-    return status;
-}
 
 std::string registerRequest() {
     XmlMessageWriter writer;
@@ -61,7 +43,7 @@ std::vector<std::pair<int32_t, std::vector<std::pair<int32_t, std::string>>>> wa
 
 TEST(XmlMessageWriter, RegisterRequestIsWellFormedWithTheExpectedShape) {
     std::string content = registerRequest();
-    EXPECT_EQ(xmllintStatus(content), 0) << content;
+    EXPECT_TRUE(testsupport::isWellFormedXml(content)) << content;
     EXPECT_EQ(content, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                        "<Action name=\"7\" uid=\"0\">\n"
                        "\t<Request name=\"64\">\n"
@@ -96,7 +78,7 @@ TEST(XmlMessageWriter, TimesNumbersAndEscapedTextReadBack) {
     writer.closeWithText("a<b & \"c\"");
     writer.finish();
     std::string content = writer.getContent();
-    EXPECT_EQ(xmllintStatus(content), 0) << content;
+    EXPECT_TRUE(testsupport::isWellFormedXml(content)) << content;
     EXPECT_NE(content.find("<Item name=\"28\" type=\"80\">LINUX-100-250000</Item>"), std::string::npos)
         << content;
     EXPECT_NE(content.find("<Item name=\"28\" type=\"25\"/>"), std::string::npos) << content;
@@ -118,14 +100,14 @@ TEST(XmlMessageWriter, OpenElementsArePrintedAndEachActionStartsAfresh) {
     writer.beginItem(1);
     writer.beginItem(2);
     writer.finish();
-    EXPECT_EQ(xmllintStatus(writer.getContent()), 0) << writer.getContent();
+    EXPECT_TRUE(testsupport::isWellFormedXml(writer.getContent())) << writer.getContent();
     EXPECT_NE(writer.getContent().find("<Item name=\"1\">\n\t\t\t<Item name=\"2\"/>"), std::string::npos)
         << writer.getContent();
 
     writer.beginAction(7);
     writer.beginRequest(64);
     writer.finish();
-    EXPECT_EQ(xmllintStatus(writer.getContent()), 0) << writer.getContent();
+    EXPECT_TRUE(testsupport::isWellFormedXml(writer.getContent())) << writer.getContent();
     EXPECT_NE(writer.getContent().find("<Action name=\"7\">"), std::string::npos);
     EXPECT_EQ(writer.getContent().find("19"), std::string::npos) << writer.getContent();
 }

@@ -14,6 +14,7 @@
 #include "../DataSearch/SearchAgainstEmulator.h"
 #include "KyvCode.h"
 #include "ScratchFolder.h"
+#include "WellFormedXml.h"
 
 using namespace servicetest;
 
@@ -93,7 +94,7 @@ TEST_F(IPCamSearchServiceTest, TheRequestAsksForAtMost128Cameras) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(itemText(requests[0], 62), "128");
     EXPECT_EQ(itemText(requests[1], 62), "5");
-    EXPECT_TRUE(isWellFormed(requests[0]));
+    EXPECT_TRUE(testsupport::isWellFormedXml(requests[0]));
 }
 
 TEST_F(IPCamSearchServiceTest, OneByOneHandsOverEachCompleteCameraInTheFirstEntry) {
@@ -277,7 +278,7 @@ TEST_F(IPCamSearchServiceTest, ActiveIpWriteSendsEveryItemInOrderAndTheWholeBloc
     const std::vector<std::string> writes = requestsNamed(kPath, kActiveIpWrite);
     ASSERT_EQ(writes.size(), 2u);
     const std::string& body = writes[0];
-    EXPECT_TRUE(isWellFormed(body));
+    EXPECT_TRUE(testsupport::isWellFormedXml(body));
     const char* order[] = {"name=\"55\"",
                            "name=\"86\"",
                            "name=\"60\"",

@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kSamplesPerFrame = 320;
 
 std::vector<std::string> emulatorWith(const char* codec) {
-    return {"--cameras",     "2",   "--video", "160x120@10", "--audio", "all",
+    return {"--cameras",     "3",   "--video", "160x120@10", "--audio", "all",
             "--audio-codec", codec, "--pos",   "all"};
 }
 

@@ -12,13 +12,14 @@
 #include "LivePreviewSession.h"
 #include "QuorSDK.h"
 #include "ThreadCensus.h"
+#include "Utility.h"
 
 using namespace livetest;
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::vector<std::string> kFourCameras = {"--cameras", "4", "--video", "160x120@10"};
+const std::vector<std::string> kCameras160At10 = {"--cameras", "5", "--video", "160x120@10"};
 
 // Starts a decoding stream of a camera, waits for its first pictures and stops it.
 void runOneStream(KyvHandle service, int32_t camera) {
@@ -32,7 +33,7 @@ void runOneStream(KyvHandle service, int32_t camera) {
 }
 
 TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOpeningOneStartsNewOnes) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     // A first round makes what stays for the SDK's lifetime (the connection groups' threads).
     runOneStream(session.service(), 1);
@@ -48,8 +49,41 @@ TEST(PreviewServiceLifecycleTest, ClosingTheLastServiceEndsTheSharedThreadsAndOp
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
 }
 
-TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsRunning) {
+// One processor: both streams share one connection group as well, whose thread is not what is looked at.
+struct OneProcessor {
+    OneProcessor() { Quor::setCpuCountOverride(1); }
+    ~OneProcessor() { Quor::setCpuCountOverride(0); }
+};
+
+TEST(PreviewServiceLifecycleTest, ASecondServicesStreamIsDecodedAndDeliveredByTheThreadsAlreadyRunning) {
+    const OneProcessor oneProcessor;
     LivePreviewSession session(kFourCameras);
+    ASSERT_TRUE(session.ready());
+    KyvPreviewInfo first = previewOf(1, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, session.start(first));
+    ASSERT_TRUE(FrameLog::video().waitForCount(2));
+    const testsupport::ThreadIds before = testsupport::baselineThreadIds();
+
+    KyvHandle other = session.openAnotherService();
+    ASSERT_NE(nullptr, other);
+    KyvPreviewInfo second = previewOf(2, KYV_PREVIEW_DECODE_VIDEO);
+    ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(other, 6, 1, reinterpret_cast<intptr_t>(&second)));
+    ASSERT_TRUE(waitFor([&] {
+        for (const ReceivedFrame& frame : FrameLog::video().frames())
+            if (frame.stream == second.streamHandle)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(testsupport::threadsStartedSince(before).empty())
+        << testsupport::threadsStartedSince(before).size()
+        << " threads started for the second service: decoding and callback threads are the process's";
+    EXPECT_EQ(KYVCODE_S_OKAY, kyvControl(other, 7, 1, reinterpret_cast<intptr_t>(&second)));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.closeService(other));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.stop(first));
+}
+
+TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsRunning) {
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     KyvHandle other = session.openAnotherService();
     ASSERT_NE(nullptr, other);
@@ -64,7 +98,7 @@ TEST(PreviewServiceLifecycleTest, ClosingOneOfTwoServicesLeavesTheOthersStreamsR
 }
 
 TEST(PreviewServiceLifecycleTest, StreamsStillRunningAreStoppedWhenTheirServiceCloses) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     std::vector<KyvPreviewInfo> requests = {previewOf(1, KYV_PREVIEW_DECODE_VIDEO), previewOf(2, 0)};
     requests[1].audioEnable = 1;
@@ -77,7 +111,7 @@ TEST(PreviewServiceLifecycleTest, StreamsStillRunningAreStoppedWhenTheirServiceC
 }
 
 TEST(PreviewServiceLifecycleTest, PicturesOfTwoServicesEachReachTheStreamThatProducedThem) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     KyvHandle other = session.openAnotherService();
     ASSERT_NE(nullptr, other);
@@ -103,7 +137,7 @@ TEST(PreviewServiceLifecycleTest, PicturesOfTwoServicesEachReachTheStreamThatPro
 }
 
 TEST(PreviewServiceLifecycleTest, ARecorderThatGoesAwayMidStreamIsReportedAndEverythingStillEnds) {
-    LivePreviewSession session(kFourCameras);
+    LivePreviewSession session(kCameras160At10);
     ASSERT_TRUE(session.ready());
     KyvPreviewInfo request = previewOf(4, KYV_PREVIEW_DECODE_VIDEO);
     request.audioEnable = 1;

@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BurntInNumbers.h"
 #include "FakePreviewStream.h"
 #include "KyvCode.h"
 #include "LivePreviewSession.h"
@@ -20,27 +22,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizers slow decoding several times over; the strict rate belongs to the benchmark.
-constexpr double kLeastFramesPerSecond = 15;
-#else
-constexpr double kLeastFramesPerSecond = 20;
-#endif
-constexpr auto kRateWindow = 4s;
-
-const std::vector<std::string> kCameras320At25 = {"--cameras", "4", "--video", "320x240@25"};
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr int kFramesPerSecond = 25;
+const std::vector<std::string> kCameras320At25 = {"--cameras", "5", "--video", "320x240@25"};
 
 KyvUserDefinedData userDataOf(intptr_t value) {
     return reinterpret_cast<KyvUserDefinedData>(value);
-}
-
-// Frames per second that reached the video callback over the window, counted from the first frame.
-double videoRate(std::chrono::seconds window) {
-    if (!FrameLog::video().waitForCount(1))
-        return 0;
-    const Clock::time_point from = Clock::now();
-    std::this_thread::sleep_for(window);
-    return double(FrameLog::video().countSince(from)) / std::chrono::duration<double>(window).count();
 }
 
 class PreviewServiceTest : public ::testing::Test {
@@ -50,22 +38,66 @@ protected:
     LivePreviewSession session{kCameras320At25};
 };
 
-TEST_F(PreviewServiceTest, DecodedVideoArrivesAtTheStreamsRateAsYuy2WithTheStreamsHandleAndUserData) {
+// How many of the frames sent arrive is measured by bench/preview_bench; here that they all come as asked.
+TEST_F(PreviewServiceTest, DecodedVideoArrivesAsYuy2WithTheStreamsHandleAndUserData) {
     FrameLog::video().setKeptData(0);
     KyvPreviewInfo request = previewOf(2, KYV_PREVIEW_DECODE_VIDEO, userDataOf(0x2222));
     ASSERT_EQ(KYVCODE_S_OKAY, session.start(request));
     ASSERT_NE(nullptr, request.streamHandle);
-
-    const double rate = videoRate(kRateWindow);
-    EXPECT_GE(rate, kLeastFramesPerSecond);
+    ASSERT_TRUE(FrameLog::video().waitForCount(kFramesPerSecond));
     EXPECT_EQ(KYVCODE_S_OKAY, session.stop(request));
     for (const ReceivedFrame& frame : FrameLog::video().frames()) {
         ASSERT_EQ(fourCCOf("YUY2"), frame.record.fourCC);
         ASSERT_EQ(153600u, frame.record.dataSize);
-        ASSERT_EQ(320, frame.record.width);
-        ASSERT_EQ(240, frame.record.height);
+        ASSERT_EQ(kWidth, frame.record.width);
+        ASSERT_EQ(kHeight, frame.record.height);
         ASSERT_EQ(request.streamHandle, frame.stream);
         ASSERT_EQ(userDataOf(0x2222), frame.userData);
+    }
+}
+
+TEST_F(PreviewServiceTest, EachPictureShowsItsCameraAndAFrameNumberThatAdvancesWithTheSequence) {
+    const std::vector<int> cameras = {2, 3};
+    std::vector<KyvPreviewInfo> requests;
+    for (int camera : cameras)
+        requests.push_back(previewOf(camera, KYV_PREVIEW_DECODE_VIDEO, userDataOf(camera)));
+    ASSERT_EQ(KYVCODE_S_OKAY, session.control(6, static_cast<intptr_t>(requests.size()),
+                                              reinterpret_cast<intptr_t>(requests.data())));
+    ASSERT_TRUE(FrameLog::video().waitForCount(2 * kFramesPerSecond));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(7, static_cast<intptr_t>(requests.size()),
+                                              reinterpret_cast<intptr_t>(requests.data())));
+
+    // Per camera, the frame number each picture shows and its sequence; the first misread picture.
+    std::map<int, std::vector<std::pair<int, uint8_t>>> numbersAndSequences;
+    std::string misread;
+    for (const ReceivedFrame& frame : FrameLog::video().frames()) {
+        ASSERT_EQ(153600u, frame.data.size());
+        const auto asked = static_cast<int>(reinterpret_cast<intptr_t>(frame.userData));
+        const testsupport::BurntInNumbers picture(
+            testsupport::BurntInNumbers::lumaOfYuy2(reinterpret_cast<const uint8_t*>(frame.data.data()),
+                                                    kWidth, kHeight),
+            kWidth, kHeight);
+        const int camera = picture.number(0);
+        const int frameNumber = picture.number(1);
+        if (misread.empty() && (camera != asked || frameNumber < 0 || frameNumber >= kFramesPerSecond))
+            misread = "a picture of camera " + std::to_string(asked) + " shows camera " +
+                      std::to_string(camera) + " and frame number " + std::to_string(frameNumber) +
+                      " (-1: none readable)";
+        numbersAndSequences[asked].emplace_back(frameNumber, frame.record.sequence);
+    }
+    ASSERT_EQ("", misread);
+    for (int camera : cameras) {
+        SCOPED_TRACE(camera);
+        const auto& pictures = numbersAndSequences[camera];
+        ASSERT_GE(pictures.size(), 10u);
+        // Frames a sequence step apart are a frame number step apart, whatever was dropped between them.
+        for (size_t i = 1; i < pictures.size(); ++i) {
+            const int sequenceStep = uint8_t(pictures[i].second - pictures[i - 1].second);
+            const int numberStep =
+                (pictures[i].first - pictures[i - 1].first + kFramesPerSecond) % kFramesPerSecond;
+            ASSERT_EQ(sequenceStep % kFramesPerSecond, numberStep)
+                << "sequence " << int(pictures[i - 1].second) << " to " << int(pictures[i].second);
+        }
     }
 }
 
@@ -164,9 +196,15 @@ TEST_F(PreviewServiceTest, PausingLetsTheSegmentInProgressArriveAndResumingStart
     ASSERT_TRUE(FrameLog::video().waitForCount(3));
     const auto handle = reinterpret_cast<intptr_t>(request.streamHandle);
 
+    // The pause does not wait for the segment in progress: it returns while the recorder, frozen, cannot
+    // end it.
+    session.emulator().suspend();
     const Clock::time_point paused = Clock::now();
-    EXPECT_EQ(KYVCODE_S_OKAY, session.control(10, handle, 1));
-    EXPECT_LT(Clock::now() - paused, 1s);
+    std::future<int> pausing = std::async(std::launch::async, [&] { return session.control(10, handle, 1); });
+    const bool returnedWhileFrozen = pausing.wait_for(kSessionPatience) == std::future_status::ready;
+    session.emulator().resume();
+    ASSERT_TRUE(returnedWhileFrozen) << "option 10 waited for the recorder to end its segment";
+    EXPECT_EQ(KYVCODE_S_OKAY, pausing.get());
     // The segment being received (one second of frames) is still delivered, then nothing comes.
     size_t last = FrameLog::video().count();
     Clock::time_point quietSince = Clock::now();
@@ -205,11 +243,11 @@ namespace {
 
 TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize) {
     LivePreviewSession session(
-        {"--cameras", "3", "--video", "176x144@10", "--codec", "1=h264", "--codec", "2=mpeg4"});
+        {"--cameras", "4", "--video", "176x144@10", "--codec", "1=h264", "--codec", "2=mpeg4"});
     ASSERT_TRUE(session.ready());
-    constexpr int kWidth = 176;
-    constexpr int kHeight = 144;
-    FrameLog::video().setKeptData(kWidth * kHeight * 2);
+    constexpr int kSmallWidth = 176;
+    constexpr int kSmallHeight = 144;
+    FrameLog::video().setKeptData(kSmallWidth * kSmallHeight * 2);
     std::vector<KyvPreviewInfo> requests = {previewOf(1, KYV_PREVIEW_DECODE_VIDEO, userDataOf(1)),
                                             previewOf(2, KYV_PREVIEW_DECODE_VIDEO, userDataOf(2))};
     ASSERT_EQ(KYVCODE_S_OKAY, session.control(6, 2, reinterpret_cast<intptr_t>(requests.data())));
@@ -230,10 +268,12 @@ TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize
         for (size_t at = 0; at < frame.data.size(); at += 2)
             luma.push_back(static_cast<uint8_t>(frame.data[at]));
         const int number = frame.record.sequence;
-        const double own = meanLumaDifference(luma, testPatternLuma(kWidth, kHeight, camera, number));
+        const double own =
+            meanLumaDifference(luma, testPatternLuma(kSmallWidth, kSmallHeight, camera, number));
         EXPECT_LT(own, 4.0) << "camera " << camera << " frame " << number;
-        EXPECT_LT(own, meanLumaDifference(luma, testPatternLuma(kWidth, kHeight, camera, (number + 1) % 10)));
-        EXPECT_LT(own, meanLumaDifference(luma, testPatternLuma(kWidth, kHeight, 3, number)));
+        EXPECT_LT(own, meanLumaDifference(
+                           luma, testPatternLuma(kSmallWidth, kSmallHeight, camera, (number + 1) % 10)));
+        EXPECT_LT(own, meanLumaDifference(luma, testPatternLuma(kSmallWidth, kSmallHeight, 3, number)));
     }
     EXPECT_GE(perCamera[1], 12u);
     EXPECT_GE(perCamera[2], 12u);

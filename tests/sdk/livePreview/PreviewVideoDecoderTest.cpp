@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -254,34 +253,46 @@ TEST_F(DecodingStep, PoolOfFifteenWarmsUpAndTakesFramesAtOnceFromSixQueued) {
     EXPECT_EQ(frames.queueSize(), 5);
 }
 
-TEST_F(DecodingStep, PacedFramesAreDecodedAsFarApartAsTheirTimeStamps) {
+TEST_F(DecodingStep, PacedFrameIsDueOnlyOnceItsDistanceFromTheLastHasPassed) {
+    frames.resize(15);
+    // Three queued stay below the threshold of six: every frame after the first is paced.
+    queue(stamped(K(0), 0));
+    queue(stamped(P(1), 0));
+    queue(stamped(P(2), 3600 * 1000));
+    EXPECT_EQ(decoder.decodeVideoFrame(), 1) << "the first frame after the warm-up";
+    EXPECT_EQ(decoder.decodeVideoFrame(), 1) << "a frame of the same time is due at once";
+    for (int step = 0; step < 3; ++step)
+        EXPECT_EQ(decoder.decodeVideoFrame(), 0) << "a frame an hour later is not due yet";
+    EXPECT_EQ(frames.queueSize(), 1);
+    EXPECT_EQ(deliveredLumas(), (std::vector<int>{0, 1}));
+}
+
+// How fast pacing keeps to the frame times is measured by bench/preview_bench; here only that it never
+// runs ahead of them and that every frame comes, in order.
+TEST_F(DecodingStep, PacedFramesAllComeInOrderAndNeverAheadOfTheirTimeStamps) {
     frames.resize(15);
     const int total = 13;
     const int64_t spacing = 40;
     int queued = 0;
-    // Five queued stay below the threshold of six, so every frame after the first is paced.
     for (; queued < 5; ++queued)
         queue(stamped(queued == 0 ? K(0) : P(static_cast<uint8_t>(queued)), queued * spacing));
-    std::vector<Clock::time_point> decodedAt;
-    auto start = Clock::now();
-    auto deadline = start + std::chrono::seconds(20);
-    while (static_cast<int>(decodedAt.size()) < total && Clock::now() < deadline) {
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(60);
+    int decoded = 0;
+    while (decoded < total && Clock::now() < deadline) {
         if (decoder.decodeVideoFrame() != 1)
             continue;
-        decodedAt.push_back(Clock::now());
+        ++decoded;
         if (queued < total) {
             queue(stamped(P(static_cast<uint8_t>(queued)), queued * spacing));
             ++queued;
         }
     }
-    ASSERT_EQ(static_cast<int>(decodedAt.size()), total);
-    EXPECT_GE(Milliseconds(decodedAt.front() - start).count(), 50.0);
-    std::vector<double> gaps;
-    for (size_t i = 1; i < decodedAt.size(); ++i)
-        gaps.push_back(Milliseconds(decodedAt[i] - decodedAt[i - 1]).count());
-    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-    double median = gaps[gaps.size() / 2];
-    EXPECT_GE(median, 30.0);
-    EXPECT_LE(median, 60.0);
-    EXPECT_EQ(deliveredLumas().size(), static_cast<size_t>(total));
+    ASSERT_EQ(decoded, total);
+    EXPECT_GE(Milliseconds(Clock::now() - start).count(), double((total - 1) * spacing))
+        << "the frames span " << (total - 1) * spacing << " ms of time stamps";
+    std::vector<int> inOrder(total);
+    for (int i = 0; i < total; ++i)
+        inOrder[i] = i;
+    EXPECT_EQ(deliveredLumas(), inOrder);
 }

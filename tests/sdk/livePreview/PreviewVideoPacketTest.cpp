@@ -242,7 +242,7 @@ protected:
         kyvRelease();
     }
 
-    testsupport::RecorderEmulatorProcess emulator{{"--cameras", "3", "--video", "64x48@10"}};
+    testsupport::RecorderEmulatorProcess emulator{{"--cameras", "4", "--video", "64x48@10"}};
     Device* device = nullptr;
     KyvPreviewInfo info{};
     Semaphore callbackSemaphore{0, 128};

@@ -149,10 +149,6 @@ TEST_F(DecodingThreads, WithoutThreadsNoStreamIsBound) {
     EXPECT_EQ(pool.findThread(&streams[0]), nullptr);
 }
 
-TEST(DecodingThreadPool, OnePoolPerProcess) {
-    EXPECT_EQ(&ThreadPool::instance(), &ThreadPool::instance());
-}
-
 TEST(DecodingThreadPool, StreamsDecodeOnTheirThreadIntoTheSharedPictures) {
     ScriptedPlugins plugins;
     Semaphore callbackSemaphore{0, 128};

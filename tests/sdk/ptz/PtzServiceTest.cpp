@@ -6,6 +6,7 @@
 #include "../Setting/ServiceAgainstEmulator.h"
 #include "KyvCode.h"
 #include "Service.h"
+#include "WellFormedXml.h"
 
 using namespace servicetest;
 
@@ -60,7 +61,7 @@ TEST_F(PtzServiceTest, CommandsArePostedForTheChannel) {
     const std::vector<std::string> bodies = postedBodies(kPath);
     EXPECT_EQ(expected, bodies);
     for (const std::string& body : bodies)
-        EXPECT_TRUE(isWellFormed(body)) << body;
+        EXPECT_TRUE(testsupport::isWellFormedXml(body)) << body;
 }
 
 TEST_F(PtzServiceTest, OtherOptionsAndMissingParametersSendNothing) {

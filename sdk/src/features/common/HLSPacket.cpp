@@ -708,7 +708,7 @@ void HLSPacket::onMediaContent(const char* data, int size) {
         onPayloadProcessed(result, state);
         if (result == kSegmentChosen)
             setProtocolState(kStateReceivingSegment);
-        else if (result == kProtocolError)
+        else if (result == kProtocolError || result == kNothingRecorded)
             setProtocolState(kStateStopped);
     } else if (state == kStateReceivingSegment && media->IsMultipart()) {
         onMediaSegment(*media, data, size);

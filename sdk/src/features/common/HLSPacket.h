@@ -65,6 +65,7 @@ public:
         kSegmentChosen = 4,
         kNothingNew = 5,
         kNeedMoreBytes = 6,
+        kNothingRecorded = 7,
         kPartWhileStopped = 8,
         kProtocolError = 10
     };
@@ -99,7 +100,8 @@ public:
     virtual int onMultipartHead(const char* text, int length);
     // One complete part payload, straight from the payload buffer.
     virtual void onMultipartPayLoad(const uint8_t* payload, int length);
-    // Results: 4 segment chosen, 5 nothing new, 6 more bytes needed, 10 no data or no usable sequence line.
+    // Results: 4 segment chosen, 5 nothing new, 6 more bytes needed, 7 nothing recorded (playback), 10 no data
+    // or no usable sequence line.
     virtual int processIndividualMediaInfo(const char* data, int size);
     // Results: 1 segment ended, 3 keep receiving, 8 part completed while stopped, 10 protocol error.
     virtual int processMultiPartPayload(const char* data, int size);
@@ -134,6 +136,9 @@ public:
     HttpConnection* mediaConnection() const { return mediaConnection_.load(); }
     // The media connection has been destroyed or let go; it must not be used any more.
     bool connectionGone() const { return connectionGone_.load(); }
+    // A stream gives its packet a new connection after a stop, and takes it away at close.
+    void setMediaConnection(HttpConnection* connection) { mediaConnection_.store(connection); }
+    void setConnectionGone(bool gone) { connectionGone_.store(gone); }
     void setConnection(HttpTool* connection) { connection_.store(connection); }
     // The stream's user data: the code of the packet's events.
     void setUserData(KyvUserDefinedData userData) { userData_.store(userData); }

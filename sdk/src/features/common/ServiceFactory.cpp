@@ -9,6 +9,7 @@
 #include "features/ipcamSearch/IPCamSearchService.h"
 #include "features/livePreview/PreviewService.h"
 #include "features/ptz/PtzService.h"
+#include "features/tool/ToolService.h"
 
 namespace Quor {
 
@@ -32,7 +33,7 @@ constexpr ServiceTypeEntry kServiceTypes[] = {
     {ServiceClassId::kSetting, &SettingService::create}, // 7 settings
     {ServiceClassId::kPtz, &PtzService::create},  // 8 PTZ
     {ServiceClassId::kAlarmMessage, &AlarmMessageService::create}, // 9 alarm messages
-    {ServiceClassId::kTool, nullptr},         // 10 upload, download, two-way audio
+    {ServiceClassId::kTool, &ToolService::create}, // 10 upload, download, two-way audio
     {ServiceClassId::kBackup, nullptr},       // 11 backup
     {ServiceClassId::kIpCamSearch, &IPCamSearchService::create}, // 12 camera search on the recorder's network
 };

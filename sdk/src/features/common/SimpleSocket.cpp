@@ -146,6 +146,11 @@ int SimpleSocket::sendHttpRequest(char* buffer, const std::string& method, const
     return result;
 }
 
+int SimpleSocket::sendAll(const void* data, size_t size) {
+    iovec part{const_cast<void*>(data), size};
+    return sendAll(&part, 1);
+}
+
 int SimpleSocket::sendAll(iovec* parts, int count) {
     int first = 0;
     advance(parts, count, first, 0);

@@ -36,6 +36,8 @@ public:
     // line and head lines, `responseContent` the body; both optional.
     int doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
                       std::string* responseHeader, std::string* responseContent);
+    // Sends the bytes whole on the open connection: 1, 4000007 on a time-out, 4000009 on another failure.
+    int sendAll(const void* data, size_t size);
     // Takes a newer record (credential) for the following requests; the connection stays as it is.
     void updateInfo(const DeviceInfo& info) { info_ = info; }
     void close();

@@ -2,14 +2,11 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "ScratchFolder.h"
 #include "generic/http_Socket/Base64.h"
 
 using namespace Quor;
@@ -26,20 +23,13 @@ std::string decodeAll(std::string_view text) {
 // Encodes each input with coreutils' base64 in one run of the tool over a folder of files.
 class CoreutilsBase64 {
 public:
-    CoreutilsBase64() {
-        folder_ = std::filesystem::temp_directory_path() / ("quor-base64-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    ~CoreutilsBase64() { std::filesystem::remove_all(folder_); }
-
     std::vector<std::string> encode(const std::vector<std::string>& inputs) {
         for (size_t i = 0; i < inputs.size(); ++i) {
             char name[24];
             std::snprintf(name, sizeof name, "%06zu", i);
-            std::ofstream(folder_ / name, std::ios::binary) << inputs[i];
+            folder_.write(name, inputs[i]);
         }
-        std::string command =
-            "cd '" + folder_.string() + "' && for f in *; do base64 -w0 \"$f\" && echo; done";
+        std::string command = "cd '" + folder_.path() + "' && for f in *; do base64 -w0 \"$f\" && echo; done";
         std::vector<std::string> lines;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)
@@ -58,7 +48,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
+    testsupport::ScratchFolder folder_;
 };
 
 } // namespace

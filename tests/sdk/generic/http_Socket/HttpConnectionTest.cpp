@@ -13,6 +13,7 @@
 
 #include "HttpServerProcess.h"
 #include "LoopbackListener.h"
+#include "ScratchFolder.h"
 #include "ScriptedPeer.h"
 #include "SocketTestSupport.h"
 #include "generic/http_Socket/HttpConnection.h"
@@ -68,23 +69,6 @@ struct Recorded {
     std::vector<std::pair<std::string, std::string>> fields;
 };
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quor-upload-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-    const std::string& path() const { return path_; }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-        return path_ + "/" + name;
-    }
-
-private:
-    std::string path_;
-};
-
 std::string randomBytes(size_t size) {
     std::mt19937 generator(static_cast<unsigned>(size));
     std::string bytes(size, '\0');
@@ -102,7 +86,7 @@ struct ParsedUpload {
 
 // Reads a multipart/form-data body back with the Python standard library's MIME parser (its
 // default policy, which takes the unquoted boundary as recorders do).
-ParsedUpload parseWithPython(const TemporaryFolder& folder, const std::string& contentType,
+ParsedUpload parseWithPython(const testsupport::ScratchFolder& folder, const std::string& contentType,
                              const std::string& body) {
     std::string message = folder.write("message", "Content-Type: " + contentType + "\r\n\r\n" + body);
     std::string script = folder.write("parse.py", R"(
@@ -175,7 +159,7 @@ TEST(HttpConnection, PostCarriesSortedFieldsAndTheBodyWithALineEnd) {
 }
 
 TEST(HttpConnection, MultipartUploadParsesBackToTheFile) {
-    TemporaryFolder folder;
+    testsupport::ScratchFolder folder;
     for (size_t size : {size_t{4097}, size_t{0}, size_t{4096}}) {
         std::string content = randomBytes(size);
         folder.write("firmware.bin", content);
@@ -208,7 +192,7 @@ TEST(HttpConnection, MultipartUploadParsesBackToTheFile) {
 }
 
 TEST(HttpConnection, UploadStopsBeforeAFullBlockWhenACloseIsRequested) {
-    TemporaryFolder folder;
+    testsupport::ScratchFolder folder;
     for (size_t size : {size_t{4096}, size_t{4097}}) {
         folder.write("f", std::string(size, 'x'));
         ScriptedPeer peer;

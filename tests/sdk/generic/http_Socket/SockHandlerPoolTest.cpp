@@ -16,6 +16,7 @@
 #include "LoopbackListener.h"
 #include "QuorSDK.h"
 #include "ScriptedPeer.h"
+#include "ThreadCensus.h"
 #include "WaitUntil.h"
 #include "generic/http_Socket/SockHandlerPool.h"
 
@@ -48,6 +49,7 @@ public:
         std::lock_guard lock(mutex_);
         events_.push_back(event);
         threads_.insert(std::this_thread::get_id());
+        testsupport::markCurrentThread();
         if (event == KYVCODE_M_NETWORK_FIRST_WRITE_READY && !firstRequest_.empty())
             writeRequest(firstRequest_, buffer, length);
         if (event == KYVCODE_M_NETWORK_HTTP_END && !secondRequest_.empty()) {
@@ -214,16 +216,21 @@ TEST_F(SockHandlerPoolTest, LostConnectionStaysWithoutSocketAndIsConnectedAgainL
     EXPECT_EQ(kFirstRequest, peer.received(1));
 }
 
-TEST_F(SockHandlerPoolTest, ReleaseEndsEveryGroupWithItsConnections) {
+TEST_F(SockHandlerPoolTest, ReleaseReturnsOnlyWhenEveryGroupsThreadHasEndedAndItsConnectionsAreClosed) {
     ScriptedPeer peer;
+    const int runningBefore = testsupport::markedThreadsRunning();
     for (int32_t key : {7008, 7008, 7009})
         ASSERT_NE(nullptr, pool().openConnection(key, recordFor(peer.port()), &oneSecond_, &newHandler()));
     for (auto& handler : handlers_)
         ASSERT_TRUE(handler->waitForEvents(KYVCODE_M_NETWORK_FIRST_WRITE_READY, 1));
+    ASSERT_EQ(runningBefore + 2, testsupport::markedThreadsRunning()) << "one thread per group";
 
     EXPECT_EQ(KYVCODE_S_OKAY, kyvRelease());
-    for (int index = 0; index < 3; ++index)
-        EXPECT_TRUE(peer.waitForClientClose(index)) << index;
+    // Looked at right away: after the release nothing of the groups may still run.
+    EXPECT_EQ(runningBefore, testsupport::markedThreadsRunning())
+        << "kyvRelease returned while connection group threads still ran";
     EXPECT_EQ(0, pool().groupCount(7008));
     EXPECT_EQ(0, pool().groupCount(7009));
+    for (int index = 0; index < 3; ++index)
+        EXPECT_TRUE(peer.waitForClientClose(index)) << index;
 }

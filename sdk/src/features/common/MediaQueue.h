@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "MediaFrameEntry.h"
+#include "QuorSDK.h"
+
+namespace Quor {
+
+class Service;
+
+// A fixed pool of frame entries and a first-in first-out queue of the filled ones, through which playback
+// frames move between threads without an allocation per frame. One thread produces (takes a free entry,
+// fills it, pushes it); consumers pop or peek and give entries back by their frame time. Every operation
+// but findMediaFrameEntryByTime holds the queue's mutex for its whole work.
+class MediaQueue {
+public:
+    static constexpr int32_t kDefaultEntryCount = 5;
+
+    // Log lines go to `logOwner`'s module (none: the general one).
+    explicit MediaQueue(const Service* logOwner = nullptr);
+    ~MediaQueue();
+    MediaQueue(const MediaQueue&) = delete;
+    MediaQueue& operator=(const MediaQueue&) = delete;
+
+    // Only the first allocation makes the array: `count` free entries of `length` zero bytes. 1, or 0 when
+    // the array cannot be had.
+    int allocateEntries(int32_t count, uint32_t length);
+    // Every entry free, the queue empty; buffers kept.
+    void reset();
+    // Frees the buffers and the array; the queue is emptied too, since it would point into the array.
+    void freeEntries();
+
+    // The first free entry, not marked: the caller marks it in use.
+    MediaFrameEntry* findAvailableMediaFrameEntry();
+    MediaFrameEntry* peekFrameEntryFromQueue();
+    // The first entry in use whose two time words equal those of `time` (the form is not compared). The
+    // caller holds the mutex.
+    MediaFrameEntry* findMediaFrameEntryByTime(const KyvTime& time);
+    // 1 when an entry of that time was freed (buffer zeroed, time words 0), 0 when there was none.
+    int releaseFrameEntryByTime(const KyvTime& time);
+    // The front of the queue, taken off and left in use.
+    MediaFrameEntry* popFrameEntry();
+    // The front of the queue, taken off and marked free for the caller to reuse at once.
+    MediaFrameEntry* retrieveOldestFrameEntry();
+    int pushFrameEntry(MediaFrameEntry* entry);
+
+    int32_t entryCount() const { return entryCount_; }
+    MediaFrameEntry* entry(int32_t index) const;
+
+private:
+    bool allocated() const { return entries_ != nullptr && entryCount_ > 0; }
+
+    const Service* logOwner_;
+    std::deque<MediaFrameEntry*> pending_;
+    std::mutex mutex_;
+    std::unique_ptr<MediaFrameEntry[]> entries_;
+    int32_t entryCount_ = kDefaultEntryCount;
+};
+
+} // namespace Quor

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Quor {
+
+class HttpConnection;
+
+// Lets go of a media connection: its upper link is cleared, and it is destroyed here when its owner deletes
+// it (the handler has let go of a lost connection), else left to the pool to close and destroy.
+void releaseMediaConnection(HttpConnection* connection);
+
+} // namespace Quor

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "MediaQueue.h"
+#include "../recordedMediaPlayback/PlaybackTestSupport.h"
+
+using Quor::MediaFrameEntry;
+using Quor::MediaQueue;
+
+namespace {
+
+bool allZero(const MediaFrameEntry& entry) {
+    return std::all_of(entry.buffer.get(), entry.buffer.get() + entry.capacity, [](uint8_t b) { return b == 0; });
+}
+
+class MediaQueueTest : public ::testing::Test {
+protected:
+    playbacktest::CountingService service_;
+    playbacktest::PlaybackLog log_;
+    MediaQueue queue_{&service_};
+};
+
+} // namespace
+
+TEST_F(MediaQueueTest, OnlyTheFirstAllocationMakesEntries) {
+    EXPECT_EQ(nullptr, queue_.findAvailableMediaFrameEntry());
+    EXPECT_EQ(1, service_.logLinesWith("entry not allocate or entryCount = 0"));
+    EXPECT_EQ(nullptr, queue_.peekFrameEntryFromQueue());
+    EXPECT_EQ(2, service_.logLinesWith("entry not allocate or entryCount = 0"));
+
+    EXPECT_EQ(1, queue_.allocateEntries(3, 100));
+    EXPECT_EQ(1, queue_.allocateEntries(5, 200));
+    ASSERT_EQ(3, queue_.entryCount());
+    for (int32_t index = 0; index < 3; ++index) {
+        const MediaFrameEntry* entry = queue_.entry(index);
+        ASSERT_NE(nullptr, entry);
+        EXPECT_EQ(100u, entry->capacity);
+        EXPECT_EQ(MediaFrameEntry::kFree, entry->state);
+        EXPECT_TRUE(allZero(*entry));
+    }
+    EXPECT_EQ(nullptr, queue_.entry(3));
+}
+
+TEST_F(MediaQueueTest, EntriesLeaveInTheOrderTheyCame) {
+    ASSERT_EQ(1, queue_.allocateEntries(3, 100));
+    MediaFrameEntry* a = queue_.entry(0);
+    MediaFrameEntry* b = queue_.entry(1);
+    a->state = b->state = MediaFrameEntry::kInUse;
+    queue_.pushFrameEntry(a);
+    queue_.pushFrameEntry(b);
+    EXPECT_EQ(a, queue_.popFrameEntry());
+    EXPECT_EQ(MediaFrameEntry::kInUse, a->state) << "a popped entry stays in use until it is given back";
+    EXPECT_EQ(b, queue_.peekFrameEntryFromQueue());
+    EXPECT_EQ(b, queue_.peekFrameEntryFromQueue()) << "peek leaves the entry queued";
+    EXPECT_EQ(queue_.entry(2), queue_.findAvailableMediaFrameEntry());
+    queue_.entry(2)->state = MediaFrameEntry::kInUse;
+    EXPECT_EQ(nullptr, queue_.findAvailableMediaFrameEntry());
+    EXPECT_EQ(1, service_.logLinesWith("=> No entry"));
+
+    EXPECT_EQ(b, queue_.retrieveOldestFrameEntry());
+    EXPECT_EQ(MediaFrameEntry::kFree, b->state);
+    EXPECT_EQ(nullptr, queue_.retrieveOldestFrameEntry());
+    EXPECT_EQ(1, service_.logLinesWith("There is no buffer to be released. Strange!!!"));
+
+    queue_.pushFrameEntry(a);
+    queue_.reset();
+    EXPECT_EQ(nullptr, queue_.peekFrameEntryFromQueue());
+    for (int32_t index = 0; index < 3; ++index)
+        EXPECT_EQ(MediaFrameEntry::kFree, queue_.entry(index)->state);
+}
+
+TEST_F(MediaQueueTest, ReleaseByTimeComparesTheTwoWordsOnly) {
+    ASSERT_EQ(1, queue_.allocateEntries(2, 16));
+    struct Case {
+        KyvTime released;
+        int result;
+    };
+    const Case cases[] = {
+        {{KYV_TIME_WINDOWS, 7, 9}, 1}, // the form differs: still this entry
+        {{KYV_TIME_LINUX, 7, 8}, 0},
+        {{KYV_TIME_LINUX, 6, 9}, 0},
+    };
+    for (const Case& c : cases) {
+        MediaFrameEntry* entry = queue_.entry(1);
+        entry->state = MediaFrameEntry::kInUse;
+        entry->time = KyvTime{KYV_TIME_LINUX, 7, 9};
+        std::fill(entry->buffer.get(), entry->buffer.get() + entry->capacity, uint8_t{0xAB});
+        EXPECT_EQ(c.result, queue_.releaseFrameEntryByTime(c.released)) << c.released.high << "." << c.released.low;
+        if (c.result == 1) {
+            EXPECT_EQ(MediaFrameEntry::kFree, entry->state);
+            EXPECT_TRUE(allZero(*entry));
+            EXPECT_EQ(0u, entry->time.high);
+            EXPECT_EQ(0u, entry->time.low);
+            EXPECT_EQ(KYV_TIME_LINUX, entry->time.type) << "the form stays";
+        } else {
+            EXPECT_EQ(MediaFrameEntry::kInUse, entry->state);
+            EXPECT_EQ(0xAB, entry->buffer[0]);
+        }
+    }
+    EXPECT_EQ(0, queue_.releaseFrameEntryByTime(KyvTime{0, 0, 0})) << "free entries are never released";
+}

@@ -1,0 +1,110 @@
+#include "RecordingPath.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace emulator {
+
+namespace {
+
+constexpr std::string_view kArea = "/Quor/PB/";
+constexpr std::string_view kPlaylistEnd = ".m3u8";
+constexpr unsigned long long kFileTimeAt1970 = 116444736000000000ULL;
+constexpr unsigned long long kFileTimePerSecond = 10000000ULL;
+
+template <typename Number> bool readNumber(std::string_view text, Number& value) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// "<camera>.<secondary>" at the start of a name.
+bool readChannel(std::string_view name, RecordingPath& path) {
+    const std::vector<std::string_view> fields = split(name, '.');
+    return fields.size() >= 2 && readNumber(fields[0], path.camera) && readNumber(fields[1], path.secondary);
+}
+
+bool readPeriod(std::string_view begin, std::string_view end, RecordingPath& path) {
+    path.beginText = begin;
+    path.endText = end;
+    auto beginSeconds = RecordingPath::secondsOf(path.beginText);
+    auto endSeconds = RecordingPath::secondsOf(path.endText);
+    if (!beginSeconds || !endSeconds)
+        return false;
+    path.begin = *beginSeconds;
+    path.end = *endSeconds;
+    return true;
+}
+
+} // namespace
+
+std::optional<long long> RecordingPath::secondsOf(const std::string& text) {
+    const std::vector<std::string_view> words = split(text, '-');
+    unsigned long long first = 0, second = 0;
+    if (words.size() != 3 || !readNumber(words[1], first) || !readNumber(words[2], second) ||
+        first > 0xFFFFFFFFULL || second > 0xFFFFFFFFULL)
+        return std::nullopt;
+    if (words[0] == "LINUX" || words[0] == "IOS")
+        return static_cast<long long>(first);
+    if (words[0] != "WINDOWS")
+        return std::nullopt;
+    const unsigned long long fileTime = second << 32 | first;
+    if (fileTime < kFileTimeAt1970)
+        return std::nullopt;
+    return static_cast<long long>((fileTime - kFileTimeAt1970) / kFileTimePerSecond);
+}
+
+std::optional<RecordingPath> RecordingPath::parse(const std::string& target) {
+    std::string_view text(target);
+    if (!text.starts_with(kArea))
+        return std::nullopt;
+    text.remove_prefix(kArea.size());
+    std::vector<std::string_view> parts = split(text, '/');
+    RecordingPath path;
+    if (parts.size() == 4 && parts[0] == "list") {
+        if (!parts[3].ends_with(kPlaylistEnd) || !readPeriod(parts[1], parts[2], path) || !readChannel(parts[3], path))
+            return std::nullopt;
+        return path;
+    }
+    if (parts.size() < 4 || (parts[0] != "G" && parts[0] != "K"))
+        return std::nullopt;
+    path.mediaKind = parts[0];
+    const std::string_view name = parts.back();
+    if (!name.ends_with(kPlaylistEnd)) {
+        path.kind = Kind::Gop;
+        if (parts.size() != 4 || !readPeriod(parts[1], parts[2], path) || !readChannel(name, path))
+            return std::nullopt;
+        return path;
+    }
+    path.kind = Kind::GopList;
+    std::size_t at = 1;
+    if (parts[at] == "REVERSE") {
+        path.reverse = true;
+        ++at;
+    }
+    if (parts[at] == "INFALLIBLE")
+        ++at;
+    if (parts[at] == "QUALITYMODE") {
+        int quality = 0;
+        if (at + 1 >= parts.size() || !readNumber(parts[at + 1], quality))
+            return std::nullopt;
+        at += 2;
+    }
+    if (parts.size() != at + 3 || !readPeriod(parts[at], parts[at + 1], path) || !readChannel(name, path))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace emulator

@@ -1,0 +1,160 @@
+#include "RecordingRoutes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "ServerTime.h"
+
+namespace emulator {
+
+namespace {
+
+const char* const kPlaylistType = "application/x-mpegURL";
+const char* const kRecordType = "application/octet-stream";
+constexpr long long kDefaultRecordedSeconds = 600;
+constexpr long long kSecondsPerBlock = 3600;
+constexpr std::size_t kPrefixSize = 32;
+constexpr std::size_t kTotalLengthOffset = 12;
+
+long long secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+RecordingRoutes::RecordingRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
+    : options_(options), state_(state), clips_(clips),
+      headers_(options.webFile.find("OS=64") != std::string::npos), recordingStart_(options.recordingStart) {}
+
+void RecordingRoutes::install(RouteTable& routes) {
+    routes.addPrefix("GET", "/Quor/PB/", [this](Exchange& exchange) { serve(exchange); });
+}
+
+void RecordingRoutes::start() {
+    if (recordingStart_.load() < 0)
+        recordingStart_.store(secondsNow() - kDefaultRecordedSeconds);
+}
+
+void RecordingRoutes::serve(Exchange& exchange) {
+    if (state_.sessionOf(exchange.request()).empty()) {
+        exchange.respond(HttpResponse::unauthorized());
+        return;
+    }
+    auto path = RecordingPath::parse(exchange.request().path());
+    if (!path || !offersCamera(path->camera)) {
+        exchange.respond(HttpResponse(404));
+        return;
+    }
+    switch (path->kind) {
+    case RecordingPath::Kind::List:
+        list(exchange, *path);
+        break;
+    case RecordingPath::Kind::GopList:
+        gopList(exchange, *path);
+        break;
+    case RecordingPath::Kind::Gop:
+        gop(exchange, *path);
+        break;
+    }
+}
+
+bool RecordingRoutes::offersCamera(int camera) const {
+    return camera >= 0 && camera < options_.cameras;
+}
+
+bool RecordingRoutes::recorded(int camera, long long second) const {
+    if (second < recordingStart_.load() || second >= secondsNow())
+        return false;
+    const auto gaps = options_.recordingGaps.find(camera);
+    if (gaps == options_.recordingGaps.end())
+        return true;
+    return std::none_of(gaps->second.begin(), gaps->second.end(),
+                        [second](const auto& gap) { return gap.first <= second && second < gap.second; });
+}
+
+void RecordingRoutes::list(Exchange& exchange, const RecordingPath& path) {
+    const std::string name = path.beginText + "/" + path.endText + "/" + std::to_string(path.camera) + "." +
+                             std::to_string(path.secondary) + ".m3u8";
+    const std::string body = "#EXTM3U\r\n#EXT-X-STREAM-INF:PROGRAM-ID=1\r\n/Quor/PB/G/" + name +
+                             "\r\n#EXT-X-STREAM-INF:PROGRAM-ID=2\r\n/Quor/PB/K/" + name + "\r\n";
+    exchange.respond(HttpResponse(200).body(body, kPlaylistType));
+}
+
+std::vector<long long> RecordingRoutes::listedSeconds(const RecordingPath& path) const {
+    std::vector<long long> seconds;
+    const long long first = std::max(path.begin, recordingStart_.load());
+    const long long last = std::min(path.end, secondsNow());
+    for (long long second = first; second < last; ++second)
+        if (recorded(path.camera, second))
+            seconds.push_back(second);
+    if (path.reverse)
+        std::reverse(seconds.begin(), seconds.end());
+    if (options_.gopsPerList > 0 && seconds.size() > static_cast<std::size_t>(options_.gopsPerList))
+        seconds.resize(static_cast<std::size_t>(options_.gopsPerList));
+    return seconds;
+}
+
+void RecordingRoutes::gopList(Exchange& exchange, const RecordingPath& path) {
+    const std::vector<long long> seconds = listedSeconds(path);
+    std::string body = "#EXTM3U\r\n#EXT-X-TARGETDURATION:1\r\nSEQUENCE:" + std::to_string(seconds.size()) + "\r\n";
+    for (long long second : seconds)
+        body += "#EXTINF:1,\r\n/" + gopLine(path, second) + "\r\n";
+    exchange.respond(HttpResponse(200).body(body, kPlaylistType));
+}
+
+std::string RecordingRoutes::timeText(long long second) const {
+    const auto microseconds = static_cast<uint64_t>(second) * 1000000ULL;
+    return ServerTime::text(options_.serverOs, ServerTime::at(options_.serverOs, microseconds));
+}
+
+std::string RecordingRoutes::gopLine(const RecordingPath& path, long long second) const {
+    const long long fromStart = second - recordingStart_.load();
+    return "Quor/PB/" + path.mediaKind + "/" + timeText(second) + "/" + timeText(second + 1) + "/" +
+           std::to_string(path.camera) + "." + std::to_string(path.secondary) + ".0." +
+           std::to_string(fromStart / kSecondsPerBlock) + "." + std::to_string(fromStart % kSecondsPerBlock) + "." +
+           std::to_string(records(path.mediaKind, path.camera, second).size()) +
+           (path.mediaKind == "K" ? ".key" : ".gop");
+}
+
+void RecordingRoutes::gop(Exchange& exchange, const RecordingPath& path) {
+    if (!recorded(path.camera, path.begin)) {
+        exchange.respond(HttpResponse(404));
+        return;
+    }
+    if (exchange.respond(HttpResponse(200).body(records(path.mediaKind, path.camera, path.begin), kRecordType)))
+        ++gopsServed_;
+}
+
+std::string RecordingRoutes::records(const std::string& kind, int camera, long long second) const {
+    const int frames = kind == "K" ? 1 : clips_.framesPerClip();
+    std::string bytes;
+    for (int index = 0; index < frames; ++index)
+        bytes += record(camera, second, index);
+    return bytes;
+}
+
+std::string RecordingRoutes::record(int camera, long long second, int index) const {
+    const long long frameNumber = second * clips_.framesPerClip() + index;
+    const ClipFrame& frame = clips_.frame(camera, frameNumber);
+    FrameDescription description;
+    description.channel = static_cast<uint16_t>(camera);
+    description.frameType = frame.key ? 16 : 32;
+    description.width = static_cast<uint16_t>(options_.video.width);
+    description.height = static_cast<uint16_t>(options_.video.height);
+    description.sequence = clips_.sequence(camera, frameNumber);
+    description.time = ServerTime::at(options_.serverOs, static_cast<uint64_t>(second) * 1000000ULL +
+                                                             1000000ULL * static_cast<uint64_t>(index) /
+                                                                 static_cast<uint64_t>(clips_.framesPerClip()));
+    description.fourCC = clips_.fourCC(camera);
+    const std::string frameBytes = headers_.frame(description, frame.data);
+    std::string bytes(kPrefixSize, '\0');
+    std::memcpy(bytes.data(), "06TR", 4);
+    const auto total = static_cast<uint32_t>(kPrefixSize + frameBytes.size());
+    for (std::size_t byte = 0; byte < 4; ++byte)
+        bytes[kTotalLengthOffset + byte] = static_cast<char>((total >> (8 * byte)) & 0xFF);
+    return bytes + frameBytes;
+}
+
+} // namespace emulator

@@ -1,0 +1,162 @@
+#include "ToolRoutes.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "XmlReplyWriter.h"
+
+namespace emulator {
+
+namespace {
+
+constexpr const char* kDownloadPrefix = "/Download/Quor/";
+constexpr const char* kUploadPath = "/Quor/ToolService/Upload";
+constexpr int kNotifyPauseMs = 20;
+constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
+
+// A relative path that stays inside its folder.
+bool staysInside(const std::string& path) {
+    if (path.empty() || path.front() == '/')
+        return false;
+    std::istringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part.empty() || part == "." || part == "..")
+            return false;
+    return true;
+}
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+// The value of `name="..."` in a part head line.
+std::string quotedValue(const std::string& head, const std::string& name) {
+    const std::string marker = name + "=\"";
+    std::size_t start = head.find("; " + marker);
+    if (start == std::string::npos)
+        return {};
+    start += 2 + marker.size();
+    const std::size_t end = head.find('"', start);
+    return end == std::string::npos ? std::string() : head.substr(start, end - start);
+}
+
+// The first part of a multipart/form-data body: its head and its content.
+bool firstPart(const std::string& contentType, const std::string& body, std::string& head, std::string& content) {
+    const std::size_t at = contentType.find("boundary=");
+    if (at == std::string::npos)
+        return false;
+    const std::string delimiter = "--" + contentType.substr(at + 9);
+    const std::size_t partStart = body.find(delimiter + "\r\n");
+    if (partStart == std::string::npos)
+        return false;
+    const std::size_t headStart = partStart + delimiter.size() + 2;
+    const std::size_t headEnd = body.find("\r\n\r\n", headStart);
+    const std::size_t contentEnd = headEnd == std::string::npos ? headEnd : body.find("\r\n" + delimiter, headEnd);
+    if (contentEnd == std::string::npos)
+        return false;
+    head = body.substr(headStart, headEnd - headStart);
+    content = body.substr(headEnd + 4, contentEnd - headEnd - 4);
+    return true;
+}
+
+std::string progressNotification(const std::string& uuid, int value, const std::string& kind) {
+    XmlReplyWriter writer;
+    writer.open("Action", {{"name", "15"}, {"uid", uuid}});
+    writer.open("Notify", {{"name", "20"}});
+    writer.leaf("Item", {{"name", "90"}}, std::to_string(value));
+    writer.leaf("Item", {{"name", "69"}}, kind);
+    return writer.finish();
+}
+
+} // namespace
+
+void ToolRoutes::install(RouteTable& routes) {
+    routes.addPrefix("GET", kDownloadPrefix, [this](Exchange& exchange) { download(exchange); });
+    for (const auto& [path, file] : options_.files)
+        routes.add("GET", path, [this, file](Exchange& exchange) { serveFile(exchange, file); });
+    routes.add("POST", kUploadPath, [this](Exchange& exchange) { upload(exchange); });
+    routes.answerFaults(kUploadPath);
+    routes.add(
+        "GET", "/emulator/uploads", [this](Exchange& exchange) { listUploads(exchange); }, kNotRecorded);
+}
+
+bool ToolRoutes::loggedIn(Exchange& exchange) const {
+    if (!state_.sessionOf(exchange.request()).empty())
+        return true;
+    exchange.respond(HttpResponse::unauthorized());
+    return false;
+}
+
+void ToolRoutes::download(Exchange& exchange) {
+    if (!loggedIn(exchange))
+        return;
+    const std::string relative = exchange.request().path().substr(std::string(kDownloadPrefix).size());
+    if (options_.downloadFolder.empty() || !staysInside(relative)) {
+        exchange.respond(HttpResponse(404));
+        return;
+    }
+    serveFile(exchange, options_.downloadFolder + "/" + relative);
+}
+
+// The head goes alone, so that a slow sender's pieces are runs of the body.
+void ToolRoutes::serveFile(Exchange& exchange, const std::string& file) {
+    std::string bytes;
+    if (!readFile(file, bytes)) {
+        exchange.respond(HttpResponse(404));
+        return;
+    }
+    HttpResponse head(200);
+    head.field("Content-Type", "application/octet-stream")
+        .field("Content-Length", std::to_string(bytes.size()))
+        .streaming();
+    if (exchange.respond(head))
+        exchange.send(bytes);
+}
+
+void ToolRoutes::upload(Exchange& exchange) {
+    if (!loggedIn(exchange))
+        return;
+    const HttpRequest& request = exchange.request();
+    Upload upload;
+    upload.uuid = request.queryValue("uuid");
+    std::string head;
+    if (!firstPart(request.field("Content-Type").value_or(""), request.body, head, upload.content)) {
+        exchange.respond(HttpResponse::text(400, "no multipart form\n"));
+        return;
+    }
+    upload.formName = quotedValue(head, "name");
+    upload.fileName = quotedValue(head, "filename");
+    {
+        std::lock_guard lock(mutex_);
+        uploads_.push_back(upload);
+    }
+    const PathFaults& faults = exchange.faults();
+    if (!exchange.respond(HttpResponse::text(faults.status != 0 ? faults.status : 200, faults.body.value_or("OK\r\n"))))
+        return;
+    notifyProgress(exchange, upload.uuid, options_.uploadKind.empty() ? upload.formName : options_.uploadKind);
+}
+
+void ToolRoutes::notifyProgress(Exchange& exchange, const std::string& uuid, const std::string& kind) {
+    for (int value : options_.uploadProgress) {
+        if (streams_.push(progressNotification(uuid, value, kind), std::string()) == 0 ||
+            !exchange.stopper().sleepFor(kNotifyPauseMs))
+            return;
+    }
+}
+
+void ToolRoutes::listUploads(Exchange& exchange) {
+    std::string text;
+    std::lock_guard lock(mutex_);
+    for (const Upload& upload : uploads_)
+        text += upload.uuid + " " + upload.formName + " " + upload.fileName + " " +
+                std::to_string(upload.content.size()) + "\n";
+    exchange.respond(HttpResponse::text(200, text));
+}
+
+} // namespace emulator

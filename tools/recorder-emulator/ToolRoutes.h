@@ -1,0 +1,46 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "DeviceState.h"
+#include "NotifyStreamRegistry.h"
+#include "RouteTable.h"
+#include "ToolOptions.h"
+
+namespace emulator {
+
+// The tool service's transfers: downloads under "/Download/Quor/" from the download folder, files at given
+// paths, and multipart uploads to "/Quor/ToolService/Upload?uuid=<n>", which are kept and answered and then
+// followed by the configured progress notifications to uid n.
+class ToolRoutes {
+public:
+    ToolRoutes(const ToolOptions& options, const DeviceState& state, NotifyStreamRegistry& streams)
+        : options_(options), state_(state), streams_(streams) {}
+
+    void install(RouteTable& routes);
+
+private:
+    struct Upload {
+        std::string uuid;
+        std::string formName;
+        std::string fileName;
+        std::string content;
+    };
+
+    void download(Exchange& exchange);
+    void serveFile(Exchange& exchange, const std::string& file);
+    void upload(Exchange& exchange);
+    void listUploads(Exchange& exchange);
+    void notifyProgress(Exchange& exchange, const std::string& uuid, const std::string& kind);
+    bool loggedIn(Exchange& exchange) const;
+
+    const ToolOptions& options_;
+    const DeviceState& state_;
+    NotifyStreamRegistry& streams_;
+    std::mutex mutex_;
+    std::vector<Upload> uploads_;
+};
+
+} // namespace emulator
