@@ -5,6 +5,7 @@
 
 #include "OsTimeText.h"
 #include "SettingLibraryTest.h"
+#include "WellFormedXml.h"
 
 using namespace settingtest;
 
@@ -64,7 +65,7 @@ TEST_F(SystemRecordsTest, SettingTheClockSendsItsFormNameAndBothWords) {
     ASSERT_EQ(1, kyvControlSettingAction(settings(), 79, &time, nullptr));
 
     const std::string body = onlyBody();
-    EXPECT_TRUE(isWellFormed(body)) << body;
+    EXPECT_TRUE(testsupport::isWellFormedXml(body)) << body;
     EXPECT_EQ("1", xpath(body, "count(//Item)"));
     EXPECT_EQ("WINDOWS-12-345",
               xpath(body, "string(/Action[@name=15]/Request[@name=48]/Item[@name=28][@type=84][@unit=6])"));
