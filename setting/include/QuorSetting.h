@@ -46,12 +46,116 @@ typedef struct CameraSettingList {
     void* records;
 } CameraSettingList;
 
+
+/* The firmware versions of a recorder (setting 1000001, read only). */
+typedef struct VersionRecord {
+    char firmwareVersion[32];
+    char ipCameraModuleVersion[32];
+    char k125t142[32];
+    char k66[32];
+} VersionRecord;
+
+/* The device information of a recorder (action 78, read only); callers clear it before the call. */
+typedef struct DeviceInformationRecord {
+    char k147[32];
+    char k146[32];
+    char k148[32];
+    char k125[32];
+    int32_t k70t14;
+    int32_t k38t44;
+    int32_t k38t106;
+    int32_t k70t104;
+    int32_t k70t110;
+    int32_t k70t111;
+    int32_t k44;
+    char k145[32];
+    char k149[128];
+    int32_t k70t75;
+    int32_t k70t69;
+    char k21[128];
+    int32_t k38t107;
+    int32_t k38t108;
+    int32_t k38t109;
+    int32_t k70t82;
+    int32_t k70t55;
+    int32_t k70t106;
+    char k66t106[32];
+} DeviceInformationRecord;
+
+/* The running state of a recorder (action 92, read only). Bandwidths in bytes per second; the temperature
+ * is a decimal text in Celsius for unit 0, else Fahrenheit. */
+typedef struct SystemInformationRecord {
+    int32_t receivedBandwidth;
+    int32_t transmittingBandwidth;
+    char temperature[32];
+    char k39[32];
+    int32_t temperatureUnit;
+    int32_t k70t37;
+    char k115t39[12][32];
+} SystemInformationRecord;
+
+/* The head of a table of entries the caller allocates: `count` entries in use, room for `capacity` (a list
+ * read replaces it with the recorder's maximum), the first entry at `entries`. Every entry starts with its
+ * id, -1 for a free entry. */
+typedef struct SettingListHeader {
+    int32_t count;
+    int32_t capacity;
+    void* entries;
+} SettingListHeader;
+
+/* The storage options of a recorder (setting 1100002): deletion of old recordings and of old events and
+ * alarms after a number of days, and overwriting. */
+typedef struct StorageOptions {
+    int32_t k38t55;
+    int32_t deleteRecordedData;
+    int32_t deleteRecordedDataDays;
+    int32_t deleteEventsAndAlarms;
+    int32_t deleteEventsAndAlarmsDays;
+    int32_t overwrite;
+    int32_t k38t154;
+    int32_t k29t154;
+} StorageOptions;
+
+/* One disk or disk array (setting 1100003 and the entries of the disk tables); `id` -1 marks a free entry.
+ * `capacityUnit`: 4 TB, 3 GB, 2 MB, 1 KB, 0 unknown; `k32` and `k45` are sizes in that unit. */
+typedef struct DiskEntry {
+    int32_t id;
+    char name[32];
+    char k66[32];
+    char k76[256];
+    int32_t k108;
+    int32_t capacityUnit;
+    char k120t33[32];
+    int32_t status;
+    int32_t k120t112;
+    int32_t k32;
+    int32_t k45;
+    int32_t reserved[3];
+    char k120t65[32];
+} DiskEntry;
+
+/* The storage of a recorder (setting 1100000): the disk table and the options. */
+typedef struct StorageRecord {
+    SettingListHeader disks;
+    StorageOptions options;
+} StorageRecord;
+
 #ifdef __cplusplus
 static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
 static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
+static_assert(sizeof(VersionRecord) == 128, "VersionRecord is four texts of 32");
+static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
+static_assert(sizeof(SystemInformationRecord) == 464, "SystemInformationRecord is 464 bytes");
+static_assert(sizeof(StorageOptions) == 32, "StorageOptions is eight words");
+static_assert(sizeof(DiskEntry) == 424, "DiskEntry is 424 bytes");
 #else
 _Static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
 _Static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
+_Static_assert(sizeof(VersionRecord) == 128, "VersionRecord is four texts of 32");
+_Static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
+_Static_assert(sizeof(SystemInformationRecord) == 464, "SystemInformationRecord is 464 bytes");
+_Static_assert(sizeof(StorageOptions) == 32, "StorageOptions is eight words");
+_Static_assert(sizeof(DiskEntry) == 424, "DiskEntry is 424 bytes");
 #endif
 
 /* Reads the setting (for a group id, its members) from the recorder into `record`, the setting's record.

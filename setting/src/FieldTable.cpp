@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "OsTimeText.h"
 #include "ReplyReaders.h"
 #include "WeekHourTableItems.h"
 
@@ -12,6 +14,18 @@ namespace quorsetting {
 namespace {
 
 constexpr const char* kKeyNames[] = {"type=", "index=", "number=", "unit="};
+constexpr const char* kCapacityUnits[] = {"", "KB", "MB", "GB", "TB"};
+
+const char* capacityUnitName(int32_t unit) {
+    return unit > 0 && unit < static_cast<int32_t>(std::size(kCapacityUnits)) ? kCapacityUnits[unit] : "";
+}
+
+int32_t capacityUnitOf(const char* text) {
+    for (int32_t unit = 1; text != nullptr && unit < static_cast<int32_t>(std::size(kCapacityUnits)); ++unit)
+        if (std::strcmp(text, kCapacityUnits[unit]) == 0)
+            return unit;
+    return 0;
+}
 
 bool keyMatches(const char* fieldKey, const char* itemKey) {
     return std::all_of(std::begin(kKeyNames), std::end(kKeyNames), [&](const char* name) {
@@ -53,6 +67,17 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
     case ValueForm::WeekTableCells:
         return writeWeekHourTable(queue, header, weekTableFormOf(field.form),
                                   at<WeekHourTable>(record, field));
+    case ValueForm::OsTimeText:
+    case ValueForm::OsTimeTextCountingDashes: {
+        KyvTime time{};
+        std::memcpy(&time, at<char>(record, field), sizeof time);
+        return queue.queueTextItem(header, osTimeText(time).c_str(), field.kind, field.key);
+    }
+    case ValueForm::CapacityUnit: {
+        int32_t unit = 0;
+        std::memcpy(&unit, at<char>(record, field), sizeof unit);
+        return queue.queueTextItem(header, capacityUnitName(unit), field.kind, field.key);
+    }
     }
     return KYVCODE_E_INVALID_PARAMETER;
 }
@@ -75,6 +100,19 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
     case ValueForm::WeekTableCells:
         readWeekHourTable(&item, at<WeekHourTable>(record, field));
         return;
+    case ValueForm::OsTimeText:
+    case ValueForm::OsTimeTextCountingDashes: {
+        KyvTime time{};
+        std::memcpy(&time, at<char>(record, field), sizeof time);
+        readOsTimeText(item.value, field.form == ValueForm::OsTimeTextCountingDashes, time);
+        std::memcpy(at<char>(record, field), &time, sizeof time);
+        return;
+    }
+    case ValueForm::CapacityUnit: {
+        const int32_t unit = capacityUnitOf(item.value);
+        std::memcpy(at<char>(record, field), &unit, sizeof unit);
+        return;
+    }
     }
 }
 

@@ -19,6 +19,13 @@ enum class ValueForm {
     // the table reader, which takes both forms.
     WeekTableRows,
     WeekTableCells,
+    // A KyvTime as one "NAME-WORD-WORD" text; the counting form takes a reply text only with exactly two
+    // dashes.
+    OsTimeText,
+    OsTimeTextCountingDashes,
+    // A size unit (4 TB, 3 GB, 2 MB, 1 KB) sent as its name; another number goes as an empty text, another
+    // text reads as 0.
+    CapacityUnit,
 };
 
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and

@@ -151,7 +151,7 @@ constexpr SettingAction kActions[] = {
     write(68, Needs::In, 16, Items::IdWithEmptyText),
     blockWrite(69, Needs::InOut, 45, 2100001, 2100001, Record::Out, true),
     write(70, Needs::In, 54, Items::Bare, Record::None, true),
-    blockWrite(71, Needs::In, 17, 1100003, 1100003),
+    blockWrite(71, Needs::In, 17, 1100003, actionBlock(71)),
     write(72, Needs::In, 18, Items::IdWithText),
     blockWrite(73, Needs::In, 42, 0, actionBlock(73)),
     {74, Shape::Query, Needs::InOut, 67, 0, false, Items::Block, Record::In, Reply::Block, Record::Out,

@@ -4,6 +4,9 @@
 #include <iterator>
 
 #include "QuorSetting.h"
+#include "SettingEntries.h"
+#include "StorageRecords.h"
+#include "SystemRecords.h"
 
 namespace quorsetting {
 
@@ -20,9 +23,27 @@ constexpr FieldTable kWeekRowsTable{kWeekRows};
 constexpr FieldTable kWeekCellsTable{kWeekCells};
 
 constexpr BlockEntry kBlocks[] = {
-    {1320002, &kWeekRowsTable},
-    {2130003, &kWeekCellsTable},
-    {3100002, &kWeekRowsTable},
+    {-59, &kAddDiskTable},           {-71, &kFormatDiskTable},   {-76, &kClockReadTable},
+    {-78, &kDeviceInformationTable}, {-79, &kClockWriteTable},   {-92, &kSystemInformationTable},
+    {-198, &kFactoryResetTable},     {1000001, &kVersionTable},  {1100002, &kStorageOptionsTable},
+    {1100003, &kDiskTable},          {1440002, &kDiskTable},     {1320002, &kWeekRowsTable},
+    {2130003, &kWeekCellsTable},     {3100002, &kWeekRowsTable},
+};
+
+struct GroupEntry {
+    int32_t id;
+    std::span<const GroupMember> members;
+};
+
+constexpr GroupMember kStorageMembers[] = {
+    {1100002, offsetof(StorageRecord, options)},
+    {1100003, offsetof(StorageRecord, disks), sizeof(DiskEntry)},
+};
+constexpr GroupMember kDiskArrayMembers[] = {{1440002, 0, sizeof(DiskEntry)}};
+
+constexpr GroupEntry kGroups[] = {
+    {1100000, kStorageMembers},
+    {1440000, kDiskArrayMembers},
 };
 
 const void* blockOf(const void* record, size_t offset) {
@@ -41,19 +62,25 @@ const FieldTable* fieldTableOf(int32_t id) {
     return found == std::end(kBlocks) ? nullptr : found->table;
 }
 
-std::span<const GroupMember> groupMembersOf(int32_t) {
-    return {};
+std::span<const GroupMember> groupMembersOf(int32_t id) {
+    const auto found = std::find_if(std::begin(kGroups), std::end(kGroups),
+                                    [id](const GroupEntry& entry) { return entry.id == id; });
+    return found == std::end(kGroups) ? std::span<const GroupMember>{} : found->members;
 }
 
-ListEntryReader listEntryReaderOf(int32_t) {
-    return nullptr;
+ListEntryReader listEntryReaderOf(int32_t id) {
+    return id == 1100001 ? readDiskIds : nullptr;
 }
 
 void readGroupItem(std::span<const GroupMember> members, const SettingItem& item, void* record) {
-    for (const GroupMember& member : members)
-        if (member.id == item.settingId)
-            if (const FieldTable* table = fieldTableOf(member.id))
-                table->read(item, blockOf(record, member.offset));
+    for (const GroupMember& member : members) {
+        const FieldTable* table = member.id == item.settingId ? fieldTableOf(member.id) : nullptr;
+        void* block = table == nullptr ? nullptr : blockOf(record, member.offset);
+        if (block != nullptr && member.entryStride > 0)
+            block = matchEntry(*static_cast<SettingListHeader*>(block), member.entryStride, item.index);
+        if (block != nullptr)
+            table->read(item, block);
+    }
 }
 
 int checkGroup(std::span<const GroupMember> members, const void* record) {

@@ -8,14 +8,17 @@
 
 namespace quorsetting {
 
-// A member of a group record: its setting id and the byte position of its block in the group's record.
+// A member of a group record: its setting id and the byte position of its block in the group's record. With
+// an entry stride the block is a SettingListHeader, and each item goes into the entry its index matches.
 struct GroupMember {
     int32_t id;
     size_t offset;
+    size_t entryStride = 0;
 };
 
-// Reads one reply item of a list into the list's record (entries after the count and maximum items).
-using ListEntryReader = void (*)(const SettingItem& item, void* record);
+// Reads one reply item of a list into the list's record (entries after the count and maximum items);
+// `tableSize` is the room the caller gave before the read.
+using ListEntryReader = void (*)(const SettingItem& item, void* record, int32_t tableSize);
 
 // The record descriptions of the setting ids the library serves, looked up by id; the record of an action
 // that writes or reads no setting of its own is looked up under minus its action code. An id without one is

@@ -6,10 +6,13 @@
 #include "SettingBlocks.h"
 #include "SettingDispatch.h"
 #include "SettingQueue.h"
+#include "StorageRecords.h"
 
 namespace quorsetting {
 
 namespace {
+
+constexpr int32_t kStorageId = 1100000;
 
 int32_t indexOf(const int32_t* index) {
     return index == nullptr ? -1 : *index;
@@ -59,7 +62,7 @@ int readList(SettingQueue& queue, const SettingIdEntry& entry, ConversationItem&
     const ListEntryReader readEntry = listEntryReaderOf(entry.parserId);
     while (queue.fetch(item.item()) == KYVCODE_S_OKAY &&
            readListCount(&item.item(), record, capacity) == KYVCODE_S_OKAY)
-        readEntry(item.item(), record);
+        readEntry(item.item(), record, capacity);
     return KYVCODE_S_OKAY;
 }
 
@@ -67,6 +70,8 @@ int queueRecord(SettingQueue& queue, const SettingHeader& header, const SettingI
                 const void* record) {
     if (entry.id == kAllRecordSchedulesId)
         return writeAllRecordSchedules(queue, header, static_cast<const CameraSettingList*>(record));
+    if (entry.id == kStorageId)
+        return writeStorageRecord(queue, header, static_cast<const StorageRecord*>(record));
     if (!entry.writable)
         return KYVCODE_E_INVALID_PARAMETER;
     if (entry.read == ReadForm::Group)

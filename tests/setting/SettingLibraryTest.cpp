@@ -17,18 +17,22 @@ int32_t ignoreEvents(KyvHandle, KyvHandle, int32_t, void*, int32_t) {
     return 0;
 }
 
-// Runs xmllint on the text and returns its standard output and exit status.
-std::string runXmllint(const std::string& arguments, const std::string& text, int& status) {
-    const testsupport::ScratchFolder scratch;
-    const std::string path = scratch.write("document.xml", text);
+std::string runCommand(const std::string& command, int& status) {
     std::string output;
-    FILE* pipe = ::popen(("xmllint " + arguments + " " + path + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = ::popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
     size_t got = 0;
     while (pipe != nullptr && (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
         output.append(buffer.data(), got);
     status = pipe == nullptr ? -1 : ::pclose(pipe);
     return output;
+}
+
+// Runs xmllint on the text and returns its standard output and exit status.
+std::string runXmllint(const std::string& arguments, const std::string& text, int& status) {
+    const testsupport::ScratchFolder scratch;
+    const std::string path = scratch.write("document.xml", text);
+    return runCommand("xmllint " + arguments + " " + path + " 2>/dev/null", status);
 }
 
 } // namespace
@@ -97,6 +101,18 @@ std::string xpath(const std::string& body, const std::string& expression) {
     while (!value.empty() && value.back() == '\n')
         value.pop_back();
     return value;
+}
+
+std::string decodeRecord(const void* record, size_t size, const std::string& expression) {
+    const testsupport::ScratchFolder scratch;
+    const std::string data = scratch.write("record.bin", std::string(static_cast<const char*>(record), size));
+    const std::string script = scratch.write(
+        "decode.py", "import struct, sys\nd = open(sys.argv[1], 'rb').read()\nprint(" + expression + ")\n");
+    int status = 0;
+    std::string value = runCommand("python3 " + script + " " + data, status);
+    while (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return status == 0 ? value : "python3 failed: " + value;
 }
 
 } // namespace settingtest

@@ -1,0 +1,184 @@
+// The storage settings: the disk tables by list read and entry match, the options, one disk and the disk
+// actions.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SettingEntries.h"
+#include "SettingLibraryTest.h"
+
+using namespace settingtest;
+
+namespace {
+
+class StorageRecordsTest : public SettingLibraryTest {
+protected:
+    // A disk table of `size` free entries.
+    StorageRecord storageOf(std::vector<DiskEntry>& disks, int32_t size) {
+        disks.assign(static_cast<size_t>(size), DiskEntry{});
+        for (DiskEntry& disk : disks)
+            disk.id = -1;
+        return StorageRecord{{0, size, disks.data()}, {}};
+    }
+
+    bool listed(const std::string& line) {
+        const std::vector<std::string> listing = storeListing();
+        return std::find(listing.begin(), listing.end(), line) != listing.end();
+    }
+};
+
+} // namespace
+
+TEST_F(StorageRecordsTest, AListReadGivesTheIdsAndTheTableReadFillsTheEntryOfEachUid) {
+    startRecorder({"--setting", "1100001/-1/70:3", "--setting", "1100001/-1/121/index=0:5", "--setting",
+                   "1100001/-1/121/index=1:9", "--setting", "1100001/-1/121/index=2:12", "--setting",
+                   "1100003/9/69:second", "--setting", "1100003/9/122:GB", "--setting",
+                   "1100002/-1/38/type=57:1"});
+    std::vector<DiskEntry> disks;
+    StorageRecord storage = storageOf(disks, 4);
+
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100001, nullptr, &storage));
+    ASSERT_EQ(3, storage.disks.count);
+    EXPECT_EQ(5, disks[0].id);
+    EXPECT_EQ(9, disks[1].id);
+    EXPECT_EQ(12, disks[2].id);
+    EXPECT_EQ(-1, disks[3].id);
+
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100000, nullptr, &storage));
+    EXPECT_STREQ("second", disks[1].name);
+    EXPECT_EQ(3, disks[1].capacityUnit);
+    EXPECT_STREQ("", disks[0].name);
+    EXPECT_EQ(1, storage.options.overwrite);
+}
+
+TEST_F(StorageRecordsTest, TheRecordersMaximumBoundsTheIds) {
+    std::vector<std::string> options = {"--setting", "1100001/-1/70:100", "--setting", "1100001/-1/62:64"};
+    for (int index : {0, 63, 64, 255, 256})
+        options.insert(options.end(), {"--setting", "1100001/-1/121/index=" + std::to_string(index) + ":" +
+                                                        std::to_string(1000 + index)});
+    startRecorder(options);
+    std::vector<DiskEntry> disks;
+    StorageRecord storage = storageOf(disks, 256);
+
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100001, nullptr, &storage));
+
+    EXPECT_EQ(100, storage.disks.count);
+    EXPECT_EQ(64, storage.disks.capacity);
+    EXPECT_EQ(1000, disks[0].id);
+    EXPECT_EQ(1063, disks[63].id);
+    EXPECT_EQ(-1, disks[64].id);
+    EXPECT_EQ(-1, disks[255].id);
+}
+
+TEST_F(StorageRecordsTest, ACountAboveTheTableIsCutAndEndsTheRead) {
+    startRecorder({"--setting", "1100001/-1/70:300", "--setting", "1100001/-1/121/index=0:5"});
+    std::vector<DiskEntry> disks;
+    StorageRecord storage = storageOf(disks, 256);
+
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100001, nullptr, &storage));
+
+    EXPECT_EQ(256, storage.disks.count);
+    EXPECT_EQ(-1, disks[0].id);
+}
+
+TEST(EntryMatchTest, AnItemGoesToItsIdOrTheFirstFreeEntryBeforeIt) {
+    const struct {
+        std::vector<int32_t> ids;
+        int32_t index;
+        int matched;
+        std::vector<int32_t> after;
+    } cases[] = {
+        {{3, -1, 7}, 7, 1, {3, 7, 7}},
+        {{3, 7, -1}, 7, 1, {3, 7, -1}},
+        {{3, 4}, 9, -1, {3, 4}},
+        {{-1, 4}, -1, -1, {-1, 4}},
+    };
+    for (const auto& testCase : cases) {
+        std::vector<DiskEntry> disks(testCase.ids.size());
+        for (size_t i = 0; i < disks.size(); ++i)
+            disks[i].id = testCase.ids[i];
+        SettingListHeader header{static_cast<int32_t>(disks.size()), 8, disks.data()};
+
+        void* entry = quorsetting::matchEntry(header, sizeof(DiskEntry), testCase.index);
+
+        EXPECT_EQ(testCase.matched < 0 ? nullptr : &disks[static_cast<size_t>(testCase.matched)], entry);
+        for (size_t i = 0; i < disks.size(); ++i)
+            EXPECT_EQ(testCase.after[i], disks[i].id) << testCase.index << " entry " << i;
+    }
+    SettingListHeader empty{2, 2, nullptr};
+    EXPECT_EQ(nullptr, quorsetting::matchEntry(empty, sizeof(DiskEntry), 3));
+}
+
+TEST_F(StorageRecordsTest, TheUnitNameIsReadExactly) {
+    startRecorder(
+        {"--setting", "1100003/1/122:GB", "--setting", "1100003/2/122:gb", "--setting", "1100003/3/122:TB"});
+    for (const auto& [uid, unit] : {std::pair{1, 3}, {2, 0}, {3, 4}}) {
+        DiskEntry disk{};
+        disk.capacityUnit = 9;
+        int32_t index = uid;
+        ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100003, &index, &disk));
+        EXPECT_EQ(unit, disk.capacityUnit) << uid;
+    }
+}
+
+TEST_F(StorageRecordsTest, OptionsGoOutInOrderAndADiskTableWriteSendsNothing) {
+    startRecorder();
+    StorageOptions options{1, 1, 30, 0, 7, 1, 0, 5};
+
+    ASSERT_EQ(1, kyvSetSettingInfo(settings(), 1100002, nullptr, &options));
+    const std::string body = onlyBody();
+    const std::vector<std::string> order = {"38/type=55:1", "38/type=70:1", "29/type=70:30", "38/type=71:0",
+                                            "29/type=71:7", "38/type=57:1", "38/type=154:0", "29/type=154:5"};
+    EXPECT_EQ("8", xpath(body, "count(//Item)"));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string item = "//Item[" + std::to_string(i + 1) + "]";
+        EXPECT_EQ(order[i], xpath(body, "concat(string(" + item + "/@name), \"/type=\", string(" + item +
+                                            "/@type), \":\", string(" + item + "))"));
+        EXPECT_TRUE(listed("1100002/-1/" + order[i])) << order[i];
+    }
+
+    std::vector<DiskEntry> disks;
+    StorageRecord storage = storageOf(disks, 1);
+    storage.disks.count = 1;
+    disks[0].id = 4;
+    EXPECT_EQ(0, kyvSetSettingInfo(settings(), 1100000, nullptr, &storage));
+    storage.disks.entries = nullptr;
+    EXPECT_EQ(1004, kyvSetSettingInfo(settings(), 1100000, nullptr, &storage));
+
+    ASSERT_EQ(1, kyvSetSettingInfo(settings(), 1100002, nullptr, &options));
+    const std::vector<std::string> bodies = postedBodies();
+    ASSERT_EQ(2u, bodies.size());
+    EXPECT_EQ("8", xpath(bodies.back(), "count(//Item)"));
+    EXPECT_EQ("0", xpath(bodies.back(), "count(//Request[@group=1100003])"));
+}
+
+TEST_F(StorageRecordsTest, AnEmptyDiskTableWritesTheOptionsUnderTheStorageId) {
+    startRecorder();
+    std::vector<DiskEntry> disks;
+    StorageRecord storage = storageOf(disks, 2);
+    storage.options.overwrite = 1;
+
+    ASSERT_EQ(1, kyvSetSettingInfo(settings(), 1100000, nullptr, &storage));
+
+    const std::string body = onlyBody();
+    EXPECT_EQ("8", xpath(body, "count(/Action[@name=12]/Request[@group=1100000]/Item)"));
+    EXPECT_EQ("1", xpath(body, "string(//Item[@name=38][@type=57])"));
+}
+
+TEST_F(StorageRecordsTest, FormattingADiskSendsItsModeIdAndName) {
+    startRecorder();
+    DiskEntry disk{};
+    disk.id = 3;
+    std::strcpy(disk.name, "sata-3");
+    std::strcpy(disk.k120t33, "quick");
+
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 71, &disk, nullptr));
+
+    const std::string body = onlyBody();
+    const std::string request = "/Action[@name=15]/Request[@name=17][@group=1100003]";
+    EXPECT_EQ("3", xpath(body, "count(" + request + "/Item)"));
+    EXPECT_EQ("quick", xpath(body, "string(" + request + "/Item[1][@name=120][@type=33])"));
+    EXPECT_EQ("3", xpath(body, "string(" + request + "/Item[2][@name=121])"));
+    EXPECT_EQ("sata-3", xpath(body, "string(" + request + "/Item[3][@name=69])"));
+}
