@@ -176,48 +176,6 @@ QUORSETTING_API int kyvControlSettingAction(KyvHandle service, int action, void*
 /* Records of the system and user setting families that the client's setup tree reads. Texts are UTF-8, zero-
  * terminated inside their width. */
 
-/* Id 1000001, read only. */
-typedef struct VersionRecord {
-    char firmwareVersion[32];
-    char ipCameraModuleVersion[32];
-    char k125t142[32];
-    char k66[32];
-} VersionRecord;
-
-/* Action 78, reply only; cleared by the caller before the call. */
-typedef struct DeviceInformationRecord {
-    char k147[32];
-    char k146[32];
-    char k148[32];
-    char k125[32];
-    int32_t k70t14;
-    int32_t k38t44;
-    int32_t k38t106;
-    int32_t k70t104;
-    int32_t k70t110;
-    int32_t k70t111;
-    int32_t k44;
-    char k145[32];
-    char k149[128];
-    int32_t k70t75;
-    int32_t k70t69;
-    char k21[128];
-    int32_t k38t107;
-    int32_t k38t108;
-    int32_t k38t109;
-    int32_t k70t82;
-    int32_t k70t55;
-    int32_t k70t106;
-    char k66t106[32];
-} DeviceInformationRecord;
-
-/* The head of a caller's table of entries; each entry starts with its id, -1 for a free entry. */
-typedef struct SettingListHeader {
-    int32_t count;
-    int32_t capacity;
-    void* entries;
-} SettingListHeader;
-
 typedef struct InterfaceBasics {
     /* 1 static address, 2 DHCP, 3 PPPoE. */
     int32_t addressMode;
@@ -327,15 +285,11 @@ typedef struct UserEntry {
 } UserEntry;
 
 #ifdef __cplusplus
-static_assert(sizeof(VersionRecord) == 128, "VersionRecord is 128 bytes");
-static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
 static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
 static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
 static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
 static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
 #else
-_Static_assert(sizeof(VersionRecord) == 128, "VersionRecord is 128 bytes");
-_Static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord is 508 bytes");
 _Static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
 _Static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
 _Static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
