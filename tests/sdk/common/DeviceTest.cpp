@@ -85,9 +85,9 @@ TEST_F(DeviceServices, TypesOutsideTheTableOpenNothingAndSettingTypesShareTheirC
 
 TEST(DeviceServiceClasses, TypeWithoutAClassIsNotSupported) {
     TestDevicePtr device(new TestDevice(testsupport::unusedLoopbackPort()));
-    ASSERT_FALSE(ServiceFactory::isAvailable(11));
+    ASSERT_FALSE(ServiceFactory::isAvailable(2));
     KyvHandle handle = nullptr;
-    EXPECT_EQ(kyvOpenService(&handle, device->handle(), 11, nullptr), 1003);
+    EXPECT_EQ(kyvOpenService(&handle, device->handle(), 2, nullptr), 1003);
     EXPECT_EQ(handle, nullptr);
 }
 

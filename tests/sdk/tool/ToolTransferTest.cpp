@@ -279,7 +279,7 @@ TEST_F(ToolTransferTest, RegionPictureFillsTheRecordFromNameAndFrameHeader) {
 }
 
 TEST_F(ToolTransferTest, SettingsConversationRunsOnTheToolPathWithAction15) {
-    startRecorder({"--setting", "0/-1/5:five"});
+    startRecorder({"--setting-reply", "0=0/-1/5:five"});
     char value[256] = {};
     char key[256] = {};
     SettingItem item{};
