@@ -63,14 +63,7 @@ void SettingLibraryTest::startRecorder(std::vector<std::string> options) {
 }
 
 std::vector<std::string> SettingLibraryTest::postedBodies(const std::string& path) const {
-    std::vector<std::string> bodies;
-    for (const std::string& request : testsupport::RecorderEmulatorProcess::readRecord(recordPath_)) {
-        if (request.rfind("POST " + path + " ", 0) != 0)
-            continue;
-        const size_t headEnd = request.find("\r\n\r\n");
-        bodies.push_back(headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4));
-    }
-    return bodies;
+    return testsupport::RecorderEmulatorProcess::postedBodies(recordPath_, path);
 }
 
 std::string SettingLibraryTest::onlyBody(const std::string& path) const {

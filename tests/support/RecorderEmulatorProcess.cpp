@@ -232,4 +232,16 @@ std::vector<std::string> RecorderEmulatorProcess::readRecord(const std::string& 
     return requests;
 }
 
+std::vector<std::string> RecorderEmulatorProcess::postedBodies(const std::string& recordPath,
+                                                               const std::string& target) {
+    std::vector<std::string> bodies;
+    for (const std::string& request : readRecord(recordPath)) {
+        if (request.rfind("POST " + target + " ", 0) != 0)
+            continue;
+        const size_t headEnd = request.find("\r\n\r\n");
+        bodies.push_back(headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4));
+    }
+    return bodies;
+}
+
 } // namespace testsupport

@@ -53,6 +53,8 @@ public:
     static std::string programPath();
     // The exact requests in a file written with "--record", split by their heads' lengths.
     static std::vector<std::string> readRecord(const std::string& path);
+    // The bodies of the POST requests to `target` in such a file, oldest first.
+    static std::vector<std::string> postedBodies(const std::string& recordPath, const std::string& target);
 
 private:
     bool readPortLine(Timeout timeout);
