@@ -1,5 +1,6 @@
 #include "main/UiGlobalHolder.h"
 
+#include "core/IfGlobalObjects.h"
 #include "interface/setup/system/LocalUserList.h"
 
 #include <QMutex>
@@ -41,4 +42,16 @@ QAbstractItemView* UiGlobalHolder::getCameraTreeView() const {
 
 LocalUserList* UiGlobalHolder::getLocalUserList() const {
     return localUserList_.get();
+}
+
+IPCClient* UiGlobalHolder::getIpcClient() const {
+    return IfGlobalObjects::getInstance()->getIpcClient();
+}
+
+QString UiGlobalHolder::getErrorText(int code) const {
+    return IfGlobalObjects::getInstance()->getErrorText(code);
+}
+
+QString UiGlobalHolder::getLanguage() const {
+    return IfGlobalObjects::getInstance()->getLanguage();
 }

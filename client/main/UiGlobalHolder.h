@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <atomic>
 #include <memory>
 
+class IPCClient;
 class LocalUserList;
 class QAbstractItemView;
 class QMainWindow;
@@ -33,6 +36,11 @@ public:
     void unlockCameraTree();
     void setCameraTreeView(QAbstractItemView* view);
     QAbstractItemView* getCameraTreeView() const;
+
+    // The process's local-channel client, error texts and language, held by IfGlobalObjects.
+    IPCClient* getIpcClient() const;
+    QString getErrorText(int code) const;
+    QString getLanguage() const;
 
     LocalUserList* getLocalUserList() const;
 
