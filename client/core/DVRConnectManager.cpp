@@ -41,10 +41,6 @@ QMutex stopperMutex;
 DVRConnectManager::TwoWayAudioStopper twoWayAudioStopper;
 std::function<void(DVRConnectManager&)> constructionObserver;
 
-void trace(const char* text) {
-    qDebug("%s %p", text, QThread::currentThreadId());
-}
-
 int64_t nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
@@ -98,6 +94,10 @@ void DVRConnectManager::allowNewInstanceAfterTermination() {
 void DVRConnectManager::setConstructionObserver(std::function<void(DVRConnectManager&)> observer) {
     QMutexLocker lock(&stopperMutex);
     constructionObserver = std::move(observer);
+}
+
+void DVRConnectManager::trace(const char* operation) {
+    qDebug("%s %p", operation, QThread::currentThreadId());
 }
 
 void DVRConnectManager::stopTwoWayAudio(const QUuid& recorder) {
@@ -946,15 +946,23 @@ void DVRConnectManager::setUpgradingStatusSlot(QUuid recorder, bool upgrading) {
 void DVRConnectManager::onCheckStatusTimeout() {}
 
 void DVRConnectManager::garbageCollectionFromList() {
-    QMutexLocker lock(&listMutex);
-    for (int index = 0; index < dvrConnectionInfoList.size(); ++index) {
-        const DvrConnectionInfo& entry = dvrConnectionInfoList[index];
-        if (entry.removeState == 2 && !(entry.isDisconnecting && entry.connected)) {
-            const QUuid removed = entry.dvrId;
-            dvrConnectionInfoList.removeAt(index);
-            emit deviceRemoved(removed);
-            --pendingRemovals;
-            return;
+    QUuid removed;
+    bool found = false;
+    {
+        QMutexLocker lock(&listMutex);
+        for (int index = 0; index < dvrConnectionInfoList.size(); ++index) {
+            const DvrConnectionInfo& entry = dvrConnectionInfoList[index];
+            if (entry.removeState == 2 && !(entry.isDisconnecting && entry.connected)) {
+                removed = entry.dvrId;
+                dvrConnectionInfoList.removeAt(index);
+                --pendingRemovals;
+                found = true;
+                break;
+            }
         }
+    }
+    // Outside the list mutex: a receiver connected directly may ask the manager at once.
+    if (found) {
+        emit deviceRemoved(removed);
     }
 }
