@@ -12,6 +12,7 @@
 #include "IcmpEcho.h"
 #include "QuorSetting.h"
 #include "core/ConnectCredentials.h"
+#include "core/IfGlobalObjects.h"
 #include "core/PldLog.h"
 #include "core/ServiceMessageHandlers.h"
 #include "interface/setup/common/IfSetupTreeView.h"
@@ -118,6 +119,10 @@ DVRConnectManager::DVRConnectManager() {
     qRegisterMetaType<DvrConnectionInfo>("DvrConnectionInfo");
     connect(this, &DVRConnectManager::internalReceivedNotifciation, this,
             &DVRConnectManager::emitReceivedNotifciation, Qt::DirectConnection);
+    if (IfGlobalObjects::exists()) {
+        connect(IfGlobalObjects::getInstance()->getIpcClient(), &IPCClient::recvCmd, this,
+                &DVRConnectManager::recvCmd);
+    }
     // Queued slot calls run inside the loop of the manager's own thread.
     moveToThread(this);
     std::function<void(DVRConnectManager&)> observer;

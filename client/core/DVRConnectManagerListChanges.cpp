@@ -4,11 +4,14 @@
 #include <QMutexLocker>
 #include <QtDebug>
 
+#include "core/IfGlobalObjects.h"
+
 namespace {
 
 constexpr int kAddedCommand = 1001;
 constexpr int kRemovedCommand = 1002;
 constexpr int kChangedCommand = 1003;
+constexpr int kToOtherPrograms = 2;
 constexpr int kCheckTimeoutSeconds = 5;
 constexpr int32_t kBeingRemoved = 1;
 constexpr int32_t kRemoved = 2;
@@ -224,4 +227,16 @@ void DVRConnectManager::recvCmd(int id, QString text) {
     }
 }
 
-void DVRConnectManager::sendToOtherPrograms(int, const QUuid&) {}
+void DVRConnectManager::sendToOtherPrograms(int command, const QUuid& recorder) {
+    if (!IfGlobalObjects::exists()) {
+        return;
+    }
+    IPCClient* client = IfGlobalObjects::getInstance()->getIpcClient();
+    const QString text = recorder.toString(QUuid::WithBraces);
+    // The channel's socket belongs to the thread the client lives in.
+    QMetaObject::invokeMethod(client, [client, command, text] {
+        if (client->isConnected()) {
+            client->sendToServer(kToOtherPrograms, command, text);
+        }
+    });
+}
