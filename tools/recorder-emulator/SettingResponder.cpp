@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "SettingBlockGroups.h"
+
 namespace emulator {
 
 namespace {
@@ -66,6 +68,26 @@ SettingResponder::scriptedReply(const SettingDocument::Request& request) const {
     return responses;
 }
 
+void SettingResponder::readEntries(const SettingDocument::Request& request, int group,
+                                   const std::vector<const SettingDocument::Item*>& reads,
+                                   std::vector<Response>& responses) const {
+    // A read without uid answers every entry of the group, as a recorder answers a table.
+    const std::vector<int> uids = request.uid ? std::vector<int>{*request.uid} : store_.uids(group);
+    const std::optional<int> groupAttribute = request.group ? std::optional<int>(group) : std::nullopt;
+    for (int uid : uids) {
+        Response response{
+            sectionAttributes(request.name, groupAttribute, uid == -1 ? std::nullopt : std::optional<int>(uid)),
+            {}};
+        for (const SettingDocument::Item* read : reads) {
+            const std::vector<SettingRecord> found =
+                read->name == 0 ? store_.entry(group, uid) : store_.items(group, uid, read->name);
+            response.items.insert(response.items.end(), found.begin(), found.end());
+        }
+        if (!response.items.empty())
+            responses.push_back(std::move(response));
+    }
+}
+
 std::vector<SettingResponder::Response> SettingResponder::converse(const SettingDocument::Request& request) {
     const int group = request.group.value_or(0);
     std::vector<const SettingDocument::Item*> reads;
@@ -76,21 +98,9 @@ std::vector<SettingResponder::Response> SettingResponder::converse(const Setting
             store_.write(
                 SettingRecord{group, request.uid.value_or(-1), item.name, item.attributes, item.text});
     }
-    // A read without uid answers every entry of the group, as a recorder answers a table.
-    const std::vector<int> uids = request.uid ? std::vector<int>{*request.uid} : store_.uids(group);
     std::vector<Response> responses;
-    for (int uid : uids) {
-        Response response{sectionAttributes(request.name, request.group,
-                                            uid == -1 ? std::nullopt : std::optional<int>(uid)),
-                          {}};
-        for (const SettingDocument::Item* read : reads) {
-            const std::vector<SettingRecord> found =
-                read->name == 0 ? store_.entry(group, uid) : store_.items(group, uid, read->name);
-            response.items.insert(response.items.end(), found.begin(), found.end());
-        }
-        if (!response.items.empty())
-            responses.push_back(std::move(response));
-    }
+    for (int answering : answeringGroups(group))
+        readEntries(request, answering, reads, responses);
     if (responses.empty())
         responses.push_back(emptyResponse(request));
     return responses;
