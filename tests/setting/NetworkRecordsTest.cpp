@@ -41,8 +41,8 @@ TEST_F(NetworkRecordsTest, AGroupReadPlacesEachInterfaceByItsUidAndFillsEveryBlo
 
     const std::string body = onlyBody();
     EXPECT_EQ("1200001 1200002 1210001 1210002 1210003 1210004 1210005",
-              xpath(body, "concat(//Request[1]/@group, ' ', //Request[2]/@group, ' ', //Request[3]/@group, ' ', "
-                          "//Request[4]/@group, ' ', //Request[5]/@group, ' ', //Request[6]/@group, ' ', "
+              xpath(body, "concat(//Request[1]/@group, \" \", //Request[2]/@group, \" \", //Request[3]/@group, \" \", "
+                          "//Request[4]/@group, \" \", //Request[5]/@group, \" \", //Request[6]/@group, \" \", "
                           "//Request[7]/@group)"));
     EXPECT_STREQ("front-office", record->serverName);
     const NetworkInterfaceRecord& first = record->interfaces[0];
@@ -134,14 +134,14 @@ TEST_F(NetworkRecordsTest, AWholeWriteSendsTheNameTheOptionsAndBothInterfacesByP
     std::string requests;
     for (int i = 1; i <= 13; ++i) {
         const std::string request = "/Action[@name=12]/Request[" + std::to_string(i) + "]";
-        requests += xpath(body, "concat(" + request + "/@group, '/', " + request + "/@uid, ' ')");
+        requests += xpath(body, "concat(" + request + "/@group, \"/\", " + request + "/@uid, \" \")");
     }
     EXPECT_EQ("1200001/ 1200002/ 1210001/0 1210002/0 1210003/0 1210004/0 1210005/0 1210001/1 1210002/1 "
               "1210003/1 1210004/1 1210005/1 / ",
               requests);
     EXPECT_EQ("back-office", xpath(body, "string(//Request[@group=1200001]/Item[@name=69])"));
-    EXPECT_EQ("1/3:101", xpath(body, "concat(//Request[@group=1200002]/Item[@name=17]/@unit, '/', "
-                                     "//Request[@group=1200002]/Item[@name=17]/@number, ':', "
+    EXPECT_EQ("1/3:101", xpath(body, "concat(//Request[@group=1200002]/Item[@name=17]/@unit, \"/\", "
+                                     "//Request[@group=1200002]/Item[@name=17]/@number, \":\", "
                                      "//Request[@group=1200002]/Item[@name=17])"));
     EXPECT_EQ("8081", xpath(body, "string(//Request[@group=1200002]/Item[@name=86][@type=118])"));
     // The passwords travel as kind-75 values.

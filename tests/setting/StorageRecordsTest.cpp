@@ -193,7 +193,8 @@ TEST_F(StorageRecordsTest, TheThreeDiskRecorderFillsItsTableAndOptions) {
     ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100000, nullptr, &storage));
 
     EXPECT_EQ(3, storage.disks.count);
-    EXPECT_EQ(64, storage.disks.capacity);
+    // The recorder's maximum of 64 never raises the room of a table of 8.
+    EXPECT_EQ(8, storage.disks.capacity);
     const struct {
         int32_t id;
         const char* name;
@@ -231,7 +232,8 @@ TEST_F(StorageRecordsTest, ADiskListSendsEveryIdThenEveryNameKeyedByPosition) {
     std::string items;
     for (int i = 1; i <= 4; ++i) {
         const std::string item = request + "/Item[" + std::to_string(i) + "]";
-        items += xpath(body, "concat(" + item + "/@name, '/', " + item + "/@index, ':', " + item + ", ' ')");
+        items +=
+            xpath(body, "concat(" + item + "/@name, \"/\", " + item + "/@index, \":\", " + item + ", \" \")");
     }
     EXPECT_EQ("121/0:3 121/1:8 69/0:sata-3 69/1:sata-8 ", items);
 }
