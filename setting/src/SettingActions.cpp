@@ -136,8 +136,8 @@ constexpr int32_t actionBlock(int32_t code) {
 
 // A disk calculator query: the text of `in` goes out, the answer text comes back into `out`.
 constexpr SettingAction calculatorQuery(int32_t code, int32_t subCode) {
-    return {code,         Shape::Query, Needs::InOut, subCode, 0, false, Items::Block, Record::In,
-            Reply::Block, Record::Out,  actionBlock(code), {},  actionBlock(77)};
+    return {code,       Shape::Query, Needs::InOut, subCode,           0,  false,          Items::Block,
+            Record::In, Reply::Block, Record::Out,  actionBlock(code), {}, actionBlock(77)};
 }
 
 constexpr SelectorPair word(int index) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "QuorSetting.h"
 #include "NetworkRecords.h"
+#include "QuorSetting.h"
 #include "SettingEntries.h"
 #include "StorageRecords.h"
 #include "SystemRecords.h"
@@ -135,7 +135,8 @@ namespace {
 
 bool isMemberOf(int32_t group, int32_t id) {
     const std::span<const GroupMember> members = groupMembersOf(group);
-    return std::any_of(members.begin(), members.end(), [id](const GroupMember& member) { return member.id == id; });
+    return std::any_of(members.begin(), members.end(),
+                       [id](const GroupMember& member) { return member.id == id; });
 }
 
 // The block of the member that takes the item: its own block, or the entry of its table (or of its inline
@@ -160,7 +161,8 @@ const void* entryOf(const void* block, const GroupMember& member, int32_t entry)
 int checkMember(const GroupMember& member, const void* record) {
     const void* block = blockOf(record, member.offset);
     if (member.inlineEntries == 0)
-        return fieldTableOf(member.id) == nullptr ? KYVCODE_E_INVALID_PARAMETER : checkBlock(member.id, block);
+        return fieldTableOf(member.id) == nullptr ? KYVCODE_E_INVALID_PARAMETER
+                                                  : checkBlock(member.id, block);
     for (int32_t entry = 0; entry < member.inlineEntries; ++entry)
         if (int result = checkBlock(member.id, entryOf(block, member, entry)); result != KYVCODE_S_OKAY)
             return result;

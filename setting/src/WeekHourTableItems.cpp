@@ -51,7 +51,8 @@ namespace {
 
 std::string rowKey(int row) {
     char key[64];
-    std::snprintf(key, sizeof key, "%s=%d %s=%d %s=%d ", "index", row, "number", kHours, "unit", kDigitCellUnit);
+    std::snprintf(key, sizeof key, "%s=%d %s=%d %s=%d ", "index", row, "number", kHours, "unit",
+                  kDigitCellUnit);
     return key;
 }
 

@@ -40,10 +40,12 @@ TEST_F(NetworkRecordsTest, AGroupReadPlacesEachInterfaceByItsUidAndFillsEveryBlo
     ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1200000, nullptr, record.get()));
 
     const std::string body = onlyBody();
-    EXPECT_EQ("1200001 1200002 1210001 1210002 1210003 1210004 1210005",
-              xpath(body, "concat(//Request[1]/@group, \" \", //Request[2]/@group, \" \", //Request[3]/@group, \" \", "
-                          "//Request[4]/@group, \" \", //Request[5]/@group, \" \", //Request[6]/@group, \" \", "
-                          "//Request[7]/@group)"));
+    EXPECT_EQ(
+        "1200001 1200002 1210001 1210002 1210003 1210004 1210005",
+        xpath(body,
+              "concat(//Request[1]/@group, \" \", //Request[2]/@group, \" \", //Request[3]/@group, \" \", "
+              "//Request[4]/@group, \" \", //Request[5]/@group, \" \", //Request[6]/@group, \" \", "
+              "//Request[7]/@group)"));
     EXPECT_STREQ("front-office", record->serverName);
     const NetworkInterfaceRecord& first = record->interfaces[0];
     const NetworkInterfaceRecord& second = record->interfaces[1];
@@ -180,8 +182,8 @@ TEST_F(NetworkRecordsTest, CameraCellsFollowTheReplysNumberCutToTheCellsThereAre
         ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1200002, &index, &block));
 
         EXPECT_EQ(testCase.count, block.transmitCameraCount) << testCase.uid;
-        EXPECT_EQ(testCase.cells, std::vector<int32_t>(block.transmitCameras,
-                                                       block.transmitCameras + testCase.cells.size()))
+        EXPECT_EQ(testCase.cells,
+                  std::vector<int32_t>(block.transmitCameras, block.transmitCameras + testCase.cells.size()))
             << testCase.uid;
         EXPECT_EQ(77, block.networkPort) << testCase.uid;
     }
@@ -206,14 +208,16 @@ TEST_F(NetworkRecordsTest, CellsThatCannotBeSentAsDigitsStopTheWrite) {
     EXPECT_TRUE(postedBodies().empty());
 }
 
-TEST_F(NetworkRecordsTest, AServerNameWrittenWithTheWholeRecordIsReadAloneAndTheLayoutHoldsForOutsideReaders) {
+TEST_F(NetworkRecordsTest,
+       AServerNameWrittenWithTheWholeRecordIsReadAloneAndTheLayoutHoldsForOutsideReaders) {
     startRecorder({"--setting-file", kNetworkSeed});
     auto record = freshRecord();
     ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1200000, nullptr, record.get()));
-    EXPECT_EQ("(b'front-office\\x00', 1, 80, 4)",
-              decodeRecord(record.get(), sizeof *record,
-                           "(d[0:13], struct.unpack_from('<i', d, 600)[0], struct.unpack_from('<i', d, 1340)[0], "
-                           "struct.unpack_from('<i', d, 1168 + 24)[0])"));
+    EXPECT_EQ(
+        "(b'front-office\\x00', 1, 80, 4)",
+        decodeRecord(record.get(), sizeof *record,
+                     "(d[0:13], struct.unpack_from('<i', d, 600)[0], struct.unpack_from('<i', d, 1340)[0], "
+                     "struct.unpack_from('<i', d, 1168 + 24)[0])"));
 
     std::strcpy(record->serverName, "renamed-nvr");
     ASSERT_EQ(1, kyvSetSettingInfo(settings(), 1200000, nullptr, record.get()));

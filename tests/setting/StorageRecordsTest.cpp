@@ -202,7 +202,8 @@ TEST_F(StorageRecordsTest, TheThreeDiskRecorderFillsItsTableAndOptions) {
         int32_t status;
         int32_t size;
         const char* k120t65;
-    } expected[] = {{5, "sata-1", 4, 1, 2, "used"}, {9, "sata-2", 3, 7, 4000, "free"},
+    } expected[] = {{5, "sata-1", 4, 1, 2, "used"},
+                    {9, "sata-2", 3, 7, 4000, "free"},
                     {12, "esata-1", 2, 3, 500000, "broken"}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(expected[i].id, disks[i].id);
@@ -274,9 +275,9 @@ TEST_F(StorageRecordsTest, TheDiskCalculatorSendsItsTextAndReadsTheAnswer) {
         ASSERT_EQ(1, kyvControlSettingAction(settings(), testCase.action, text, answer));
 
         const std::string body = postedBodies().back();
-        EXPECT_EQ(testCase.text, xpath(body, "string(/Action[@name=15]/Request[@name=" +
-                                                 std::to_string(testCase.subCode) + "]/Item[@name=" +
-                                                 std::to_string(testCase.kind) + "])"));
+        EXPECT_EQ(testCase.text,
+                  xpath(body, "string(/Action[@name=15]/Request[@name=" + std::to_string(testCase.subCode) +
+                                  "]/Item[@name=" + std::to_string(testCase.kind) + "])"));
         EXPECT_STREQ(testCase.answer, answer);
         EXPECT_EQ('x', answer[255]);
     }

@@ -75,9 +75,9 @@ void SettingResponder::readEntries(const SettingDocument::Request& request, int 
     const std::vector<int> uids = request.uid ? std::vector<int>{*request.uid} : store_.uids(group);
     const std::optional<int> groupAttribute = request.group ? std::optional<int>(group) : std::nullopt;
     for (int uid : uids) {
-        Response response{
-            sectionAttributes(request.name, groupAttribute, uid == -1 ? std::nullopt : std::optional<int>(uid)),
-            {}};
+        Response response{sectionAttributes(request.name, groupAttribute,
+                                            uid == -1 ? std::nullopt : std::optional<int>(uid)),
+                          {}};
         for (const SettingDocument::Item* read : reads) {
             const std::vector<SettingRecord> found =
                 read->name == 0 ? store_.entry(group, uid) : store_.items(group, uid, read->name);
