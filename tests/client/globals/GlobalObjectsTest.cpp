@@ -91,6 +91,13 @@ TEST_F(LanguageFolder, LanguageCommandsLoadOnlyTranslationsInsideTheLanguageFold
         EXPECT_EQ(globals->getErrorText(kUnauthorized), thai) << name;
     }
 
+    // A file that is no translation keeps the one installed.
+    std::ofstream("language/Broken.qm") << "not a translation";
+    globals->recvCmd(1006, QStringLiteral("Language=Broken"));
+    EXPECT_EQ(globals->getLanguage(), QStringLiteral("Broken"));
+    EXPECT_EQ(globals->getErrorText(kUnauthorized), thai);
+    EXPECT_EQ(QCoreApplication::translate("QObject", "401 Unauthorized"), thai);
+
     // A later translation replaces the earlier one rather than stacking on it.
     globals->recvCmd(1006, QStringLiteral("Language=English"));
     EXPECT_EQ(globals->getErrorText(kUnauthorized), QStringLiteral("401 Unauthorized"));
