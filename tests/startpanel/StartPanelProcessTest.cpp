@@ -11,6 +11,9 @@
 
 namespace {
 
+// The panel ends at once; the patience covers a loaded machine and the sanitizers' work at exit.
+constexpr int kEndPatienceMs = 10000;
+
 QString programPath(const char* name) {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
@@ -116,7 +119,7 @@ TEST_F(StartPanelProcessTest, ShowsMessagesAndEndsOnTheEndText) {
     EXPECT_EQ(panel_.state(), QProcess::Running);
 
     ASSERT_TRUE(channel_.write({QStringLiteral("end communicate")}));
-    ASSERT_TRUE(panel_.waitForFinished(2000));
+    ASSERT_TRUE(panel_.waitForFinished(kEndPatienceMs));
     EXPECT_EQ(panel_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(panel_.exitCode(), 0);
 }
@@ -124,7 +127,7 @@ TEST_F(StartPanelProcessTest, ShowsMessagesAndEndsOnTheEndText) {
 TEST_F(StartPanelProcessTest, ClosingTheWindowWhileTheReaderWaitsEndsTheProgram) {
     settle();
     ASSERT_TRUE(closeWindow(QStringLiteral("Form")));
-    ASSERT_TRUE(panel_.waitForFinished(2000));
+    ASSERT_TRUE(panel_.waitForFinished(kEndPatienceMs));
     EXPECT_EQ(panel_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(panel_.exitCode(), 0);
 }
