@@ -327,9 +327,11 @@ HttpConnection* RecordedMediaPlaybackStreamContext::renewConnection() {
     HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
     if (service_ != nullptr)
         service_->incrementConnectionCount();
-    if (connection == nullptr || packet_ == nullptr)
-        return connection;
+    if (connection == nullptr)
+        return nullptr;
     connection->setAuthorization(device_.credential);
+    if (packet_ == nullptr)
+        return connection;
     packet_->setMediaConnection(connection);
     packet_->setConnectionGone(false);
     connection->setUpperHandler(packet_);
@@ -338,10 +340,20 @@ HttpConnection* RecordedMediaPlaybackStreamContext::renewConnection() {
 }
 
 int RecordedMediaPlaybackStreamContext::open(HttpConnection* connection, const char* type) {
-    packet_ = new (std::nothrow) RecordedMediaPlaybackPacket(service_, device_, connection, device_.serverOs);
-    SDK_LOG(1, logOwner(), "sh: %08X => allocate packet object %08X", traceId(this), traceId(packet_));
-    if (packet_ == nullptr)
+    // A key-frame request still outstanding refuses the open before anything is replaced.
+    const bool keyFrames = type != nullptr && std::strcmp(type, "K") == 0;
+    if (keyFrames && !takeKeyRequest())
+        return 0;
+    RecordedMediaPlaybackPacket* packet =
+        new (std::nothrow) RecordedMediaPlaybackPacket(service_, device_, connection, device_.serverOs);
+    SDK_LOG(1, logOwner(), "sh: %08X => allocate packet object %08X", traceId(this), traceId(packet));
+    if (packet == nullptr) {
+        if (keyFrames)
+            clearKeyRequestPending();
         return KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED;
+    }
+    closePacket();
+    packet_ = packet;
     if (connection != nullptr)
         connection->setUpperHandler(packet_);
     packet_->setUpperHandler(this);
@@ -352,8 +364,6 @@ int RecordedMediaPlaybackStreamContext::open(HttpConnection* connection, const c
     switchDataRequestType(type);
     if (!keyMode())
         setState(MEDIA_CONTROL_STATE_OPENING);
-    else if (!takeKeyRequest())
-        return 0;
     packet_->setProtocolState(HLSPacket::kStateWaitingForList);
     const int result = openMedia(dataRequestType_, "PB", 1);
     if (result == KYVCODE_S_OKAY && keyMode())
@@ -361,14 +371,18 @@ int RecordedMediaPlaybackStreamContext::open(HttpConnection* connection, const c
     return result;
 }
 
+void RecordedMediaPlaybackStreamContext::closePacket() {
+    if (packet_ == nullptr)
+        return;
+    packet_->sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, deviceTimeout());
+    packet_->setUpperHandler(nullptr);
+    delete packet_;
+    packet_ = nullptr;
+}
+
 int RecordedMediaPlaybackStreamContext::close() {
     SDK_LOG(1, logOwner(), "sh: %08X => Media close!!!", traceId(this));
-    if (packet_ != nullptr) {
-        packet_->sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, deviceTimeout());
-        packet_->setUpperHandler(nullptr);
-        delete packet_;
-        packet_ = nullptr;
-    }
+    closePacket();
     storage_.close();
     return KYVCODE_S_OKAY;
 }

@@ -119,6 +119,7 @@ private:
     void clearKeyRequestPending();
     bool takeKeyRequest();
     void resetPacket();
+    void closePacket();
     int playForwardAgain(int32_t ignore);
     bool showFirstFrame();
     void setPathText(int field, const std::string& text);
