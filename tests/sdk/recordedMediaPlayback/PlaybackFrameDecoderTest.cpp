@@ -33,11 +33,12 @@ const uint8_t* bytes(const std::string& record) {
     return reinterpret_cast<const uint8_t*>(record.data());
 }
 
-// The records of one second of an emulator camera that records 704 x 480 H.264 at 25 frames a second.
+// The records of one second of an emulator camera that records 704 x 480 H.264 at 25 frames a second, from a
+// recorder with a 32-bit server.
 class H264Records : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        playbacktest::StreamHarness emulator({"--codec", "3=h264", "--video", "704x480@25"});
+        playbacktest::StreamHarness emulator({"--codec", "3=h264", "--video", "704x480@25", "--webfile", "Generation2012"});
         ASSERT_TRUE(emulator.ready());
         records_ = playbacktest::splitRecords(playbacktest::fetchGop(emulator.port(), emulator.device().credential, 3, 1000));
         ASSERT_EQ(25u, records_.size());

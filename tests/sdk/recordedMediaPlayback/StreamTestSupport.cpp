@@ -8,6 +8,7 @@
 #include "Device.h"
 #include "KyvCode.h"
 #include "RawHttpClient.h"
+#include "features/recordedMediaPlayback/PlayClock.h"
 #include "features/recordedMediaPlayback/MediaControlThread.h"
 #include "generic/http_Socket/HttpConnection.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
@@ -131,12 +132,19 @@ StreamHarness::~StreamHarness() {
     kyvRelease();
 }
 
+KyvTime StreamHarness::timeAt(uint32_t second) const {
+    constexpr int64_t kFileTimeEpochSeconds = 11644473600LL;
+    if (info_.serverOs == KYV_TIME_WINDOWS)
+        return Quor::PlayClock::fromMicroseconds(KYV_TIME_WINDOWS, (second + kFileTimeEpochSeconds) * 1000000LL);
+    return KyvTime{info_.serverOs, second, 0};
+}
+
 KyvPlaybackInfo StreamHarness::info(uint32_t begin, uint32_t end, uint32_t flags, int camera) const {
     KyvPlaybackInfo info{};
     info.cameraId = camera;
     std::snprintf(info.path, sizeof info.path, "%s", scratch_.path().c_str());
-    info.beginTime = KyvTime{info_.serverOs, begin, 0};
-    info.endTime = KyvTime{info_.serverOs, end, 0};
+    info.beginTime = timeAt(begin);
+    info.endTime = timeAt(end);
     info.gopCount = 10;
     info.flags = flags;
     info.userData = const_cast<CallbackRecorder*>(&recorder_);

@@ -68,6 +68,8 @@ public:
     Quor::RecordedMediaPlaybackService& service() { return service_; }
     CallbackRecorder& recorder() { return recorder_; }
 
+    // A second since 1970 in the device's time form.
+    KyvTime timeAt(uint32_t second) const;
     KyvPlaybackInfo info(uint32_t begin, uint32_t end, uint32_t flags = 0, int camera = 3) const;
     // Constructs and opens a stream and lists it on the media control thread; its open result in `opened`.
     Quor::RecordedMediaPlaybackStreamContext* openStream(KyvPlaybackInfo info, const char* type, int* opened = nullptr);
