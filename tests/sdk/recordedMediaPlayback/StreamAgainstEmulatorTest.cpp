@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -145,6 +146,10 @@ struct PaceCase {
     int32_t speed;
     double interval;
 };
+
+void PrintTo(const PaceCase& pace, std::ostream* out) {
+    *out << pace.name;
+}
 
 class PacedDelivery : public ::testing::TestWithParam<PaceCase> {};
 

@@ -101,7 +101,7 @@ void MediaControlThread::servePass() {
     for (RecordedMediaPlaybackStreamContext* stream : streams_) {
         switch (stream->state()) {
         case MEDIA_CONTROL_STATE_PLAY_REQUESTED:
-            stream->setState(MEDIA_CONTROL_STATE_PLAYING);
+            stream->acknowledge(MEDIA_CONTROL_STATE_PLAY_REQUESTED, MEDIA_CONTROL_STATE_PLAYING);
             break;
         case MEDIA_CONTROL_STATE_PLAYING:
             if (stream->connectionLost() != 1) {
@@ -111,15 +111,15 @@ void MediaControlThread::servePass() {
             }
             break;
         case MEDIA_CONTROL_STATE_STOP_REQUESTED:
-            stream->setState(MEDIA_CONTROL_STATE_STOPPED);
+            stream->acknowledge(MEDIA_CONTROL_STATE_STOP_REQUESTED, MEDIA_CONTROL_STATE_STOPPED);
             break;
         case MEDIA_CONTROL_STATE_PAUSE_REQUESTED:
             SDK_LOG(1, stream->logOwner(), "sh: %08X => paused!!!", traceId(stream));
-            stream->setState(MEDIA_CONTROL_STATE_PAUSED);
+            stream->acknowledge(MEDIA_CONTROL_STATE_PAUSE_REQUESTED, MEDIA_CONTROL_STATE_PAUSED);
             break;
         case MEDIA_CONTROL_STATE_CLOSE_REQUESTED:
             SDK_LOG(1, stream->logOwner(), "sh: %08X => Closed!!!", traceId(stream));
-            stream->setState(MEDIA_CONTROL_STATE_CLOSED);
+            stream->acknowledge(MEDIA_CONTROL_STATE_CLOSE_REQUESTED, MEDIA_CONTROL_STATE_CLOSED);
             break;
         default:
             break;

@@ -136,6 +136,17 @@ void RecordedMediaPlaybackStreamContext::setState(int32_t state) {
     std::printf("sh: %08X => -- State %d\n", traceId(this), state);
 }
 
+void RecordedMediaPlaybackStreamContext::acknowledge(int32_t from, int32_t to) {
+    {
+        std::lock_guard lock(stateLock_);
+        if (state_.load() != from)
+            return;
+        state_.store(to);
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => -- State %d", traceId(this), to);
+    std::printf("sh: %08X => -- State %d\n", traceId(this), to);
+}
+
 int RecordedMediaPlaybackStreamContext::isOpened() const {
     const int32_t state = state_.load();
     return state == MEDIA_CONTROL_STATE_NONE || state == MEDIA_CONTROL_STATE_OPENING ||

@@ -71,6 +71,8 @@ public:
     int waitForState(int timeoutSeconds, int kind);
     int isOpened() const;
     void setState(int32_t state);
+    // The media control thread's acknowledgement: `to` only while the state is still `from`.
+    void acknowledge(int32_t from, int32_t to);
     int32_t state() const { return state_.load(); }
     void resetPlayTime(const KyvTime* time);
     void calculatePausePeriod();
