@@ -111,7 +111,9 @@ RecordedMediaPlaybackStreamContext::RecordedMediaPlaybackStreamContext(RecordedM
     endFrameEntry_.grow(sizeof(KyvFramePackageHeader));
 }
 
-RecordedMediaPlaybackStreamContext::~RecordedMediaPlaybackStreamContext() = default;
+RecordedMediaPlaybackStreamContext::~RecordedMediaPlaybackStreamContext() {
+    closePacket();
+}
 
 const Service* RecordedMediaPlaybackStreamContext::logOwner() const {
     return service_;
@@ -645,9 +647,9 @@ void RecordedMediaPlaybackStreamContext::onData(const char* data, int32_t size) 
     }
     if (state_.load() != MEDIA_CONTROL_STATE_OPENING)
         return;
-    const int64_t current = secondsOf(clock_.playbackCurrentFrameTime);
-    const bool queueServesElsewhere = gopsInMemory() && clock_.playbackCurrentFrameTime.high != 0 &&
-                                      current != secondsOf(gopSeekTime_);
+    const KyvTime& current = clock_.playbackCurrentFrameTime;
+    const bool queueServesElsewhere = gopsInMemory() && (current.high != 0 || current.low != 0) &&
+                                      secondsOf(current) != secondsOf(gopSeekTime_);
     if (!queueServesElsewhere) {
         const KyvTime seekTime = gopSeekTime_;
         gopSeek(&seekTime);
