@@ -83,6 +83,8 @@ TEST_F(H264Records, PredictedFramesDecodeOnlyInSequenceAfterTheirKeyFrame) {
         }
     }
 
+    EXPECT_EQ(1, decoder.gopStarted()) << "the last key frame started a GOP";
+
     PlaybackFrameDecoder fresh(nullptr);
     livetest::CapturedLog log;
     EXPECT_EQ(0, fresh.decodeVideoFrame(bytes(records_.at(1)), &entry));
@@ -99,6 +101,7 @@ TEST_F(H264Records, AKeyFrameBecomesAYuy2RecordOfTheDecodersPicture) {
     ASSERT_EQ(1, decoder.decodeVideoFrame(bytes(key), &entry));
     const uint8_t* out = entry.buffer.get();
     EXPECT_EQ(675840u, get32(out, kHeader + 8)) << "data size";
+    EXPECT_EQ(675840u, decoder.decodedSize());
     EXPECT_EQ(675912u, get32(out, kHeader + 60)) << "end offset";
     EXPECT_EQ(Quor::makeFourCC("YUY2"), get32(out, kHeader + 36));
     EXPECT_EQ(675840u + (recordSize - dataSize), get32(out, 12)) << "record size";

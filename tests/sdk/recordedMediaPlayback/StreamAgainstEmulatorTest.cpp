@@ -69,7 +69,8 @@ std::vector<std::string> playbackRequests(const std::string& file) {
 // The path of the GOP of camera 3 at `second` as an emulator with these options lists it.
 std::string gopPath(std::vector<std::string> options, uint32_t second) {
     StreamHarness harness(std::move(options));
-    const std::string body = playbacktest::fetchGop(harness.port(), harness.device().credential, 3, second);
+    // Fetching it leaves its request in the emulator's record.
+    playbacktest::fetchGop(harness.port(), harness.device().credential, 3, second);
     for (const std::string& target : playbackRequests(harness.requestsFile()))
         if (target.find(".gop") != std::string::npos)
             return target;

@@ -92,17 +92,20 @@ bool PlayClock::wallElapsed(const KyvTime& at, int64_t& out) const {
 int PlayClock::isTimeUpForDisplay(const KyvTime* frameTime) {
     if (frameTime == nullptr)
         return 0;
-    playbackCurrentFrameTime = *frameTime;
     scratchNow = now();
-    int64_t current = 0;
+    int64_t frame = 0;
     int64_t first = 0;
     int64_t wall = 0;
-    if (!toMicroseconds(playbackCurrentFrameTime, current) || !toMicroseconds(playbackFirstFrameTime, first) ||
+    if (!toMicroseconds(*frameTime, frame) || !toMicroseconds(playbackFirstFrameTime, first) ||
         !wallElapsed(scratchNow, wall))
         return 0;
     wall = scaled(wall, speed);
     currentPlayTime = fromMicroseconds(form_, first + wall);
-    return current - first <= wall ? 1 : 0;
+    if (frame - first > wall)
+        return 0;
+    // Only a frame that is shown becomes the current one: the clock restarts there after a pause.
+    playbackCurrentFrameTime = *frameTime;
+    return 1;
 }
 
 int PlayClock::isKeyFrameDue(const KyvTime& frameTime) const {

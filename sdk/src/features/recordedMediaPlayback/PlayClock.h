@@ -27,7 +27,7 @@ public:
     // Adds the time since the pause began to the pause period; the pause begins anew.
     void calculatePausePeriod();
     void markPauseStart() { pauseStartTime = now(); }
-    // The play clock of GOP mode; notes the frame as the current one and the clock's play time.
+    // The play clock of GOP mode; notes the clock's play time, and a due frame as the current one.
     int isTimeUpForDisplay(const KyvTime* frameTime);
     // The play clock of key-frame mode.
     int isKeyFrameDue(const KyvTime& frameTime) const;

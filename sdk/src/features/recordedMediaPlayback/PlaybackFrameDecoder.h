@@ -37,6 +37,7 @@ public:
     uint32_t outputFormat() const { return outputFormat_; }
     int32_t bitsPerPixel() const { return bitsPerPixel_; }
     int32_t gopStarted() const { return gopStarted_; }
+    uint32_t decodedSize() const { return decodedSize_; }
     MediaFrameEntry& privateEntry() { return privateEntry_; }
     std::mutex& decodeMutex() { return decodeMutex_; }
 

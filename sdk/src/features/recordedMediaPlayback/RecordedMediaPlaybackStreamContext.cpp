@@ -84,11 +84,10 @@ public:
         return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count() >
                seconds_;
     }
-    void restart() { start_ = std::chrono::steady_clock::now(); }
 
 private:
-    std::chrono::steady_clock::time_point start_;
-    int seconds_;
+    const std::chrono::steady_clock::time_point start_;
+    const int seconds_;
 };
 
 } // namespace
