@@ -10,6 +10,8 @@ namespace {
 
 // The shortest expiry the library takes; it then re-advertises every second.
 constexpr int kAdvertisementExpiry = 1;
+// Away from the library's default port, which a searching client on the same host takes for itself.
+constexpr unsigned short kServerPort = 49200;
 
 std::string failure(const char* step, int code) {
     return std::string(step) + " failed: " + UpnpGetErrorMessage(code);
@@ -23,7 +25,7 @@ UpnpPublisher::~UpnpPublisher() {
 
 bool UpnpPublisher::start(const std::string& address, const std::string& descriptionPath, std::string& error) {
     const std::filesystem::path description(descriptionPath);
-    int code = UpnpInit(address.c_str(), 0);
+    int code = UpnpInit(address.c_str(), kServerPort);
     if (code != UPNP_E_SUCCESS) {
         error = failure("UpnpInit", code);
         return false;

@@ -159,9 +159,13 @@ protected:
         ASSERT_NE(search_, nullptr);
     }
 
-    std::size_t logCount(const std::string& text) const {
+    std::string logText() const {
         std::ifstream file(scratch_.file("sdk.log"), std::ios::binary);
-        const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    std::size_t logCount(const std::string& text) const {
+        const std::string all = logText();
         std::size_t found = 0;
         for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
             ++found;
@@ -213,7 +217,7 @@ protected:
 TEST_F(DeviceSearchTest, PublishedRecorderIsReportedOnceWhileItsAdvertisementsRepeat) {
     auto emulator = publish(Description());
     startSearch();
-    ASSERT_TRUE(Findings::waitForCount(1));
+    ASSERT_TRUE(Findings::waitForCount(1)) << logText();
     // Each advertisement round names the device three times; several rounds pass.
     ASSERT_TRUE(waitForLog(std::string(", at ") + TestNetwork::kRecorderAddress, 9));
 

@@ -133,7 +133,8 @@ bool TestNetwork::configure(std::string& error) {
 bool TestNetwork::addInterfaces(std::string& error) {
     // Without IPv6 the namespace has no link-local routes, and the UPnP library does not stumble over a
     // link-local address still being checked. The library sends its search without naming the interface,
-    // so the SSDP group needs a route of its own.
+    // so the SSDP group needs a route of its own; advertisements sent that way leave from the recorder's
+    // address, as they would from a recorder of its own.
     writeFile("/proc/sys/net/ipv6/conf/default/disable_ipv6", "1");
     writeFile("/proc/sys/net/ipv6/conf/all/disable_ipv6", "1");
     const std::string peer = "quor1";
@@ -144,7 +145,8 @@ bool TestNetwork::addInterfaces(std::string& error) {
            run({"ip", "address", "add", std::string(kClientAddress) + "/24", "dev", kInterface}, error) &&
            run({"ip", "address", "add", std::string(kRecorderAddress) + "/24", "dev", kInterface}, error) &&
            run({"ip", "address", "add", std::string(kOtherAddress) + "/24", "dev", kInterface}, error) &&
-           run({"ip", "route", "add", std::string(kSsdpGroup) + "/32", "dev", kInterface}, error);
+           run({"ip", "route", "add", std::string(kSsdpGroup) + "/32", "dev", kInterface, "src", kRecorderAddress},
+               error);
 }
 
 std::string TestNetwork::ownNamespace() {

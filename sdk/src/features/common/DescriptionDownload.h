@@ -6,9 +6,9 @@
 
 namespace Quor {
 
-// Fetches a device description named by a search answer. Only the answering address is asked and only a
-// document of bounded size is read, so an answer cannot send the client to another host or make it read
-// without end.
+// Fetches a device description named by a search answer with a plain HTTP/1.0 GET. Only the answering
+// address is asked and only a document of bounded size is read, so an answer cannot send the client to
+// another host or make it read without end.
 class DescriptionDownload {
 public:
     static constexpr std::size_t kMaxBytes = 64 * 1024;
@@ -16,9 +16,6 @@ public:
 
     // The parsed document (the caller frees it), or null.
     static IXML_Document* fetch(const char* location, const char* answeringAddress);
-
-    // Whether the location is an "http://" URL whose host is exactly `address`.
-    static bool locationOnAddress(const char* location, const char* address);
 };
 
 } // namespace Quor
