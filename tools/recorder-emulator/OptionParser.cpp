@@ -40,7 +40,9 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--codec",
                                              "--recording-start",
                                              "--recording-gap",
-                                             "--gops-per-list"};
+                                             "--gops-per-list",
+                                             "--upnp-address",
+                                             "--upnp-description"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -122,6 +124,9 @@ General:
   --lifetime SECONDS        stop after this time (default 600)
   --record FILE             append the exact bytes of every received device request (request
                             line, head, body) to FILE; control requests are not recorded
+  --upnp-address ADDRESS    with --upnp-description: publish the recorder as a UPnP root device
+  --upnp-description FILE   on that local address (answers searches, serves FILE, advertises
+                            every second)
   --help                    this text
 
 Device:
@@ -466,6 +471,10 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--record") {
         options_.recordPath = value;
         return !value.empty() || fail("empty --record");
+    }
+    if (name == "--upnp-address" || name == "--upnp-description") {
+        (name == "--upnp-address" ? options_.upnpAddress : options_.upnpDescription) = value;
+        return !value.empty() || fail("empty " + name);
     }
     return fail("unknown option " + name);
 }
