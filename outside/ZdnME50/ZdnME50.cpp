@@ -14,6 +14,7 @@ namespace {
 struct LastRecords {
     std::mutex lock;
     ZdnXvidCreate create{};
+    ZdnXvidPlugin plugin{};
     ZdnXvidSinglePass singlePass{};
     ZdnXvidFrame frame{};
     std::vector<int32_t> quantizers;
@@ -27,6 +28,10 @@ LastRecords& lastRecords() {
 void keepCreate(const ZdnXvidCreate& create, const ZdnXvidSinglePass* singlePass) {
     std::lock_guard<std::mutex> lock(lastRecords().lock);
     lastRecords().create = create;
+    // The caller's plug-in list may be gone when a test reads the record.
+    const bool listed = create.pluginCount > 0 && create.plugins != nullptr;
+    lastRecords().plugin = listed ? create.plugins[0] : ZdnXvidPlugin{};
+    lastRecords().create.plugins = listed ? &lastRecords().plugin : nullptr;
     lastRecords().singlePass = singlePass != nullptr ? *singlePass : ZdnXvidSinglePass{};
 }
 

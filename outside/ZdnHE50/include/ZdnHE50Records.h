@@ -34,7 +34,7 @@ typedef struct ZdnH264Param {
     int32_t quantizerStep;
     int32_t averageBitRateControl; /* 1: average bit rate of `bitRate`, else constant quantizer */
     int32_t bitRate;               /* kbit/s */
-    uint32_t sideDataParam;        /* kept, not used */
+    const void* sideDataParam;     /* kept, not used */
     uint32_t sideDataSwitch;       /* kept, not used */
     int32_t threadCount;           /* 0: as many as the library chooses */
     int32_t colourSpace;           /* ZDN_CSP_* of the pictures to come */

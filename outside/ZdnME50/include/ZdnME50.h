@@ -20,8 +20,9 @@ int xvid_global(void* handle, int operation, void* param1, void* param2);
 int xvid_encore(void* handle, int operation, void* param1, void* param2);
 int xvid_plugin_single(void* handle, int operation, void* param1, void* param2);
 
-/* For tests: the records last given (copies; pointers in them are the caller's) and the quantizer of every
- * frame record encoded since the last call with `clear` nonzero; any pointer may be null. */
+/* For tests: copies of the records last given (the creation record's plug-in list holds a copy of its first
+ * entry; other pointers are the caller's) and the quantizer of every frame record encoded since the last
+ * call with `clear` nonzero; any pointer may be null. */
 void ZdnME50_lastRecords(ZdnXvidCreate* create, ZdnXvidSinglePass* singlePass, ZdnXvidFrame* frame);
 int ZdnME50_frameQuantizers(int32_t* quantizers, int capacity, int clear);
 

@@ -84,7 +84,7 @@ typedef struct ZdnXvidCreate {
     void* handle;            /* written by the create operation */
     uint32_t key0;
     uint32_t key1;
-    uint32_t sideDataParam;
+    const void* sideDataParam;
     uint32_t sideDataSwitch;
 } ZdnXvidCreate;
 
