@@ -65,7 +65,11 @@ ZdnH264Param H264Encoder::defaults() {
 
 std::unique_ptr<H264Encoder> H264Encoder::open(const ZdnH264Param& param) {
     const X264Library* library = X264Library::get();
-    if (library == nullptr) {
+    // Sizes libx264 refuses for subsampled chroma are refused here: it leaks what it allocated for them.
+    const bool halfHeight = param.colourSpace != ZDN_CSP_YUY2;
+    const bool sizeTaken = param.width > 0 && param.height > 0 && param.width % 2 == 0 &&
+                           (!halfHeight || param.height % 2 == 0);
+    if (library == nullptr || !sizeTaken) {
         return nullptr;
     }
     x264_param_t settings;

@@ -220,3 +220,26 @@ TEST_F(HubTest, H264OutputBeyondTheBudgetFailsWithNothingWrittenPastIt) {
     EXPECT_TRUE(std::all_of(output.begin() + budget, output.end(), [](uint8_t b) { return b == untouched; }));
     EXPECT_LE(size_t(size), budget);
 }
+
+// libx264 refuses an odd width in 4:2:2: the picture gets 1, the instance keeps no encoder and its quality, and
+// the next picture after a good setParam sets the encoder up.
+TEST_F(HubTest, H264SetUpFailureLeavesTheInstanceToTryAgain) {
+    PuxCodecHandle* encoder = openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), 641, 480, 90); });
+    ASSERT_NE(encoder, nullptr);
+    const Bytes picture = testsrcPictures(640, 480, 1, "yuyv422");
+    Bytes output(641 * 480 * 4);
+    int32_t size = 0;
+    int32_t keyFrame = 1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(PUX_EncodeFrame(encoder, picture.data(), output.data(), &size, &keyFrame), PUX_FAILURE);
+        EXPECT_EQ(paramsOf(encoder).quality, 90) << "attempt " << attempt;
+    }
+    EXPECT_EQ(PUX_EncodeFrame(encoder, nullptr, output.data(), &size, &keyFrame), PUX_BAD_ARGUMENT);
+    EXPECT_EQ(PUX_EncodeFrame(encoder, picture.data(), output.data(), &size, nullptr), PUX_BAD_ARGUMENT);
+
+    EXPECT_EQ(changeParams(encoder, [](PuxCodecParam& p) { p.width = 640; }), PUX_OK);
+    keyFrame = 1;
+    EXPECT_EQ(PUX_EncodeFrame(encoder, picture.data(), output.data(), &size, &keyFrame), PUX_OK);
+    EXPECT_GT(size, 0);
+    EXPECT_EQ(paramsOf(encoder).quality, 65);
+}
