@@ -27,7 +27,9 @@ int32_t quantizerFor(int32_t quality, int32_t defaultQuantizer) {
 }
 
 int32_t bitRateFor(int32_t quality, int32_t width, int32_t height) {
-    int32_t bitRate = quality >= 100 ? bestBitRate : quality > 0 ? bitRatePerQuality * quality : lowestBitRate;
+    int32_t bitRate = quality >= 100 ? bestBitRate
+                      : quality > 0  ? bitRatePerQuality * quality
+                                     : lowestBitRate;
     if (width >= 640 && height >= 480) {
         bitRate *= 3;
     } else if ((width >= 320 && height >= 480) || (width >= 640 && height >= 240)) {

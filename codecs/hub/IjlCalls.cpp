@@ -9,10 +9,11 @@ std::unique_ptr<IjlCalls> IjlCalls::load() {
         return nullptr;
     }
     const HubFolderLibrary& library = *calls->library_;
-    const bool complete = library.resolve("ijlInit", calls->init) && library.resolve("ijlFree", calls->free) &&
-                          library.resolve("ijlRead", calls->read) && library.resolve("ijlWrite", calls->write) &&
-                          library.resolve("ijlGetLibVersion", calls->getLibVersion) &&
-                          library.resolve("ijlErrorStr", calls->errorStr);
+    const bool complete =
+        library.resolve("ijlInit", calls->init) && library.resolve("ijlFree", calls->free) &&
+        library.resolve("ijlRead", calls->read) && library.resolve("ijlWrite", calls->write) &&
+        library.resolve("ijlGetLibVersion", calls->getLibVersion) &&
+        library.resolve("ijlErrorStr", calls->errorStr);
     return complete ? std::move(calls) : nullptr;
 }
 

@@ -61,8 +61,9 @@ uint32_t formatOf(const IjlProperties& properties) {
 } // namespace
 
 IntelJpeg::IntelJpeg(std::unique_ptr<IjlCalls> library)
-    : library_(std::move(library)), name_(std::string("Intel JPEG ") + library_->getLibVersion()->version),
-      pixelFormats_{fourCC("RGB3"), fourCC("YUY2")} {}
+    : library_(std::move(library)),
+      name_(std::string("Intel JPEG ") + library_->getLibVersion()->version), pixelFormats_{fourCC("RGB3"),
+                                                                                            fourCC("YUY2")} {}
 
 uint32_t IntelJpeg::getFourCC() const {
     return fourCC("MJPG");
@@ -115,8 +116,8 @@ int IntelJpeg::setParam(CodecInstance& instance, const PuxCodecParam& param) {
     return PUX_OK;
 }
 
-int IntelJpeg::encodeFrame(CodecInstance& instance, const uint8_t* input, uint8_t* output, int32_t* outputSize,
-                           int32_t* keyFrame) {
+int IntelJpeg::encodeFrame(CodecInstance& instance, const uint8_t* input, uint8_t* output,
+                           int32_t* outputSize, int32_t* keyFrame) {
     if (instance.decoder) {
         return PUX_BAD_HANDLE;
     }

@@ -67,8 +67,8 @@ std::unique_ptr<H264Encoder> H264Encoder::open(const ZdnH264Param& param) {
     const X264Library* library = X264Library::get();
     // Sizes libx264 refuses for subsampled chroma are refused here: it leaks what it allocated for them.
     const bool halfHeight = param.colourSpace != ZDN_CSP_YUY2;
-    const bool sizeTaken = param.width > 0 && param.height > 0 && param.width % 2 == 0 &&
-                           (!halfHeight || param.height % 2 == 0);
+    const bool sizeTaken =
+        param.width > 0 && param.height > 0 && param.width % 2 == 0 && (!halfHeight || param.height % 2 == 0);
     if (library == nullptr || !sizeTaken) {
         return nullptr;
     }
@@ -123,7 +123,8 @@ bool H264Encoder::convertYvu9(const ZdnH264Picture& input) {
     // YVU9 holds V before U.
     const uint8_t* source[4] = {input.plane[0], input.plane[2], input.plane[1], nullptr};
     const int sourceStride[4] = {input.stride[0], input.stride[2], input.stride[1], 0};
-    uint8_t* target[4] = {i420_.data(), i420_.data() + lumaSize, i420_.data() + lumaSize + chromaSize, nullptr};
+    uint8_t* target[4] = {i420_.data(), i420_.data() + lumaSize, i420_.data() + lumaSize + chromaSize,
+                          nullptr};
     const int targetStride[4] = {width_, chromaWidth, chromaWidth, 0};
     return sws_scale(yvu9Scaler_, source, sourceStride, 0, height_, target, targetStride) == height_;
 }

@@ -19,7 +19,8 @@ std::unique_ptr<XvidLibrary> load() {
         return nullptr;
     }
     auto library = std::make_unique<XvidLibrary>();
-    if (!resolve(module, "xvid_global", library->global) || !resolve(module, "xvid_encore", library->encore) ||
+    if (!resolve(module, "xvid_global", library->global) ||
+        !resolve(module, "xvid_encore", library->encore) ||
         !resolve(module, "xvid_plugin_single", library->pluginSingle)) {
         dlclose(module);
         return nullptr;

@@ -104,7 +104,8 @@ ZDN_EXPORT int xvid_plugin_single(void* handle, int operation, void* param1, voi
     return zdnme50::XvidEncoder::singlePass(handle, operation, param1, param2);
 }
 
-ZDN_EXPORT void ZdnME50_lastRecords(ZdnXvidCreate* create, ZdnXvidSinglePass* singlePass, ZdnXvidFrame* frame) {
+ZDN_EXPORT void ZdnME50_lastRecords(ZdnXvidCreate* create, ZdnXvidSinglePass* singlePass,
+                                    ZdnXvidFrame* frame) {
     std::lock_guard<std::mutex> lock(lastRecords().lock);
     if (create != nullptr) {
         *create = lastRecords().create;

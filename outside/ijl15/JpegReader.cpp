@@ -18,7 +18,8 @@ struct JpegHeader {
 
 // The JPEG decoded to planes of its own subsampling, packed into the YUY2 picture: each pixel pair takes the
 // chroma sample under its first pixel.
-int decodeYuy2(const PictureLayout& layout, const JpegHeader& header, IjlProperties& properties, JpegState& state) {
+int decodeYuy2(const PictureLayout& layout, const JpegHeader& header, IjlProperties& properties,
+               JpegState& state) {
     const int components = header.subsampling == TJSAMP_GRAY ? 1 : 3;
     int stride[3] = {};
     unsigned long total = 0;
@@ -32,8 +33,8 @@ int decodeYuy2(const PictureLayout& layout, const JpegHeader& header, IjlPropert
         plane[1] = plane[0] + tjPlaneSizeYUV(0, header.width, 0, header.height, header.subsampling);
         plane[2] = plane[1] + tjPlaneSizeYUV(1, header.width, 0, header.height, header.subsampling);
     }
-    if (tjDecompressToYUVPlanes(state.decompressor, properties.jpegBytes, (unsigned long)properties.jpegSize, plane,
-                                header.width, stride, header.height, 0) != 0) {
+    if (tjDecompressToYUVPlanes(state.decompressor, properties.jpegBytes, (unsigned long)properties.jpegSize,
+                                plane, header.width, stride, header.height, 0) != 0) {
         return IJL_ERROR_BAD_JPEG;
     }
     const int horizontal = components == 3 ? tjMCUWidth[header.subsampling] / 8 : 1;
@@ -55,9 +56,10 @@ int decodeYuy2(const PictureLayout& layout, const JpegHeader& header, IjlPropert
 
 int decodePixels(const PictureLayout& layout, IjlProperties& properties, JpegState& state) {
     const int pixelFormat = layout.kind == PictureLayout::Kind::Bgr ? TJPF_BGR : TJPF_RGB;
-    const int status = tjDecompress2(state.decompressor, properties.jpegBytes, (unsigned long)properties.jpegSize,
-                                     properties.dibBytes, layout.width, int(layout.lineBytes), layout.height,
-                                     pixelFormat, layout.bottomUp ? TJFLAG_BOTTOMUP : 0);
+    const int status =
+        tjDecompress2(state.decompressor, properties.jpegBytes, (unsigned long)properties.jpegSize,
+                      properties.dibBytes, layout.width, int(layout.lineBytes), layout.height, pixelFormat,
+                      layout.bottomUp ? TJFLAG_BOTTOMUP : 0);
     return status == 0 ? IJL_OK : IJL_ERROR_BAD_JPEG;
 }
 
@@ -82,8 +84,9 @@ int readWholeImage(IjlProperties& properties, JpegState& state) {
     if (header.width != layout.width || header.height != layout.height) {
         return IJL_ERROR_SIZE_MISMATCH;
     }
-    const int result = layout.kind == PictureLayout::Kind::Yuy2 ? decodeYuy2(layout, header, properties, state)
-                                                                 : decodePixels(layout, properties, state);
+    const int result = layout.kind == PictureLayout::Kind::Yuy2
+                           ? decodeYuy2(layout, header, properties, state)
+                           : decodePixels(layout, properties, state);
     if (result != IJL_OK) {
         return result;
     }

@@ -25,8 +25,8 @@ int subsamplingOf(int32_t jpegSubsampling) {
 }
 
 // The YUY2 picture as three 4:2:2 planes, top line first.
-void unpackYuy2(const PictureLayout& layout, uint8_t* picture, std::vector<uint8_t>& planes, uint8_t* plane[3],
-                int stride[3]) {
+void unpackYuy2(const PictureLayout& layout, uint8_t* picture, std::vector<uint8_t>& planes,
+                uint8_t* plane[3], int stride[3]) {
     const int chromaWidth = (layout.width + 1) / 2;
     const size_t lumaSize = size_t(layout.width) * size_t(layout.height);
     const size_t chromaSize = size_t(chromaWidth) * size_t(layout.height);
@@ -60,13 +60,13 @@ int compress(const PictureLayout& layout, IjlProperties& properties, JpegState& 
         int stride[3];
         unpackYuy2(layout, properties.dibBytes, state.planes, plane, stride);
         const unsigned char* planes[3] = {plane[0], plane[1], plane[2]};
-        return tjCompressFromYUVPlanes(state.compressor, planes, layout.width, stride, layout.height, TJSAMP_422,
-                                       jpeg, size, quality, 0);
+        return tjCompressFromYUVPlanes(state.compressor, planes, layout.width, stride, layout.height,
+                                       TJSAMP_422, jpeg, size, quality, 0);
     }
     const int pixelFormat = layout.kind == PictureLayout::Kind::Bgr ? TJPF_BGR : TJPF_RGB;
-    return tjCompress2(state.compressor, properties.dibBytes, layout.width, int(layout.lineBytes), layout.height,
-                       pixelFormat, jpeg, size, subsamplingOf(properties.jpegSubsampling), quality,
-                       layout.bottomUp ? TJFLAG_BOTTOMUP : 0);
+    return tjCompress2(state.compressor, properties.dibBytes, layout.width, int(layout.lineBytes),
+                       layout.height, pixelFormat, jpeg, size, subsamplingOf(properties.jpegSubsampling),
+                       quality, layout.bottomUp ? TJFLAG_BOTTOMUP : 0);
 }
 
 } // namespace

@@ -21,9 +21,9 @@ enum { ZDN_TYPE_AUTO = 0, ZDN_TYPE_IDR = 1 };
 
 /* Encoder settings, filled with the defaults by x264_param_default. */
 typedef struct ZdnH264Param {
-    uint32_t key1;            /* kept, not used: the output is never keyed */
-    uint32_t scramblingMode;  /* kept, not used */
-    uint32_t key0;            /* kept, not used */
+    uint32_t key1;           /* kept, not used: the output is never keyed */
+    uint32_t scramblingMode; /* kept, not used */
+    uint32_t key0;           /* kept, not used */
     int32_t width;
     int32_t height;
     int32_t keyFrameIntervalMax;
@@ -41,8 +41,8 @@ typedef struct ZdnH264Param {
 } ZdnH264Param;
 
 typedef struct ZdnH264Picture {
-    int32_t type;         /* ZDN_TYPE_*; on output the type that was coded */
-    int32_t colourSpace;  /* ZDN_CSP_* */
+    int32_t type;        /* ZDN_TYPE_*; on output the type that was coded */
+    int32_t colourSpace; /* ZDN_CSP_* */
     int32_t planeCount;
     int32_t stride[4];
     uint8_t* plane[4];

@@ -25,12 +25,7 @@ enum {
 };
 
 /* Colour spaces of an input picture. */
-enum {
-    ZDN_XVID_CSP_I420 = 2,
-    ZDN_XVID_CSP_YV12 = 4,
-    ZDN_XVID_CSP_YUY2 = 8,
-    ZDN_XVID_CSP_BGR = 512
-};
+enum { ZDN_XVID_CSP_I420 = 2, ZDN_XVID_CSP_YV12 = 4, ZDN_XVID_CSP_YUY2 = 8, ZDN_XVID_CSP_BGR = 512 };
 
 /* Frame types. */
 enum { ZDN_XVID_TYPE_AUTO = 0, ZDN_XVID_TYPE_INTRA = 1, ZDN_XVID_TYPE_PREDICTED = 2 };
@@ -54,7 +49,7 @@ typedef struct ZdnXvidPlugin {
 /* Settings of the single-pass rate control plug-in, xvid_plugin_single. */
 typedef struct ZdnXvidSinglePass {
     int32_t version;
-    int32_t bitRate;             /* bits per second */
+    int32_t bitRate; /* bits per second */
     int32_t reactionDelayFactor;
     int32_t averagingPeriod;
     int32_t buffer;
@@ -81,7 +76,7 @@ typedef struct ZdnXvidCreate {
     int32_t bQuantizerOffset;
     int32_t minQuantizer[3]; /* intra, predicted, bidirectional */
     int32_t maxQuantizer[3];
-    void* handle;            /* written by the create operation */
+    void* handle; /* written by the create operation */
     uint32_t key0;
     uint32_t key1;
     const void* sideDataParam;
@@ -101,15 +96,15 @@ typedef struct ZdnXvidFrame {
     int32_t motionFlags;
     ZdnXvidImage input;
     int32_t type;
-    int32_t quantizer;       /* 0: the rate control chooses */
+    int32_t quantizer; /* 0: the rate control chooses */
     void* bitstream;
-    int32_t length;          /* room in the bitstream, -1 when unknown */
-    int32_t outFlags;        /* written: ZDN_XVID_KEYFRAME */
+    int32_t length;   /* room in the bitstream, -1 when unknown */
+    int32_t outFlags; /* written: ZDN_XVID_KEYFRAME */
 } ZdnXvidFrame;
 
 typedef struct ZdnXvidStats {
     int32_t version;
-    int32_t type;            /* written: the type coded, 0 when nothing was */
+    int32_t type; /* written: the type coded, 0 when nothing was */
     int32_t quantizer;
     int32_t length;
 } ZdnXvidStats;

@@ -38,12 +38,12 @@ typedef struct IjlProperties {
     /* The picture: BGR (3 bytes a pixel) or YUY2 (2 bytes a pixel), each line followed by dibPadBytes. */
     uint8_t* dibBytes;
     int32_t dibWidth;
-    int32_t dibHeight;        /* negative: top line first */
+    int32_t dibHeight; /* negative: top line first */
     int32_t dibPadBytes;
     int32_t dibChannels;
     int32_t dibColour;
     int32_t dibSubsampling;
-    int32_t dibLineStride;    /* written by ijlRead: bytes from one line to the next, with dibHeight's sign */
+    int32_t dibLineStride; /* written by ijlRead: bytes from one line to the next, with dibHeight's sign */
     /* The JPEG: data and its size; for a write the room, then the size written. */
     uint8_t* jpegBytes;
     int32_t jpegSize;
@@ -52,8 +52,8 @@ typedef struct IjlProperties {
     int32_t jpegChannels;
     int32_t jpegColour;
     int32_t jpegSubsampling;
-    int32_t jpegQuality;      /* 1 to 100 */
-    void* state;              /* the library's own; set by ijlInit */
+    int32_t jpegQuality; /* 1 to 100 */
+    void* state;         /* the library's own; set by ijlInit */
 } IjlProperties;
 
 typedef struct IjlLibraryVersion {
@@ -61,7 +61,7 @@ typedef struct IjlLibraryVersion {
     int32_t minor;
     int32_t build;
     const char* name;
-    const char* version;      /* the version text */
+    const char* version; /* the version text */
     const char* internalVersion;
     const char* buildDate;
 } IjlLibraryVersion;

@@ -24,8 +24,9 @@ std::string sizeText(int width, int height) {
 
 Bytes testsrcPictures(int width, int height, int frames, const std::string& pixelFormat) {
     const std::optional<Bytes> pictures = testsupport::CapturedProgram::run(
-        {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=s=" + sizeText(width, height) + ":r=25",
-         "-frames:v", std::to_string(frames), "-pix_fmt", pixelFormat, "-f", "rawvideo", "-"});
+        {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+         "testsrc=s=" + sizeText(width, height) + ":r=25", "-frames:v", std::to_string(frames), "-pix_fmt",
+         pixelFormat, "-f", "rawvideo", "-"});
     return pictures.value_or(Bytes());
 }
 
@@ -74,9 +75,17 @@ double lowestPsnr(const std::string& encoded, const std::string& format, const s
     const std::string stats = encoded + ".psnr";
     // Both sides in the raw pictures' pixel format, so that only the coding differs.
     const std::optional<Bytes> run = testsupport::CapturedProgram::run(
-        {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", format, "-i", encoded, "-f", "rawvideo", "-pix_fmt",
-         rawPixelFormat, "-s", sizeText(width, height), "-i", raw, "-lavfi",
-         "[0:v]format=" + rawPixelFormat + "[coded];[coded][1:v]psnr=stats_file=" + stats, "-f", "null", "-"});
+        {"ffmpeg",    "-nostdin",
+         "-loglevel", "error",
+         "-f",        format,
+         "-i",        encoded,
+         "-f",        "rawvideo",
+         "-pix_fmt",  rawPixelFormat,
+         "-s",        sizeText(width, height),
+         "-i",        raw,
+         "-lavfi",    "[0:v]format=" + rawPixelFormat + "[coded];[coded][1:v]psnr=stats_file=" + stats,
+         "-f",        "null",
+         "-"});
     if (!run) {
         return -1;
     }

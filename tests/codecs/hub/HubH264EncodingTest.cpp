@@ -12,12 +12,13 @@ namespace {
 
 struct H264Encoding {
     int result = PUX_OK;
-    Bytes stream;                 // every picture's output, one after another
+    Bytes stream;                   // every picture's output, one after another
     std::vector<int32_t> keyFrames; // the flag each call returned
 };
 
 // Encodes the pictures one by one; the first asks for a key frame.
-H264Encoding encodePictures(PuxCodecHandle* encoder, const Bytes& pictures, size_t pictureSize, size_t budget) {
+H264Encoding encodePictures(PuxCodecHandle* encoder, const Bytes& pictures, size_t pictureSize,
+                            size_t budget) {
     H264Encoding encoding;
     Bytes output(budget);
     for (size_t at = 0; at + pictureSize <= pictures.size(); at += pictureSize) {
@@ -62,7 +63,8 @@ TEST_F(HubTest, H264EncodesPicturesThatFfmpegDecodes) {
     const size_t pictureSize = size_t(width) * height * 2;
     const Bytes pictures = testsrcPictures(width, height, 10, "yuyv422");
     ASSERT_EQ(pictures.size(), 10 * pictureSize);
-    PuxCodecHandle* encoder = openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), width, height, 90); });
+    PuxCodecHandle* encoder =
+        openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), width, height, 90); });
     ASSERT_NE(encoder, nullptr);
 
     const H264Encoding encoding = encodePictures(encoder, pictures, pictureSize, pictureSize * 2);
@@ -102,7 +104,7 @@ TEST_F(HubTest, H264QualityChoosesQuantizerAndBitRate) {
         int bitRate;   // at 320 x 240
     };
     const Case cases[] = {{100, 20, 1870}, {95, 24, 871}, {65, 29, 676}, {55, 30, 611}, {45, 31, 546},
-                          {40, 31, 520},   {35, 32, 455}, {25, 33, 325}, {0, 34, 6},     {-1, 0, 6}};
+                          {40, 31, 520},   {35, 32, 455}, {25, 33, 325}, {0, 34, 6},    {-1, 0, 6}};
     ZdnH264Param defaults{};
     auto paramDefault = standInCall<decltype(&x264_param_default)>("ZdnHE50.so", "x264_param_default");
     ASSERT_NE(paramDefault, nullptr);
@@ -142,17 +144,20 @@ TEST_F(HubTest, H264QualityChoosesQuantizerAndBitRate) {
 }
 
 TEST_F(HubTest, H264SetParamOnARunningEncoderChangesThePictureSize) {
-    PuxCodecHandle* encoder = openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), 640, 480, 70); });
+    PuxCodecHandle* encoder =
+        openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), 640, 480, 70); });
     ASSERT_NE(encoder, nullptr);
     const Bytes large = testsrcPictures(640, 480, 3, "yuyv422");
     ASSERT_EQ(encodePictures(encoder, large, 640 * 480 * 2, 640 * 480 * 4).result, PUX_OK);
 
-    EXPECT_EQ(changeParams(encoder, [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), 320, 240, 70); }), PUX_OK);
+    EXPECT_EQ(changeParams(encoder, [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), 320, 240, 70); }),
+              PUX_OK);
     const Bytes small = testsrcPictures(320, 240, 3, "yuyv422");
     const H264Encoding encoding = encodePictures(encoder, small, 320 * 240 * 2, 320 * 240 * 4);
     ASSERT_EQ(encoding.result, PUX_OK);
     testsupport::ScratchFolder folder;
-    const std::optional<ProbedStream> probed = probeStream(folder.write("small.h264", encoding.stream), "h264");
+    const std::optional<ProbedStream> probed =
+        probeStream(folder.write("small.h264", encoding.stream), "h264");
     ASSERT_TRUE(probed.has_value());
     EXPECT_EQ(probed->width, 320);
     EXPECT_EQ(probed->height, 240);
@@ -182,7 +187,8 @@ TEST_F(HubTest, H264EncodesPlanarPictures) {
         ASSERT_EQ(raw.size(), 5 * pictureSize);
         Bytes pictures = raw;
         for (size_t at = 0; c.swapChroma && at < pictures.size(); at += pictureSize) {
-            std::swap_ranges(pictures.begin() + long(at + lumaSize), pictures.begin() + long(at + lumaSize + chromaSize),
+            std::swap_ranges(pictures.begin() + long(at + lumaSize),
+                             pictures.begin() + long(at + lumaSize + chromaSize),
                              pictures.begin() + long(at + lumaSize + chromaSize));
         }
         PuxCodecHandle* encoder =
@@ -192,9 +198,11 @@ TEST_F(HubTest, H264EncodesPlanarPictures) {
         ASSERT_EQ(encoding.result, PUX_OK);
         testsupport::ScratchFolder folder;
         const std::string stream = folder.write("planar.h264", encoding.stream);
-        EXPECT_GT(lowestPsnr(stream, "h264", folder.write("planar.yuv", raw), width, height, c.ffmpegFormat), 30.0);
+        EXPECT_GT(lowestPsnr(stream, "h264", folder.write("planar.yuv", raw), width, height, c.ffmpegFormat),
+                  30.0);
     }
-    PuxCodecHandle* rgb = openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("RGB3"), width, height, 90); });
+    PuxCodecHandle* rgb =
+        openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("RGB3"), width, height, 90); });
     ASSERT_NE(rgb, nullptr);
     Bytes picture(lumaSize * 3);
     Bytes output(lumaSize * 4);
@@ -208,7 +216,8 @@ TEST_F(HubTest, H264EncodesPlanarPictures) {
 TEST_F(HubTest, H264OutputBeyondTheBudgetFailsWithNothingWrittenPastIt) {
     constexpr int side = 8;
     constexpr size_t budget = side * side * 4;
-    PuxCodecHandle* encoder = openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), side, side, 100); });
+    PuxCodecHandle* encoder =
+        openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), side, side, 100); });
     ASSERT_NE(encoder, nullptr);
     Bytes picture(side * side * 2);
     std::mt19937 noise(7);
@@ -221,10 +230,11 @@ TEST_F(HubTest, H264OutputBeyondTheBudgetFailsWithNothingWrittenPastIt) {
     EXPECT_LE(size_t(size), budget);
 }
 
-// libx264 refuses an odd width in 4:2:2: the picture gets 1, the instance keeps no encoder and its quality, and
-// the next picture after a good setParam sets the encoder up.
+// libx264 refuses an odd width in 4:2:2: the picture gets 1, the instance keeps no encoder and its quality,
+// and the next picture after a good setParam sets the encoder up.
 TEST_F(HubTest, H264SetUpFailureLeavesTheInstanceToTryAgain) {
-    PuxCodecHandle* encoder = openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), 641, 480, 90); });
+    PuxCodecHandle* encoder =
+        openEncoder("H264", [](PuxCodecParam& p) { setH264(p, fourCC("YUY2"), 641, 480, 90); });
     ASSERT_NE(encoder, nullptr);
     const Bytes picture = testsrcPictures(640, 480, 1, "yuyv422");
     Bytes output(641 * 480 * 4);

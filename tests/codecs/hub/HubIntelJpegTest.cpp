@@ -16,8 +16,8 @@ namespace {
 constexpr int width = 640;
 constexpr int height = 480;
 
-// libjpeg's own decoding of a JPEG: YCbCr with each chroma sample repeated (no smoothing), packed to YUY2 from
-// the chroma under each pair's first pixel; RGB pixels in BGR order when `bgr`.
+// libjpeg's own decoding of a JPEG: YCbCr with each chroma sample repeated (no smoothing), packed to YUY2
+// from the chroma under each pair's first pixel; RGB pixels in BGR order when `bgr`.
 Bytes decodeWithLibjpeg(const Bytes& jpeg, bool bgr) {
     jpeg_decompress_struct decompress;
     jpeg_error_mgr errors;
@@ -63,9 +63,11 @@ void setJpeg(PuxCodecParam& p, uint32_t format, int w, int h, int quality) {
     p.quality = quality;
 }
 
-PuxCodecHandle* openIntelJpeg(const char* name, uint32_t mode, uint32_t format, int w, int h, int quality = 90) {
+PuxCodecHandle* openIntelJpeg(const char* name, uint32_t mode, uint32_t format, int w, int h,
+                              int quality = 90) {
     PuxCodecHandle* handle = PUX_AcquireCodec(name, mode);
-    if (handle != nullptr && changeParams(handle, [&](PuxCodecParam& p) { setJpeg(p, format, w, h, quality); }) != PUX_OK) {
+    if (handle != nullptr &&
+        changeParams(handle, [&](PuxCodecParam& p) { setJpeg(p, format, w, h, quality); }) != PUX_OK) {
         return nullptr;
     }
     return handle;
@@ -123,14 +125,17 @@ TEST_F(HubTest, IntelJpegWritesAYuy2PictureAs422Jpeg) {
     int32_t size = int32_t(encoding.jpeg.size());
     int32_t keyFrame = 0;
     Bytes output(encoding.jpeg.size());
-    EXPECT_EQ(PUX_EncodeFrameEx(encoder, encoding.jpeg.data(), output.data(), 0, &size, &keyFrame), PUX_UNSUPPORTED);
+    EXPECT_EQ(PUX_EncodeFrameEx(encoder, encoding.jpeg.data(), output.data(), 0, &size, &keyFrame),
+              PUX_UNSUPPORTED);
 }
 
 TEST_F(HubTest, IntelJpegReadsJpegsIntoYuy2AsLibjpegDoes) {
-    PuxCodecHandle* encoder = openIntelJpeg(intelJpegName().c_str(), PUX_MODE_ENCODER, fourCC("YUY2"), width, height);
+    PuxCodecHandle* encoder =
+        openIntelJpeg(intelJpegName().c_str(), PUX_MODE_ENCODER, fourCC("YUY2"), width, height);
     ASSERT_NE(encoder, nullptr);
     const Bytes ownJpeg = encodeJpeg(encoder, testsrcPictures(width, height, 1, "yuyv422")).jpeg;
-    PuxCodecHandle* decoder = openIntelJpeg(intelJpegName().c_str(), PUX_MODE_DECODER, fourCC("YUY2"), width, height);
+    PuxCodecHandle* decoder =
+        openIntelJpeg(intelJpegName().c_str(), PUX_MODE_DECODER, fourCC("YUY2"), width, height);
     ASSERT_NE(decoder, nullptr);
     for (const Bytes& jpeg : {ownJpeg, encodeJpegPicture(width, height)}) {
         ASSERT_FALSE(jpeg.empty());
@@ -159,7 +164,8 @@ TEST_F(HubTest, IntelJpegBgrLinesCarryPadBytesToFourByteMultiples) {
     ASSERT_EQ(packed.size(), size_t(3 * oddWidth * rows));
     Bytes padded(line * rows, 0);
     for (int row = 0; row < rows; ++row) {
-        std::copy_n(packed.begin() + long(row) * 3 * oddWidth, 3 * oddWidth, padded.begin() + long(row * line));
+        std::copy_n(packed.begin() + long(row) * 3 * oddWidth, 3 * oddWidth,
+                    padded.begin() + long(row * line));
     }
     PuxCodecHandle* encoder = openIntelJpeg(name.c_str(), PUX_MODE_ENCODER, fourCC("RGB3"), oddWidth, rows);
     ASSERT_NE(encoder, nullptr);
@@ -178,7 +184,8 @@ TEST_F(HubTest, IntelJpegBgrLinesCarryPadBytesToFourByteMultiples) {
     Bytes pixels;
     for (int row = 0; row < rows; ++row) {
         EXPECT_EQ(output[row * line + line - 1], untouched) << "pad byte of row " << row;
-        pixels.insert(pixels.end(), output.begin() + long(row * line), output.begin() + long(row * line + line - 1));
+        pixels.insert(pixels.end(), output.begin() + long(row * line),
+                      output.begin() + long(row * line + line - 1));
     }
     EXPECT_LE(largestDifference(pixels, reference), 2);
 }

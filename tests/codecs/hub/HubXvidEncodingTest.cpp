@@ -44,7 +44,8 @@ void setXvid(PuxCodecParam& p, int width, int height, int quality, int interval 
     p.encoderPreset = 0;
 }
 
-int encodeOne(PuxCodecHandle* encoder, const Bytes& picture, Bytes& output, int32_t& size, int32_t keyFrame = 1) {
+int encodeOne(PuxCodecHandle* encoder, const Bytes& picture, Bytes& output, int32_t& size,
+              int32_t keyFrame = 1) {
     return PUX_EncodeFrame(encoder, picture.data(), output.data(), &size, &keyFrame);
 }
 
@@ -95,7 +96,8 @@ TEST_F(HubTest, XvidSetUpFollowsQualitySizeAndInterval) {
             EXPECT_EQ(records.create.maxQuantizer[i], c.largestQuantizer);
         }
         ASSERT_EQ(records.create.pluginCount, 1);
-        EXPECT_EQ(records.create.plugins[0].function, pluginSingle) << "the record's plug-in list is the hub's";
+        EXPECT_EQ(records.create.plugins[0].function, pluginSingle)
+            << "the record's plug-in list is the hub's";
         EXPECT_EQ(records.create.key0, 0xA1u);
         EXPECT_EQ(records.create.key1, 0xB2u);
         EXPECT_EQ(records.singlePass.version, 0x10100);
@@ -151,7 +153,8 @@ TEST_F(HubTest, XvidEncodesPicturesThatFfmpegDecodes) {
     EXPECT_EQ(probed->width, width);
     EXPECT_EQ(probed->height, height);
     EXPECT_EQ(probed->frames, 10);
-    EXPECT_GT(lowestPsnr(path, "m4v", folder.write("pictures.yuv", pictures), width, height, "yuyv422"), 30.0);
+    EXPECT_GT(lowestPsnr(path, "m4v", folder.write("pictures.yuv", pictures), width, height, "yuyv422"),
+              30.0);
 }
 
 TEST_F(HubTest, XvidEncodesALargeIntraFrameAgainAtCoarserQuantizers) {
