@@ -107,36 +107,36 @@ int H264::setUpEncoder(CodecInstance& instance) const {
 }
 
 bool H264::describePicture(const CodecInstance& instance, const uint8_t* input, ZdnH264Picture& picture) {
-    const int32_t width = instance.width;
-    const size_t lumaSize = size_t(width) * size_t(instance.height);
     auto* luma = const_cast<uint8_t*>(input);
     picture.colourSpace = int32_t(instance.formatCode);
     switch (instance.formatCode) {
     case yuy2Code:
         picture.planeCount = 1;
         picture.plane[0] = luma;
-        picture.stride[0] = 2 * width;
+        picture.stride[0] = 2 * instance.width;
         return true;
     case yvu9Code:
-        picture.planeCount = 3;
-        picture.plane[0] = luma;
-        picture.plane[1] = luma + lumaSize;
-        picture.plane[2] = luma + lumaSize + lumaSize / 16;
-        picture.stride[0] = width;
-        picture.stride[1] = picture.stride[2] = width / 4;
+        describePlanes(instance, luma, 4, picture);
         return true;
     case yv12Code:
     case i420Code:
-        picture.planeCount = 3;
-        picture.plane[0] = luma;
-        picture.plane[1] = luma + lumaSize;
-        picture.plane[2] = luma + lumaSize + lumaSize / 4;
-        picture.stride[0] = width;
-        picture.stride[1] = picture.stride[2] = width / 2;
+        describePlanes(instance, luma, 2, picture);
         return true;
     default:
         return false;
     }
+}
+
+void H264::describePlanes(const CodecInstance& instance, uint8_t* luma, int32_t chromaDivisor,
+                          ZdnH264Picture& picture) {
+    const size_t lumaSize = size_t(instance.width) * size_t(instance.height);
+    const size_t chromaSize = lumaSize / size_t(chromaDivisor * chromaDivisor);
+    picture.planeCount = 3;
+    picture.plane[0] = luma;
+    picture.plane[1] = luma + lumaSize;
+    picture.plane[2] = luma + lumaSize + chromaSize;
+    picture.stride[0] = instance.width;
+    picture.stride[1] = picture.stride[2] = instance.width / chromaDivisor;
 }
 
 bool H264::writeNals(const ZdnH264Nal* nals, int count, uint8_t* output, size_t budget,

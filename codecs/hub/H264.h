@@ -28,6 +28,9 @@ private:
     int setUpEncoder(CodecInstance& instance) const;
     // The picture record over the caller's input in the instance's format; false for a format without one.
     static bool describePicture(const CodecInstance& instance, const uint8_t* input, ZdnH264Picture& picture);
+    // Three planes one after another, the chroma planes `chromaDivisor` times smaller each way.
+    static void describePlanes(const CodecInstance& instance, uint8_t* luma, int32_t chromaDivisor,
+                               ZdnH264Picture& picture);
     // Writes the units after what `outputSize` counts, within the budget: false when one does not fit.
     bool writeNals(const ZdnH264Nal* nals, int count, uint8_t* output, size_t budget, int32_t& outputSize) const;
 

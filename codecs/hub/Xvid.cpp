@@ -20,6 +20,7 @@ constexpr int32_t firstUnsupportedPreset = 2;
 constexpr uint32_t i420Code = 2;
 constexpr uint32_t yv12Code = 4;
 constexpr uint32_t rgb3Code = 512;
+constexpr uint32_t yvu9Code = 65536;
 
 // Motion and frame flags of the presets; presets beyond the first two, refused by setParam, use the first.
 constexpr int32_t fastMotionFlags = 0x01000000;
@@ -36,6 +37,7 @@ int32_t firstStride(uint32_t formatCode, int32_t width) {
     switch (formatCode) {
     case i420Code:
     case yv12Code:
+    case yvu9Code:
         return width;
     case rgb3Code:
         return 3 * width;
