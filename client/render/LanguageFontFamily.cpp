@@ -1,0 +1,5 @@
+#include "render/LanguageFontFamily.h"
+
+QString languageFontFamily() {
+    return QString();
+}
