@@ -101,7 +101,9 @@ TEST_F(D3DRenderFrameTest, LargerPictureIsScaledIntoTheTextureByPointSampling) {
     const std::string drawn = scratch_.file("drawn.png");
     ASSERT_TRUE(screen.copy(0, 0, 640, 360).save(QString::fromStdString(drawn)));
 
-    EXPECT_GE(psnr(drawn, reference), 35.0);
+    const double score = psnr(drawn, reference);
+    RecordProperty("psnr_db", std::to_string(score));
+    EXPECT_GE(score, 35.0);
 }
 
 struct SizeCase {
