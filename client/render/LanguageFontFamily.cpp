@@ -1,5 +1,7 @@
 #include "render/LanguageFontFamily.h"
 
+#include "core/IfGlobalObjects.h"
+
 QString languageFontFamily() {
-    return QString();
+    return IfGlobalObjects::getInstance()->getFontFamily();
 }

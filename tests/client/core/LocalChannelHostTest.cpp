@@ -65,11 +65,11 @@ TEST_F(LocalChannelHostTest, RelaysByRoutingTypeAndHandlesItsOwnCommands) {
     IPCClient* clientP1 = addClient(1, &p1);
     IPCClient* clientP2 = addClient(1, &p2);
     addClient(2, &s);
-    QLocalSocket kind0;
-    kind0.connectToServer(QStringLiteral("QV7100_IPC"));
-    ASSERT_TRUE(kind0.waitForConnected(1000));
+    // socat as the kind-0 client: it relays its standard input to the host and the host's bytes to its output.
+    QProcess kind0;
+    kind0.start(QStringLiteral("socat"), {QStringLiteral("-"), QStringLiteral("UNIX-CONNECT:") + socketPath()});
+    ASSERT_TRUE(kind0.waitForStarted());
     kind0.write(handshakePackage(0));
-    kind0.flush();
     spinFor(300);
 
     const struct {
@@ -91,14 +91,14 @@ TEST_F(LocalChannelHostTest, RelaysByRoutingTypeAndHandlesItsOwnCommands) {
         p1.clear();
         p2.clear();
         s.clear();
-        kind0.readAll();
+        kind0.readAllStandardOutput();
         c.sender->sendToServer(c.type, c.id, c.text);
         spinFor(300);
         const ReceivedCommands expected{{c.receivedId, c.text}};
         EXPECT_EQ(p1, c.toP1 ? expected : ReceivedCommands{}) << c.id;
         EXPECT_EQ(p2, c.toP2 ? expected : ReceivedCommands{}) << c.id;
         EXPECT_EQ(s, c.toS ? expected : ReceivedCommands{}) << c.id;
-        const QByteArray atKind0 = kind0.readAll();
+        const QByteArray atKind0 = kind0.readAllStandardOutput();
         EXPECT_EQ(atKind0.contains("id=\"" + QByteArray::number(c.receivedId) + "\""), c.toKind0) << c.id;
     }
     EXPECT_TRUE(spinUntil([&] { return host->canReadLine(); }));
