@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "D3DDevice.h"
+#include "D3DResult.h"
 #include "RenderWindowFixture.h"
+#include "core/IfGlobalObjects.h"
 
 namespace {
 
@@ -60,6 +63,28 @@ TEST_F(D3DRenderOverlayTest, FontFamilyGivesTheTextMetrics) {
         EXPECT_EQ(renderer_->halfCharWidth(), metrics.averageCharWidth() / 2) << family.toStdString();
         EXPECT_EQ(renderer_->lineHeight(), metrics.height()) << family.toStdString();
     }
+}
+
+TEST_F(D3DRenderOverlayTest, LanguageCommandGivesTheFontFamily) {
+    const auto metricsOf = [](const QString& family) {
+        QFont font(family);
+        font.setPixelSize(18);
+        const QFontMetrics metrics(font);
+        return std::make_pair(metrics.averageCharWidth() / 2, metrics.height());
+    };
+    IfGlobalObjects* globals = IfGlobalObjects::getInstance();
+    globals->recvCmd(1006, QStringLiteral("Language=English"));
+    const auto roboto = metricsOf(globals->getFontFamily());
+    makeRenderer();
+    EXPECT_EQ(std::make_pair(renderer_->halfCharWidth(), renderer_->lineHeight()), roboto);
+
+    // A rebuilt device takes the family of the language now in force.
+    globals->recvCmd(1006, QStringLiteral("Language=Arabic"));
+    const auto arabic = metricsOf(globals->getFontFamily());
+    ASSERT_NE(arabic, roboto);
+    platform::D3DDevice::injectCooperativeLevel(window_.get(), platform::kD3DErrDeviceNotReset);
+    draw(false, QString());
+    EXPECT_EQ(std::make_pair(renderer_->halfCharWidth(), renderer_->lineHeight()), arabic);
 }
 
 } // namespace
