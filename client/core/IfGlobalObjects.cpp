@@ -53,6 +53,10 @@ IfGlobalObjects* IfGlobalObjects::getInstance() {
     return current;
 }
 
+bool IfGlobalObjects::exists() {
+    return instance.load() != nullptr;
+}
+
 void IfGlobalObjects::setClientKind(int kind) {
     clientKind.store(kind);
 }

@@ -22,6 +22,8 @@ public:
 
     // The singleton, made on first use and deleted when the application object goes.
     static IfGlobalObjects* getInstance();
+    // Whether the singleton has been made (callers that must not make it ask first).
+    static bool exists();
 
     // The client kind the singleton's channel client announces; the program sets it before the first
     // getInstance (PLDConsole's kind when never set). Later calls change nothing already connected.

@@ -140,6 +140,79 @@ typedef struct StorageRecord {
     StorageOptions options;
 } StorageRecord;
 
+/* The disks of action 65: `count` ids at `ids` and as many zero-terminated names at `names`. */
+typedef struct DiskListRecord {
+    int32_t reserved;
+    int32_t count;
+    int32_t* ids;
+    char** names;
+} DiskListRecord;
+
+/* The addressing of a network interface (setting 1210001). */
+typedef struct InterfaceBasics {
+    /* 1 static address, 2 DHCP, 3 PPPoE. */
+    int32_t addressMode;
+    char macAddress[32];
+    int32_t defaultGateway;
+} InterfaceBasics;
+
+/* Addresses in dotted decimal: set by hand (1210002) or in use under DHCP or PPPoE (1210003). */
+typedef struct IpAddressBlock {
+    char ipAddress[32];
+    char subnetMask[32];
+    char gateway[32];
+    char dns[32];
+} IpAddressBlock;
+
+/* The PPPoE account (1210004). */
+typedef struct PppoeBlock {
+    char userId[32];
+    char password[32];
+} PppoeBlock;
+
+/* Dynamic DNS (1210005); `providerIndex` indexes the client's list of providers. */
+typedef struct DdnsBlock {
+    int32_t enabled;
+    int32_t providerIndex;
+    char domainName[64];
+    char userId[64];
+    char password[64];
+    int32_t serverPort;
+} DdnsBlock;
+
+/* One network interface (setting 1210000); `id` -1 for an interface not in use. */
+typedef struct NetworkInterfaceRecord {
+    int32_t id;
+    InterfaceBasics basics;
+    IpAddressBlock staticAddress;
+    IpAddressBlock currentAddress;
+    PppoeBlock pppoe;
+    DdnsBlock ddns;
+} NetworkInterfaceRecord;
+
+/* The advanced network options (setting 1200002): the bandwidth limit in KB/s, and which of the first
+ * `transmitCameraCount` cameras (at most 36) are transmitted, 1 each. */
+typedef struct NetworkAdvancedBlock {
+    int32_t upnpEnabled;
+    int32_t upnpPort;
+    int32_t bandwidthLimitEnabled;
+    int32_t bandwidthLimit;
+    int32_t k38t58;
+    int32_t k38t14;
+    int32_t transmitCameraCount;
+    int32_t transmitCameras[36];
+    int32_t networkPort;
+    int32_t k86t117;
+} NetworkAdvancedBlock;
+
+/* The network settings of a recorder (setting 1200000); the server name alone is setting 1200001. Callers
+ * clear it and set both interface ids to -1 before the first read. */
+typedef struct NetworkSettingRecord {
+    char serverName[32];
+    NetworkInterfaceRecord interfaces[2];
+    NetworkAdvancedBlock advanced;
+} NetworkSettingRecord;
+
 #ifdef __cplusplus
 static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
 static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
@@ -148,6 +221,13 @@ static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord i
 static_assert(sizeof(SystemInformationRecord) == 464, "SystemInformationRecord is 464 bytes");
 static_assert(sizeof(StorageOptions) == 32, "StorageOptions is eight words");
 static_assert(sizeof(DiskEntry) == 424, "DiskEntry is 424 bytes");
+static_assert(sizeof(InterfaceBasics) == 40, "InterfaceBasics is 40 bytes");
+static_assert(sizeof(IpAddressBlock) == 128, "IpAddressBlock is four texts of 32");
+static_assert(sizeof(PppoeBlock) == 64, "PppoeBlock is two texts of 32");
+static_assert(sizeof(DdnsBlock) == 204, "DdnsBlock is 204 bytes");
+static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
+static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
+static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
 #else
 _Static_assert(sizeof(WeekHourTable) == 3752, "WeekHourTable is 938 words");
 _Static_assert(sizeof(StatusWordRecord) == 388, "StatusWordRecord is 97 words");
@@ -156,6 +236,13 @@ _Static_assert(sizeof(DeviceInformationRecord) == 508, "DeviceInformationRecord 
 _Static_assert(sizeof(SystemInformationRecord) == 464, "SystemInformationRecord is 464 bytes");
 _Static_assert(sizeof(StorageOptions) == 32, "StorageOptions is eight words");
 _Static_assert(sizeof(DiskEntry) == 424, "DiskEntry is 424 bytes");
+_Static_assert(sizeof(InterfaceBasics) == 40, "InterfaceBasics is 40 bytes");
+_Static_assert(sizeof(IpAddressBlock) == 128, "IpAddressBlock is four texts of 32");
+_Static_assert(sizeof(PppoeBlock) == 64, "PppoeBlock is two texts of 32");
+_Static_assert(sizeof(DdnsBlock) == 204, "DdnsBlock is 204 bytes");
+_Static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
+_Static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
+_Static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
 #endif
 
 /* Reads the setting (for a group id, its members) from the recorder into `record`, the setting's record.
@@ -173,67 +260,7 @@ QUORSETTING_API int kyvSetSettingInfo(KyvHandle service, int settingId, int* ind
  * a code without an action or a missing record; forwarded codes give the result of kyvControl. */
 QUORSETTING_API int kyvControlSettingAction(KyvHandle service, int action, void* in, void* out);
 
-/* Records of the system and user setting families that the client's setup tree reads. Texts are UTF-8, zero-
- * terminated inside their width. */
-
-typedef struct InterfaceBasics {
-    /* 1 static address, 2 DHCP, 3 PPPoE. */
-    int32_t addressMode;
-    char macAddress[32];
-    int32_t defaultGateway;
-} InterfaceBasics;
-
-typedef struct IpAddressBlock {
-    char ipAddress[32];
-    char subnetMask[32];
-    char gateway[32];
-    char dns[32];
-} IpAddressBlock;
-
-typedef struct PppoeBlock {
-    char userId[32];
-    char password[32];
-} PppoeBlock;
-
-typedef struct DdnsBlock {
-    int32_t enabled;
-    int32_t providerIndex;
-    char domainName[64];
-    char userId[64];
-    char password[64];
-    int32_t serverPort;
-} DdnsBlock;
-
-/* Id 1210000; `id` -1 for an interface not in use. */
-typedef struct NetworkInterfaceRecord {
-    int32_t id;
-    InterfaceBasics basics;
-    IpAddressBlock staticAddress;
-    IpAddressBlock currentAddress;
-    PppoeBlock pppoe;
-    DdnsBlock ddns;
-} NetworkInterfaceRecord;
-
-/* Id 1200002. */
-typedef struct NetworkAdvancedBlock {
-    int32_t upnpEnabled;
-    int32_t upnpPort;
-    int32_t bandwidthLimitEnabled;
-    int32_t bandwidthLimit;
-    int32_t k38t58;
-    int32_t k38t14;
-    int32_t transmitCameraCount;
-    int32_t transmitCameras[36];
-    int32_t networkPort;
-    int32_t k86t117;
-} NetworkAdvancedBlock;
-
-/* Id 1200000; the server name alone is id 1200001. */
-typedef struct NetworkSettingRecord {
-    char serverName[32];
-    NetworkInterfaceRecord interfaces[2];
-    NetworkAdvancedBlock advanced;
-} NetworkSettingRecord;
+/* Records of the user setting family. Texts are UTF-8, zero-terminated inside their width. */
 
 /* Id 4100001. */
 typedef struct UserAccountBlock {
@@ -285,14 +312,8 @@ typedef struct UserEntry {
 } UserEntry;
 
 #ifdef __cplusplus
-static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
-static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
-static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
 static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
 #else
-_Static_assert(sizeof(NetworkInterfaceRecord) == 568, "NetworkInterfaceRecord is 568 bytes");
-_Static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180 bytes");
-_Static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
 _Static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
 #endif
 

@@ -1,10 +1,12 @@
 #include "FieldTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
 
+#include "DigitCells.h"
 #include "OsTimeText.h"
 #include "ReplyReaders.h"
 #include "WeekHourTableItems.h"
@@ -42,12 +44,46 @@ WeekTableForm weekTableFormOf(ValueForm form) {
     return form == ValueForm::WeekTableRows ? WeekTableForm::Rows : WeekTableForm::Cells;
 }
 
+// The cells of a cell list follow its count word.
+size_t cellRoom(const SettingField& field) {
+    return field.width / sizeof(int32_t) - 1;
+}
+
 template <typename T> T* at(void* record, const SettingField& field) {
     return reinterpret_cast<T*>(static_cast<char*>(record) + field.offset);
 }
 
 template <typename T> const T* at(const void* record, const SettingField& field) {
     return reinterpret_cast<const T*>(static_cast<const char*>(record) + field.offset);
+}
+
+// The count of a cell list that can be sent: within the cells the record holds, each cell one digit (a wider
+// cell would shift the cells after it).
+bool isSendableCellList(const void* record, const SettingField& field) {
+    const int32_t count = *at<int32_t>(record, field);
+    if (count < 0 || static_cast<size_t>(count) > cellRoom(field))
+        return false;
+    return areDigitCells({at<int32_t>(record, field) + 1, static_cast<size_t>(count)});
+}
+
+int queueCellList(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+                  const void* record) {
+    const int32_t count = *at<int32_t>(record, field);
+    const std::string cells = digitCellText({at<int32_t>(record, field) + 1, static_cast<size_t>(count)});
+    char key[64];
+    std::snprintf(key, sizeof key, "unit=%d number=%d", kDigitCellUnit, count);
+    return queue.queueTextItem(header, cells.c_str(), field.kind, key);
+}
+
+void readCellList(const SettingItem& item, const SettingField& field, void* record) {
+    int32_t* count = at<int32_t>(record, field);
+    int32_t cells = 1;
+    if (std::optional<int32_t> number = keyNumber(item.key, "number=")) {
+        cells = std::clamp(*number, 0, static_cast<int32_t>(cellRoom(field)));
+        *count = cells;
+    }
+    if (keyNumber(item.key, "unit=") == kDigitCellUnit)
+        readDigitCells(item.value, cells, {count + 1, cellRoom(field)});
 }
 
 int queueField(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
@@ -78,6 +114,8 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
         std::memcpy(&unit, at<char>(record, field), sizeof unit);
         return queue.queueTextItem(header, capacityUnitName(unit), field.kind, field.key);
     }
+    case ValueForm::CellList:
+        return queueCellList(queue, header, field, record);
     }
     return KYVCODE_E_INVALID_PARAMETER;
 }
@@ -113,6 +151,9 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
         std::memcpy(at<char>(record, field), &unit, sizeof unit);
         return;
     }
+    case ValueForm::CellList:
+        readCellList(item, field, record);
+        return;
     }
 }
 
@@ -124,6 +165,9 @@ int FieldTable::check(const void* record) const {
     for (const SettingField& field : fields_)
         if (isWeekTable(field.form) &&
             !isSendableWeekHourTable(*at<WeekHourTable>(record, field), weekTableFormOf(field.form)))
+            return KYVCODE_E_INVALID_PARAMETER;
+    for (const SettingField& field : fields_)
+        if (field.form == ValueForm::CellList && !isSendableCellList(record, field))
             return KYVCODE_E_INVALID_PARAMETER;
     return KYVCODE_S_OKAY;
 }

@@ -26,6 +26,10 @@ enum class ValueForm {
     // A size unit (4 TB, 3 GB, 2 MB, 1 KB) sent as its name; another number goes as an empty text, another
     // text reads as 0.
     CapacityUnit,
+    // A count word and the cells after it (as many as the width holds), one text of one-digit cells keyed
+    // "unit=1 number=<count>". The reply's number, cut to the cells there are, becomes the count; without a
+    // number the count stays and one cell is read.
+    CellList,
 };
 
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and
@@ -39,6 +43,15 @@ struct SettingField {
     size_t offset;
     size_t width;
 };
+
+// An integer field and a text field of the given width.
+constexpr SettingField numberField(int32_t kind, const char* key, size_t offset) {
+    return {kind, key, ValueForm::Number, offset, sizeof(int32_t)};
+}
+
+constexpr SettingField textField(int32_t kind, const char* key, size_t offset, size_t width) {
+    return {kind, key, ValueForm::Text, offset, width};
+}
 
 // A record described once, field by field: the writer queues the fields in table order and the reader
 // applies each reply item to the fields it matches. Items that match no field are ignored.

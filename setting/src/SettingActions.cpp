@@ -7,6 +7,7 @@
 #include "ConversationItem.h"
 #include "SettingBlocks.h"
 #include "SettingQueue.h"
+#include "StorageRecords.h"
 
 namespace quorsetting {
 
@@ -47,6 +48,8 @@ enum class Items {
     SelectorPair,
     // The record description of `block` writes the source record.
     Block,
+    // The ids and names of a disk list.
+    DiskList,
 };
 
 // Where the items' record and the reply's target record come from.
@@ -70,6 +73,8 @@ struct SettingAction {
     int32_t block = 0;
     // The word of a selector, or the pair of a selector pair.
     SelectorPair selector = {};
+    // The setting id whose record description reads the reply, when it is not `block`'s.
+    int32_t replyBlock = 0;
 };
 
 constexpr int32_t kForwardedOption = 2;
@@ -129,6 +134,12 @@ constexpr int32_t actionBlock(int32_t code) {
     return -code;
 }
 
+// A disk calculator query: the text of `in` goes out, the answer text comes back into `out`.
+constexpr SettingAction calculatorQuery(int32_t code, int32_t subCode) {
+    return {code,       Shape::Query, Needs::InOut, subCode,           0,  false,          Items::Block,
+            Record::In, Reply::Block, Record::Out,  actionBlock(code), {}, actionBlock(77)};
+}
+
 constexpr SelectorPair word(int index) {
     return {0, 0, index};
 }
@@ -145,7 +156,7 @@ constexpr SettingAction kActions[] = {
     write(62, Needs::In, 13, Items::IdWithEmptyText),
     add(63, 4, 1410002),
     write(64, Needs::In, 14, Items::IdWithEmptyText),
-    blockWrite(65, Needs::In, 5, 0, actionBlock(65)),
+    write(65, Needs::In, 5, Items::DiskList),
     write(66, Needs::In, 15, Items::IdWithText),
     add(67, 6, 4100000),
     write(68, Needs::In, 16, Items::IdWithEmptyText),
@@ -154,10 +165,8 @@ constexpr SettingAction kActions[] = {
     blockWrite(71, Needs::In, 17, 1100003, actionBlock(71)),
     write(72, Needs::In, 18, Items::IdWithText),
     blockWrite(73, Needs::In, 42, 0, actionBlock(73)),
-    {74, Shape::Query, Needs::InOut, 67, 0, false, Items::Block, Record::In, Reply::Block, Record::Out,
-     actionBlock(74)},
-    {75, Shape::Query, Needs::InOut, 68, 0, false, Items::Block, Record::In, Reply::Block, Record::Out,
-     actionBlock(75)},
+    calculatorQuery(74, 67),
+    calculatorQuery(75, 68),
     blockQuery(76, Needs::In, 47, Record::In, actionBlock(76)),
     blockQuery(77, Needs::In, 8, Record::In, actionBlock(77)),
     blockQuery(78, Needs::In, 52, Record::In, actionBlock(78)),
@@ -228,12 +237,16 @@ bool hasRecords(Needs needs, const void* in, const void* out) {
     return (!needsIn || in != nullptr) && (!needsOut || out != nullptr);
 }
 
+// The record description that reads the reply: the action's own block unless it names another.
+int32_t replyBlockOf(const SettingAction& action) {
+    return action.replyBlock != 0 ? action.replyBlock : action.block;
+}
+
 // The action's block is described (its family has landed) wherever the action writes or reads one.
 bool isServed(const SettingAction& action) {
     const bool writesBlock = action.items == Items::Block;
     const bool readsBlock = action.reply == Reply::Block;
-    return (!writesBlock && !readsBlock) || fieldTableOf(action.block) != nullptr ||
-           !groupMembersOf(action.block).empty();
+    return (!writesBlock || hasBlock(action.block)) && (!readsBlock || hasBlock(replyBlockOf(action)));
 }
 
 // One action call: the header its items carry and the caller's two records.
@@ -292,31 +305,21 @@ private:
         case Items::SelectorPair:
             return queueSelectorPair(queue_, header, static_cast<const int32_t*>(source), action_.selector);
         case Items::Block:
-            return writeBlock(header, source);
+            return writeBlock(queue_, header, action_.block, source);
+        case Items::DiskList:
+            return writeDiskList(queue_, header, static_cast<const DiskListRecord*>(source));
         }
         return 0;
     }
 
-    int writeBlock(const SettingHeader& header, const void* source) {
-        if (const FieldTable* table = fieldTableOf(action_.block))
-            return table->write(queue_, header, source);
-        return writeGroup(queue_, header, groupMembersOf(action_.block), source);
-    }
-
-    int checkBlock(const void* source) const {
-        if (const FieldTable* table = fieldTableOf(action_.block))
-            return table->check(source);
-        return checkGroup(groupMembersOf(action_.block), source);
-    }
-
     // The record is checked before the bare item goes into the request, which cannot take it back.
     int queueAdd() {
-        if (int result = checkBlock(in_); result != KYVCODE_S_OKAY)
+        if (int result = checkBlock(action_.block, in_); result != KYVCODE_S_OKAY)
             return result;
         if (int result = queue_.queueBareItem(header()); result != KYVCODE_S_OKAY)
             return result;
         const SettingHeader settingHeader{kActionCategory, kWriteSubCode, action_.block, -1};
-        return writeBlock(settingHeader, in_);
+        return writeBlock(queue_, settingHeader, action_.block, in_);
     }
 
     // Queuing failed: nothing goes out, and only a text without memory says why. Nothing queued: there is
@@ -346,10 +349,7 @@ private:
         if (action_.reply == Reply::StatusWords) {
             readStatusWords(static_cast<StatusWordRecord*>(target), &item_.item());
         } else if (action_.reply == Reply::Block) {
-            if (const FieldTable* table = fieldTableOf(action_.block))
-                table->read(item_.item(), target);
-            else
-                readGroupItem(groupMembersOf(action_.block), item_.item(), target);
+            readBlock(replyBlockOf(action_), item_.item(), target);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "NetworkRecords.h"
 #include "QuorSetting.h"
 #include "SettingEntries.h"
 #include "StorageRecords.h"
@@ -23,11 +24,30 @@ constexpr FieldTable kWeekRowsTable{kWeekRows};
 constexpr FieldTable kWeekCellsTable{kWeekCells};
 
 constexpr BlockEntry kBlocks[] = {
-    {-59, &kAddDiskTable},           {-71, &kFormatDiskTable},   {-76, &kClockReadTable},
-    {-78, &kDeviceInformationTable}, {-79, &kClockWriteTable},   {-92, &kSystemInformationTable},
-    {-198, &kFactoryResetTable},     {1000001, &kVersionTable},  {1100002, &kStorageOptionsTable},
-    {1100003, &kDiskTable},          {1440002, &kDiskTable},     {1320002, &kWeekRowsTable},
-    {2130003, &kWeekCellsTable},     {3100002, &kWeekRowsTable},
+    {-59, &kAddDiskTable},
+    {-71, &kFormatDiskTable},
+    {-74, &kCalculatorSizeTable},
+    {-75, &kCalculatorDaysTable},
+    {-76, &kClockReadTable},
+    {-77, &kCalculatorAnswerTable},
+    {-78, &kDeviceInformationTable},
+    {-79, &kClockWriteTable},
+    {-92, &kSystemInformationTable},
+    {-198, &kFactoryResetTable},
+    {1000001, &kVersionTable},
+    {1100002, &kStorageOptionsTable},
+    {1100003, &kDiskTable},
+    {1200001, &kServerNameTable},
+    {1200002, &kNetworkAdvancedTable},
+    {1210001, &kInterfaceBasicsTable},
+    {1210002, &kIpAddressTable},
+    {1210003, &kIpAddressTable},
+    {1210004, &kPppoeTable},
+    {1210005, &kDdnsTable},
+    {1320002, &kWeekRowsTable},
+    {1440002, &kDiskTable},
+    {2130003, &kWeekCellsTable},
+    {3100002, &kWeekRowsTable},
 };
 
 struct GroupEntry {
@@ -41,8 +61,24 @@ constexpr GroupMember kStorageMembers[] = {
 };
 constexpr GroupMember kDiskArrayMembers[] = {{1440002, 0, sizeof(DiskEntry)}};
 
+constexpr GroupMember kInterfaceMembers[] = {
+    {1210001, offsetof(NetworkInterfaceRecord, basics)},
+    {1210002, offsetof(NetworkInterfaceRecord, staticAddress)},
+    {1210003, offsetof(NetworkInterfaceRecord, currentAddress)},
+    {1210004, offsetof(NetworkInterfaceRecord, pppoe)},
+    {1210005, offsetof(NetworkInterfaceRecord, ddns)},
+};
+constexpr int32_t kInterfaceCount = sizeof NetworkSettingRecord::interfaces / sizeof(NetworkInterfaceRecord);
+constexpr GroupMember kNetworkMembers[] = {
+    {1200001, offsetof(NetworkSettingRecord, serverName)},
+    {1200002, offsetof(NetworkSettingRecord, advanced)},
+    {1210000, offsetof(NetworkSettingRecord, interfaces), sizeof(NetworkInterfaceRecord), kInterfaceCount},
+};
+
 constexpr GroupEntry kGroups[] = {
     {1100000, kStorageMembers},
+    {1200000, kNetworkMembers},
+    {1210000, kInterfaceMembers},
     {1440000, kDiskArrayMembers},
 };
 
@@ -72,27 +108,101 @@ ListEntryReader listEntryReaderOf(int32_t id) {
     return id == 1100001 ? readDiskIds : nullptr;
 }
 
+bool hasBlock(int32_t id) {
+    return fieldTableOf(id) != nullptr || !groupMembersOf(id).empty();
+}
+
+void readBlock(int32_t id, const SettingItem& item, void* record) {
+    if (const FieldTable* table = fieldTableOf(id))
+        table->read(item, record);
+    else
+        readGroupItem(groupMembersOf(id), item, record);
+}
+
+int checkBlock(int32_t id, const void* record) {
+    if (const FieldTable* table = fieldTableOf(id))
+        return table->check(record);
+    return checkGroup(groupMembersOf(id), record);
+}
+
+int writeBlock(SettingQueue& queue, const SettingHeader& header, int32_t id, const void* record) {
+    if (const FieldTable* table = fieldTableOf(id))
+        return table->write(queue, header, record);
+    return writeGroup(queue, header, groupMembersOf(id), record);
+}
+
+namespace {
+
+bool isMemberOf(int32_t group, int32_t id) {
+    const std::span<const GroupMember> members = groupMembersOf(group);
+    return std::any_of(members.begin(), members.end(),
+                       [id](const GroupMember& member) { return member.id == id; });
+}
+
+// The block of the member that takes the item: its own block, or the entry of its table (or of its inline
+// entries) that the item's index matches. Null when the item is not the member's or no entry matches.
+void* memberBlockFor(const GroupMember& member, const SettingItem& item, void* record) {
+    void* block = blockOf(record, member.offset);
+    if (member.inlineEntries > 0)
+        return isMemberOf(member.id, item.settingId)
+                   ? matchEntry(block, member.inlineEntries, member.entryStride, item.index)
+                   : nullptr;
+    if (member.id != item.settingId || fieldTableOf(member.id) == nullptr)
+        return nullptr;
+    if (member.entryStride > 0)
+        return matchEntry(*static_cast<SettingListHeader*>(block), member.entryStride, item.index);
+    return block;
+}
+
+const void* entryOf(const void* block, const GroupMember& member, int32_t entry) {
+    return blockOf(block, member.entryStride * static_cast<size_t>(entry));
+}
+
+int checkMember(const GroupMember& member, const void* record) {
+    const void* block = blockOf(record, member.offset);
+    if (member.inlineEntries == 0)
+        return fieldTableOf(member.id) == nullptr ? KYVCODE_E_INVALID_PARAMETER
+                                                  : checkBlock(member.id, block);
+    for (int32_t entry = 0; entry < member.inlineEntries; ++entry)
+        if (int result = checkBlock(member.id, entryOf(block, member, entry)); result != KYVCODE_S_OKAY)
+            return result;
+    return KYVCODE_S_OKAY;
+}
+
+int writeMember(SettingQueue& queue, SettingHeader header, const GroupMember& member, const void* record) {
+    const void* block = blockOf(record, member.offset);
+    header.settingId = member.id;
+    if (member.inlineEntries == 0)
+        return fieldTableOf(member.id)->write(queue, header, block);
+    for (int32_t entry = 0; entry < member.inlineEntries; ++entry) {
+        header.index = entry;
+        if (int result = writeBlock(queue, header, member.id, entryOf(block, member, entry));
+            result != KYVCODE_S_OKAY)
+            return result;
+    }
+    return KYVCODE_S_OKAY;
+}
+
+} // namespace
+
 void readGroupItem(std::span<const GroupMember> members, const SettingItem& item, void* record) {
     for (const GroupMember& member : members) {
-        const FieldTable* table = member.id == item.settingId ? fieldTableOf(member.id) : nullptr;
-        void* block = table == nullptr ? nullptr : blockOf(record, member.offset);
-        if (block != nullptr && member.entryStride > 0)
-            block = matchEntry(*static_cast<SettingListHeader*>(block), member.entryStride, item.index);
-        if (block != nullptr)
-            table->read(item, block);
+        void* block = memberBlockFor(member, item, record);
+        if (block == nullptr)
+            continue;
+        if (member.inlineEntries > 0)
+            readBlock(member.id, item, block);
+        else
+            fieldTableOf(member.id)->read(item, block);
     }
 }
 
 int checkGroup(std::span<const GroupMember> members, const void* record) {
     if (record == nullptr || members.empty())
         return KYVCODE_E_INVALID_PARAMETER;
-    for (const GroupMember& member : members) {
-        const FieldTable* table = fieldTableOf(member.id);
-        if (table == nullptr)
-            return KYVCODE_E_INVALID_PARAMETER;
-        if (int result = table->check(blockOf(record, member.offset)); result != KYVCODE_S_OKAY)
+    for (const GroupMember& member : members)
+        if (int result = checkMember(member, record); result != KYVCODE_S_OKAY)
             return result;
-    }
     return KYVCODE_S_OKAY;
 }
 
@@ -100,12 +210,9 @@ int writeGroup(SettingQueue& queue, SettingHeader header, std::span<const GroupM
                const void* record) {
     if (int result = checkGroup(members, record); result != KYVCODE_S_OKAY)
         return result;
-    for (const GroupMember& member : members) {
-        header.settingId = member.id;
-        if (int result = fieldTableOf(member.id)->write(queue, header, blockOf(record, member.offset));
-            result != KYVCODE_S_OKAY)
+    for (const GroupMember& member : members)
+        if (int result = writeMember(queue, header, member, record); result != KYVCODE_S_OKAY)
             return result;
-    }
     return KYVCODE_S_OKAY;
 }
 

@@ -9,11 +9,15 @@
 namespace quorsetting {
 
 // A member of a group record: its setting id and the byte position of its block in the group's record. With
-// an entry stride the block is a SettingListHeader, and each item goes into the entry its index matches.
+// an entry stride the block is a SettingListHeader, and each item goes into the entry its index matches. With
+// inline entries as well, the block is that many entries one after the other, each a record of the group
+// `id`: its members' items go into the entry their index matches, and a write sends every entry in turn with
+// its position as index.
 struct GroupMember {
     int32_t id;
     size_t offset;
     size_t entryStride = 0;
+    int32_t inlineEntries = 0;
 };
 
 // Reads one reply item of a list into the list's record (entries after the count and maximum items);
@@ -26,6 +30,15 @@ using ListEntryReader = void (*)(const SettingItem& item, void* record, int32_t 
 const FieldTable* fieldTableOf(int32_t id);
 std::span<const GroupMember> groupMembersOf(int32_t id);
 ListEntryReader listEntryReaderOf(int32_t id);
+
+// Reads one reply item into the record of `id`, by its record description or its group members.
+void readBlock(int32_t id, const SettingItem& item, void* record);
+// 1 when the record of `id` can be sent as it stands; 1004 when it cannot or `id` has no record.
+int checkBlock(int32_t id, const void* record);
+// Queues the record of `id` stamped with the header (a group's members each with their own setting id).
+int writeBlock(SettingQueue& queue, const SettingHeader& header, int32_t id, const void* record);
+// True when `id` has a record description or group members.
+bool hasBlock(int32_t id);
 
 // Reads one reply item of a group read into the member block its setting id names; items of other ids are
 // ignored.

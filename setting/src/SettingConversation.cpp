@@ -21,9 +21,8 @@ int32_t indexOf(const int32_t* index) {
 bool isReadServed(const SettingIdEntry& entry) {
     switch (entry.read) {
     case ReadForm::OwnItem:
-        return fieldTableOf(entry.parserId) != nullptr;
     case ReadForm::Group:
-        return !groupMembersOf(entry.parserId).empty();
+        return hasBlock(entry.parserId);
     case ReadForm::List:
         return listEntryReaderOf(entry.parserId) != nullptr;
     }
@@ -39,20 +38,13 @@ void queueReadIds(SettingQueue& queue, const SettingHeader& header, const Settin
         queue.queueSettingId(header, id);
 }
 
-void parseReplyItem(const SettingIdEntry& entry, const SettingItem& item, void* record) {
-    if (entry.read == ReadForm::Group)
-        readGroupItem(groupMembersOf(entry.parserId), item, record);
-    else
-        fieldTableOf(entry.parserId)->read(item, record);
-}
-
 // Every reply item goes to the parser; after the last one the parser sees it once more, and a reply without
 // items gives it the item as built.
 int readReply(SettingQueue& queue, const SettingIdEntry& entry, ConversationItem& item, void* record) {
     int fetched = 0;
     do {
         fetched = queue.fetch(item.item());
-        parseReplyItem(entry, item.item(), record);
+        readBlock(entry.parserId, item.item(), record);
     } while (fetched == KYVCODE_S_OKAY);
     return KYVCODE_S_OKAY;
 }
@@ -72,12 +64,9 @@ int queueRecord(SettingQueue& queue, const SettingHeader& header, const SettingI
         return writeAllRecordSchedules(queue, header, static_cast<const CameraSettingList*>(record));
     if (entry.id == kStorageId)
         return writeStorageRecord(queue, header, static_cast<const StorageRecord*>(record));
-    if (!entry.writable)
+    if (!entry.writable || !hasBlock(entry.id))
         return KYVCODE_E_INVALID_PARAMETER;
-    if (entry.read == ReadForm::Group)
-        return writeGroup(queue, header, groupMembersOf(entry.id), record);
-    const FieldTable* table = fieldTableOf(entry.id);
-    return table == nullptr ? KYVCODE_E_INVALID_PARAMETER : table->write(queue, header, record);
+    return writeBlock(queue, header, entry.id, record);
 }
 
 } // namespace

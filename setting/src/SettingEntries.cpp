@@ -13,8 +13,8 @@ namespace {
 constexpr int32_t kFreeId = -1;
 constexpr int32_t kEntryIdKind = 121;
 
-char* entryAt(const SettingListHeader& header, size_t stride, int32_t entry) {
-    return static_cast<char*>(header.entries) + stride * static_cast<size_t>(entry);
+char* entryAt(void* entries, size_t stride, int32_t entry) {
+    return static_cast<char*>(entries) + stride * static_cast<size_t>(entry);
 }
 
 int32_t idOf(const char* entry) {
@@ -30,10 +30,14 @@ void setId(char* entry, int32_t id) {
 } // namespace
 
 void* matchEntry(SettingListHeader& header, size_t stride, int32_t index) {
-    if (index == kFreeId || header.entries == nullptr)
+    return matchEntry(header.entries, header.count, stride, index);
+}
+
+void* matchEntry(void* entries, int32_t count, size_t stride, int32_t index) {
+    if (index == kFreeId || entries == nullptr)
         return nullptr;
-    for (int32_t entry = 0; entry < header.count; ++entry) {
-        char* candidate = entryAt(header, stride, entry);
+    for (int32_t entry = 0; entry < count; ++entry) {
+        char* candidate = entryAt(entries, stride, entry);
         const int32_t id = idOf(candidate);
         if (id == kFreeId)
             setId(candidate, index);
@@ -50,7 +54,7 @@ void readEntryId(const SettingItem& item, SettingListHeader& header, size_t stri
     if (entry < 0 || entry >= std::min(header.capacity, tableSize))
         return;
     if (const std::optional<int32_t> id = valueNumber(item.value))
-        setId(entryAt(header, stride, entry), *id);
+        setId(entryAt(header.entries, stride, entry), *id);
 }
 
 } // namespace quorsetting

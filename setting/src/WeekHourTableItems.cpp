@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <span>
 #include <string>
 
+#include "DigitCells.h"
 #include "ReplyReaders.h"
 
 namespace quorsetting {
@@ -17,7 +17,6 @@ constexpr int32_t kBesideKind = 38;
 constexpr int32_t kExtraCountKind = 70;
 constexpr int32_t kExtraRowKind = 49;
 constexpr int32_t kTableType = 41;
-constexpr int32_t kDigitUnit = 1;
 constexpr int kDays = 7;
 constexpr int kHours = 24;
 constexpr int kCells = kDays * kHours;
@@ -27,10 +26,6 @@ using Row = std::span<const int32_t, kHours>;
 
 int32_t* cellWords(WeekHourTable& table) {
     return &table.days[0][0];
-}
-
-bool isDigitRow(Row row) {
-    return std::all_of(row.begin(), row.end(), [](int32_t cell) { return cell >= 0 && cell <= 9; });
 }
 
 int extraRowsToSend(const WeekHourTable& table) {
@@ -44,31 +39,25 @@ bool isSendableWeekHourTable(const WeekHourTable& table, WeekTableForm form) {
         return false;
     if (form == WeekTableForm::Rows)
         for (const auto& day : table.days)
-            if (!isDigitRow(day))
+            if (!areDigitCells(day))
                 return false;
     for (int row = 0; row < extraRowsToSend(table); ++row)
-        if (!isDigitRow(table.extraRows[row]))
+        if (!areDigitCells(table.extraRows[row]))
             return false;
     return true;
 }
 
 namespace {
 
-std::string digitsOf(Row row) {
-    std::string text;
-    for (int32_t cell : row)
-        text += static_cast<char>('0' + cell);
-    return text;
-}
-
 std::string rowKey(int row) {
     char key[64];
-    std::snprintf(key, sizeof key, "%s=%d %s=%d %s=%d ", "index", row, "number", kHours, "unit", kDigitUnit);
+    std::snprintf(key, sizeof key, "%s=%d %s=%d %s=%d ", "index", row, "number", kHours, "unit",
+                  kDigitCellUnit);
     return key;
 }
 
 int queueRow(SettingQueue& queue, const SettingHeader& header, int32_t kind, int row, Row cells) {
-    return queue.queueTextItem(header, digitsOf(cells).c_str(), kind, rowKey(row).c_str());
+    return queue.queueTextItem(header, digitCellText(cells).c_str(), kind, rowKey(row).c_str());
 }
 
 int queueDays(SettingQueue& queue, const SettingHeader& header, WeekTableForm form,
@@ -91,15 +80,6 @@ int queueDays(SettingQueue& queue, const SettingHeader& header, WeekTableForm fo
     return KYVCODE_S_OKAY;
 }
 
-// Cells of a digit row from a value text: the i-th character as a digit, 0 for a non-digit or past the text.
-void readDigits(const char* value, int number, int32_t* cells) {
-    const size_t length = value == nullptr ? 0 : std::strlen(value);
-    for (int i = 0; i < std::min(number, kHours); ++i) {
-        const char letter = static_cast<size_t>(i) < length ? value[i] : '\0';
-        cells[i] = letter >= '0' && letter <= '9' ? letter - '0' : 0;
-    }
-}
-
 void readDayItem(const SettingItem& item, WeekHourTable& table) {
     const std::optional<int32_t> unit = keyNumber(item.key, "unit=");
     const int32_t index = keyNumberOrZero(item.key, "index=");
@@ -109,14 +89,14 @@ void readDayItem(const SettingItem& item, WeekHourTable& table) {
             cellWords(table)[index] = *value;
         return;
     }
-    if (*unit == kDigitUnit && index >= 0 && index < kDays)
-        readDigits(item.value, keyNumberOrZero(item.key, "number="), table.days[index]);
+    if (*unit == kDigitCellUnit && index >= 0 && index < kDays)
+        readDigitCells(item.value, keyNumberOrZero(item.key, "number="), table.days[index]);
 }
 
 void readExtraRow(const SettingItem& item, WeekHourTable& table) {
     const int32_t index = keyNumberOrZero(item.key, "index=");
-    if (keyNumber(item.key, "unit=") == kDigitUnit && index >= 0 && index < kExtraRowRoom)
-        readDigits(item.value, keyNumberOrZero(item.key, "number="), table.extraRows[index]);
+    if (keyNumber(item.key, "unit=") == kDigitCellUnit && index >= 0 && index < kExtraRowRoom)
+        readDigitCells(item.value, keyNumberOrZero(item.key, "number="), table.extraRows[index]);
 }
 
 std::optional<int32_t> typedValue(const SettingItem& item) {

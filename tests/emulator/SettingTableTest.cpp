@@ -77,6 +77,26 @@ TEST_F(SettingTableTest, AReadWithoutUidAnswersEveryEntryOfTheGroup) {
                                        "<Request name=\"34\" group=\"11\"><Item name=\"0\"/></Request>")));
 }
 
+TEST_F(SettingTableTest, AnInterfaceReadAnswersWithItsFiveBlocks) {
+    startWithSession({"--setting", "1210001/1/60:mac-1", "--setting", "1210003/1/55:10.0.0.9", "--setting",
+                      "1210005/1/75:secret", "--setting", "1210001/0/60:mac-0", "--setting",
+                      "1210000/1/7:own"});
+    EXPECT_EQ(
+        kDeclaration + "<Action name=\"12\">\n"
+                       "\t<Response name=\"34\" group=\"1210001\" uid=\"1\">\n"
+                       "\t\t<Item name=\"60\">mac-1</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"34\" group=\"1210003\" uid=\"1\">\n"
+                       "\t\t<Item name=\"55\">10.0.0.9</Item>\n"
+                       "\t</Response>\n"
+                       "\t<Response name=\"34\" group=\"1210005\" uid=\"1\">\n"
+                       "\t\t<Item name=\"75\">secret</Item>\n"
+                       "\t</Response>\n"
+                       "</Action>\n",
+        answer(document("name=\"12\"",
+                        "<Request name=\"34\" group=\"1210000\" uid=\"1\"><Item name=\"0\"/></Request>")));
+}
+
 TEST_F(SettingTableTest, AWriteReplacesTheItemOfItsNameTypeAndIndex) {
     startWithSession({"--setting", "4/-1/100/index=2/number=24/unit=1:old", "--setting",
                       "4/-1/100/index=3:three", "--setting", "4/-1/38/type=41:1", "--setting",

@@ -2,6 +2,7 @@
 // actions.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,4 +182,119 @@ TEST_F(StorageRecordsTest, FormattingADiskSendsItsModeIdAndName) {
     EXPECT_EQ("quick", xpath(body, "string(" + request + "/Item[1][@name=120][@type=33])"));
     EXPECT_EQ("3", xpath(body, "string(" + request + "/Item[2][@name=121])"));
     EXPECT_EQ("sata-3", xpath(body, "string(" + request + "/Item[3][@name=69])"));
+}
+
+TEST_F(StorageRecordsTest, TheThreeDiskRecorderFillsItsTableAndOptions) {
+    startRecorder({"--setting-file", std::string(QUOR_SETTING_DATA) + "/storage-three-disks.txt"});
+    std::vector<DiskEntry> disks;
+    StorageRecord storage = storageOf(disks, 8);
+
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100001, nullptr, &storage));
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1100000, nullptr, &storage));
+
+    EXPECT_EQ(3, storage.disks.count);
+    // The recorder's maximum of 64 never raises the room of a table of 8.
+    EXPECT_EQ(8, storage.disks.capacity);
+    const struct {
+        int32_t id;
+        const char* name;
+        int32_t unit;
+        int32_t status;
+        int32_t size;
+        const char* k120t65;
+    } expected[] = {{5, "sata-1", 4, 1, 2, "used"},
+                    {9, "sata-2", 3, 7, 4000, "free"},
+                    {12, "esata-1", 2, 3, 500000, "broken"}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(expected[i].id, disks[i].id);
+        EXPECT_STREQ(expected[i].name, disks[i].name);
+        EXPECT_EQ(expected[i].unit, disks[i].capacityUnit);
+        EXPECT_EQ(expected[i].status, disks[i].status);
+        EXPECT_EQ(expected[i].size, disks[i].k32);
+        EXPECT_STREQ(expected[i].k120t65, disks[i].k120t65);
+    }
+    EXPECT_EQ(-1, disks[3].id);
+    EXPECT_EQ(90, storage.options.deleteEventsAndAlarmsDays);
+}
+
+TEST_F(StorageRecordsTest, ADiskListSendsEveryIdThenEveryNameKeyedByPosition) {
+    startRecorder();
+    int32_t ids[] = {3, 8};
+    char first[] = "sata-3";
+    char second[] = "sata-8";
+    char* names[] = {first, second};
+    DiskListRecord list{0, 2, ids, names};
+
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 65, &list, nullptr));
+
+    const std::string body = onlyBody();
+    const std::string request = "/Action[@name=15]/Request[@name=5]";
+    EXPECT_EQ("4", xpath(body, "count(" + request + "/Item)"));
+    std::string items;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string item = request + "/Item[" + std::to_string(i) + "]";
+        items +=
+            xpath(body, "concat(" + item + "/@name, \"/\", " + item + "/@index, \":\", " + item + ", \" \")");
+    }
+    EXPECT_EQ("121/0:3 121/1:8 69/0:sata-3 69/1:sata-8 ", items);
+}
+
+TEST_F(StorageRecordsTest, ADiskListWithoutDisksOrWithoutItsTablesSendsNothing) {
+    startRecorder();
+    int32_t ids[] = {3};
+    DiskListRecord empty{0, 0, nullptr, nullptr};
+    DiskListRecord negative{0, -1, ids, nullptr};
+    DiskListRecord noNames{0, 1, ids, nullptr};
+    char* missing[] = {nullptr};
+    DiskListRecord nullName{0, 1, ids, missing};
+
+    EXPECT_EQ(1, kyvControlSettingAction(settings(), 65, &empty, nullptr));
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 65, &negative, nullptr));
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 65, &noNames, nullptr));
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 65, &nullName, nullptr));
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 65, nullptr, nullptr));
+
+    EXPECT_TRUE(postedBodies().empty());
+}
+
+TEST_F(StorageRecordsTest, TheDiskCalculatorSendsItsTextAndReadsTheAnswer) {
+    startRecorder({"--setting-reply-file", std::string(QUOR_SETTING_DATA) + "/system-action-replies.txt"});
+    const struct {
+        int action;
+        const char* text;
+        int subCode;
+        int kind;
+        const char* answer;
+    } cases[] = {{74, "2000", 67, 45, "45"}, {75, "45", 68, 54, "2000"}};
+    for (const auto& testCase : cases) {
+        char answer[256];
+        std::memset(answer, 'x', sizeof answer);
+        char text[8];
+        std::strcpy(text, testCase.text);
+
+        ASSERT_EQ(1, kyvControlSettingAction(settings(), testCase.action, text, answer));
+
+        const std::string body = postedBodies().back();
+        EXPECT_EQ(testCase.text,
+                  xpath(body, "string(/Action[@name=15]/Request[@name=" + std::to_string(testCase.subCode) +
+                                  "]/Item[@name=" + std::to_string(testCase.kind) + "])"));
+        EXPECT_STREQ(testCase.answer, answer);
+        EXPECT_EQ('x', answer[255]);
+    }
+
+    char days[256] = "before";
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 77, days, nullptr));
+    EXPECT_EQ("1", xpath(postedBodies().back(), "count(/Action[@name=15]/Request[@name=8]/Item[@name=0])"));
+    EXPECT_STREQ("61", days);
+}
+
+TEST_F(StorageRecordsTest, ACalculatorReplyWithoutAnAnswerLeavesTheBuffer) {
+    startRecorder({"--setting-reply", "67=0/-1/70:5"});
+    char answer[256] = "unchanged";
+    char size[] = "500";
+
+    EXPECT_EQ(1, kyvControlSettingAction(settings(), 74, size, answer));
+    EXPECT_STREQ("unchanged", answer);
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 74, size, nullptr));
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 77, nullptr, nullptr));
 }

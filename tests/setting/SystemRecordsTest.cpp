@@ -138,3 +138,23 @@ TEST_F(SystemRecordsTest, FactoryResetSendsItsInteger) {
               xpath(onlyBody(), "string(/Action[@name=15]/Request[@name=108]/Item[@name=38][@type=153])"));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 198, nullptr, nullptr));
 }
+
+TEST_F(SystemRecordsTest, TheRecordersScriptedAnswersFillTheClockDeviceAndSystemRecords) {
+    startRecorder({"--setting-reply-file", std::string(QUOR_SETTING_DATA) + "/system-action-replies.txt"});
+    KyvTime time{7, 8, 9};
+    DeviceInformationRecord device{};
+    SystemInformationRecord system{};
+
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 76, &time, nullptr));
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 78, &device, nullptr));
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 92, &system, nullptr));
+
+    EXPECT_EQ(0, time.type);
+    EXPECT_EQ(1400000000u, time.high);
+    EXPECT_STREQ("NVR-16", device.k147);
+    EXPECT_STREQ("4.2.1", device.k125);
+    EXPECT_EQ(16, device.k70t14);
+    EXPECT_STREQ("fw-9", device.k66t106);
+    EXPECT_EQ(800, system.transmittingBandwidth);
+    EXPECT_STREQ("fan ok", system.k115t39[0]);
+}

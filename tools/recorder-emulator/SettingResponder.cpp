@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "SettingBlockGroups.h"
+
 namespace emulator {
 
 namespace {
@@ -66,21 +68,14 @@ SettingResponder::scriptedReply(const SettingDocument::Request& request) const {
     return responses;
 }
 
-std::vector<SettingResponder::Response> SettingResponder::converse(const SettingDocument::Request& request) {
-    const int group = request.group.value_or(0);
-    std::vector<const SettingDocument::Item*> reads;
-    for (const SettingDocument::Item& item : request.items) {
-        if (isRead(request, item))
-            reads.push_back(&item);
-        else
-            store_.write(
-                SettingRecord{group, request.uid.value_or(-1), item.name, item.attributes, item.text});
-    }
+void SettingResponder::readEntries(const SettingDocument::Request& request, int group,
+                                   const std::vector<const SettingDocument::Item*>& reads,
+                                   std::vector<Response>& responses) const {
     // A read without uid answers every entry of the group, as a recorder answers a table.
     const std::vector<int> uids = request.uid ? std::vector<int>{*request.uid} : store_.uids(group);
-    std::vector<Response> responses;
+    const std::optional<int> groupAttribute = request.group ? std::optional<int>(group) : std::nullopt;
     for (int uid : uids) {
-        Response response{sectionAttributes(request.name, request.group,
+        Response response{sectionAttributes(request.name, groupAttribute,
                                             uid == -1 ? std::nullopt : std::optional<int>(uid)),
                           {}};
         for (const SettingDocument::Item* read : reads) {
@@ -91,6 +86,21 @@ std::vector<SettingResponder::Response> SettingResponder::converse(const Setting
         if (!response.items.empty())
             responses.push_back(std::move(response));
     }
+}
+
+std::vector<SettingResponder::Response> SettingResponder::converse(const SettingDocument::Request& request) {
+    const int group = request.group.value_or(0);
+    std::vector<const SettingDocument::Item*> reads;
+    for (const SettingDocument::Item& item : request.items) {
+        if (isRead(request, item))
+            reads.push_back(&item);
+        else
+            store_.write(
+                SettingRecord{group, request.uid.value_or(-1), item.name, item.attributes, item.text});
+    }
+    std::vector<Response> responses;
+    for (int answering : answeringGroups(group))
+        readEntries(request, answering, reads, responses);
     if (responses.empty())
         responses.push_back(emptyResponse(request));
     return responses;

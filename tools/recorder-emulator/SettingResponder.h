@@ -29,6 +29,10 @@ public:
 private:
     std::vector<Response> scriptedReply(const SettingDocument::Request& request) const;
     std::vector<Response> converse(const SettingDocument::Request& request);
+    // Appends the Responses of the group's entries (the request's uid, or every entry) to a read.
+    void readEntries(const SettingDocument::Request& request, int group,
+                     const std::vector<const SettingDocument::Item*>& reads,
+                     std::vector<Response>& responses) const;
 
     const SettingOptions& options_;
     SettingStore& store_;
