@@ -1,8 +1,13 @@
 #include "SettingBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
+#include "AlarmActionRecords.h"
+#include "AlarmConditionRecords.h"
+#include "AlarmGroups.h"
+#include "AlarmRecords.h"
 #include "QuorSetting.h"
 #include "SettingEntries.h"
 #include "StorageRecords.h"
@@ -23,11 +28,43 @@ constexpr FieldTable kWeekRowsTable{kWeekRows};
 constexpr FieldTable kWeekCellsTable{kWeekCells};
 
 constexpr BlockEntry kBlocks[] = {
-    {-59, &kAddDiskTable},           {-71, &kFormatDiskTable},   {-76, &kClockReadTable},
-    {-78, &kDeviceInformationTable}, {-79, &kClockWriteTable},   {-92, &kSystemInformationTable},
-    {-198, &kFactoryResetTable},     {1000001, &kVersionTable},  {1100002, &kStorageOptionsTable},
-    {1100003, &kDiskTable},          {1440002, &kDiskTable},     {1320002, &kWeekRowsTable},
-    {2130003, &kWeekCellsTable},     {3100002, &kWeekRowsTable},
+    {-59, &kAddDiskTable},
+    {-71, &kFormatDiskTable},
+    {-76, &kClockReadTable},
+    {-78, &kDeviceInformationTable},
+    {-79, &kClockWriteTable},
+    {-92, &kSystemInformationTable},
+    {-198, &kFactoryResetTable},
+    {1000001, &kVersionTable},
+    {1100002, &kStorageOptionsTable},
+    {1100003, &kDiskTable},
+    {1440002, &kDiskTable},
+    {1320002, &kWeekRowsTable},
+    {2130003, &kWeekCellsTable},
+    {3100002, &kWeekRowsTable},
+    // Alarm family.
+    {3100001, &kAlarmRuleHeaderTable},
+    {3100003, &kAlarmResetTable},
+    {3110001, &kAlarmCameraConditionTable},
+    {3110002, &kAlarmSensorConditionTable},
+    {3111001, &kAlarmSystemConditionTable},
+    {3111002, &kAlarmPosKeywordTable},
+    {3111003, &kAlarmTwoWordTable},
+    {3120001, &kAlarmEmapTable},
+    {3120002, &kAlarmSpotMonitorTable},
+    {3120003, &kAlarmEnlargeViewTable},
+    {3120004, &kAlarmRelayTable},
+    {3120005, &kAlarmCameraRelayTable},
+    {3120006, &kAlarmWarningSoundTable},
+    {3120007, &kAlarmFtpTable},
+    {3120008, &kAlarmCameraListTable},
+    {3120009, &kAlarmPtzPresetTable},
+    {3120010, &kAlarmK78Table},
+    {3121001, &kAlarmMailOnTable},
+    {3121002, &kAlarmMailServerTable},
+    {3121003, &kAlarmMailMessageTable},
+    {3121004, &kAlarmSnapshotTable},
+    {-73, &kTestMailTable},
 };
 
 struct GroupEntry {
@@ -44,6 +81,12 @@ constexpr GroupMember kDiskArrayMembers[] = {{1440002, 0, sizeof(DiskEntry)}};
 constexpr GroupEntry kGroups[] = {
     {1100000, kStorageMembers},
     {1440000, kDiskArrayMembers},
+    {3000000, alarmgroups::kAlarmListMembers},
+    {3100000, alarmgroups::kRuleMembers},
+    {3110000, alarmgroups::kConditionMembers},
+    {3111000, alarmgroups::kOtherConditionMembers},
+    {3120000, alarmgroups::kActionMembers},
+    {3121000, alarmgroups::kMailMembers},
 };
 
 const void* blockOf(const void* record, size_t offset) {
@@ -52,6 +95,14 @@ const void* blockOf(const void* record, size_t offset) {
 
 void* blockOf(void* record, size_t offset) {
     return static_cast<char*>(record) + offset;
+}
+
+// The member's block in the entry a list's item goes to, or null.
+void* entryBlock(void* list, const GroupMember& member, int32_t index) {
+    SettingListHeader header;
+    std::memcpy(&header, list, sizeof header);
+    void* entry = matchEntry(header, member.entryStride, index);
+    return entry == nullptr ? nullptr : blockOf(entry, member.entryOffset);
 }
 
 } // namespace
@@ -69,7 +120,14 @@ std::span<const GroupMember> groupMembersOf(int32_t id) {
 }
 
 ListEntryReader listEntryReaderOf(int32_t id) {
-    return id == 1100001 ? readDiskIds : nullptr;
+    switch (id) {
+    case 1100001:
+        return readDiskIds;
+    case 3000001:
+        return readAlarmIds;
+    default:
+        return nullptr;
+    }
 }
 
 void readGroupItem(std::span<const GroupMember> members, const SettingItem& item, void* record) {
@@ -77,7 +135,7 @@ void readGroupItem(std::span<const GroupMember> members, const SettingItem& item
         const FieldTable* table = member.id == item.settingId ? fieldTableOf(member.id) : nullptr;
         void* block = table == nullptr ? nullptr : blockOf(record, member.offset);
         if (block != nullptr && member.entryStride > 0)
-            block = matchEntry(*static_cast<SettingListHeader*>(block), member.entryStride, item.index);
+            block = entryBlock(block, member, item.index);
         if (block != nullptr)
             table->read(item, block);
     }

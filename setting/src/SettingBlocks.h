@@ -9,11 +9,13 @@
 namespace quorsetting {
 
 // A member of a group record: its setting id and the byte position of its block in the group's record. With
-// an entry stride the block is a SettingListHeader, and each item goes into the entry its index matches.
+// an entry stride the block is a SettingListHeader, and each item goes into the entry its index matches, at
+// `entryOffset` in that entry.
 struct GroupMember {
     int32_t id;
     size_t offset;
     size_t entryStride = 0;
+    size_t entryOffset = 0;
 };
 
 // Reads one reply item of a list into the list's record (entries after the count and maximum items);
