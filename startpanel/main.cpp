@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
     UiStartPanel panel;
+    // A tool window does not end the program when it is closed; the panel's must.
+    panel.setAttribute(Qt::WA_QuitOnClose);
     panel.show();
     return application.exec();
 }

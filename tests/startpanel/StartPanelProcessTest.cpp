@@ -75,6 +75,13 @@ protected:
         return QImage(path);
     }
 
+    bool closeWindow(const QString& title) {
+        QProcess close;
+        close.setProcessEnvironment(environment_);
+        close.start(programPath("startpanel-window-close"), {title});
+        return close.waitForFinished(10000) && close.exitCode() == 0;
+    }
+
     // Gives the panel time to take the message and to paint it.
     void settle() { QTest::qWait(1000); }
 
@@ -104,6 +111,14 @@ TEST_F(StartPanelProcessTest, ShowsMessagesAndEndsOnTheEndText) {
     EXPECT_EQ(panel_.state(), QProcess::Running);
 
     ASSERT_TRUE(channel_.write({QStringLiteral("end communicate")}));
+    ASSERT_TRUE(panel_.waitForFinished(2000));
+    EXPECT_EQ(panel_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(panel_.exitCode(), 0);
+}
+
+TEST_F(StartPanelProcessTest, ClosingTheWindowWhileTheReaderWaitsEndsTheProgram) {
+    settle();
+    ASSERT_TRUE(closeWindow(QStringLiteral("Form")));
     ASSERT_TRUE(panel_.waitForFinished(2000));
     EXPECT_EQ(panel_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(panel_.exitCode(), 0);
