@@ -215,13 +215,13 @@ std::optional<int32_t> rowOfItem(const SettingField& field, const SettingItem& i
 int FieldTable::check(const void* record) const {
     if (record == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
-    for (const SettingField& field : fields_) {
+    for (const SettingField& field : fields_)
         if (isWeekTable(field.form) &&
             !isSendableWeekHourTable(*at<WeekHourTable>(record, field), weekTableFormOf(field.form)))
             return KYVCODE_E_INVALID_PARAMETER;
+    for (const SettingField& field : fields_)
         if (field.form == ValueForm::DigitList && !isSendableDigitList(field, record))
             return KYVCODE_E_INVALID_PARAMETER;
-    }
     return KYVCODE_S_OKAY;
 }
 

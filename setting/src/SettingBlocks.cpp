@@ -28,21 +28,15 @@ constexpr FieldTable kWeekRowsTable{kWeekRows};
 constexpr FieldTable kWeekCellsTable{kWeekCells};
 
 constexpr BlockEntry kBlocks[] = {
-    {-59, &kAddDiskTable},
-    {-71, &kFormatDiskTable},
-    {-76, &kClockReadTable},
-    {-78, &kDeviceInformationTable},
-    {-79, &kClockWriteTable},
-    {-92, &kSystemInformationTable},
-    {-198, &kFactoryResetTable},
-    {1000001, &kVersionTable},
-    {1100002, &kStorageOptionsTable},
-    {1100003, &kDiskTable},
-    {1440002, &kDiskTable},
-    {1320002, &kWeekRowsTable},
-    {2130003, &kWeekCellsTable},
-    {3100002, &kWeekRowsTable},
-    // Alarm family.
+    {-59, &kAddDiskTable},           {-71, &kFormatDiskTable},   {-76, &kClockReadTable},
+    {-78, &kDeviceInformationTable}, {-79, &kClockWriteTable},   {-92, &kSystemInformationTable},
+    {-198, &kFactoryResetTable},     {1000001, &kVersionTable},  {1100002, &kStorageOptionsTable},
+    {1100003, &kDiskTable},          {1440002, &kDiskTable},     {1320002, &kWeekRowsTable},
+    {2130003, &kWeekCellsTable},     {3100002, &kWeekRowsTable},
+};
+
+// The alarm family's blocks and the test e-mail.
+constexpr BlockEntry kAlarmBlocks[] = {
     {3100001, &kAlarmRuleHeaderTable},
     {3100003, &kAlarmResetTable},
     {3110001, &kAlarmCameraConditionTable},
@@ -97,10 +91,12 @@ void* blockOf(void* record, size_t offset) {
     return static_cast<char*>(record) + offset;
 }
 
-// The member's block in the entry a list's item goes to, or null.
+// The member's block in the entry a list's item goes to, or null. The search never goes past the capacity,
+// whatever the count says.
 void* entryBlock(void* list, const GroupMember& member, int32_t index) {
     SettingListHeader header;
     std::memcpy(&header, list, sizeof header);
+    header.count = std::min(header.count, header.capacity);
     void* entry = matchEntry(header, member.entryStride, index);
     return entry == nullptr ? nullptr : blockOf(entry, member.entryOffset);
 }
@@ -108,9 +104,14 @@ void* entryBlock(void* list, const GroupMember& member, int32_t index) {
 } // namespace
 
 const FieldTable* fieldTableOf(int32_t id) {
-    const auto found = std::find_if(std::begin(kBlocks), std::end(kBlocks),
-                                    [id](const BlockEntry& entry) { return entry.id == id; });
-    return found == std::end(kBlocks) ? nullptr : found->table;
+    for (std::span<const BlockEntry> blocks :
+         {std::span<const BlockEntry>(kBlocks), std::span<const BlockEntry>(kAlarmBlocks)}) {
+        const auto found = std::find_if(blocks.begin(), blocks.end(),
+                                        [id](const BlockEntry& entry) { return entry.id == id; });
+        if (found != blocks.end())
+            return found->table;
+    }
+    return nullptr;
 }
 
 std::span<const GroupMember> groupMembersOf(int32_t id) {

@@ -32,7 +32,7 @@ void setId(char* entry, int32_t id) {
 void* matchEntry(SettingListHeader& header, size_t stride, int32_t index) {
     if (index == kFreeId || header.entries == nullptr)
         return nullptr;
-    for (int32_t entry = 0; entry < std::min(header.count, header.capacity); ++entry) {
+    for (int32_t entry = 0; entry < header.count; ++entry) {
         char* candidate = entryAt(header, stride, entry);
         const int32_t id = idOf(candidate);
         if (id == kFreeId)

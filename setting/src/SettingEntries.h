@@ -8,9 +8,8 @@
 
 namespace quorsetting {
 
-// The entry of the table for a reply item's index: the first entry (below `count` and `capacity`) with that
-// id, else the first free entry met before it, which takes the id. Null for index -1, a table without entries
-// or no match.
+// The entry of the table for a reply item's index: the first entry (below `count`) with that id, else the
+// first free entry met before it, which takes the id. Null for index -1, a table without entries or no match.
 void* matchEntry(SettingListHeader& header, size_t stride, int32_t index);
 
 // A kind-121 item of a list read: the key's index N selects entry N, which takes the value as its id, when N

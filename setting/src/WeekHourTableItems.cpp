@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 
-#include "DigitText.h"
 #include "ReplyReaders.h"
 
 namespace quorsetting {
@@ -31,7 +30,7 @@ int32_t* cellWords(WeekHourTable& table) {
 }
 
 bool isDigitRow(Row row) {
-    return areDigits(row.data(), kHours);
+    return std::all_of(row.begin(), row.end(), [](int32_t cell) { return cell >= 0 && cell <= 9; });
 }
 
 int extraRowsToSend(const WeekHourTable& table) {
@@ -55,6 +54,13 @@ bool isSendableWeekHourTable(const WeekHourTable& table, WeekTableForm form) {
 
 namespace {
 
+std::string digitsOf(Row row) {
+    std::string text;
+    for (int32_t cell : row)
+        text += static_cast<char>('0' + cell);
+    return text;
+}
+
 std::string rowKey(int row) {
     char key[64];
     std::snprintf(key, sizeof key, "%s=%d %s=%d %s=%d ", "index", row, "number", kHours, "unit", kDigitUnit);
@@ -62,7 +68,7 @@ std::string rowKey(int row) {
 }
 
 int queueRow(SettingQueue& queue, const SettingHeader& header, int32_t kind, int row, Row cells) {
-    return queue.queueTextItem(header, digitText(cells.data(), kHours).c_str(), kind, rowKey(row).c_str());
+    return queue.queueTextItem(header, digitsOf(cells).c_str(), kind, rowKey(row).c_str());
 }
 
 int queueDays(SettingQueue& queue, const SettingHeader& header, WeekTableForm form,
@@ -85,9 +91,13 @@ int queueDays(SettingQueue& queue, const SettingHeader& header, WeekTableForm fo
     return KYVCODE_S_OKAY;
 }
 
-// Cells of a digit row from a value text, at most the row's 24.
+// Cells of a digit row from a value text: the i-th character as a digit, 0 for a non-digit or past the text.
 void readDigits(const char* value, int number, int32_t* cells) {
-    readDigitText(value, std::min(number, kHours), cells);
+    const size_t length = value == nullptr ? 0 : std::strlen(value);
+    for (int i = 0; i < std::min(number, kHours); ++i) {
+        const char letter = static_cast<size_t>(i) < length ? value[i] : '\0';
+        cells[i] = letter >= '0' && letter <= '9' ? letter - '0' : 0;
+    }
 }
 
 void readDayItem(const SettingItem& item, WeekHourTable& table) {
