@@ -12,6 +12,7 @@
 #include "IcmpEcho.h"
 #include "QuorSetting.h"
 #include "core/ConnectCredentials.h"
+#include "core/IfGlobalObjects.h"
 #include "core/PldLog.h"
 #include "core/ServiceMessageHandlers.h"
 #include "interface/setup/common/IfSetupTreeView.h"
@@ -40,10 +41,6 @@ constexpr int kErrorLevel = 3;
 QMutex stopperMutex;
 DVRConnectManager::TwoWayAudioStopper twoWayAudioStopper;
 std::function<void(DVRConnectManager&)> constructionObserver;
-
-void trace(const char* text) {
-    qDebug("%s %p", text, QThread::currentThreadId());
-}
 
 int64_t nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -100,6 +97,10 @@ void DVRConnectManager::setConstructionObserver(std::function<void(DVRConnectMan
     constructionObserver = std::move(observer);
 }
 
+void DVRConnectManager::trace(const char* operation) {
+    qDebug("%s %p", operation, QThread::currentThreadId());
+}
+
 void DVRConnectManager::stopTwoWayAudio(const QUuid& recorder) {
     TwoWayAudioStopper stopper;
     {
@@ -118,6 +119,10 @@ DVRConnectManager::DVRConnectManager() {
     qRegisterMetaType<DvrConnectionInfo>("DvrConnectionInfo");
     connect(this, &DVRConnectManager::internalReceivedNotifciation, this,
             &DVRConnectManager::emitReceivedNotifciation, Qt::DirectConnection);
+    if (IfGlobalObjects::exists()) {
+        connect(IfGlobalObjects::getInstance()->getIpcClient(), &IPCClient::recvCmd, this,
+                &DVRConnectManager::recvCmd);
+    }
     // Queued slot calls run inside the loop of the manager's own thread.
     moveToThread(this);
     std::function<void(DVRConnectManager&)> observer;
@@ -946,15 +951,23 @@ void DVRConnectManager::setUpgradingStatusSlot(QUuid recorder, bool upgrading) {
 void DVRConnectManager::onCheckStatusTimeout() {}
 
 void DVRConnectManager::garbageCollectionFromList() {
-    QMutexLocker lock(&listMutex);
-    for (int index = 0; index < dvrConnectionInfoList.size(); ++index) {
-        const DvrConnectionInfo& entry = dvrConnectionInfoList[index];
-        if (entry.removeState == 2 && !(entry.isDisconnecting && entry.connected)) {
-            const QUuid removed = entry.dvrId;
-            dvrConnectionInfoList.removeAt(index);
-            emit deviceRemoved(removed);
-            --pendingRemovals;
-            return;
+    QUuid removed;
+    bool found = false;
+    {
+        QMutexLocker lock(&listMutex);
+        for (int index = 0; index < dvrConnectionInfoList.size(); ++index) {
+            const DvrConnectionInfo& entry = dvrConnectionInfoList[index];
+            if (entry.removeState == 2 && !(entry.isDisconnecting && entry.connected)) {
+                removed = entry.dvrId;
+                dvrConnectionInfoList.removeAt(index);
+                --pendingRemovals;
+                found = true;
+                break;
+            }
         }
+    }
+    // Outside the list mutex: a receiver connected directly may ask the manager at once.
+    if (found) {
+        emit deviceRemoved(removed);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "QuorSDK.h"
@@ -97,6 +98,15 @@ public:
 
     bool isInitFinished() const { return initFinished.load(); }
 
+    // Called by the SDK's message handlers on its threads: emits receivedNotifciation for the recorder of the
+    // device handle (the null QUuid for one not listed), on the calling thread; nothing once the manager
+    // terminates. The code travels as a pointer-sized value.
+    static void relayNotification(int service, KyvHandle device, KyvHandle serviceHandle, KyvCode event,
+                                  void* data, intptr_t code);
+
+    // For tests: as if an addition or a removal of a recorder were running.
+    void setListChangeRunningForTest(bool adding, bool deleting);
+
     // For tests: shorter intervals of the status check and the list's clean-up.
     void setCheckIntervals(std::chrono::milliseconds check, std::chrono::milliseconds cleanUp);
     // For tests that make several managers in one process: once the previous one has terminated, the next
@@ -133,6 +143,17 @@ public slots:
     void onCheckStatusTimeout();
     void garbageCollectionFromList();
 
+    // Recorder list changes made by this client: the files are written and the other programs told over the
+    // local channel (1001 added, 1002 removed, 1003 changed, with the braced QUuid).
+    void addDeviceConnectInfo(DvrConnectionInfo info);
+    void deleteDeviceConnectInfo(DvrConnectionInfo info);
+    void modifyDeviceConnectInfo(DvrConnectionInfo info);
+    // The same changes made by another program, which wrote the files already.
+    void addDevice(QUuid recorder);
+    void removeDevice(QUuid recorder);
+    void modifyDevice(QUuid recorder);
+    void recvCmd(int id, QString text);
+
 protected:
     void run() override;
 
@@ -142,6 +163,15 @@ private:
     void runLoop();
     bool listBusy() const { return isDeletingNVR.load() || isAddingNVR.load(); }
     static void stopTwoWayAudio(const QUuid& recorder);
+    static void sendToOtherPrograms(int command, const QUuid& recorder);
+    // The operation's name with the calling thread, on the debug output.
+    static void trace(const char* operation);
+
+    // An addition or a removal; `ownChange` for those of this client.
+    void addEntry(const DvrConnectionInfo& info, bool ownChange);
+    void connectAddedEntry(int index);
+    void removeEntry(const QUuid& recorder, bool ownChange);
+    void setRemoveState(const QUuid& recorder, int32_t state);
 
     // With the list mutex held.
     bool inList(int index) const { return index >= 0 && index < dvrConnectionInfoList.size(); }

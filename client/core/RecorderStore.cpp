@@ -199,6 +199,11 @@ bool RecorderStore::writeDvrIni(const DvrConnectionInfo& entry) const {
     return saveFile(recorderFilePath(entry.dvrId), bytes);
 }
 
+bool RecorderStore::removeDvrIni(const QUuid& dvrId) const {
+    const QString path = recorderFilePath(dvrId);
+    return QFile::remove(path) || !QFile::exists(path);
+}
+
 bool RecorderStore::appendDvrList(const QUuid& dvrId) const {
     QByteArray bytes;
     for (const QByteArray& line : readLines(listFilePath_)) {

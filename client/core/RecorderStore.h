@@ -29,6 +29,8 @@ public:
     DvrConnectionInfo readDvrIni(const QUuid& dvrId) const;
     // False when the file could not be replaced.
     bool writeDvrIni(const DvrConnectionInfo& entry) const;
+    // Deletes the recorder's file; false when it is still there.
+    bool removeDvrIni(const QUuid& dvrId) const;
     // Adds the recorder's line at the end of the list file; false when it could not be written.
     bool appendDvrList(const QUuid& dvrId) const;
     // Replaces the list file by the entries whose removeState is 0, in order; false when it failed.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <atomic>
 
+class IPCClient;
 class QMainWindow;
 
 // The process-wide holder of the user-interface objects that many classes reach without a chain of
@@ -17,6 +20,11 @@ public:
     void setMainWindow(QMainWindow* mainWindow) {
         mainWindow_.store(mainWindow);
     }
+
+    // The process's local-channel client, error texts and language, held by IfGlobalObjects.
+    IPCClient* getIpcClient() const;
+    QString getErrorText(int code) const;
+    QString getLanguage() const;
 
 private:
     UiGlobalHolder() = default;

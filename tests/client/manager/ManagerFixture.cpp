@@ -52,6 +52,10 @@ void follow(DVRConnectManager& manager, SignalLog& log) {
     recorderSignal(&M::deviceDisconnecting, "deviceDisconnecting");
     recorderSignal(&M::deviceDisconnected, "deviceDisconnected");
     recorderSignal(&M::deviceRemoving, "deviceRemoving");
+    recorderSignal(&M::deviceAdded, "deviceAdded");
+    recorderSignal(&M::deviceRemovedINI, "deviceRemovedINI");
+    recorderSignal(&M::deviceRemoved, "deviceRemoved");
+    recorderSignal(&M::deviceModified, "deviceModified");
 }
 
 } // namespace

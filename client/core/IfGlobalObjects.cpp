@@ -1,0 +1,116 @@
+#include "core/IfGlobalObjects.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kLanguageCommand = 1006;
+constexpr int kMonitorSettingCommand = 1008;
+
+std::atomic<IfGlobalObjects*> instance{nullptr};
+std::atomic<int> clientKind{IfGlobalObjects::kConsoleClientKind};
+QMutex instanceMutex;
+
+QString fontFamilyOf(const QString& language) {
+    if (language == QLatin1String("Arabic"))
+        return QStringLiteral("Droid Arabic Kufi");
+    if (language == QLatin1String("Thai"))
+        return QStringLiteral("Droid Sans Thai");
+    if (language == QLatin1String("Simplified Chinese") || language == QLatin1String("Traditional Chinese") ||
+        language == QLatin1String("Japanese") || language == QLatin1String("Korean"))
+        return QStringLiteral("Droid Sans Fallback");
+    if (language == QLatin1String("Hebrew"))
+        return QStringLiteral("Alef");
+    return QStringLiteral("Roboto");
+}
+
+// The name becomes part of a path: one that could leave the language folder names no file.
+bool namesAFileInTheLanguageFolder(const QString& language) {
+    return !language.contains(QLatin1Char('/')) && !language.contains(QLatin1Char('\\')) &&
+           !language.contains(QLatin1String(".."));
+}
+
+} // namespace
+
+IfGlobalObjects* IfGlobalObjects::getInstance() {
+    IfGlobalObjects* current = instance.load(std::memory_order_acquire);
+    if (current)
+        return current;
+    const QMutexLocker locker(&instanceMutex);
+    current = instance.load(std::memory_order_relaxed);
+    if (!current) {
+        current = new IfGlobalObjects(clientKind.load());
+        instance.store(current, std::memory_order_release);
+        qAddPostRoutine(&IfGlobalObjects::deleteInstance);
+    }
+    return current;
+}
+
+bool IfGlobalObjects::exists() {
+    return instance.load() != nullptr;
+}
+
+void IfGlobalObjects::setClientKind(int kind) {
+    clientKind.store(kind);
+}
+
+void IfGlobalObjects::deleteInstance() {
+    const QMutexLocker locker(&instanceMutex);
+    delete instance.exchange(nullptr);
+}
+
+IfGlobalObjects::IfGlobalObjects(int kind) : ipcClient_(QStringLiteral("127.0.1.1"), 888, kind) {
+    connect(&ipcClient_, &IPCClient::recvCmd, this, &IfGlobalObjects::recvCmd);
+}
+
+IfGlobalObjects::~IfGlobalObjects() {
+    if (translator_)
+        QCoreApplication::removeTranslator(translator_.get());
+}
+
+void IfGlobalObjects::setLanguage(const QString& language) {
+    language_ = language;
+    fontFamily_ = fontFamilyOf(language);
+}
+
+void IfGlobalObjects::recvCmd(int commandId, QString text) {
+    if (commandId == kLanguageCommand)
+        changeLanguage(text);
+    else if (commandId == kMonitorSettingCommand)
+        emit monitorModified();
+}
+
+void IfGlobalObjects::changeLanguage(const QString& text) {
+    setLanguage(text.section(QLatin1Char('='), 1));
+    if (loadTranslation(language_))
+        errorTexts_.fillErrorTextTable();
+    applyFontFamily();
+}
+
+bool IfGlobalObjects::loadTranslation(const QString& language) {
+    const QString path = QStringLiteral("./language/") + language + QStringLiteral(".qm");
+    if (!namesAFileInTheLanguageFolder(language) || !QFileInfo::exists(path))
+        return false;
+    // A file that does not load keeps the language that was there.
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(path))
+        return false;
+    if (translator_)
+        QCoreApplication::removeTranslator(translator_.get());
+    translator_ = std::move(loaded);
+    QCoreApplication::installTranslator(translator_.get());
+    return true;
+}
+
+void IfGlobalObjects::applyFontFamily() const {
+    QFont font = QGuiApplication::font();
+    font.setFamily(fontFamily_);
+    QGuiApplication::setFont(font);
+}
