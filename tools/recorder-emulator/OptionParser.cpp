@@ -248,6 +248,13 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting-status GROUP/UID=CODE
                             answer CODE to a settings request that holds a Request of that group
                             and uid (GROUP 0: no group; UID -1: no uid)
+                            Alarm rules are the entries (uid = alarm id) of groups 3100001 to
+                            3121004: a read of group 3000001 answers their count, the maximum 32 and
+                            each rule's id by index (unless the store holds group 3000001); setting
+                            action Request 1 adds a rule under the next free id, filled by the
+                            Requests 35 of the same document, Request 11 deletes the rule of its
+                            Item 121, Request 42 (test e-mail) answers Item 26 = 1 (unless a
+                            --setting-reply scripts that Request)
 
 Tool service ("/Quor/ToolService" holds the settings conversation on the settings store):
   --download-folder DIR     "/Download/Quor/PATH" answers the file DIR/PATH (404 when missing or
