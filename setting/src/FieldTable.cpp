@@ -7,7 +7,6 @@
 #include <string>
 
 #include "DigitCells.h"
-#include "DigitText.h"
 #include "OsTimeText.h"
 #include "ReplyReaders.h"
 #include "WeekHourTableItems.h"
@@ -161,7 +160,7 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
         return queueCellList(queue, header, field, record);
     case ValueForm::DigitList: {
         const int32_t count = digitCountOf(field, record);
-        return queue.queueTextItem(header, digitText(at<int32_t>(record, field), count).c_str(), field.kind,
+        return queue.queueTextItem(header, digitCellText({at<int32_t>(record, field), static_cast<size_t>(count)}).c_str(), field.kind,
                                    digitListKey(field.key, count).c_str());
     }
     }
@@ -184,7 +183,7 @@ int queueRows(SettingQueue& queue, const SettingHeader& header, const SettingFie
 
 bool isSendableDigitList(const SettingField& field, const void* record) {
     for (int32_t row = 0; row < rowsOf(field); ++row)
-        if (!areDigits(at<int32_t>(record, rowOf(field, row)), digitCountOf(field, record)))
+        if (!areDigitCells({at<int32_t>(record, rowOf(field, row)), static_cast<size_t>(digitCountOf(field, record))}))
             return false;
     return true;
 }
@@ -227,7 +226,7 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
         const int32_t count = std::clamp(keyNumberOrZero(item.key, "number="), 0, digitRoomOf(field));
         if (field.digits.storedByRead)
             std::memcpy(static_cast<char*>(record) + field.digits.offset, &count, sizeof count);
-        readDigitText(item.value, count, at<int32_t>(record, field));
+        readDigitCells(item.value, count, {at<int32_t>(record, field), static_cast<size_t>(count)});
         return;
     }
     }
