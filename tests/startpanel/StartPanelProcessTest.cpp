@@ -125,6 +125,8 @@ TEST_F(StartPanelProcessTest, ShowsMessagesAndEndsOnTheEndText) {
 }
 
 TEST_F(StartPanelProcessTest, ClosingTheWindowWhileTheReaderWaitsEndsTheProgram) {
+    // A message taken and shown: the panel's loop runs and its reader waits for the next one.
+    ASSERT_TRUE(channel_.write({QStringLiteral("Loading")}));
     settle();
     ASSERT_TRUE(closeWindow(QStringLiteral("Form")));
     ASSERT_TRUE(panel_.waitForFinished(kEndPatienceMs));
