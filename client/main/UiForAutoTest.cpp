@@ -386,8 +386,27 @@ void UiForAutoTest::onSendEvent(QObject* receiver, QEvent* event) {
         return;
     }
     if (receiver != nullptr) {
-        QCoreApplication::sendEvent(receiver, event);
+        if (event->type() == QEvent::Wheel && receiver->isWidgetType()) {
+            deliverWheel(static_cast<QWidget*>(receiver), static_cast<QWheelEvent*>(event));
+        } else {
+            QCoreApplication::sendEvent(receiver, event);
+        }
         QCoreApplication::processEvents();
     }
     delete event;
+}
+
+// Qt hands a wheel event that did not come from the system to its receiver only; as real input it goes on
+// to the parents until one takes it.
+void UiForAutoTest::deliverWheel(QWidget* receiver, QWheelEvent* wheel) {
+    const QPointF global = wheel->globalPosition();
+    for (QWidget* widget = receiver; widget != nullptr; widget = widget->parentWidget()) {
+        QWheelEvent event(widget->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
+                          wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+        event.setAccepted(true);
+        QCoreApplication::sendEvent(widget, &event);
+        if (event.isAccepted() || widget->isWindow()) {
+            return;
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QEvent;
+class QWheelEvent;
 class QWidget;
 
 // Remote control for automated tests: as the application's event filter it sends the operator's input as
@@ -56,6 +57,7 @@ private:
     void playDragDrop(const QStringList& parts, int x, int y);
     void playContextMenu(int x, int y);
     QWidget* widgetAt(int x, int y, QPoint& local);
+    void deliverWheel(QWidget* receiver, QWheelEvent* wheel);
     QWidget* onGuiThread(const std::function<QWidget*()>& find);
 
     UiSocketThread socketThread_;

@@ -224,7 +224,7 @@ TEST_F(AutoTestOnX, KeysOfTheOnScreenKeyboardAreNotRecordedUntilAClickElsewhere)
 
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("200"), QStringLiteral("165"),
              QStringLiteral("click"), QStringLiteral("1")});
-    QTest::qWait(300);
+    peerBytesUntil("Action: Left Release 200 165\r\n");
     received_.clear();
     xdotool({QStringLiteral("type"), QStringLiteral("b")});
     const QByteArray typed = "Action: Key Press 66:b\r\n";
@@ -283,7 +283,8 @@ TEST_F(AutoTestOnX, DestroyingWhileTheReplaySleepsIsPromptAndFreesThePort) {
     const QStringList destroyed = waitForReport(QStringLiteral("destroyed")).split(QLatin1Char(' '));
     ASSERT_EQ(destroyed.size(), 4);
     EXPECT_LT(destroyed.at(1).toInt(), 1000);
-    EXPECT_EQ(destroyed.at(3), destroyed.at(2));
+    // the replay thread and the socket thread have ended
+    EXPECT_EQ(destroyed.at(3).toInt(), destroyed.at(2).toInt() - 2);
     ASSERT_FALSE(waitForReport(QStringLiteral("ready")).isEmpty());
     connectPeer();
 }

@@ -2,7 +2,7 @@
 // and a real test tool. Prints "qkey <x> <y>" (the on-screen keyboard's "q" key, global) and "ready"; then
 // reports "clicked", "contextmenu", "spin <value>" and "text <text> <milliseconds>" as they happen. Commands
 // on standard input: "focus edit", "focus password", "destroy" (deletes the recorder, prints
-// "destroyed <milliseconds> <threads before it> <threads after>" and installs a new one); ends with its input.
+// "destroyed <milliseconds> <threads with it> <threads after>" and installs a new one); ends with its input.
 #include "main/UiForAutoTest.h"
 #include "main/UiGlobalHolder.h"
 #include "main/UiKeyboard.h"
@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -88,7 +89,6 @@ int main(int argc, char** argv) {
                 report(QStringLiteral("qkey %1 %2").arg(centre.x()).arg(centre.y()));
             }
         }
-        const int baseline = threadCount();
         std::unique_ptr<UiForAutoTest> recorder = installRecorder();
         report(QStringLiteral("ready"));
 
@@ -108,11 +108,16 @@ int main(int argc, char** argv) {
                 target.setFocus();
                 report(QStringLiteral("focused"));
             } else if (command == "destroy") {
+                const int withRecorder = threadCount();
                 QElapsedTimer destroying;
                 destroying.start();
                 recorder.reset();
                 const qint64 took = destroying.elapsed();
-                report(QStringLiteral("destroyed %1 %2 %3").arg(took).arg(baseline).arg(threadCount()));
+                // A joined thread leaves the process list a moment after its end was signalled.
+                for (int tries = 0; tries < 50 && threadCount() > withRecorder - 2; ++tries) {
+                    QThread::msleep(10);
+                }
+                report(QStringLiteral("destroyed %1 %2 %3").arg(took).arg(withRecorder).arg(threadCount()));
                 recorder = installRecorder();
                 report(QStringLiteral("ready"));
             }
