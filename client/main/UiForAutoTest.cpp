@@ -66,7 +66,7 @@ void tryRaisingThisThreadsPriority() {
 
 UiForAutoTest::UiForAutoTest(int screen, QObject* parent) : QThread(parent) {
     socketThread_.setScriptQueue(&scriptQueue_, &scriptMutex_);
-    socketThread_.start();
+    socketThread_.startListening();
     connect(this, &UiForAutoTest::sendEvent, this, &UiForAutoTest::onSendEvent, Qt::QueuedConnection);
     connect(this, &UiForAutoTest::sendEventAndWait, this, &UiForAutoTest::onSendEvent,
             Qt::BlockingQueuedConnection);

@@ -21,6 +21,12 @@ void UiSocketThread::setScriptQueue(QStringList* queue, QMutex* mutex) {
     scriptMutex_ = mutex;
 }
 
+bool UiSocketThread::startListening() {
+    start();
+    serverReady_.acquire();
+    return listening_;
+}
+
 void UiSocketThread::sendLine(const QString& line) {
     emit writeMsg(line);
 }
@@ -33,7 +39,8 @@ void UiSocketThread::run() {
     server.setMaxPendingConnections(1);
     connect(&server, &QTcpServer::newConnection, &server, [this] { acceptConnectionSlot(); });
     // Loopback only: anyone who reaches the port moves the operator's mouse and reads every key typed.
-    server.listen(QHostAddress::LocalHost, port);
+    listening_ = server.listen(QHostAddress::LocalHost, port);
+    serverReady_.release();
     exec();
     server.close();
     qDeleteAll(sockets_);

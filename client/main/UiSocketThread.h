@@ -3,6 +3,7 @@
 #include <QAbstractSocket>
 #include <QList>
 #include <QMutex>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -22,6 +23,8 @@ public:
     ~UiSocketThread() override;
 
     void setScriptQueue(QStringList* queue, QMutex* mutex);
+    // Starts the thread and returns once the server listens (true) or could not (false).
+    bool startListening();
     // Sends one line to every connected test tool; any thread.
     void sendLine(const QString& line);
 
@@ -42,4 +45,6 @@ private:
     QList<QTcpSocket*> sockets_;
     QStringList* scriptQueue_ = nullptr;
     QMutex* scriptMutex_ = nullptr;
+    QSemaphore serverReady_;
+    bool listening_ = false;
 };
