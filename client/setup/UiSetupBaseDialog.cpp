@@ -108,7 +108,8 @@ void UiSetupBaseDialog::onDeviceDisconnected(QUuid device) {
     }
     DVRConnectManager::returnInstance();
     const DvrConnectionInfo info = manager->getDvrConnectionInfoByUUID(device);
-    if (device == currentSetupDevice() && info.isDisconnecting) {
+    // The call is queued: the manager may have finished the disconnect before it runs.
+    if (device == currentSetupDevice() && (info.isDisconnecting || !info.connected)) {
         reject();
     }
 }
