@@ -30,18 +30,48 @@ enum class ValueForm {
     // "unit=1 number=<count>". The reply's number, cut to the cells there are, becomes the count; without a
     // number the count stays and one cell is read.
     CellList,
+    // Consecutive one-digit words (width / 4 of them) as one text of digits, keyed "number=N unit=1" after
+    // the field's key; N is the count word of the record, cut to the words. A read takes N from the reply
+    // key, cut the same way.
+    DigitList,
+};
+
+// Where a repeated field's "index=N" goes in its key: before or after the field's key text.
+enum class IndexPlace { First, Last };
+
+// Field behaviours beside the table's rules.
+enum FieldFlag : unsigned {
+    // A failure to queue this item is passed over and the record goes on.
+    kMayFailToQueue = 1,
+    // Sent by a write; a read leaves the field as it is.
+    kNotRead = 2,
+    // A reply item whose key has no "index=" is not for this field.
+    kIndexRequired = 4,
+};
+
+// The count word of a digit list (byte position in the record) and whether a read stores the count it takes
+// from the reply key there.
+struct DigitCount {
+    size_t offset = 0;
+    bool storedByRead = false;
 };
 
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and
 // "unit=N" pairs) and where it lies in the record. A reply item fills the field when its kind is the field's
 // and every name of the field's key has the same number in the item's key (a name the item's key lacks
-// counts as 0).
+// counts as 0). A field of `rows` rows lies `rows` times one after the other, `width` bytes each, row i
+// keyed "index=i" with the key text; a reply item goes to the row of its index (0 when the key has none),
+// and an index outside the rows is ignored.
 struct SettingField {
     int32_t kind;
     const char* key;
     ValueForm form;
     size_t offset;
     size_t width;
+    int32_t rows = 0;
+    IndexPlace indexPlace = IndexPlace::First;
+    DigitCount digits = {};
+    unsigned flags = 0;
 };
 
 // An integer field and a text field of the given width.
