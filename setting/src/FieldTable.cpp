@@ -86,6 +86,26 @@ void readCellList(const SettingItem& item, const SettingField& field, void* reco
         readDigitCells(item.value, cells, {count + 1, cellRoom(field)});
 }
 
+constexpr size_t kDashedNumberCount = 4;
+
+int queueDashedNumbers(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+                       const void* record) {
+    int32_t numbers[kDashedNumberCount] = {};
+    std::memcpy(numbers, at<char>(record, field), sizeof numbers);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d-%d-%d-%d", numbers[0], numbers[1], numbers[2], numbers[3]);
+    return queue.queueTextItem(header, text, field.kind, field.key);
+}
+
+void readDashedNumbers(const char* text, const SettingField& field, void* record) {
+    if (text == nullptr || std::count(text, text + std::strlen(text), '-') != kDashedNumberCount - 1)
+        return;
+    int32_t numbers[kDashedNumberCount] = {};
+    if (std::sscanf(text, "%d-%d-%d-%d", &numbers[0], &numbers[1], &numbers[2], &numbers[3]) ==
+        static_cast<int>(kDashedNumberCount))
+        std::memcpy(at<char>(record, field), numbers, sizeof numbers);
+}
+
 int queueField(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
                const void* record) {
     switch (field.form) {
@@ -116,6 +136,8 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
     }
     case ValueForm::CellList:
         return queueCellList(queue, header, field, record);
+    case ValueForm::DashedNumbers:
+        return queueDashedNumbers(queue, header, field, record);
     }
     return KYVCODE_E_INVALID_PARAMETER;
 }
@@ -154,6 +176,9 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
     case ValueForm::CellList:
         readCellList(item, field, record);
         return;
+    case ValueForm::DashedNumbers:
+        readDashedNumbers(item.value, field, record);
+        return;
     }
 }
 
@@ -175,15 +200,19 @@ int FieldTable::check(const void* record) const {
 int FieldTable::write(SettingQueue& queue, const SettingHeader& header, const void* record) const {
     if (int result = check(record); result != KYVCODE_S_OKAY)
         return result;
-    for (const SettingField& field : fields_)
+    for (const SettingField& field : fields_) {
+        if (field.use == FieldUse::ReadOnly)
+            continue;
         if (int result = queueField(queue, header, field, record); result != KYVCODE_S_OKAY)
             return result;
+    }
     return KYVCODE_S_OKAY;
 }
 
 void FieldTable::read(const SettingItem& item, void* record) const {
     for (const SettingField& field : fields_)
-        if (isWeekTable(field.form) || (item.kind == field.kind && keyMatches(field.key, item.key)))
+        if (field.use != FieldUse::WriteOnly &&
+            (isWeekTable(field.form) || (item.kind == field.kind && keyMatches(field.key, item.key))))
             readField(item, field, record);
 }
 

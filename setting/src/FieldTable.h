@@ -30,7 +30,12 @@ enum class ValueForm {
     // "unit=1 number=<count>". The reply's number, cut to the cells there are, becomes the count; without a
     // number the count stays and one cell is read.
     CellList,
+    // Four integers as one "N-N-N-N" text; a reply text is taken only with exactly three dashes.
+    DashedNumbers,
 };
+
+// Whether a field goes out in a write, is filled by a reply, or both.
+enum class FieldUse { Both, ReadOnly, WriteOnly };
 
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and
 // "unit=N" pairs) and where it lies in the record. A reply item fills the field when its kind is the field's
@@ -42,6 +47,7 @@ struct SettingField {
     ValueForm form;
     size_t offset;
     size_t width;
+    FieldUse use = FieldUse::Both;
 };
 
 // An integer field and a text field of the given width.
@@ -51,6 +57,18 @@ constexpr SettingField numberField(int32_t kind, const char* key, size_t offset)
 
 constexpr SettingField textField(int32_t kind, const char* key, size_t offset, size_t width) {
     return {kind, key, ValueForm::Text, offset, width};
+}
+
+// A field the reply fills that a write leaves out, and one a write sends under another key than a reply
+// gives it.
+constexpr SettingField readOnly(SettingField field) {
+    field.use = FieldUse::ReadOnly;
+    return field;
+}
+
+constexpr SettingField writeOnly(SettingField field) {
+    field.use = FieldUse::WriteOnly;
+    return field;
 }
 
 // A record described once, field by field: the writer queues the fields in table order and the reader

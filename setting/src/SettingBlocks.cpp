@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ConfigurationRecords.h"
 #include "NetworkRecords.h"
 #include "QuorSetting.h"
 #include "SettingEntries.h"
@@ -32,6 +33,7 @@ constexpr BlockEntry kBlocks[] = {
     {-77, &kCalculatorAnswerTable},
     {-78, &kDeviceInformationTable},
     {-79, &kClockWriteTable},
+    {-80, &kTimeSyncTable},
     {-92, &kSystemInformationTable},
     {-198, &kFactoryResetTable},
     {1000001, &kVersionTable},
@@ -44,6 +46,13 @@ constexpr BlockEntry kBlocks[] = {
     {1210003, &kIpAddressTable},
     {1210004, &kPppoeTable},
     {1210005, &kDdnsTable},
+    {1300001, &kLanguageVideoTable},
+    {1300002, &kTimeServerTable},
+    {1300003, &kDaylightTimeTable},
+    {1300004, &kAutoLoginTable},
+    {1300005, &kSystemAdvanceTable},
+    {1310002, &kHolidayTable},
+    {1320001, &kBackupTargetTable},
     {1320002, &kWeekRowsTable},
     {1440002, &kDiskTable},
     {2130003, &kWeekCellsTable},
@@ -75,10 +84,30 @@ constexpr GroupMember kNetworkMembers[] = {
     {1210000, offsetof(NetworkSettingRecord, interfaces), sizeof(NetworkInterfaceRecord), kInterfaceCount},
 };
 
+using Configuration = SystemConfigurationRecord;
+constexpr GroupMember kConfigurationMembers[] = {
+    {1300001, offsetof(Configuration, languageVideo)},
+    {1300002, offsetof(Configuration, timeServer)},
+    {1300003, offsetof(Configuration, daylightTime)},
+    {1300004, offsetof(Configuration, autoLogin)},
+    {1300005, offsetof(Configuration, systemAdvance)},
+    {1310002, offsetof(Configuration, holidays), sizeof(HolidayEntry)},
+    {1320001, offsetof(Configuration, backup) + offsetof(BackupScheduleBlock, target)},
+    {1320002, offsetof(Configuration, backup) + offsetof(BackupScheduleBlock, schedule)},
+};
+constexpr GroupMember kHolidayMembers[] = {{1310002, 0, sizeof(HolidayEntry)}};
+constexpr GroupMember kBackupMembers[] = {
+    {1320001, offsetof(BackupScheduleBlock, target)},
+    {1320002, offsetof(BackupScheduleBlock, schedule)},
+};
+
 constexpr GroupEntry kGroups[] = {
     {1100000, kStorageMembers},
     {1200000, kNetworkMembers},
     {1210000, kInterfaceMembers},
+    {1300000, kConfigurationMembers},
+    {1310000, kHolidayMembers},
+    {1320000, kBackupMembers},
     {1440000, kDiskArrayMembers},
 };
 
@@ -105,7 +134,14 @@ std::span<const GroupMember> groupMembersOf(int32_t id) {
 }
 
 ListEntryReader listEntryReaderOf(int32_t id) {
-    return id == 1100001 ? readDiskIds : nullptr;
+    switch (id) {
+    case 1100001:
+        return readDiskIds;
+    case 1310001:
+        return readHolidayIds;
+    default:
+        return nullptr;
+    }
 }
 
 bool hasBlock(int32_t id) {

@@ -1,5 +1,6 @@
 #include "SettingConversation.h"
 
+#include "ConfigurationRecords.h"
 #include "ConversationItem.h"
 #include "RecordSchedules.h"
 #include "ReplyReaders.h"
@@ -13,6 +14,7 @@ namespace quorsetting {
 namespace {
 
 constexpr int32_t kStorageId = 1100000;
+constexpr int32_t kConfigurationId = 1300000;
 
 int32_t indexOf(const int32_t* index) {
     return index == nullptr ? -1 : *index;
@@ -64,6 +66,8 @@ int queueRecord(SettingQueue& queue, const SettingHeader& header, const SettingI
         return writeAllRecordSchedules(queue, header, static_cast<const CameraSettingList*>(record));
     if (entry.id == kStorageId)
         return writeStorageRecord(queue, header, static_cast<const StorageRecord*>(record));
+    if (entry.id == kConfigurationId)
+        return writeConfigurationRecord(queue, header, static_cast<const SystemConfigurationRecord*>(record));
     if (!entry.writable || !hasBlock(entry.id))
         return KYVCODE_E_INVALID_PARAMETER;
     return writeBlock(queue, header, entry.id, record);
