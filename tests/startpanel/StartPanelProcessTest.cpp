@@ -75,11 +75,16 @@ protected:
         return QImage(path);
     }
 
+    // Retries until the window is there: on a loaded machine the panel maps it late.
     bool closeWindow(const QString& title) {
-        QProcess close;
-        close.setProcessEnvironment(environment_);
-        close.start(programPath("startpanel-window-close"), {title});
-        return close.waitForFinished(10000) && close.exitCode() == 0;
+        return QTest::qWaitFor(
+            [&] {
+                QProcess close;
+                close.setProcessEnvironment(environment_);
+                close.start(programPath("startpanel-window-close"), {title});
+                return close.waitForFinished(10000) && close.exitCode() == 0;
+            },
+            20000);
     }
 
     // Gives the panel time to take the message and to paint it.

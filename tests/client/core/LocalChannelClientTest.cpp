@@ -2,20 +2,82 @@
 
 #include "core/IPCClient.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <string>
 
 namespace {
 
-// A bare listening socket in place of the host: it sees the exact bytes a client writes and writes any
-// bytes back.
-class LocalChannelClientTest : public LocalChannelFixture {
+// The server end a client talks to: it sees the exact bytes a client writes and writes bytes back.
+class ChannelPeer {
+public:
+    virtual ~ChannelPeer() = default;
+    // Listens on "<TMPDIR>/QV7100_IPC".
+    virtual bool listen(const QString& folder) = 0;
+    virtual bool hasConnection() = 0;
+    virtual QByteArray readAll() = 0;
+    virtual void write(const QByteArray& bytes) = 0;
+};
+
+// A bare listening socket of Qt's own.
+class LocalServerPeer : public ChannelPeer {
+public:
+    bool listen(const QString&) override { return server_.listen(QStringLiteral("QV7100_IPC")); }
+    bool hasConnection() override {
+        if (!socket_)
+            socket_ = server_.nextPendingConnection();
+        return socket_ != nullptr;
+    }
+    QByteArray readAll() override { return socket_->readAll(); }
+    void write(const QByteArray& bytes) override {
+        socket_->write(bytes);
+        socket_->flush();
+    }
+
+private:
+    QLocalServer server_;
+    QLocalSocket* socket_ = nullptr;
+};
+
+// socat listening on the socket path and relaying it to its standard input and output.
+class SocatPeer : public ChannelPeer {
+public:
+    ~SocatPeer() override {
+        socat_.kill();
+        socat_.waitForFinished();
+    }
+    bool listen(const QString& folder) override {
+        const QString path = folder + QStringLiteral("/QV7100_IPC");
+        socat_.start(QStringLiteral("socat"), {QStringLiteral("UNIX-LISTEN:") + path, QStringLiteral("-")});
+        if (!socat_.waitForStarted())
+            return false;
+        for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QThread::msleep(10)) {
+            if (QFileInfo::exists(path))
+                return true;
+        }
+        return false;
+    }
+    bool hasConnection() override { return true; }
+    QByteArray readAll() override { return socat_.readAllStandardOutput(); }
+    void write(const QByteArray& bytes) override { socat_.write(bytes); }
+
+private:
+    QProcess socat_;
+};
+
+class LocalChannelClientTest : public LocalChannelFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         LocalChannelFixture::SetUp();
-        ASSERT_TRUE(peer_.listen(QStringLiteral("QV7100_IPC")));
+        if (QByteArray(GetParam()) == "socat")
+            peer_ = std::make_unique<SocatPeer>();
+        else
+            peer_ = std::make_unique<LocalServerPeer>();
+        ASSERT_TRUE(peer_->listen(folder()));
     }
 
     // A client of the given kind, connected and with its handshake already read.
@@ -23,36 +85,41 @@ protected:
         auto client = std::make_unique<IPCClient>(QStringLiteral("127.0.1.1"), 888, kind);
         QObject::connect(client.get(), &IPCClient::recvCmd,
                          [this](int id, const QString& text) { received_.append({id, text}); });
-        EXPECT_TRUE(spinUntil([&] { return peer_.hasPendingConnections(); }));
-        socket_ = peer_.nextPendingConnection();
-        EXPECT_TRUE(spinUntil([&] { return client->isConnected() && socket_->bytesAvailable() > 0; }));
-        const QByteArray bytes = socket_->readAll();
+        EXPECT_TRUE(spinUntil([&] { return peer_->hasConnection() && client->isConnected(); }));
+        QByteArray bytes;
+        EXPECT_TRUE(spinUntil([&] {
+            bytes += peer_->readAll();
+            return bytes.endsWith("</CMD>\n");
+        }));
         if (handshake)
             *handshake = bytes;
         return client;
     }
 
     QByteArray readFromClient() {
-        spinUntil([&] { return socket_->bytesAvailable() > 0; });
+        QByteArray bytes;
+        spinUntil([&] {
+            bytes += peer_->readAll();
+            return !bytes.isEmpty();
+        });
         spinFor(50);
-        return socket_->readAll();
+        return bytes + peer_->readAll();
     }
 
-    void writeToClient(const QByteArray& bytes) {
-        socket_->write(bytes);
-        socket_->flush();
-    }
+    void writeToClient(const QByteArray& bytes) { peer_->write(bytes); }
 
     static QByteArray package(int id, const QByteArray& text) {
         return "<?xml version=\"1.0\"?>\n<CMD type=\"2\" id=\"" + QByteArray::number(id) + "\">" + text + "</CMD>\n";
     }
 
-    QLocalServer peer_;
-    QLocalSocket* socket_ = nullptr;
+    std::unique_ptr<ChannelPeer> peer_;
     ReceivedCommands received_;
 };
 
-TEST_F(LocalChannelClientTest, HandshakeIsTheFourLinePackageWithPidAndKind) {
+INSTANTIATE_TEST_SUITE_P(Peers, LocalChannelClientTest, ::testing::Values("QLocalServer", "socat"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_P(LocalChannelClientTest, HandshakeIsTheFourLinePackageWithPidAndKind) {
     QByteArray handshake;
     auto client = connectClient(1, &handshake);
     const QByteArray expected = "<?xml version=\"1.0\"?>\n<CMD type=\"0\" id=\"1\">\n    <client PID=\"" +
@@ -69,7 +136,7 @@ TEST_F(LocalChannelClientTest, HandshakeIsTheFourLinePackageWithPidAndKind) {
     EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
 }
 
-TEST_F(LocalChannelClientTest, CommandsGoOutEscapedOnOneLine) {
+TEST_P(LocalChannelClientTest, CommandsGoOutEscapedOnOneLine) {
     auto client = connectClient(1);
     const struct {
         int type;
@@ -88,7 +155,7 @@ TEST_F(LocalChannelClientTest, CommandsGoOutEscapedOnOneLine) {
     }
 }
 
-TEST_F(LocalChannelClientTest, FramingDeliversWholePackagesInOrder) {
+TEST_P(LocalChannelClientTest, FramingDeliversWholePackagesInOrder) {
     auto client = connectClient(1);
 
     writeToClient(package(2001, "one") + package(2002, "two"));
@@ -110,7 +177,7 @@ TEST_F(LocalChannelClientTest, FramingDeliversWholePackagesInOrder) {
     EXPECT_EQ(received_.first(), qMakePair(2004, QStringLiteral("after garbage")));
 }
 
-TEST_F(LocalChannelClientTest, OverlongPackageIsDroppedAndTheNextDelivered) {
+TEST_P(LocalChannelClientTest, OverlongPackageIsDroppedAndTheNextDelivered) {
     auto client = connectClient(1);
     writeToClient("<?xml version=\"1.0\"?>\n<CMD type=\"2\" id=\"7\">" + QByteArray(70 * 1024, 'x'));
     spinFor(100);
@@ -120,7 +187,7 @@ TEST_F(LocalChannelClientTest, OverlongPackageIsDroppedAndTheNextDelivered) {
     EXPECT_EQ(received_, (ReceivedCommands{{2005, "valid"}}));
 }
 
-TEST_F(LocalChannelClientTest, PackageWithoutCommandElementEmitsNothing) {
+TEST_P(LocalChannelClientTest, PackageWithoutCommandElementEmitsNothing) {
     auto client = connectClient(1);
     writeToClient("<?xml version=\"1.0\"?>\n<OTHER>x</CMD>\n" + package(2006, "next"));
     ASSERT_TRUE(spinUntil([&] { return !received_.isEmpty(); }));

@@ -12,6 +12,9 @@
 
 namespace {
 
+// How long a program may take to start when the machine is busy (sanitizer builds start slowly).
+constexpr int kStartPatienceMs = 30000;
+
 // The host program in the test's own temporary folder, with clients of this process.
 class LocalChannelHostTest : public LocalChannelFixture {
 protected:
@@ -34,7 +37,7 @@ protected:
             QLocalSocket probe;
             probe.connectToServer(QStringLiteral("QV7100_IPC"));
             return probe.waitForConnected(100);
-        }));
+        }, kStartPatienceMs));
         hosts_.push_back(std::move(host));
         return hosts_.back().get();
     }
@@ -65,11 +68,19 @@ TEST_F(LocalChannelHostTest, RelaysByRoutingTypeAndHandlesItsOwnCommands) {
     IPCClient* clientP1 = addClient(1, &p1);
     IPCClient* clientP2 = addClient(1, &p2);
     addClient(2, &s);
-    QLocalSocket kind0;
-    kind0.connectToServer(QStringLiteral("QV7100_IPC"));
-    ASSERT_TRUE(kind0.waitForConnected(1000));
+    // socat as the kind-0 client: it relays its standard input to the host and the host's bytes to its output.
+    QProcess kind0;
+    kind0.start(QStringLiteral("socat"), {QStringLiteral("-"), QStringLiteral("UNIX-CONNECT:") + socketPath()});
+    ASSERT_TRUE(kind0.waitForStarted());
     kind0.write(handshakePackage(0));
-    kind0.flush();
+    // Registered once a package for kind-0 clients reaches it.
+    QByteArray atKind0;
+    ASSERT_TRUE(spinUntil([&] {
+        clientP1->sendToServer(3, 2999, QStringLiteral("ping"));
+        spinFor(100);
+        atKind0 += kind0.readAllStandardOutput();
+        return atKind0.contains("id=\"2999\"");
+    }, kStartPatienceMs));
     spinFor(300);
 
     const struct {
@@ -91,14 +102,17 @@ TEST_F(LocalChannelHostTest, RelaysByRoutingTypeAndHandlesItsOwnCommands) {
         p1.clear();
         p2.clear();
         s.clear();
-        kind0.readAll();
+        kind0.readAllStandardOutput();
         c.sender->sendToServer(c.type, c.id, c.text);
-        spinFor(300);
         const ReceivedCommands expected{{c.receivedId, c.text}};
+        spinUntil([&] {
+            return (!c.toP1 || p1 == expected) && (!c.toP2 || p2 == expected) && (!c.toS || s == expected);
+        });
+        spinFor(300);
         EXPECT_EQ(p1, c.toP1 ? expected : ReceivedCommands{}) << c.id;
         EXPECT_EQ(p2, c.toP2 ? expected : ReceivedCommands{}) << c.id;
         EXPECT_EQ(s, c.toS ? expected : ReceivedCommands{}) << c.id;
-        const QByteArray atKind0 = kind0.readAll();
+        atKind0 = kind0.readAllStandardOutput();
         EXPECT_EQ(atKind0.contains("id=\"" + QByteArray::number(c.receivedId) + "\""), c.toKind0) << c.id;
     }
     EXPECT_TRUE(spinUntil([&] { return host->canReadLine(); }));
@@ -111,7 +125,7 @@ TEST_F(LocalChannelHostTest, SilentClientIsClosedWhileOthersTalk) {
     startHost({QStringLiteral("--handshake-wait"), QStringLiteral("3000")});
     QLocalSocket silent;
     silent.connectToServer(QStringLiteral("QV7100_IPC"));
-    ASSERT_TRUE(silent.waitForConnected(1000));
+    ASSERT_TRUE(silent.waitForConnected(kStartPatienceMs));
     ReceivedCommands a, b;
     IPCClient* clientA = addClient(1, &a);
     addClient(1, &b);
@@ -146,7 +160,7 @@ TEST_F(LocalChannelHostTest, SecondHostRefusesWhileTheFirstAnswers) {
     environment.insert(QStringLiteral("TMPDIR"), folder());
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral("./local-channel-host"), {});
-    ASSERT_TRUE(second.waitForFinished(5000));
+    ASSERT_TRUE(second.waitForFinished(kStartPatienceMs));
     EXPECT_EQ(second.exitCode(), 1);
 }
 

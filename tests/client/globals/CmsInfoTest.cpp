@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"zh_HK.UTF-8", "Traditional Chinese"},
                       LocaleCase{"zh_CN.UTF-8", "Simplified Chinese"}, LocaleCase{"zh_SG.UTF-8", "Simplified Chinese"},
                       LocaleCase{"ca_ES.UTF-8", "Catalonian"}, LocaleCase{"de_DE.UTF-8", "German"},
-                      LocaleCase{"th_TH.UTF-8", "Thai"}));
+                      LocaleCase{"th_TH.UTF-8", "Thai"}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) {
+        return std::string(info.param.locale, 5);
+    });
 
 TEST(SystemLanguage, MacaoIsTraditionalChinese) {
     EXPECT_EQ(CmsInfo::getSystemLanguage(QLocale(QLocale::Chinese, QLocale::Macao)),

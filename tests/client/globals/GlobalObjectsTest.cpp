@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QWidget>
 
+#include <cctype>
 #include <fstream>
 #include <string>
 
@@ -60,11 +62,14 @@ TEST_F(LanguageFolder, LanguageCommandsLoadOnlyTranslationsInsideTheLanguageFold
     compile("language/English", "");
     IfGlobalObjects* globals = IfGlobalObjects::getInstance();
     UiGlobalHolder* holder = UiGlobalHolder::getInstance();
+    const QWidget shownBefore;
 
     globals->recvCmd(1006, QStringLiteral("Language=Thai"));
     EXPECT_EQ(globals->getLanguage(), QStringLiteral("Thai"));
     EXPECT_EQ(globals->getFontFamily(), QStringLiteral("Droid Sans Thai"));
     EXPECT_EQ(QGuiApplication::font().family(), QStringLiteral("Droid Sans Thai"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownBefore.font().family(), QStringLiteral("Droid Sans Thai"));
     EXPECT_EQ(globals->getErrorText(kUnauthorized), thai);
     EXPECT_EQ(holder->getErrorText(kUnauthorized), thai);
     EXPECT_EQ(holder->getLanguage(), QStringLiteral("Thai"));
@@ -85,6 +90,13 @@ TEST_F(LanguageFolder, LanguageCommandsLoadOnlyTranslationsInsideTheLanguageFold
         EXPECT_EQ(globals->getLanguage(), QString::fromLatin1(name));
         EXPECT_EQ(globals->getErrorText(kUnauthorized), thai) << name;
     }
+
+    // A file that is no translation keeps the one installed.
+    std::ofstream("language/Broken.qm") << "not a translation";
+    globals->recvCmd(1006, QStringLiteral("Language=Broken"));
+    EXPECT_EQ(globals->getLanguage(), QStringLiteral("Broken"));
+    EXPECT_EQ(globals->getErrorText(kUnauthorized), thai);
+    EXPECT_EQ(QCoreApplication::translate("QObject", "401 Unauthorized"), thai);
 
     // A later translation replaces the earlier one rather than stacking on it.
     globals->recvCmd(1006, QStringLiteral("Language=English"));
@@ -115,7 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FontCase{"Traditional Chinese", "Droid Sans Fallback"},
                       FontCase{"Japanese", "Droid Sans Fallback"}, FontCase{"Korean", "Droid Sans Fallback"},
                       FontCase{"Hebrew", "Alef"}, FontCase{"thai", "Roboto"}, FontCase{"Chinese", "Roboto"},
-                      FontCase{"", "Roboto"}, FontCase{"English", "Roboto"}));
+                      FontCase{"", "Roboto"}, FontCase{"English", "Roboto"}),
+    [](const ::testing::TestParamInfo<FontCase>& info) {
+        std::string name = "Case" + std::to_string(info.index) + "_";
+        for (const char* c = info.param.language; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        }
+        return name;
+    });
 
 TEST(GlobalObjects, MonitorCommandSignalsOnceAndOtherCommandsNothing) {
     IfGlobalObjects* globals = IfGlobalObjects::getInstance();
