@@ -319,6 +319,64 @@ typedef struct BackupScheduleBlock {
     WeekHourTable schedule;
 } BackupScheduleBlock;
 
+/* One point-of-sale device (setting 1410002, the entries of 1410000 and 1410001, action 63); `id` -1 for a
+ * free entry. `port` is the serial port index of a local device and the TCP port of a remote one;
+ * `channels` holds 1 for each of the first `channelCount` cameras (at most 36) the device maps to; `remote`
+ * 0 local, 1 remote; `remotePortChoice` 0 local, else the remote port choice + 1. */
+typedef struct PosDeviceRecord {
+    int32_t id;
+    char name[32];
+    char protocol[32];
+    int32_t skipLines;
+    int32_t k42;
+    int32_t port;
+    int32_t baudRate;
+    int32_t channelCount;
+    int32_t channels[36];
+    int32_t filterCount;
+    char filters[8][256];
+    int32_t remote;
+    int32_t remotePortChoice;
+    char remoteAddress[512];
+} PosDeviceRecord;
+
+/* The sensors (1420001) or relays (1430001) of a recorder, and of a camera (2121001, 2122001): `count`
+ * points, each with a word and a name. */
+typedef struct AlarmIoPoints {
+    int32_t count;
+    int32_t k38[96];
+    char names[96][128];
+} AlarmIoPoints;
+
+/* The texts of each sensor (1420002) or relay (1430002). */
+typedef struct AlarmIoTexts {
+    int32_t count;
+    char cardNumbers[96][32];
+    char inputNumbers[96][32];
+    char descriptions[96][256];
+} AlarmIoTexts;
+
+/* The sensors (1420000) or relays (1430000) with their texts. */
+typedef struct AlarmIoSettings {
+    AlarmIoPoints points;
+    AlarmIoTexts texts;
+} AlarmIoSettings;
+
+/* The POS device table and the seconds POS text stays on screen (setting 1410000); the head of
+ * PosAndAlarmIoRecord. */
+typedef struct PosDeviceTableRecord {
+    SettingListHeader posDevices;
+    int32_t posDisplayTime;
+} PosDeviceTableRecord;
+
+/* The POS devices and the recorder's alarm inputs and outputs (setting 1400000). */
+typedef struct PosAndAlarmIoRecord {
+    SettingListHeader posDevices;
+    int32_t posDisplayTime;
+    AlarmIoSettings sensors;
+    AlarmIoSettings relays;
+} PosAndAlarmIoRecord;
+
 /* The general settings of a recorder (setting 1300000); `holidays` heads a table of HolidayEntry. */
 typedef struct SystemConfigurationRecord {
     LanguageVideoBlock languageVideo;
@@ -339,6 +397,10 @@ static_assert(sizeof(SystemAdvanceBlock) == 24, "SystemAdvanceBlock is six words
 static_assert(sizeof(HolidayEntry) == 72, "HolidayEntry is 72 bytes");
 static_assert(sizeof(BackupTargetBlock) == 264, "BackupTargetBlock is 264 bytes");
 static_assert(sizeof(BackupScheduleBlock) == 4016, "BackupScheduleBlock is 4016 bytes");
+static_assert(sizeof(PosDeviceRecord) == 2804, "PosDeviceRecord is 2804 bytes");
+static_assert(sizeof(AlarmIoPoints) == 12676, "AlarmIoPoints is 12676 bytes");
+static_assert(sizeof(AlarmIoTexts) == 30724, "AlarmIoTexts is 30724 bytes");
+static_assert(sizeof(AlarmIoSettings) == 43400, "AlarmIoSettings is 43400 bytes");
 #else
 _Static_assert(sizeof(LanguageVideoBlock) == 8, "LanguageVideoBlock is two words");
 _Static_assert(sizeof(TimeServerBlock) == 44, "TimeServerBlock is 44 bytes");
@@ -348,6 +410,10 @@ _Static_assert(sizeof(SystemAdvanceBlock) == 24, "SystemAdvanceBlock is six word
 _Static_assert(sizeof(HolidayEntry) == 72, "HolidayEntry is 72 bytes");
 _Static_assert(sizeof(BackupTargetBlock) == 264, "BackupTargetBlock is 264 bytes");
 _Static_assert(sizeof(BackupScheduleBlock) == 4016, "BackupScheduleBlock is 4016 bytes");
+_Static_assert(sizeof(PosDeviceRecord) == 2804, "PosDeviceRecord is 2804 bytes");
+_Static_assert(sizeof(AlarmIoPoints) == 12676, "AlarmIoPoints is 12676 bytes");
+_Static_assert(sizeof(AlarmIoTexts) == 30724, "AlarmIoTexts is 30724 bytes");
+_Static_assert(sizeof(AlarmIoSettings) == 43400, "AlarmIoSettings is 43400 bytes");
 #endif
 
 /* Reads the setting (for a group id, its members) from the recorder into `record`, the setting's record.

@@ -40,6 +40,10 @@ bool isWeekTable(ValueForm form) {
     return form == ValueForm::WeekTableRows || form == ValueForm::WeekTableCells;
 }
 
+bool takesEveryItem(ValueForm form) {
+    return isWeekTable(form) || form == ValueForm::Record;
+}
+
 WeekTableForm weekTableFormOf(ValueForm form) {
     return form == ValueForm::WeekTableRows ? WeekTableForm::Rows : WeekTableForm::Cells;
 }
@@ -106,6 +110,35 @@ void readDashedNumbers(const char* text, const SettingField& field, void* record
         std::memcpy(at<char>(record, field), numbers, sizeof numbers);
 }
 
+size_t entryCount(const SettingField& field) {
+    return (field.width - sizeof(int32_t)) / field.entryWidth;
+}
+
+int queueIndexedTexts(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+                      const void* record) {
+    const int32_t count = std::clamp(*at<int32_t>(record, field), 0, static_cast<int32_t>(entryCount(field)));
+    const char* entries = at<char>(record, field) + sizeof(int32_t);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* text = entries + field.entryWidth * static_cast<size_t>(i);
+        const std::string value(text, strnlen(text, field.entryWidth - 1));
+        const std::string key = "index=" + std::to_string(i);
+        if (int result = queue.queueTextItem(header, value.c_str(), field.kind, key.c_str());
+            result != KYVCODE_S_OKAY)
+            return result;
+    }
+    return KYVCODE_S_OKAY;
+}
+
+void readIndexedText(const SettingItem& item, const SettingField& field, void* record) {
+    const int32_t i = keyNumberOrZero(item.key, "index=");
+    if (i < 0 || static_cast<size_t>(i) >= entryCount(field))
+        return;
+    char* text = at<char>(record, field) + sizeof(int32_t) + field.entryWidth * static_cast<size_t>(i);
+    const size_t length = item.value == nullptr ? 0 : strnlen(item.value, field.entryWidth - 1);
+    std::memcpy(text, item.value == nullptr ? "" : item.value, length);
+    text[length] = '\0';
+}
+
 int queueField(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
                const void* record) {
     switch (field.form) {
@@ -138,6 +171,10 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
         return queueCellList(queue, header, field, record);
     case ValueForm::DashedNumbers:
         return queueDashedNumbers(queue, header, field, record);
+    case ValueForm::IndexedTexts:
+        return queueIndexedTexts(queue, header, field, record);
+    case ValueForm::Record:
+        return field.codec->write(queue, header, at<char>(record, field));
     }
     return KYVCODE_E_INVALID_PARAMETER;
 }
@@ -179,6 +216,12 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
     case ValueForm::DashedNumbers:
         readDashedNumbers(item.value, field, record);
         return;
+    case ValueForm::IndexedTexts:
+        readIndexedText(item, field, record);
+        return;
+    case ValueForm::Record:
+        field.codec->read(item, at<char>(record, field));
+        return;
     }
 }
 
@@ -194,6 +237,10 @@ int FieldTable::check(const void* record) const {
     for (const SettingField& field : fields_)
         if (field.form == ValueForm::CellList && !isSendableCellList(record, field))
             return KYVCODE_E_INVALID_PARAMETER;
+    for (const SettingField& field : fields_)
+        if (field.form == ValueForm::Record)
+            if (int result = field.codec->check(at<char>(record, field)); result != KYVCODE_S_OKAY)
+                return result;
     return KYVCODE_S_OKAY;
 }
 
@@ -212,7 +259,7 @@ int FieldTable::write(SettingQueue& queue, const SettingHeader& header, const vo
 void FieldTable::read(const SettingItem& item, void* record) const {
     for (const SettingField& field : fields_)
         if (field.use != FieldUse::WriteOnly &&
-            (isWeekTable(field.form) || (item.kind == field.kind && keyMatches(field.key, item.key))))
+            (takesEveryItem(field.form) || (item.kind == field.kind && keyMatches(field.key, item.key))))
             readField(item, field, record);
 }
 

@@ -32,6 +32,22 @@ enum class ValueForm {
     CellList,
     // Four integers as one "N-N-N-N" text; a reply text is taken only with exactly three dashes.
     DashedNumbers,
+    // A count word and text entries of `entryWidth` after it: entry i goes as "index=i" for each i below the
+    // count (cut to the entries there are; the count itself is not sent), and a reply item keyed index i
+    // fills entry i when there is one.
+    IndexedTexts,
+    // A whole record with reading and writing of its own, which sees every reply item.
+    Record,
+};
+
+struct SettingHeader;
+class SettingQueue;
+
+// The reading and writing of a record laid out too irregularly for a field table.
+struct RecordCodec {
+    int (*check)(const void* record);
+    int (*write)(SettingQueue& queue, const SettingHeader& header, const void* record);
+    void (*read)(const SettingItem& item, void* record);
 };
 
 // Whether a field goes out in a write, is filled by a reply, or both.
@@ -48,6 +64,8 @@ struct SettingField {
     size_t offset;
     size_t width;
     FieldUse use = FieldUse::Both;
+    size_t entryWidth = 0;
+    const RecordCodec* codec = nullptr;
 };
 
 // An integer field and a text field of the given width.
@@ -57,6 +75,14 @@ constexpr SettingField numberField(int32_t kind, const char* key, size_t offset)
 
 constexpr SettingField textField(int32_t kind, const char* key, size_t offset, size_t width) {
     return {kind, key, ValueForm::Text, offset, width};
+}
+
+constexpr SettingField indexedTexts(int32_t kind, size_t countOffset, size_t width, size_t entryWidth) {
+    return {kind, "", ValueForm::IndexedTexts, countOffset, width, FieldUse::Both, entryWidth};
+}
+
+constexpr SettingField recordField(const RecordCodec& codec) {
+    return {0, "", ValueForm::Record, 0, 0, FieldUse::Both, 0, &codec};
 }
 
 // A field the reply fills that a write leaves out, and one a write sends under another key than a reply

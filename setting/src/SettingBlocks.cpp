@@ -5,6 +5,7 @@
 
 #include "ConfigurationRecords.h"
 #include "NetworkRecords.h"
+#include "PosAndAlarmIoRecords.h"
 #include "QuorSetting.h"
 #include "SettingEntries.h"
 #include "StorageRecords.h"
@@ -54,6 +55,14 @@ constexpr BlockEntry kBlocks[] = {
     {1310002, &kHolidayTable},
     {1320001, &kBackupTargetTable},
     {1320002, &kWeekRowsTable},
+    {1400000, &kPosAndAlarmIoTable},
+    {1410000, &kPosDeviceTableHeadTable},
+    {1410002, &kPosDeviceTable},
+    {1410003, &kPosDisplayTimeTable},
+    {1420001, &kAlarmIoPointsTable},
+    {1420002, &kAlarmIoTextsTable},
+    {1430001, &kAlarmIoPointsTable},
+    {1430002, &kAlarmIoTextsTable},
     {1440002, &kDiskTable},
     {2130003, &kWeekCellsTable},
     {3100002, &kWeekRowsTable},
@@ -101,6 +110,15 @@ constexpr GroupMember kBackupMembers[] = {
     {1320002, offsetof(BackupScheduleBlock, schedule)},
 };
 
+constexpr GroupMember kSensorMembers[] = {
+    {1420001, offsetof(AlarmIoSettings, points)},
+    {1420002, offsetof(AlarmIoSettings, texts)},
+};
+constexpr GroupMember kRelayMembers[] = {
+    {1430001, offsetof(AlarmIoSettings, points)},
+    {1430002, offsetof(AlarmIoSettings, texts)},
+};
+
 constexpr GroupEntry kGroups[] = {
     {1100000, kStorageMembers},
     {1200000, kNetworkMembers},
@@ -108,6 +126,8 @@ constexpr GroupEntry kGroups[] = {
     {1300000, kConfigurationMembers},
     {1310000, kHolidayMembers},
     {1320000, kBackupMembers},
+    {1420000, kSensorMembers},
+    {1430000, kRelayMembers},
     {1440000, kDiskArrayMembers},
 };
 
@@ -139,6 +159,8 @@ ListEntryReader listEntryReaderOf(int32_t id) {
         return readDiskIds;
     case 1310001:
         return readHolidayIds;
+    case 1410001:
+        return readPosDeviceIds;
     default:
         return nullptr;
     }
