@@ -484,8 +484,16 @@ typedef struct UserEntry {
 
 #ifdef __cplusplus
 static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
+static_assert(sizeof(UserAccountBlock) == 568, "UserAccountBlock is 568 bytes");
+static_assert(sizeof(UserRightsBlock) == 48, "UserRightsBlock is twelve words");
+static_assert(sizeof(UserTimeSpanBlock) == 28, "UserTimeSpanBlock is 28 bytes");
+static_assert(sizeof(UserRemoteAccessBlock) == 8, "UserRemoteAccessBlock is two words");
 #else
 _Static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
+_Static_assert(sizeof(UserAccountBlock) == 568, "UserAccountBlock is 568 bytes");
+_Static_assert(sizeof(UserRightsBlock) == 48, "UserRightsBlock is twelve words");
+_Static_assert(sizeof(UserTimeSpanBlock) == 28, "UserTimeSpanBlock is 28 bytes");
+_Static_assert(sizeof(UserRemoteAccessBlock) == 8, "UserRemoteAccessBlock is two words");
 #endif
 
 #ifdef __cplusplus

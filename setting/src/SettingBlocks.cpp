@@ -10,6 +10,7 @@
 #include "SettingEntries.h"
 #include "StorageRecords.h"
 #include "SystemRecords.h"
+#include "UserRecords.h"
 
 namespace quorsetting {
 
@@ -65,6 +66,11 @@ constexpr BlockEntry kBlocks[] = {
     {1430002, &kAlarmIoTextsTable},
     {1440002, &kDiskTable},
     {2130003, &kWeekCellsTable},
+    {4000000, &kUserTableTable},
+    {4100001, &kUserAccountTable},
+    {4100002, &kUserRightsTable},
+    {4100003, &kUserTimeSpanTable},
+    {4100004, &kUserRemoteAccessTable},
     {3100002, &kWeekRowsTable},
 };
 
@@ -119,6 +125,13 @@ constexpr GroupMember kRelayMembers[] = {
     {1430002, offsetof(AlarmIoSettings, texts)},
 };
 
+constexpr GroupMember kUserMembers[] = {
+    {4100001, offsetof(UserEntry, account)},
+    {4100002, offsetof(UserEntry, rights)},
+    {4100003, offsetof(UserEntry, timeSpan)},
+    {4100004, offsetof(UserEntry, remoteAccess)},
+};
+
 constexpr GroupEntry kGroups[] = {
     {1100000, kStorageMembers},
     {1200000, kNetworkMembers},
@@ -128,6 +141,7 @@ constexpr GroupEntry kGroups[] = {
     {1320000, kBackupMembers},
     {1420000, kSensorMembers},
     {1430000, kRelayMembers},
+    {4100000, kUserMembers},
     {1440000, kDiskArrayMembers},
 };
 
@@ -161,6 +175,8 @@ ListEntryReader listEntryReaderOf(int32_t id) {
         return readHolidayIds;
     case 1410001:
         return readPosDeviceIds;
+    case 4000001:
+        return readUserIds;
     default:
         return nullptr;
     }
