@@ -388,6 +388,15 @@ typedef struct SystemConfigurationRecord {
     BackupScheduleBlock backup;
 } SystemConfigurationRecord;
 
+/* The whole system settings of a recorder (setting 1000000): storage, network, general configuration, POS
+ * devices and alarm inputs and outputs. */
+typedef struct WholeSystemRecord {
+    StorageRecord storage;
+    NetworkSettingRecord network;
+    SystemConfigurationRecord configuration;
+    PosAndAlarmIoRecord posAndAlarmIo;
+} WholeSystemRecord;
+
 #ifdef __cplusplus
 static_assert(sizeof(LanguageVideoBlock) == 8, "LanguageVideoBlock is two words");
 static_assert(sizeof(TimeServerBlock) == 44, "TimeServerBlock is 44 bytes");

@@ -114,18 +114,6 @@ int32_t sentHolidayCount(const SettingListHeader& holidays) {
     return std::clamp(holidays.count, 0, std::max(holidays.capacity, 0));
 }
 
-int checkConfigurationRecord(const SystemConfigurationRecord* record) {
-    if (record == nullptr || record->holidays.entries == nullptr)
-        return KYVCODE_E_INVALID_PARAMETER;
-    if (record->holidays.count < 0)
-        return 0;
-    for (size_t block = 0; block < std::size(kBlockIds); ++block)
-        if (int result = checkBlock(kBlockIds[block], bytesOf(record, kBlockOffsets[block]));
-            result != KYVCODE_S_OKAY)
-            return result;
-    return checkBlock(kBackupId, &record->backup);
-}
-
 int writeHolidays(SettingQueue& queue, SettingHeader header, const SettingListHeader& holidays) {
     const auto* entries = static_cast<const HolidayEntry*>(holidays.entries);
     header.settingId = kHolidayId;
@@ -147,6 +135,18 @@ extern const FieldTable kSystemAdvanceTable{kSystemAdvanceFields};
 extern const FieldTable kHolidayTable{kHolidayFields};
 extern const FieldTable kBackupTargetTable{kBackupTargetFields};
 extern const FieldTable kTimeSyncTable{kTimeSyncFields};
+
+int checkConfigurationRecord(const SystemConfigurationRecord* record) {
+    if (record == nullptr || record->holidays.entries == nullptr)
+        return KYVCODE_E_INVALID_PARAMETER;
+    if (record->holidays.count < 0)
+        return 0;
+    for (size_t block = 0; block < std::size(kBlockIds); ++block)
+        if (int result = checkBlock(kBlockIds[block], bytesOf(record, kBlockOffsets[block]));
+            result != KYVCODE_S_OKAY)
+            return result;
+    return checkBlock(kBackupId, &record->backup);
+}
 
 void readHolidayIds(const SettingItem& item, void* record, int32_t tableSize) {
     readEntryId(item, *static_cast<SettingListHeader*>(record), sizeof(HolidayEntry), tableSize);

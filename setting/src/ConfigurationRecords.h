@@ -20,6 +20,9 @@ extern const FieldTable kTimeSyncTable;
 // Entry ids of the holiday table's list read.
 void readHolidayIds(const SettingItem& item, void* record, int32_t tableSize);
 
+// 1 when the record can be written as it stands, else the write's result (see below).
+int checkConfigurationRecord(const SystemConfigurationRecord* record);
+
 // The five blocks, each holiday of the table under its own id, then the backup schedule. Everything is
 // checked before the first item: 1004 for a null record or holiday table, 0 for a negative holiday count.
 int writeConfigurationRecord(SettingQueue& queue, const SettingHeader& header,

@@ -11,6 +11,7 @@
 #include "StorageRecords.h"
 #include "SystemRecords.h"
 #include "UserRecords.h"
+#include "WholeSystemRecord.h"
 
 namespace quorsetting {
 
@@ -38,6 +39,7 @@ constexpr BlockEntry kBlocks[] = {
     {-80, &kTimeSyncTable},
     {-92, &kSystemInformationTable},
     {-198, &kFactoryResetTable},
+    {1000000, &kWholeSystemTable},
     {1000001, &kVersionTable},
     {1100002, &kStorageOptionsTable},
     {1100003, &kDiskTable},
