@@ -11,11 +11,13 @@ namespace Pux {
 constexpr size_t extendedHeaderCopySize = 28;
 constexpr size_t sideDataBlockSize = 396;
 
-// One codec handle's instance: its settings, its decoder plug-in instance (created by the first decode)
-// and the mask state carried from packet to packet. Used by one thread at a time.
+// One codec handle's instance: its settings, its decoder plug-in instance (created by the first decode) or
+// its encoder (created by the first encode), and the mask state carried from packet to packet. Used by one
+// thread at a time.
 struct CodecInstance {
     bool decoder = false;
     void* plugin = nullptr;
+    void* encoder = nullptr;
     int32_t width = 0;
     int32_t height = 0;
     uint32_t formatCode = 0;
@@ -37,6 +39,7 @@ struct CodecInstance {
     int32_t keyFrameInterval = 0;
     int32_t preset = 0;
     int32_t reservedWord = 0;
+    int32_t frameQuantizer = 0; // XviD: the fixed quantizer of its frames
     std::array<uint8_t, sideDataBlockSize> sideDataBlock{};
 };
 

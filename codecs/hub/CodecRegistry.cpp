@@ -1,6 +1,7 @@
 #include "CodecRegistry.h"
 
 #include "H264.h"
+#include "IntelJpeg.h"
 #include "Jpeg.h"
 #include "Mxpeg.h"
 #include "Xvid.h"
@@ -13,12 +14,31 @@ namespace Pux {
 
 namespace {
 
-template <class Codec> std::unique_ptr<PluginCodec> codecOver(const char* pluginFileName) {
+template <class Codec> std::unique_ptr<PuxCodecBase> codecOver(const char* pluginFileName) {
     std::unique_ptr<DecoderPluginLibrary> decoder = DecoderPluginLibrary::load(pluginFileName);
     if (!decoder) {
         return nullptr;
     }
     return std::make_unique<Codec>(std::move(decoder));
+}
+
+// A codec with an encoder library and a decoder plug-in, when either of them is there.
+template <class Codec, class EncoderCalls>
+std::unique_ptr<PuxCodecBase> encoderCodecOver(const char* pluginFileName) {
+    std::unique_ptr<EncoderCalls> encoder = EncoderCalls::load();
+    std::unique_ptr<DecoderPluginLibrary> decoder = DecoderPluginLibrary::load(pluginFileName);
+    if (!encoder && !decoder) {
+        return nullptr;
+    }
+    return std::make_unique<Codec>(std::move(decoder), std::move(encoder));
+}
+
+std::unique_ptr<PuxCodecBase> intelJpeg() {
+    std::unique_ptr<IjlCalls> library = IjlCalls::load();
+    if (!library) {
+        return nullptr;
+    }
+    return std::make_unique<IntelJpeg>(std::move(library));
 }
 
 } // namespace
@@ -32,10 +52,11 @@ int CodecRegistry::initialise() {
     if (initialised_) {
         return PUX_OK;
     }
-    // Registry order; the encoder libraries and the Intel JPEG codec join when their libraries exist.
-    std::unique_ptr<PluginCodec> candidates[] = {codecOver<Xvid>("MDec10.so"), codecOver<H264>("HDec10.so"),
-                                                 codecOver<Mxpeg>("XDec10.so"), codecOver<Jpeg>("JDec20.so")};
-    for (std::unique_ptr<PluginCodec>& codec : candidates) {
+    // Registry order.
+    std::unique_ptr<PuxCodecBase> candidates[] = {
+        encoderCodecOver<Xvid, XvidCalls>("MDec10.so"), encoderCodecOver<H264, X264Calls>("HDec10.so"),
+        intelJpeg(), codecOver<Mxpeg>("XDec10.so"), codecOver<Jpeg>("JDec20.so")};
+    for (std::unique_ptr<PuxCodecBase>& codec : candidates) {
         if (codec) {
             codecs_.push_back(std::move(codec));
         }

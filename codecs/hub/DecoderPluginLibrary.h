@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecoderPlugin.h"
+#include "HubFolderLibrary.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +14,6 @@ class DecoderPluginLibrary {
 public:
     // The plug-in of that file name beside the hub, or null when it or one of its three functions is missing.
     static std::unique_ptr<DecoderPluginLibrary> load(const std::string& fileName);
-    ~DecoderPluginLibrary();
-    DecoderPluginLibrary(const DecoderPluginLibrary&) = delete;
-    DecoderPluginLibrary& operator=(const DecoderPluginLibrary&) = delete;
 
     InitDecoderFunction initDecoder = nullptr;
     DecodeFrameFunction decodeFrame = nullptr;
@@ -23,9 +21,7 @@ public:
     SetDownscaleStatusFunction setDownscaleStatus = nullptr; // optional
 
 private:
-    explicit DecoderPluginLibrary(void* module) : module_(module) {}
-
-    void* module_;
+    std::unique_ptr<HubFolderLibrary> library_;
 };
 
 } // namespace Pux

@@ -37,7 +37,13 @@ int KeyedPluginCodec::getParam(const CodecInstance& instance, PuxCodecParam& par
     return PUX_OK;
 }
 
+void KeyedPluginCodec::closeInstance(CodecInstance* instance) {
+    closeEncoder(*instance);
+    PluginCodec::closeInstance(instance);
+}
+
 int KeyedPluginCodec::setParam(CodecInstance& instance, const PuxCodecParam& param) {
+    closeEncoder(instance);
     const int result = takeFormat(instance, param.pixelFormat);
     instance.width = param.width;
     instance.height = param.height;
@@ -58,8 +64,14 @@ void KeyedPluginCodec::takeSideData(CodecInstance& instance, const void* sideDat
     instance.sideInfoParam = nullptr;
 }
 
-int KeyedPluginCodec::encodeFrame(CodecInstance& instance, const uint8_t*, uint8_t*, int32_t*, int32_t*) {
-    return instance.decoder ? PUX_BAD_HANDLE : PUX_LIBRARY_MISSING;
+int KeyedPluginCodec::checkEncodeArguments(const CodecInstance& instance, const uint8_t* input,
+                                           const uint8_t* output, const int32_t* outputSize,
+                                           const int32_t* keyFrame) {
+    if (instance.decoder) {
+        return PUX_BAD_HANDLE;
+    }
+    return input != nullptr && output != nullptr && outputSize != nullptr && keyFrame != nullptr ? PUX_OK
+                                                                                                 : PUX_BAD_ARGUMENT;
 }
 
 int KeyedPluginCodec::encodeFrameEx(CodecInstance& instance, const uint8_t* input, uint8_t* output, int32_t,

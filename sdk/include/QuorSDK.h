@@ -556,6 +556,15 @@ _Static_assert(sizeof(IpCamSearchResult) == 872, "IpCamSearchResult is 872 bytes
 _Static_assert(sizeof(IpCamActiveIpInfo) == 1708, "IpCamActiveIpInfo is 1708 bytes");
 #endif
 
+/* A recorder found by a device search, passed with event 4050002; every field is valid only during the
+ * handler call. `ip` is the dotted IPv4 text of the recorder that answered, `port` its control URL's port. */
+typedef struct KyvDeviceSearchResult {
+    const char* friendlyName;
+    const char* modelName;
+    const char* ip;
+    uint32_t port;
+} KyvDeviceSearchResult;
+
 QUORSDK_API int kyvInitialize(void);
 QUORSDK_API int kyvRelease(void);
 

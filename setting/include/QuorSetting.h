@@ -3,6 +3,8 @@
 #ifndef QUORSETTING_H
 #define QUORSETTING_H
 
+#include <stddef.h>
+
 #include "QuorSDK.h"
 
 #if defined(QUORSETTING_BUILDING)
@@ -504,6 +506,300 @@ _Static_assert(sizeof(UserRightsBlock) == 48, "UserRightsBlock is twelve words")
 _Static_assert(sizeof(UserTimeSpanBlock) == 28, "UserTimeSpanBlock is 28 bytes");
 _Static_assert(sizeof(UserRemoteAccessBlock) == 8, "UserRemoteAccessBlock is two words");
 #endif
+
+/* Records of the alarm family: the rules of a recorder and the blocks of one rule. Words are signed 32-bit
+ * little-endian; texts are UTF-8, zero-terminated inside their width. Flags hold 1 for on, 0 for off; the
+ * digit lists (cameras, sensors, relays) hold one flag of 0 to 9 per word. */
+
+/* Id 3100001. */
+typedef struct AlarmRuleHeader {
+    char name[32];
+    char description[32];
+    int32_t k89;
+    /* 0: every condition must hold; other values: any condition triggers the rule. */
+    int32_t triggerMode;
+} AlarmRuleHeader;
+
+/* Id 3100002: the weekly hour table with room for 32 extra rows. */
+typedef WeekHourTable AlarmScheduleRecord;
+
+/* Id 3100003: the alarm is reset by the recorder's sensors (`sensorCount` of them), by the sensors of its
+ * cameras (row = camera, `cameraSensorCount` per row, at most 32 sent) or after a time. */
+typedef struct AlarmResetBlock {
+    int32_t sensorCount;
+    int32_t resetWhenHigh[96];
+    int32_t resetWhenLow[96];
+    int32_t cameraSensorHigh[36][32];
+    int32_t cameraSensorLow[36][32];
+    int32_t resetAfterTime;
+    int32_t resetTime;
+    int32_t cameraSensorCount;
+} AlarmResetBlock;
+
+/* Id 3110001: conditions of the recorder's cameras (`cameraCount` of them, at most 36); durations in
+ * seconds. */
+typedef struct AlarmCameraConditionBlock {
+    int32_t cameraCount;
+    int32_t motionDuration;
+    int32_t motion[36];
+    int32_t videoLossDuration;
+    int32_t videoLoss[36];
+    int32_t k22t6[36];
+    int32_t analytics[36];
+    int32_t crossLine[2];
+    int32_t tampering;
+    int32_t missingObject;
+    int32_t suspiciousObject;
+    int32_t analyticsDuration;
+} AlarmCameraConditionBlock;
+
+/* Id 3110002: the recorder's sensors (`sensorCount`) and the sensors of its cameras (row = camera,
+ * `cameraSensorCount` per row, at most 32 sent). */
+typedef struct AlarmSensorConditionBlock {
+    int32_t sensorCount;
+    int32_t high[96];
+    int32_t low[96];
+    int32_t cameraSensorHigh[36][32];
+    int32_t cameraSensorLow[36][32];
+    int32_t duration;
+    int32_t cameraSensorCount;
+} AlarmSensorConditionBlock;
+
+/* Id 3111001: system events. */
+typedef struct AlarmSystemConditionBlock {
+    int32_t abnormalReboot;
+    int32_t k38t30;
+    int32_t k38t39;
+    int32_t k115t39;
+    int32_t k122t39;
+    int32_t hardDiskFailure;
+    int32_t k38t85;
+    int32_t k115t84;
+    int32_t k122t84;
+    int32_t systemReboot;
+    int32_t recordingStopped;
+} AlarmSystemConditionBlock;
+
+/* Id 3111002: POS keywords, watched on the cameras flagged in `cameras` (`cameraCount`, at most 36). */
+typedef struct AlarmPosKeywordBlock {
+    int32_t cameraCount;
+    int32_t cameras[36];
+    int32_t k70t47;
+    char keywords[10][32];
+    int32_t keywordWords[10];
+} AlarmPosKeywordBlock;
+
+/* Id 3111003. */
+typedef struct AlarmTwoWordBlock {
+    int32_t k74[2];
+} AlarmTwoWordBlock;
+
+/* Id 3111000. */
+typedef struct AlarmOtherConditionBlock {
+    AlarmSystemConditionBlock system;
+    AlarmPosKeywordBlock posKeywords;
+    AlarmTwoWordBlock twoWords;
+} AlarmOtherConditionBlock;
+
+/* Id 3110000: what triggers the rule. */
+typedef struct AlarmConditionBlock {
+    AlarmCameraConditionBlock cameras;
+    AlarmSensorConditionBlock sensors;
+    AlarmOtherConditionBlock other;
+} AlarmConditionBlock;
+
+/* Id 3120002: spot monitors 1 and 2 and the return to the normal display after `restoreTime` seconds. */
+typedef struct AlarmSpotMonitorBlock {
+    int32_t on;
+    int32_t monitor1On;
+    int32_t monitor1Camera;
+    int32_t monitor2On;
+    int32_t monitor2Camera;
+    int32_t restoreOn;
+    int32_t restoreTime;
+} AlarmSpotMonitorBlock;
+
+/* Id 3120003. */
+typedef struct AlarmEnlargeViewBlock {
+    int32_t on;
+    int32_t camera;
+    int32_t retrieveTime;
+} AlarmEnlargeViewBlock;
+
+/* Id 3120004: the recorder's relays (`relayCount`, at most 32 sent). */
+typedef struct AlarmRelayBlock {
+    int32_t on;
+    int32_t relays[32];
+    int32_t retrieveOn;
+    int32_t retrieveTime;
+    int32_t relayCount;
+} AlarmRelayBlock;
+
+/* Id 3120005: the relays of the cameras (row = camera, `relayCount` per row, at most 32 sent). */
+typedef struct AlarmCameraRelayBlock {
+    int32_t on;
+    int32_t relays[36][32];
+    int32_t relayCount;
+} AlarmCameraRelayBlock;
+
+/* Id 3121002. The password goes to the recorder as it stands, as its protocol has it. */
+typedef struct AlarmMailServerBlock {
+    char smtpServer[256];
+    int32_t smtpPort;
+    int32_t authentication;
+    char userName[256];
+    char password[32];
+} AlarmMailServerBlock;
+
+/* Id 3121003; the notice interval in minutes. */
+typedef struct AlarmMailMessageBlock {
+    char from[128];
+    char to[128];
+    char cc[128];
+    char subject[128];
+    char message[4096];
+    int32_t noticeInterval;
+} AlarmMailMessageBlock;
+
+/* Id 3121004 (and the first three words of 3120010). */
+typedef struct AlarmSnapshotBlock {
+    int32_t attach;
+    int32_t camera;
+    int32_t pictureSize;
+} AlarmSnapshotBlock;
+
+/* Id 3121000 (and the record of the test e-mail, action 73): `on` is id 3121001. */
+typedef struct AlarmMailBlock {
+    int32_t on;
+    AlarmMailServerBlock server;
+    AlarmMailMessageBlock message;
+    AlarmSnapshotBlock snapshot;
+} AlarmMailBlock;
+
+/* Id 3120007; the clip lengths are choice indexes. The password goes as it stands. */
+typedef struct AlarmFtpBlock {
+    int32_t on;
+    char server[128];
+    int32_t port;
+    char userName[32];
+    char password[32];
+    char k76[256];
+    int32_t camera;
+    int32_t uploadClip;
+    int32_t clipBefore;
+    int32_t clipAfter;
+} AlarmFtpBlock;
+
+/* Id 3120008: the cameras flagged in `cameras` (`cameraCount`, at most 36). */
+typedef struct AlarmCameraListBlock {
+    int32_t on;
+    int32_t cameraCount;
+    int32_t cameras[36];
+    int32_t k65t34;
+    int32_t k38t80;
+    int32_t k54t80;
+    int32_t k38t25;
+    int32_t k54t25;
+} AlarmCameraListBlock;
+
+/* Id 3120009: per camera, a preset at the trigger and at the close (choice indexes, -1 none) and the auto-pan
+ * choices (`autoPanCount` per camera, at most 64 sent). */
+typedef struct AlarmPtzPresetBlock {
+    int32_t on;
+    int32_t cameraCount;
+    int32_t presetOn[36];
+    int32_t reserved[36];
+    int32_t presetAtTrigger[36];
+    int32_t presetAtClose[36];
+    int32_t autoPan[36][64];
+    int32_t autoPanCount;
+} AlarmPtzPresetBlock;
+
+/* Id 3120010. */
+typedef struct AlarmK78Block {
+    AlarmSnapshotBlock snapshot;
+    int32_t k70t59;
+    int32_t k54t78;
+    char k76[256];
+    int32_t k38t20;
+    int32_t k45;
+} AlarmK78Block;
+
+/* Id 3120000: what the recorder does when the rule triggers. `emap` is id 3120001, `warningSound`
+ * 3120006. */
+typedef struct AlarmActionBlock {
+    int32_t emap;
+    AlarmSpotMonitorBlock spotMonitor;
+    AlarmEnlargeViewBlock enlargeView;
+    AlarmRelayBlock relay;
+    AlarmCameraRelayBlock cameraRelay;
+    int32_t warningSound;
+    AlarmMailBlock mail;
+    AlarmFtpBlock ftp;
+    AlarmCameraListBlock cameraList;
+    AlarmPtzPresetBlock ptzPreset;
+    AlarmK78Block k78;
+} AlarmActionBlock;
+
+/* One alarm rule (id 3100000); `alarmId` -1 for a free entry. */
+typedef struct AlarmRuleRecord {
+    int32_t alarmId;
+    AlarmRuleHeader header;
+    AlarmScheduleRecord schedule;
+    AlarmResetBlock reset;
+    AlarmConditionBlock conditions;
+    AlarmActionBlock actions;
+} AlarmRuleRecord;
+
+/* The alarm rules of a recorder (ids 3000000 and 3000001): `count` rules in use of room for `capacity` at
+ * `rules`. */
+typedef struct AlarmList {
+    int32_t count;
+    int32_t capacity;
+    AlarmRuleRecord* rules;
+} AlarmList;
+
+#ifdef __cplusplus
+#define QUORSETTING_ASSERT static_assert
+#else
+#define QUORSETTING_ASSERT _Static_assert
+#endif
+QUORSETTING_ASSERT(sizeof(AlarmScheduleRecord) == 3752, "AlarmScheduleRecord is 938 words");
+QUORSETTING_ASSERT(sizeof(AlarmRuleHeader) == 72, "AlarmRuleHeader is 72 bytes");
+QUORSETTING_ASSERT(sizeof(AlarmResetBlock) == 10000, "AlarmResetBlock is 2500 words");
+QUORSETTING_ASSERT(sizeof(AlarmCameraConditionBlock) == 612, "AlarmCameraConditionBlock is 153 words");
+QUORSETTING_ASSERT(sizeof(AlarmSensorConditionBlock) == 9996, "AlarmSensorConditionBlock is 2499 words");
+QUORSETTING_ASSERT(sizeof(AlarmOtherConditionBlock) == 564, "AlarmOtherConditionBlock is 564 bytes");
+QUORSETTING_ASSERT(sizeof(AlarmConditionBlock) == 11172, "AlarmConditionBlock is 11172 bytes");
+QUORSETTING_ASSERT(sizeof(AlarmMailBlock) == 5180, "AlarmMailBlock is 5180 bytes");
+QUORSETTING_ASSERT(sizeof(AlarmPtzPresetBlock) == 9804, "AlarmPtzPresetBlock is 2451 words");
+QUORSETTING_ASSERT(sizeof(AlarmK78Block) == 284, "AlarmK78Block is 284 bytes");
+QUORSETTING_ASSERT(sizeof(AlarmActionBlock) == 20720, "AlarmActionBlock is 20720 bytes");
+QUORSETTING_ASSERT(sizeof(AlarmRuleRecord) == 45720, "AlarmRuleRecord is 45720 bytes");
+QUORSETTING_ASSERT(offsetof(AlarmRuleRecord, header) == 4, "the rule header lies at 4");
+QUORSETTING_ASSERT(offsetof(AlarmRuleRecord, schedule) == 76, "the schedule lies at 76");
+QUORSETTING_ASSERT(offsetof(AlarmRuleRecord, reset) == 3828, "the reset block lies at 3828");
+QUORSETTING_ASSERT(offsetof(AlarmRuleRecord, conditions) == 13828, "the conditions lie at 13828");
+QUORSETTING_ASSERT(offsetof(AlarmRuleRecord, actions) == 25000, "the actions lie at 25000");
+QUORSETTING_ASSERT(offsetof(AlarmConditionBlock, sensors) == 612, "the sensor conditions lie at 612");
+QUORSETTING_ASSERT(offsetof(AlarmConditionBlock, other) == 10608, "the other conditions lie at 10608");
+QUORSETTING_ASSERT(offsetof(AlarmOtherConditionBlock, posKeywords) == 44, "the POS keywords lie at 44");
+QUORSETTING_ASSERT(offsetof(AlarmOtherConditionBlock, twoWords) == 556, "the two words lie at 556");
+QUORSETTING_ASSERT(offsetof(AlarmPosKeywordBlock, keywords) == 152, "the keywords lie at 152");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, spotMonitor) == 4, "the spot monitor block lies at 4");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, enlargeView) == 32, "the enlarge view block lies at 32");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, relay) == 44, "the relay block lies at 44");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, cameraRelay) == 188, "the camera relay block lies at 188");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, warningSound) == 4804, "the warning sound lies at 4804");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, mail) == 4808, "the e-mail blocks lie at 4808");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, ftp) == 9988, "the FTP block lies at 9988");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, cameraList) == 10460, "the camera list lies at 10460");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, ptzPreset) == 10632, "the PTZ presets lie at 10632");
+QUORSETTING_ASSERT(offsetof(AlarmActionBlock, k78) == 20436, "the type-78 block lies at 20436");
+QUORSETTING_ASSERT(offsetof(AlarmMailBlock, server) == 4, "the mail server lies at 4");
+QUORSETTING_ASSERT(offsetof(AlarmMailBlock, message) == 556, "the message lies at 556");
+QUORSETTING_ASSERT(offsetof(AlarmMailBlock, snapshot) == 5168, "the attachment lies at 5168");
+#undef QUORSETTING_ASSERT
 
 #ifdef __cplusplus
 }

@@ -53,6 +53,48 @@ size_t cellRoom(const SettingField& field) {
     return field.width / sizeof(int32_t) - 1;
 }
 
+int32_t wordAt(const void* record, size_t offset) {
+    int32_t word = 0;
+    std::memcpy(&word, static_cast<const char*>(record) + offset, sizeof word);
+    return word;
+}
+
+int32_t rowsOf(const SettingField& field) {
+    return std::max(field.rows, 1);
+}
+
+// The words of one digit list row.
+int32_t digitRoomOf(const SettingField& field) {
+    return static_cast<int32_t>(field.width / sizeof(int32_t));
+}
+
+// How many digits a write sends: the count word, cut to the row's words.
+int32_t digitCountOf(const SettingField& field, const void* record) {
+    return std::clamp(wordAt(record, field.digits.offset), 0, digitRoomOf(field));
+}
+
+// The field's key, for a repeated field with the row's index before or after it.
+std::string keyOf(const SettingField& field, int32_t row) {
+    if (field.rows == 0)
+        return field.key;
+    const std::string index = "index=" + std::to_string(row);
+    if (*field.key == '\0')
+        return index;
+    return field.indexPlace == IndexPlace::First ? index + " " + field.key : field.key + (" " + index);
+}
+
+// One row of a field, as a field of its own (its key is the caller's to set).
+SettingField rowOf(const SettingField& field, int32_t row) {
+    SettingField one = field;
+    one.offset += static_cast<size_t>(row) * field.width;
+    return one;
+}
+
+std::string digitListKey(const char* key, int32_t count) {
+    const std::string numbers = "number=" + std::to_string(count) + " unit=1";
+    return *key == '\0' ? numbers : key + (" " + numbers);
+}
+
 template <typename T> T* at(void* record, const SettingField& field) {
     return reinterpret_cast<T*>(static_cast<char*>(record) + field.offset);
 }
@@ -175,8 +217,34 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
         return queueIndexedTexts(queue, header, field, record);
     case ValueForm::Record:
         return field.codec->write(queue, header, at<char>(record, field));
+    case ValueForm::DigitList: {
+        const int32_t count = digitCountOf(field, record);
+        const std::string digits = digitCellText({at<int32_t>(record, field), static_cast<size_t>(count)});
+        return queue.queueTextItem(header, digits.c_str(), field.kind, digitListKey(field.key, count).c_str());
+    }
     }
     return KYVCODE_E_INVALID_PARAMETER;
+}
+
+// Every row of the field; a failure the field may have is passed over.
+int queueRows(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+              const void* record) {
+    for (int32_t row = 0; row < rowsOf(field); ++row) {
+        const std::string key = keyOf(field, row);
+        SettingField one = rowOf(field, row);
+        one.key = key.c_str();
+        const int result = queueField(queue, header, one, record);
+        if (result != KYVCODE_S_OKAY && (field.flags & kMayFailToQueue) == 0)
+            return result;
+    }
+    return KYVCODE_S_OKAY;
+}
+
+bool isSendableDigitList(const SettingField& field, const void* record) {
+    for (int32_t row = 0; row < rowsOf(field); ++row)
+        if (!areDigitCells({at<int32_t>(record, rowOf(field, row)), static_cast<size_t>(digitCountOf(field, record))}))
+            return false;
+    return true;
 }
 
 void readField(const SettingItem& item, const SettingField& field, void* record) {
@@ -222,7 +290,32 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
     case ValueForm::Record:
         field.codec->read(item, at<char>(record, field));
         return;
+    case ValueForm::DigitList: {
+        const int32_t count = std::clamp(keyNumberOrZero(item.key, "number="), 0, digitRoomOf(field));
+        if (field.digits.storedByRead)
+            std::memcpy(static_cast<char*>(record) + field.digits.offset, &count, sizeof count);
+        readDigitCells(item.value, count, {at<int32_t>(record, field), static_cast<size_t>(count)});
+        return;
     }
+    }
+}
+
+bool isForField(const SettingField& field, const SettingItem& item) {
+    if (item.kind != field.kind || (field.flags & kNotRead) != 0)
+        return false;
+    if ((field.flags & kIndexRequired) != 0 && !keyNumber(item.key, "index="))
+        return false;
+    return keyMatches(field.key, item.key);
+}
+
+// The row a reply item goes to; nothing for an index outside the rows.
+std::optional<int32_t> rowOfItem(const SettingField& field, const SettingItem& item) {
+    if (field.rows == 0)
+        return 0;
+    const int32_t row = keyNumberOrZero(item.key, "index=");
+    if (row < 0 || row >= field.rows)
+        return std::nullopt;
+    return row;
 }
 
 } // namespace
@@ -235,7 +328,8 @@ int FieldTable::check(const void* record) const {
             !isSendableWeekHourTable(*at<WeekHourTable>(record, field), weekTableFormOf(field.form)))
             return KYVCODE_E_INVALID_PARAMETER;
     for (const SettingField& field : fields_)
-        if (field.form == ValueForm::CellList && !isSendableCellList(record, field))
+        if ((field.form == ValueForm::CellList && !isSendableCellList(record, field)) ||
+            (field.form == ValueForm::DigitList && !isSendableDigitList(field, record)))
             return KYVCODE_E_INVALID_PARAMETER;
     for (const SettingField& field : fields_)
         if (field.form == ValueForm::Record)
@@ -250,17 +344,24 @@ int FieldTable::write(SettingQueue& queue, const SettingHeader& header, const vo
     for (const SettingField& field : fields_) {
         if (field.use == FieldUse::ReadOnly)
             continue;
-        if (int result = queueField(queue, header, field, record); result != KYVCODE_S_OKAY)
+        if (int result = queueRows(queue, header, field, record); result != KYVCODE_S_OKAY)
             return result;
     }
     return KYVCODE_S_OKAY;
 }
 
 void FieldTable::read(const SettingItem& item, void* record) const {
-    for (const SettingField& field : fields_)
-        if (field.use != FieldUse::WriteOnly &&
-            (takesEveryItem(field.form) || (item.kind == field.kind && keyMatches(field.key, item.key))))
+    for (const SettingField& field : fields_) {
+        if (field.use == FieldUse::WriteOnly)
+            continue;
+        if (takesEveryItem(field.form)) {
             readField(item, field, record);
+            continue;
+        }
+        const std::optional<int32_t> row = isForField(field, item) ? rowOfItem(field, item) : std::nullopt;
+        if (row)
+            readField(item, rowOf(field, *row), record);
+    }
 }
 
 } // namespace quorsetting

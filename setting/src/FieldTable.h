@@ -38,6 +38,30 @@ enum class ValueForm {
     IndexedTexts,
     // A whole record with reading and writing of its own, which sees every reply item.
     Record,
+    // Consecutive one-digit words (width / 4 of them) as one text of digits, keyed "number=N unit=1" after
+    // the field's key; N is the count word of the record, cut to the words. A read takes N from the reply
+    // key, cut the same way.
+    DigitList,
+};
+
+// Where a repeated field's "index=N" goes in its key: before or after the field's key text.
+enum class IndexPlace { First, Last };
+
+// Field behaviours beside the table's rules.
+enum FieldFlag : unsigned {
+    // A failure to queue this item is passed over and the record goes on.
+    kMayFailToQueue = 1,
+    // Sent by a write; a read leaves the field as it is.
+    kNotRead = 2,
+    // A reply item whose key has no "index=" is not for this field.
+    kIndexRequired = 4,
+};
+
+// The count word of a digit list (byte position in the record) and whether a read stores the count it takes
+// from the reply key there.
+struct DigitCount {
+    size_t offset = 0;
+    bool storedByRead = false;
 };
 
 struct SettingHeader;
@@ -56,13 +80,19 @@ enum class FieldUse { Both, ReadOnly, WriteOnly };
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and
 // "unit=N" pairs) and where it lies in the record. A reply item fills the field when its kind is the field's
 // and every name of the field's key has the same number in the item's key (a name the item's key lacks
-// counts as 0).
+// counts as 0). A field of `rows` rows lies `rows` times one after the other, `width` bytes each, row i
+// keyed "index=i" with the key text; a reply item goes to the row of its index (0 when the key has none),
+// and an index outside the rows is ignored.
 struct SettingField {
     int32_t kind;
     const char* key;
     ValueForm form;
     size_t offset;
     size_t width;
+    int32_t rows = 0;
+    IndexPlace indexPlace = IndexPlace::First;
+    DigitCount digits = {};
+    unsigned flags = 0;
     FieldUse use = FieldUse::Both;
     size_t entryWidth = 0;
     const RecordCodec* codec = nullptr;
@@ -78,11 +108,15 @@ constexpr SettingField textField(int32_t kind, const char* key, size_t offset, s
 }
 
 constexpr SettingField indexedTexts(int32_t kind, size_t countOffset, size_t width, size_t entryWidth) {
-    return {kind, "", ValueForm::IndexedTexts, countOffset, width, FieldUse::Both, entryWidth};
+    SettingField field{kind, "", ValueForm::IndexedTexts, countOffset, width};
+    field.entryWidth = entryWidth;
+    return field;
 }
 
 constexpr SettingField recordField(const RecordCodec& codec) {
-    return {0, "", ValueForm::Record, 0, 0, FieldUse::Both, 0, &codec};
+    SettingField field{0, "", ValueForm::Record, 0, 0};
+    field.codec = &codec;
+    return field;
 }
 
 // A field the reply fills that a write leaves out, and one a write sends under another key than a reply

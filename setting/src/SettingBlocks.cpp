@@ -1,9 +1,14 @@
 #include "SettingBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "ConfigurationRecords.h"
+#include "AlarmActionRecords.h"
+#include "AlarmConditionRecords.h"
+#include "AlarmGroups.h"
+#include "AlarmRecords.h"
 #include "NetworkRecords.h"
 #include "PosAndAlarmIoRecords.h"
 #include "QuorSetting.h"
@@ -76,6 +81,32 @@ constexpr BlockEntry kBlocks[] = {
     {3100002, &kWeekRowsTable},
 };
 
+// The alarm family's blocks and the test e-mail.
+constexpr BlockEntry kAlarmBlocks[] = {
+    {3100001, &kAlarmRuleHeaderTable},
+    {3100003, &kAlarmResetTable},
+    {3110001, &kAlarmCameraConditionTable},
+    {3110002, &kAlarmSensorConditionTable},
+    {3111001, &kAlarmSystemConditionTable},
+    {3111002, &kAlarmPosKeywordTable},
+    {3111003, &kAlarmTwoWordTable},
+    {3120001, &kAlarmEmapTable},
+    {3120002, &kAlarmSpotMonitorTable},
+    {3120003, &kAlarmEnlargeViewTable},
+    {3120004, &kAlarmRelayTable},
+    {3120005, &kAlarmCameraRelayTable},
+    {3120006, &kAlarmWarningSoundTable},
+    {3120007, &kAlarmFtpTable},
+    {3120008, &kAlarmCameraListTable},
+    {3120009, &kAlarmPtzPresetTable},
+    {3120010, &kAlarmK78Table},
+    {3121001, &kAlarmMailOnTable},
+    {3121002, &kAlarmMailServerTable},
+    {3121003, &kAlarmMailMessageTable},
+    {3121004, &kAlarmSnapshotTable},
+    {-73, &kTestMailTable},
+};
+
 struct GroupEntry {
     int32_t id;
     std::span<const GroupMember> members;
@@ -145,6 +176,12 @@ constexpr GroupEntry kGroups[] = {
     {1430000, kRelayMembers},
     {4100000, kUserMembers},
     {1440000, kDiskArrayMembers},
+    {3000000, alarmgroups::kAlarmListMembers},
+    {3100000, alarmgroups::kRuleMembers},
+    {3110000, alarmgroups::kConditionMembers},
+    {3111000, alarmgroups::kOtherConditionMembers},
+    {3120000, alarmgroups::kActionMembers},
+    {3121000, alarmgroups::kMailMembers},
 };
 
 const void* blockOf(const void* record, size_t offset) {
@@ -155,12 +192,27 @@ void* blockOf(void* record, size_t offset) {
     return static_cast<char*>(record) + offset;
 }
 
+// The member's block in the entry a list's item goes to, or null. The search never goes past the capacity,
+// whatever the count says.
+void* entryBlock(void* list, const GroupMember& member, int32_t index) {
+    SettingListHeader header;
+    std::memcpy(&header, list, sizeof header);
+    header.count = std::min(header.count, header.capacity);
+    void* entry = matchEntry(header, member.entryStride, index);
+    return entry == nullptr ? nullptr : blockOf(entry, member.entryOffset);
+}
+
 } // namespace
 
 const FieldTable* fieldTableOf(int32_t id) {
-    const auto found = std::find_if(std::begin(kBlocks), std::end(kBlocks),
-                                    [id](const BlockEntry& entry) { return entry.id == id; });
-    return found == std::end(kBlocks) ? nullptr : found->table;
+    for (std::span<const BlockEntry> blocks :
+         {std::span<const BlockEntry>(kBlocks), std::span<const BlockEntry>(kAlarmBlocks)}) {
+        const auto found = std::find_if(blocks.begin(), blocks.end(),
+                                        [id](const BlockEntry& entry) { return entry.id == id; });
+        if (found != blocks.end())
+            return found->table;
+    }
+    return nullptr;
 }
 
 std::span<const GroupMember> groupMembersOf(int32_t id) {
@@ -179,6 +231,8 @@ ListEntryReader listEntryReaderOf(int32_t id) {
         return readPosDeviceIds;
     case 4000001:
         return readUserIds;
+    case 3000001:
+        return readAlarmIds;
     default:
         return nullptr;
     }
@@ -226,7 +280,7 @@ void* memberBlockFor(const GroupMember& member, const SettingItem& item, void* r
     if (member.id != item.settingId || fieldTableOf(member.id) == nullptr)
         return nullptr;
     if (member.entryStride > 0)
-        return matchEntry(*static_cast<SettingListHeader*>(block), member.entryStride, item.index);
+        return entryBlock(block, member, item.index);
     return block;
 }
 

@@ -9,15 +9,16 @@
 namespace quorsetting {
 
 // A member of a group record: its setting id and the byte position of its block in the group's record. With
-// an entry stride the block is a SettingListHeader, and each item goes into the entry its index matches. With
-// inline entries as well, the block is that many entries one after the other, each a record of the group
-// `id`: its members' items go into the entry their index matches, and a write sends every entry in turn with
-// its position as index.
+// an entry stride the block is a SettingListHeader, and each item goes into the entry its index matches, at
+// `entryOffset` in that entry. With inline entries as well, the block is that many entries one after the
+// other, each a record of the group `id`: its members' items go into the entry their index matches, and a
+// write sends every entry in turn with its position as index.
 struct GroupMember {
     int32_t id;
     size_t offset;
     size_t entryStride = 0;
     int32_t inlineEntries = 0;
+    size_t entryOffset = 0;
 };
 
 // Reads one reply item of a list into the list's record (entries after the count and maximum items);

@@ -1,6 +1,7 @@
 #include "SettingConversation.h"
 
 #include "ConfigurationRecords.h"
+#include "AlarmRecords.h"
 #include "ConversationItem.h"
 #include "RecordSchedules.h"
 #include "ReplyReaders.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int32_t kStorageId = 1100000;
 constexpr int32_t kConfigurationId = 1300000;
+constexpr int32_t kAlarmListId = 3000000;
 
 int32_t indexOf(const int32_t* index) {
     return index == nullptr ? -1 : *index;
@@ -68,6 +70,8 @@ int queueRecord(SettingQueue& queue, const SettingHeader& header, const SettingI
         return writeStorageRecord(queue, header, static_cast<const StorageRecord*>(record));
     if (entry.id == kConfigurationId)
         return writeConfigurationRecord(queue, header, static_cast<const SystemConfigurationRecord*>(record));
+    if (entry.id == kAlarmListId)
+        return writeAlarmList(queue, header, static_cast<const AlarmList*>(record));
     if (!entry.writable || !hasBlock(entry.id))
         return KYVCODE_E_INVALID_PARAMETER;
     return writeBlock(queue, header, entry.id, record);

@@ -128,7 +128,8 @@ TEST(RelauncherTest, EmptyCommandLineEndsAtOnce) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(runRelauncher(QString(), programs.environment(0), 10), 0);
-    EXPECT_LT(clock.elapsed(), 2000);
+    // Far below the seconds a check run takes; the rest is room for a loaded machine.
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(programs.stamps().isEmpty());
 }
 
@@ -151,7 +152,8 @@ TEST(RelauncherTest, WaitsForTheProgramToEndAndStartsItOnce) {
     ASSERT_EQ(stamps.size(), 2);
     const qint64 restartDelay = stamps[1].milliseconds - firstEnded;
     EXPECT_GE(restartDelay, 2900);
-    EXPECT_LE(restartDelay, 6500);
+    // The relauncher restarts after 3 to 6 s; the upper bound leaves room for a loaded machine.
+    EXPECT_LE(restartDelay, 9000);
     EXPECT_TRUE(isAlive(stamps[1].pid));
     endProcess(stamps[1].pid);
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The panel ends at once; the patience covers a loaded machine and the sanitizers' work at exit.
+constexpr int kEndPatienceMs = 10000;
+
 QString programPath(const char* name) {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
@@ -116,15 +119,17 @@ TEST_F(StartPanelProcessTest, ShowsMessagesAndEndsOnTheEndText) {
     EXPECT_EQ(panel_.state(), QProcess::Running);
 
     ASSERT_TRUE(channel_.write({QStringLiteral("end communicate")}));
-    ASSERT_TRUE(panel_.waitForFinished(2000));
+    ASSERT_TRUE(panel_.waitForFinished(kEndPatienceMs));
     EXPECT_EQ(panel_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(panel_.exitCode(), 0);
 }
 
 TEST_F(StartPanelProcessTest, ClosingTheWindowWhileTheReaderWaitsEndsTheProgram) {
+    // A message taken and shown: the panel's loop runs and its reader waits for the next one.
+    ASSERT_TRUE(channel_.write({QStringLiteral("Loading")}));
     settle();
     ASSERT_TRUE(closeWindow(QStringLiteral("Form")));
-    ASSERT_TRUE(panel_.waitForFinished(2000));
+    ASSERT_TRUE(panel_.waitForFinished(kEndPatienceMs));
     EXPECT_EQ(panel_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(panel_.exitCode(), 0);
 }

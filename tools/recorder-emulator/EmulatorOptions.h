@@ -65,6 +65,9 @@ struct EmulatorOptions {
     int dropNotifyAfterMs = -1;
     int endNotifyAfterMs = -1;
     std::string recordPath;
+    // Published as a UPnP root device on this local address when both are given.
+    std::string upnpAddress;
+    std::string upnpDescription;
     std::map<std::string, PathFaults> faults;
     // Live and recorded media: cameras 0 to `cameras` - 1, each with one video stream (stream 0).
     int cameras = 4;

@@ -40,7 +40,9 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--codec",
                                              "--recording-start",
                                              "--recording-gap",
-                                             "--gops-per-list"};
+                                             "--gops-per-list",
+                                             "--upnp-address",
+                                             "--upnp-description"};
 
 template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
     Number value{};
@@ -122,6 +124,9 @@ General:
   --lifetime SECONDS        stop after this time (default 600)
   --record FILE             append the exact bytes of every received device request (request
                             line, head, body) to FILE; control requests are not recorded
+  --upnp-address ADDRESS    with --upnp-description: publish the recorder as a UPnP root device
+  --upnp-description FILE   on that local address (answers searches, serves FILE, advertises
+                            every second)
   --help                    this text
 
 Device:
@@ -243,6 +248,13 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting-status GROUP/UID=CODE
                             answer CODE to a settings request that holds a Request of that group
                             and uid (GROUP 0: no group; UID -1: no uid)
+                            Alarm rules are the entries (uid = alarm id) of groups 3100001 to
+                            3121004: a read of group 3000001 answers their count, the maximum 32 and
+                            each rule's id by index (unless the store holds group 3000001); setting
+                            action Request 1 adds a rule under the next free id, filled by the
+                            Requests 35 of the same document, Request 11 deletes the rule of its
+                            Item 121, Request 42 (test e-mail) answers Item 26 = 1 (unless a
+                            --setting-reply scripts that Request)
 
 Tool service ("/Quor/ToolService" holds the settings conversation on the settings store):
   --download-folder DIR     "/Download/Quor/PATH" answers the file DIR/PATH (404 when missing or
@@ -466,6 +478,10 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--record") {
         options_.recordPath = value;
         return !value.empty() || fail("empty --record");
+    }
+    if (name == "--upnp-address" || name == "--upnp-description") {
+        (name == "--upnp-address" ? options_.upnpAddress : options_.upnpDescription) = value;
+        return !value.empty() || fail("empty " + name);
     }
     return fail("unknown option " + name);
 }

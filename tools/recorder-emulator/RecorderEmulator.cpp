@@ -35,6 +35,8 @@ int RecorderEmulator::run() {
         std::fprintf(stderr, "recorder-emulator: the cameras' pictures could not be encoded\n");
         return 1;
     }
+    if (!options_.upnpDescription.empty() && !startUpnp())
+        return 1;
     if (!server_.listen(options_.port)) {
         std::perror("recorder-emulator: listen");
         return 1;
@@ -45,9 +47,18 @@ int RecorderEmulator::run() {
     std::printf("port %u\n", static_cast<unsigned>(server_.port()));
     std::fflush(stdout);
     waitForEnd();
+    upnp_.stop();
     stopper_.requestStop();
     server_.stop();
     return 0;
+}
+
+bool RecorderEmulator::startUpnp() {
+    std::string error = "no --upnp-address";
+    if (!options_.upnpAddress.empty() && upnp_.start(options_.upnpAddress, options_.upnpDescription, error))
+        return true;
+    std::fprintf(stderr, "recorder-emulator: UPnP: %s\n", error.c_str());
+    return false;
 }
 
 void RecorderEmulator::waitForEnd() const {

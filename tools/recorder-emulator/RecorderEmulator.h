@@ -17,6 +17,7 @@
 #include "Stopper.h"
 #include "ToolRoutes.h"
 #include "TwoWayAudioRoutes.h"
+#include "UpnpPublisher.h"
 
 namespace emulator {
 
@@ -31,6 +32,7 @@ public:
 
 private:
     void waitForEnd() const;
+    bool startUpnp();
 
     const EmulatorOptions& options_;
     Stopper stopper_;
@@ -49,6 +51,7 @@ private:
     TwoWayAudioRoutes twoWayAudioRoutes_;
     BackupRoutes backupRoutes_;
     HttpServer server_;
+    UpnpPublisher upnp_;
 };
 
 } // namespace emulator

@@ -53,8 +53,10 @@ std::vector<SettingResponder::Response> SettingResponder::answer(int actionName,
 }
 
 std::vector<SettingResponder::Response>
-SettingResponder::scriptedReply(const SettingDocument::Request& request) const {
+SettingResponder::scriptedReply(const SettingDocument::Request& request) {
     const auto found = options_.replies.find(request.name);
+    if (found == options_.replies.end() && alarmRules_.isRuleAction(request))
+        return {{sectionAttributes(request.name, request.group, request.uid), alarmRules_.act(request)}};
     if (found == options_.replies.end())
         return {emptyResponse(request)};
     std::vector<Response> responses;
@@ -89,6 +91,8 @@ void SettingResponder::readEntries(const SettingDocument::Request& request, int 
 }
 
 std::vector<SettingResponder::Response> SettingResponder::converse(const SettingDocument::Request& request) {
+    if (alarmRules_.isListRead(request))
+        return {{sectionAttributes(request.name, request.group, request.uid), alarmRules_.listItems()}};
     const int group = request.group.value_or(0);
     std::vector<const SettingDocument::Item*> reads;
     for (const SettingDocument::Item& item : request.items) {

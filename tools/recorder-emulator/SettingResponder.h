@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "AlarmRuleReplies.h"
 #include "SettingDocument.h"
 #include "SettingOptions.h"
 #include "SettingStore.h"
@@ -19,7 +20,8 @@ public:
         std::vector<SettingRecord> items;
     };
 
-    SettingResponder(const SettingOptions& options, SettingStore& store) : options_(options), store_(store) {}
+    SettingResponder(const SettingOptions& options, SettingStore& store)
+        : options_(options), store_(store), alarmRules_(store) {}
 
     // The HTTP status for a document holding a Request of a faulty entry.
     std::optional<int> faultOf(const SettingDocument& document) const;
@@ -27,7 +29,7 @@ public:
     std::vector<Response> answer(int actionName, const SettingDocument::Request& request);
 
 private:
-    std::vector<Response> scriptedReply(const SettingDocument::Request& request) const;
+    std::vector<Response> scriptedReply(const SettingDocument::Request& request);
     std::vector<Response> converse(const SettingDocument::Request& request);
     // Appends the Responses of the group's entries (the request's uid, or every entry) to a read.
     void readEntries(const SettingDocument::Request& request, int group,
@@ -36,6 +38,7 @@ private:
 
     const SettingOptions& options_;
     SettingStore& store_;
+    AlarmRuleReplies alarmRules_;
 };
 
 } // namespace emulator

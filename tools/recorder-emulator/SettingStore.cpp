@@ -34,6 +34,11 @@ void SettingStore::write(const SettingRecord& record) {
     stored.push_back(record);
 }
 
+void SettingStore::erase(int group, int uid) {
+    std::lock_guard lock(mutex_);
+    entries_.erase({group, uid});
+}
+
 std::vector<int> SettingStore::uids(int group) const {
     std::lock_guard lock(mutex_);
     std::vector<int> found;

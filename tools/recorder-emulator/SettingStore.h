@@ -16,6 +16,8 @@ public:
     // Replaces the entry's item with the same name and the same "type" and "index" attributes (an absent
     // one counts as none) by the record, or appends the record.
     void write(const SettingRecord& record);
+    // Drops the entry and its items.
+    void erase(int group, int uid);
     // The uids of the group's entries, in order.
     std::vector<int> uids(int group) const;
     // Every item of the entry.

@@ -29,7 +29,8 @@ enum {
     PUX_BAD_EXTENDED_HEADER = 22,
     PUX_KEY_MATCH = 23,
     PUX_KEY_MISSING = 24,
-    PUX_KEY_MISMATCH = 25
+    PUX_KEY_MISMATCH = 25,
+    PUX_STREAM_END = 26
 };
 
 /* Mode bits: the caller gives PUX_MODE_ENCODER or PUX_MODE_DECODER; the hub adds the others from the name

@@ -1,4 +1,6 @@
+#include "HubEncoding.h"
 #include "HubFixture.h"
+#include "ijl15.h"
 
 #include <string>
 #include <vector>
@@ -21,16 +23,19 @@ uint8_t collectName(const char* name, void* callerValue) {
 } // namespace
 
 TEST_F(HubTest, EnumReportsTheCodecsInRegistryOrder) {
+    auto version = standInCall<decltype(&ijlGetLibVersion)>("ijl15.so", "ijlGetLibVersion");
+    ASSERT_NE(version, nullptr);
     EnumWalk all;
-    EXPECT_EQ(PUX_EnumCodec(collectName, &all), 4);
-    EXPECT_EQ(all.names, (std::vector<std::string>{"XviD", "H264", "Mxpeg", "Ijpeg"}));
+    EXPECT_EQ(PUX_EnumCodec(collectName, &all), 5);
+    EXPECT_EQ(all.names, (std::vector<std::string>{"XviD", "H264", std::string("Intel JPEG ") + version()->version,
+                                                   "Mxpeg", "Ijpeg"}));
 
     EnumWalk first{{}, 0};
-    EXPECT_EQ(PUX_EnumCodec(collectName, &first), 4);
+    EXPECT_EQ(PUX_EnumCodec(collectName, &first), 5);
     EXPECT_EQ(first.names, std::vector<std::string>{"XviD"});
 
     EXPECT_EQ(PUX_CodecInit(), PUX_OK);
-    EXPECT_EQ(PUX_EnumCodec(collectName, &first), 4) << "a second initialisation registers nothing twice";
+    EXPECT_EQ(PUX_EnumCodec(collectName, &first), 5) << "a second initialisation registers nothing twice";
 }
 
 TEST_F(HubTest, UnknownNamesFourCCsAndModesOpenNothing) {
@@ -151,16 +156,21 @@ TEST_F(HubTest, PictureCodecsHaveNoEncoderAndADecoderHandleEncodesNothing) {
     uint8_t buffer[16] = {};
     int32_t size = 0;
     int32_t keyFrame = 0;
-    PuxCodecHandle* jpegEncoder = PUX_AcquireCodec("Ijpeg", PUX_MODE_ENCODER);
-    ASSERT_NE(jpegEncoder, nullptr);
-    EXPECT_EQ(PUX_EncodeFrame(jpegEncoder, buffer, buffer, &size, &keyFrame), PUX_UNSUPPORTED);
-    EXPECT_EQ(PUX_EncodeFrameEx(jpegEncoder, buffer, buffer, 0, &size, &keyFrame), PUX_UNSUPPORTED);
-    int32_t length = sizeof buffer;
-    EXPECT_EQ(PUX_DecodeFrame(jpegEncoder, buffer, buffer, &length, nullptr), PUX_BAD_HANDLE);
+    for (const char* name : {"Ijpeg", "Mxpeg"}) {
+        PuxCodecHandle* encoder = PUX_AcquireCodec(name, PUX_MODE_ENCODER);
+        ASSERT_NE(encoder, nullptr) << name;
+        EXPECT_EQ(PUX_EncodeFrame(encoder, buffer, buffer, &size, &keyFrame), PUX_UNSUPPORTED) << name;
+        EXPECT_EQ(PUX_EncodeFrameEx(encoder, buffer, buffer, 0, &size, &keyFrame), PUX_UNSUPPORTED) << name;
+        int32_t length = sizeof buffer;
+        EXPECT_EQ(PUX_DecodeFrame(encoder, buffer, buffer, &length, nullptr), PUX_BAD_HANDLE) << name;
+    }
 
     PuxCodecHandle* xvidDecoder = PUX_AcquireCodec("XviD", PUX_MODE_DECODER);
     ASSERT_NE(xvidDecoder, nullptr);
     EXPECT_EQ(PUX_EncodeFrame(xvidDecoder, buffer, buffer, &size, &keyFrame), PUX_BAD_HANDLE);
+    PuxCodecHandle* h264Decoder = PUX_AcquireCodec("H264", PUX_MODE_DECODER);
+    ASSERT_NE(h264Decoder, nullptr);
+    EXPECT_EQ(PUX_EncodeFrame(h264Decoder, buffer, buffer, &size, &keyFrame), PUX_BAD_HANDLE);
     EXPECT_EQ(PUX_EncodeStart(xvidDecoder), PUX_OK);
     EXPECT_EQ(PUX_DecodeEnd(xvidDecoder), PUX_OK);
 }

@@ -49,6 +49,7 @@ TEST_F(PreviewServiceTest, DecodedVideoArrivesAsYuy2WithTheStreamsHandleAndUserD
     for (const ReceivedFrame& frame : FrameLog::video().frames()) {
         ASSERT_EQ(fourCCOf("YUY2"), frame.record.fourCC);
         ASSERT_EQ(153600u, frame.record.dataSize);
+        ASSERT_EQ(153600u + 72u, frame.record.totalLength) << "header plus decoded data";
         ASSERT_EQ(kWidth, frame.record.width);
         ASSERT_EQ(kHeight, frame.record.height);
         ASSERT_EQ(request.streamHandle, frame.stream);
@@ -259,6 +260,7 @@ TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize
     for (const ReceivedFrame& frame : FrameLog::video().frames()) {
         ASSERT_EQ(fourCCOf("YUY2"), frame.record.fourCC);
         ASSERT_EQ(176u * 144u * 2u, frame.record.dataSize);
+        ASSERT_EQ(176u * 144u * 2u + 72u, frame.record.totalLength) << "header plus decoded data";
         ASSERT_TRUE(frame.userData == userDataOf(1) || frame.userData == userDataOf(2));
         const int camera = static_cast<int>(reinterpret_cast<intptr_t>(frame.userData));
         ++perCamera[camera];

@@ -9,6 +9,7 @@
 #include "Device.h"
 #include "DeviceInfo.h"
 #include "DeviceReaper.h"
+#include "DeviceSearch.h"
 #include "ExportTrace.h"
 #include "HandlerCallScope.h"
 #include "PuxAudioCodec.h"
@@ -23,6 +24,7 @@
 using Quor::Device;
 using Quor::DeviceInfo;
 using Quor::DeviceReaper;
+using Quor::DeviceSearch;
 using Quor::ExportTrace;
 using Quor::HandlerCallScope;
 using Quor::RecvHandlerPool;
@@ -245,19 +247,14 @@ int kyvStopLog(uint32_t module) {
     return SdkLog::stop(module);
 }
 
-int KyvStartDeviceSearch(KyvHandle* out, KyvMessageHandler /*messageHandler*/) {
+int KyvStartDeviceSearch(KyvHandle* out, KyvMessageHandler messageHandler) {
     ExportTrace trace(__func__);
-    if (out == nullptr)
-        return KYVCODE_E_INVALID_PARAMETER;
-    *out = nullptr;
-    return KYVCODE_E_NOT_SUPPORTED;
+    return DeviceSearch::start(out, messageHandler);
 }
 
 int KyvStopDeviceSearch(KyvHandle search) {
     ExportTrace trace(__func__);
-    if (search == nullptr)
-        return KYVCODE_E_INVALID_DEVICE_SEARCH_HANDLE;
-    return KYVCODE_E_NOT_SUPPORTED;
+    return DeviceSearch::stop(search);
 }
 
 } // extern "C"

@@ -60,6 +60,7 @@ void PreviewFrame::describeDecodedPicture(const KyvFrameData& compressed, uint16
     decoded.height = height;
     decoded.fourCC = VideoOutputFormat::choose(requestedFormat);
     decoded.dataSize = static_cast<uint32_t>(VideoOutputFormat::pictureSize(requestedFormat, width, height));
+    decoded.totalLength = decoded.dataSize + FrameHeaderLayout::kRecordHeaderSize;
     decoded.data = picture;
 }
 

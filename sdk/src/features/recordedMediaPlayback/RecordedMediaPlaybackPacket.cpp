@@ -1,6 +1,7 @@
 #include "RecordedMediaPlaybackPacket.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -81,7 +82,7 @@ RecordedMediaPlaybackPacket::RecordedMediaPlaybackPacket(Service* service, const
     : HLSPacket(service, record, mediaConnection), timeForm_(timeForm), is64Bit_(record.is64BitServer == 1),
       recordHeaderSize_(kPrefixSize + (record.is64BitServer == 1 ? sizeof(FrameHeader64) : sizeof(FrameHeader32))),
       storageName_(StorageNames::take(traceId(this))), beginCopy_{timeForm, 0, 0}, endCopy_{timeForm, 0, 0},
-      receivedQueue_(service), decodedQueue_(service) {}
+      receivedQueue_(service), decodedQueue_(service), decoder_(service) {}
 
 RecordedMediaPlaybackPacket::~RecordedMediaPlaybackPacket() {
     StorageNames::give(storageName_);
@@ -734,15 +735,14 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::beginRecord(c
 }
 
 // The sizes a recorder's record must keep before anything is sized by them.
-bool RecordedMediaPlaybackPacket::recordIsSane(const uint8_t* record) const {
-    const FrameHeaderLayout& layout = frameLayout();
+bool RecordedMediaPlaybackPacket::recordIsSane(const uint8_t* record, const FrameHeaderLayout& layout) {
     const uint8_t* header = record + kPrefixSize;
     const uint64_t total = read32(record + offsetof(FramePackagePrefix, totalLength));
     const uint64_t dataOffset = read32(header + layout.dataOffset);
     const uint64_t dataSize = read32(header + offsetof(FrameHeader32, dataSize));
-    return std::memcmp(record, kFramePackageMagic, sizeof kFramePackageMagic) == 0 && total >= recordHeaderSize_ &&
-           total <= static_cast<uint64_t>(kMaxPartLength) && dataOffset >= layout.headerSize &&
-           kPrefixSize + dataOffset + dataSize + kTrailerSize <= total;
+    return std::memcmp(record, kFramePackageMagic, sizeof kFramePackageMagic) == 0 &&
+           total >= kPrefixSize + layout.headerSize && total <= static_cast<uint64_t>(kMaxPartLength) &&
+           dataOffset >= layout.headerSize && kPrefixSize + dataOffset + dataSize + kTrailerSize <= total;
 }
 
 bool RecordedMediaPlaybackPacket::takeHeader(const uint8_t* data, int size) {
@@ -756,7 +756,7 @@ bool RecordedMediaPlaybackPacket::takeHeader(const uint8_t* data, int size) {
     std::memcpy(record + frameCursor_, data, recordHeaderSize_ - frameCursor_);
     const FrameHeaderLayout& layout = frameLayout();
     const uint8_t* header = record + kPrefixSize;
-    if (!recordIsSane(record)) {
+    if (!recordIsSane(record, frameLayout())) {
         std::printf("=== Wrong Frame in File:: CH=%d, Codec Type=%d ===\n", read16(header),
                     static_cast<int>(read32(header + layout.fourCC)));
         dropRecord();
@@ -869,6 +869,70 @@ uint8_t* RecordedMediaPlaybackPacket::adjustFrameBy64Bits(uint8_t* record) {
     std::memset(record + kPrefixSize, 0, sizeof wide);
     std::memcpy(record + kPrefixSize, &narrow, sizeof narrow);
     return record;
+}
+
+// ---- Decoding ----
+
+int RecordedMediaPlaybackPacket::decodeFrameOnly(const uint8_t* record, uint8_t** out) {
+    if (closing())
+        return 0;
+    MediaFrameEntry& entry = decoder_.privateEntry();
+    const uint32_t type = record != nullptr ? read32(record + kPrefixSize + offsetof(FrameHeader32, frameType)) : 0;
+    entry.state = MediaFrameEntry::kInUse;
+    entry.type = static_cast<int32_t>(type);
+    uint64_t needed = 0;
+    if ((type & 0x1F0) == KYV_FRAME_TYPE_KEY || (type & 0x1F0) == KYV_FRAME_TYPE_PREDICTED) {
+        const uint8_t* header = record + kPrefixSize;
+        const uint64_t pixels = uint64_t{read16(header + offsetof(FrameHeader32, width))} *
+                                read16(header + offsetof(FrameHeader32, height));
+        needed = 2 * pixels + read32(record + offsetof(FramePackagePrefix, totalLength)) -
+                 read32(header + offsetof(FrameHeader32, dataSize));
+    } else if ((type & 0x1F0) != KYV_FRAME_TYPE_AUDIO) {
+        SDK_LOG(5, service(), "Frame Type error %d", static_cast<int>(type));
+        if (out != nullptr)
+            *out = nullptr;
+        return 0;
+    }
+    entry.time = KyvTime{static_cast<int32_t>(read32(record + kPrefixSize + offsetof(FrameHeader32, timeForm))),
+                         read32(record + kPrefixSize + offsetof(FrameHeader32, timeHigh)),
+                         read32(record + kPrefixSize + offsetof(FrameHeader32, timeLow))};
+    if (needed > entry.capacity && (needed > UINT32_MAX || !entry.grow(static_cast<uint32_t>(needed)))) {
+        if (out != nullptr)
+            *out = nullptr;
+        return KYVCODE_E_OUT_OF_MEMORY;
+    }
+    const int result = decoder_.decodeFrame(record, &entry);
+    if (out != nullptr)
+        *out = result == 1 ? entry.buffer.get() : nullptr;
+    return result;
+}
+
+int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record, MediaFrameEntry* entry,
+                                                           intptr_t value) {
+    if (closing())
+        return 0;
+    std::lock_guard lock(decoder_.decodeMutex());
+    SDK_LOG(0, service(), "currentDecodedMediaFrameEntry = %08X", traceId(entry));
+    const uint32_t type = record != nullptr ? read32(record + kPrefixSize + offsetof(FrameHeader32, frameType)) : 0;
+    if (entry == nullptr) {
+        if ((type & 0x30) != 0)
+            std::printf("No entry to allocate. Frame No %d\n", record[kPrefixSize + offsetof(FrameHeader32, sequence)]);
+        return 0;
+    }
+    entry->state = MediaFrameEntry::kInUse;
+    entry->type = static_cast<int32_t>(type);
+    entry->value = value;
+    const int result = decoder_.decodeFrame(record, entry);
+    SDK_LOG(0, service(), "decode ret %d, currentDecodedMediaFrameEntry = %08X", result, traceId(entry));
+    if (result == 1) {
+        decodedQueue_.pushFrameEntry(entry);
+    } else {
+        entry->state = MediaFrameEntry::kFree;
+        entry->type = 0;
+        entry->value = 0;
+        std::printf("Decode error. Frame type %d\n", static_cast<int>(type));
+    }
+    return result;
 }
 
 // ---- Close, stop and reset ----

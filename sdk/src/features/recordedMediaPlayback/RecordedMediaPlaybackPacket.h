@@ -11,6 +11,7 @@
 #include "GopUrlRecord.h"
 #include "HLSPacket.h"
 #include "MediaQueue.h"
+#include "PlaybackFrameDecoder.h"
 #include "QuorSDK.h"
 
 namespace Quor {
@@ -90,8 +91,23 @@ public:
     void resetMediaBuffer(int32_t which, const KyvTime& time);
     MediaFrameEntry* findAvailableMediaFrameEntry();
     MediaFrameEntry* peekFrameEntryFromQueue();
+    // The magic, and sizes and data offset that fit the record and the longest part.
+    static bool recordIsSane(const uint8_t* record, const FrameHeaderLayout& layout);
     // Rewrites the 88-byte header of a 64-bit server's record as a 72-byte header in place.
     static uint8_t* adjustFrameBy64Bits(uint8_t* record);
+
+    // Decodes into the private decode entry: 1 with `out` at the decoded record (valid until the next call),
+    // else `out` null and the decode result (0 or 1005); 0 at once while closing.
+    int decodeFrameOnly(const uint8_t* record, uint8_t** out);
+    // Decodes into `entry` of the decoded-frame queue and pushes it there: 1, or the decode result.
+    int decodeFrameAndPushToQueue(const uint8_t* record, MediaFrameEntry* entry, intptr_t value);
+    int decodeFrame(const uint8_t* record, MediaFrameEntry* entry) { return decoder_.decodeFrame(record, entry); }
+    int decodeVideoFrame(const uint8_t* record, MediaFrameEntry* entry) {
+        return decoder_.decodeVideoFrame(record, entry);
+    }
+    int setOutputFormat(uint32_t fourCC) { return decoder_.setOutputFormat(fourCC); }
+    PlaybackFrameDecoder& decoder() { return decoder_; }
+    bool is64BitServer() const { return is64Bit_; }
 
     int resetFrameAndGopControl(int timeoutSeconds, bool forgetName);
     int reset(int timeoutSeconds);
@@ -150,7 +166,6 @@ private:
     PieceEnd parsePiece(const uint8_t*& data, int& size);
     PieceEnd beginRecord(const uint8_t* data, int size);
     bool takeHeader(const uint8_t* data, int size);
-    bool recordIsSane(const uint8_t* record) const;
     PieceEnd finishRecord(const uint8_t*& data, int& size);
     void spill(const uint8_t* data, int size);
     void dropRecord();
@@ -192,6 +207,7 @@ private:
 
     MediaQueue receivedQueue_;
     MediaQueue decodedQueue_;
+    PlaybackFrameDecoder decoder_;
 };
 
 } // namespace Quor

@@ -1,0 +1,5 @@
+#include "interface/setup/system/LocalUserList.h"
+
+LocalUserList::LocalUserList() : record_{} {}
+
+LocalUserList::~LocalUserList() = default;

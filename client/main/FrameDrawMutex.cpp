@@ -1,0 +1,3 @@
+#include "main/FrameDrawMutex.h"
+
+QMutex frameDrawMutex;

@@ -1,0 +1,15 @@
+#include "setup/ReattachSoftKeyboard.h"
+
+#include "main/UiGlobalHolder.h"
+#include "main/UiKeyboard.h"
+
+#include <QApplication>
+
+void reattachSoftKeyboard() {
+    UiKeyboard* keyboard = UiGlobalHolder::getInstance()->getKeyboard();
+    if (keyboard->isHidden()) {
+        return;
+    }
+    keyboard->show(nullptr, false);
+    keyboard->show(QApplication::focusWidget(), true);
+}

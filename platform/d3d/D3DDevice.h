@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSize>
+
+#include <memory>
+
+#include "D3DResult.h"
+#include "D3DScaler.h"
+#include "D3DSurface.h"
+#include "D3DTexture.h"
+
+class QWidget;
+
+namespace platform {
+
+class D3DWindow;
+
+// One device per window: the back buffer (an RGB32 image of at least the screen size, never cleared between
+// frames), the surfaces and textures made from it, the stretch step between them and the present to the
+// window. Made by Direct3D; used under its owner's drawing lock, from whichever thread holds it.
+class D3DDevice {
+public:
+    // The states a test makes TestCooperativeLevel report for a window's device; a new device for the window
+    // forgets it.
+    static void injectCooperativeLevel(const QWidget* window, D3DResult state);
+    // Tests make every larger offscreen surface fail, as video memory that runs short; QSize() lifts it.
+    static void setOffscreenSurfaceLimitForTests(QSize largest);
+
+    D3DDevice(D3DWindow& window, QSize backBufferSize);
+    ~D3DDevice();
+    D3DDevice(const D3DDevice&) = delete;
+    D3DDevice& operator=(const D3DDevice&) = delete;
+
+    // False when the back buffer could not be allocated.
+    bool isValid() const { return backBuffer_ != nullptr; }
+
+    D3DResult testCooperativeLevel() const;
+    std::shared_ptr<D3DSurface> getBackBuffer() const { return backBuffer_; }
+    D3DResult createOffscreenPlainSurface(int width, int height, std::shared_ptr<D3DSurface>* surface);
+    D3DResult createTexture(int width, int height, std::shared_ptr<D3DTexture>* texture);
+    // Point-sampled copy of a YUY2 source rectangle onto the target rectangle (a surface or the back buffer).
+    D3DResult stretchRect(const D3DSurface& source, const D3DRect& sourceRect, D3DSurface& target,
+                          const D3DRect& targetRect);
+    D3DResult beginScene();
+    D3DResult endScene();
+    // The back buffer's source rectangle is shown at the same place of the window: they must be alike.
+    D3DResult present(const D3DRect& source, const D3DRect& destination);
+
+private:
+    static QSize offscreenSurfaceLimit();
+
+    D3DWindow& window_;
+    std::shared_ptr<D3DSurface> backBuffer_;
+    D3DScaler scaler_;
+    bool inScene_ = false;
+};
+
+} // namespace platform

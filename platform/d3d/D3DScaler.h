@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <tuple>
+
+#include "D3DSurface.h"
+
+struct SwsContext;
+
+namespace platform {
+
+// The stretch step of the surface layer: point sampling from a YUY2 surface into a YUY2 or RGB32 one, BT.601
+// limited range. One scaler context is kept per size pair and target format, so a steady stream makes none;
+// a copy without scaling between YUY2 surfaces is a plain row copy. Used under its device owner's lock.
+class D3DScaler {
+public:
+    D3DScaler() = default;
+    ~D3DScaler();
+    D3DScaler(const D3DScaler&) = delete;
+    D3DScaler& operator=(const D3DScaler&) = delete;
+
+    // Both rectangles must lie inside their surfaces (the caller checks); the source must be YUY2.
+    D3DResult stretch(const D3DSurface& source, const D3DRect& sourceRect, D3DSurface& target,
+                      const D3DRect& targetRect);
+
+    size_t contextCount() const { return contexts_.size(); }
+
+private:
+    using Key = std::tuple<int, int, int, int, D3DSurface::Format>;
+
+    SwsContext* contextFor(const Key& key);
+    void releaseAll();
+
+    std::map<Key, SwsContext*> contexts_;
+};
+
+} // namespace platform

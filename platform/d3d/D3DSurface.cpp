@@ -1,0 +1,64 @@
+#include "D3DSurface.h"
+
+#include <new>
+
+namespace platform {
+
+namespace {
+
+// Y 16, U and V 128: black in the limited range.
+void fillBlack(uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; i += 2) {
+        bytes[i] = 16;
+        bytes[i + 1] = 128;
+    }
+}
+
+} // namespace
+
+D3DSurface::D3DSurface(Format format, int width, int height) : format_(format), width_(width), height_(height) {}
+
+std::unique_ptr<D3DSurface> D3DSurface::create(Format format, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    // A YUY2 row holds whole pixel pairs, so an odd width still has room for its last pair.
+    const int pitch = format == Format::Yuy2 ? ((width + 1) & ~1) * 2 : width * 4;
+    const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
+    std::unique_ptr<D3DSurface> surface(new D3DSurface(format, width, height));
+    if (format == Format::Rgb32) {
+        surface->image_ = QImage(width, height, QImage::Format_RGB32);
+        if (surface->image_.isNull()) {
+            return nullptr;
+        }
+        surface->image_.fill(Qt::black);
+        surface->bits_ = surface->image_.bits();
+        surface->pitch_ = static_cast<int>(surface->image_.bytesPerLine());
+    } else {
+        surface->bytes_.reset(new (std::nothrow) uint8_t[bytes]);
+        if (!surface->bytes_) {
+            return nullptr;
+        }
+        fillBlack(surface->bytes_.get(), bytes);
+        surface->bits_ = surface->bytes_.get();
+        surface->pitch_ = pitch;
+    }
+    return surface;
+}
+
+bool D3DSurface::contains(const D3DRect& rect) const {
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= width_ && rect.bottom <= height_ &&
+           rect.left < rect.right && rect.top < rect.bottom;
+}
+
+D3DResult D3DSurface::lockRect(const D3DRect& rect, uint8_t** bits, int* pitch) {
+    if (!contains(rect)) {
+        return kD3DErrInvalidCall;
+    }
+    const int bytesPerPixel = format_ == Format::Yuy2 ? 2 : 4;
+    *bits = bits_ + static_cast<ptrdiff_t>(rect.top) * pitch_ + static_cast<ptrdiff_t>(rect.left) * bytesPerPixel;
+    *pitch = pitch_;
+    return kD3DOk;
+}
+
+} // namespace platform

@@ -1,0 +1,1189 @@
+#include "RecordedMediaPlaybackStreamContext.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "FramePackageRecord.h"
+#include "GopUrlRecord.h"
+#include "KyvCode.h"
+#include "RecordedMediaPlaybackPacket.h"
+#include "RecordedMediaPlaybackService.h"
+#include "SdkLog.h"
+#include "TimeUtility.h"
+#include "Utility.h"
+#include "generic/http_Socket/HttpConnection.h"
+#include "generic/http_Socket/RecvHandlerPool.h"
+
+namespace Quor {
+
+namespace {
+
+constexpr uint32_t kPrefixSize = sizeof(FramePackagePrefix);
+constexpr uint32_t kNarrowRecordHead = sizeof(FramePackageRecord32);
+constexpr uint32_t kTypeMask = 0x1F0;
+constexpr int32_t kWindowSeconds = 600;
+constexpr int32_t kGroupKeyBase = 2001;
+constexpr long kPollMicroseconds = 100000;
+constexpr int kMinSpeed = -3;
+constexpr int kMaxSpeed = 6;
+// Path parts the stream sets on its packet.
+enum PathField { kDirection, kQuality, kKind, kArea, kCamera, kSuffix };
+
+uint32_t read32(const uint8_t* bytes, size_t at) {
+    uint32_t value;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+uint16_t read16(const uint8_t* bytes, size_t at) {
+    uint16_t value;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+KyvTime recordTime(const uint8_t* record, const FrameHeaderLayout& layout) {
+    return KyvTime{static_cast<int32_t>(read32(record, kPrefixSize + layout.timeForm)),
+                   read32(record, kPrefixSize + layout.timeHigh), read32(record, kPrefixSize + layout.timeLow)};
+}
+
+uint32_t recordType(const uint8_t* record) {
+    return read32(record, kPrefixSize + offsetof(FrameHeader32, frameType));
+}
+
+uint32_t recordTotal(const uint8_t* record) {
+    return read32(record, offsetof(FramePackagePrefix, totalLength));
+}
+
+bool isVideo(uint32_t type) {
+    return (type & kTypeMask) == KYV_FRAME_TYPE_KEY || (type & kTypeMask) == KYV_FRAME_TYPE_PREDICTED;
+}
+
+bool sameTime(const KyvTime& a, const KyvTime& b) {
+    return a.type == b.type && a.high == b.high && a.low == b.low;
+}
+
+void sleepOneMillisecond() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+int64_t secondsOf(const KyvTime& time) {
+    return getTimeSeconds(time);
+}
+
+class Deadline {
+public:
+    explicit Deadline(int seconds) : start_(std::chrono::steady_clock::now()), seconds_(seconds) {}
+    // More than the given whole seconds have passed.
+    bool passed() const {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count() >
+               seconds_;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point start_;
+    const int seconds_;
+};
+
+} // namespace
+
+RecordedMediaPlaybackStreamContext::RecordedMediaPlaybackStreamContext(RecordedMediaPlaybackService* service,
+                                                                       KyvPlaybackInfo& info,
+                                                                       const DeviceInfo& device)
+    : service_(service), device_(device), open_(info), current_(info), gopSeekTime_{device.serverOs, 0, 0},
+      lastGopEndTime_{device.serverOs, 0, 0}, keyFrameTime_{device.serverOs, 0, 0},
+      lastVideoTime_{device.serverOs, 0, 0}, lastReportedPlayTime_{device.serverOs, 0, 0}, clock_(device.serverOs),
+      lastRequestedKeyTime_{device.serverOs, 0, 0}, qualityMode_(info.qualityMode),
+      keyFrameArrivedTime_{device.serverOs, 0, 0} {
+    if (current_.gopCount == 0)
+        current_.gopCount = kDefaultQueueDepth;
+    info.streamHandle = this;
+    current_.streamHandle = this;
+    open_.streamHandle = this;
+    frameBuffer_.reset(new (std::nothrow) uint8_t[kFrameBufferSize]());
+    frameBufferSize_ = frameBuffer_ ? kFrameBufferSize : 0;
+    endFrameEntry_.grow(sizeof(KyvFramePackageHeader));
+}
+
+RecordedMediaPlaybackStreamContext::~RecordedMediaPlaybackStreamContext() {
+    closePacket();
+}
+
+const Service* RecordedMediaPlaybackStreamContext::logOwner() const {
+    return service_;
+}
+
+int32_t RecordedMediaPlaybackStreamContext::abortWait() const {
+    return service_ != nullptr ? service_->abortWait() : 0;
+}
+
+KyvFramePackageHeader* RecordedMediaPlaybackStreamContext::endRecord() {
+    return reinterpret_cast<KyvFramePackageHeader*>(endFrameEntry_.buffer.get());
+}
+
+// ---- State ----
+
+void RecordedMediaPlaybackStreamContext::setState(int32_t state) {
+    {
+        std::lock_guard lock(stateLock_);
+        state_.store(state);
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => -- State %d", traceId(this), state);
+    std::printf("sh: %08X => -- State %d\n", traceId(this), state);
+}
+
+void RecordedMediaPlaybackStreamContext::acknowledge(int32_t from, int32_t to) {
+    {
+        std::lock_guard lock(stateLock_);
+        if (state_.load() != from)
+            return;
+        state_.store(to);
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => -- State %d", traceId(this), to);
+    std::printf("sh: %08X => -- State %d\n", traceId(this), to);
+}
+
+int RecordedMediaPlaybackStreamContext::isOpened() const {
+    const int32_t state = state_.load();
+    return state == MEDIA_CONTROL_STATE_NONE || state == MEDIA_CONTROL_STATE_OPENING ||
+                   state == MEDIA_CONTROL_STATE_CLOSE_REQUESTED || state == MEDIA_CONTROL_STATE_CLOSED
+               ? 0
+               : 1;
+}
+
+int RecordedMediaPlaybackStreamContext::waitForState(int timeoutSeconds, int kind) {
+    static constexpr int32_t kWanted[] = {0, MEDIA_CONTROL_STATE_PLAYING, MEDIA_CONTROL_STATE_STOPPED,
+                                          MEDIA_CONTROL_STATE_PAUSED};
+    const Deadline deadline(timeoutSeconds);
+    for (;;) {
+        if (kind == 0) {
+            if (isOpened() == 1) {
+                if (state_.load() != MEDIA_CONTROL_STATE_NO_DATA)
+                    return 1;
+                setState(MEDIA_CONTROL_STATE_OPENED);
+                return kWaitNoData;
+            }
+            if (state_.load() != MEDIA_CONTROL_STATE_OPENING)
+                return 0;
+        } else if (kind > 0 && kind < 4 && state_.load() == kWanted[kind]) {
+            return 1;
+        }
+        if (abortWait() != 0)
+            return kWaitAborted;
+        if (connectionLost_.load() == 1)
+            return KYVCODE_E_NETWORK_CONNECT_FAILED;
+        if (deadline.passed())
+            return kWaitAborted;
+        sleepOneMillisecond();
+    }
+}
+
+int RecordedMediaPlaybackStreamContext::waitFor(int32_t wanted) {
+    const Deadline deadline(deviceTimeout());
+    while (state_.load() != wanted) {
+        if (abortWait() != 0)
+            return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
+        if (connectionLost_.load() == 1)
+            return KYVCODE_E_NETWORK_CONNECT_FAILED;
+        if (deadline.passed())
+            return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
+        sleepOneMillisecond();
+    }
+    return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackStreamContext::openedOrFailure(int waited, const char* notOpenedText) {
+    switch (waited) {
+    case 0:
+        SDK_LOG(5, logOwner(), notOpenedText, traceId(this), state_.load());
+        return KYVCODE_M_RECORDED_MEDIA_NOT_YET_OPEN;
+    case kWaitAborted:
+        return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
+    case kWaitNoData:
+        return KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA;
+    case KYVCODE_E_NETWORK_CONNECT_FAILED:
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    default:
+        return KYVCODE_S_OKAY;
+    }
+}
+
+int32_t RecordedMediaPlaybackStreamContext::keyRequestPending() {
+    std::lock_guard lock(keyFrameLock_);
+    return keyRequestPending_;
+}
+
+void RecordedMediaPlaybackStreamContext::clearKeyRequestPending() {
+    std::lock_guard lock(keyFrameLock_);
+    keyRequestPending_ = 0;
+}
+
+// False when a request is outstanding already.
+bool RecordedMediaPlaybackStreamContext::takeKeyRequest() {
+    std::lock_guard lock(keyFrameLock_);
+    if (keyRequestPending_ == 1)
+        return false;
+    keyRequestPending_ = 1;
+    return true;
+}
+
+// ---- Clock and list window ----
+
+void RecordedMediaPlaybackStreamContext::resetPlayTime(const KyvTime* time) {
+    clock_.reset(time);
+    SDK_LOG(1, logOwner(), "reset start play time to current time: %d.%d", static_cast<int>(secondsOf(clock_.playStartTime)),
+            static_cast<int>(getTimeMicroseconds(clock_.playStartTime)));
+    if (time != nullptr)
+        keyFrameTime_ = *time;
+}
+
+void RecordedMediaPlaybackStreamContext::calculatePausePeriod() {
+    clock_.calculatePausePeriod();
+}
+
+int RecordedMediaPlaybackStreamContext::isTimeUpForDisplay(const KyvTime* frameTime) {
+    const int due = clock_.isTimeUpForDisplay(frameTime);
+    if (frameTime != nullptr)
+        SDK_LOG(0, logOwner(), "sh: %08X => PlayTime check: ret %d, pbcft:%d.%d", traceId(this), due,
+                static_cast<int>(secondsOf(*frameTime)), static_cast<int>(getTimeMicroseconds(*frameTime)));
+    return due;
+}
+
+int RecordedMediaPlaybackStreamContext::isKeyFrameDue(const KyvTime& frameTime) {
+    return clock_.isKeyFrameDue(frameTime);
+}
+
+void RecordedMediaPlaybackStreamContext::setRequestWindow(int32_t direction, const KyvTime& time) {
+    if (direction == 0) {
+        current_.beginTime = time;
+        const int64_t ahead = secondsOf(open_.endTime) - secondsOf(time);
+        current_.endTime = ahead > 0 && ahead <= kWindowSeconds && open_.endTime.type == time.type
+                               ? open_.endTime
+                               : clock_.moved(time, kWindowSeconds);
+        return;
+    }
+    if (time.type != KYV_TIME_LINUX && time.type != KYV_TIME_WINDOWS)
+        return;
+    current_.endTime = time;
+    current_.beginTime = secondsOf(time) >= kWindowSeconds ? clock_.moved(time, -kWindowSeconds) : time;
+}
+
+void RecordedMediaPlaybackStreamContext::switchDataRequestType(const char* type) {
+    if (type == nullptr || std::strcmp(type, dataRequestType_) == 0)
+        return;
+    if (std::strcmp(type, "K") == 0)
+        keyFrameTime_ = clock_.currentPlayTime;
+    else if (std::strcmp(type, "G") == 0)
+        clock_.currentPlayTime = keyFrameTime_;
+    else
+        return;
+    dataRequestType_[0] = type[0];
+}
+
+// ---- Media requests and connections ----
+
+void RecordedMediaPlaybackStreamContext::setPathText(int field, const std::string& text) {
+    MediaPathParts parts = packet_->pathParts();
+    switch (field) {
+    case kDirection:
+        parts.extraDirectories[1] = text;
+        break;
+    case kQuality:
+        parts.extraDirectories[3] = text;
+        break;
+    case kKind:
+        parts.mediaKind = text;
+        break;
+    case kArea:
+        parts.area = text;
+        break;
+    case kCamera:
+        parts.camera = text;
+        break;
+    default:
+        parts.suffix = text;
+        break;
+    }
+    packet_->setPathParts(parts);
+}
+
+int RecordedMediaPlaybackStreamContext::openMedia(const char* type, const char* kind, int32_t) {
+    if (packet_ == nullptr)
+        return 0;
+    std::printf("set %s\n", type);
+    setPathText(kKind, type);
+    setPathText(kArea, kind);
+    setPathText(kQuality, "QUALITYMODE/" + std::to_string(qualityMode_));
+    return packet_->sendCommand(RecordedMediaPlaybackPacket::kOpen, &current_, 0);
+}
+
+void RecordedMediaPlaybackStreamContext::resetPacket() {
+    if (packet_ != nullptr)
+        packet_->reset(deviceTimeout());
+}
+
+HttpConnection* RecordedMediaPlaybackStreamContext::renewConnection() {
+    RecvHandlerPool::ConnectionRequest request;
+    request.host = device_.ip;
+    request.port = static_cast<uint16_t>(device_.port);
+    request.mode = HttpConnection::kModeAsynchronous;
+    request.timeout = device_.timeout;
+    const int count = service_ != nullptr ? service_->connectionCount() : 0;
+    request.groupKey = count % getCpuCount() + kGroupKeyBase;
+    request.pollMicroseconds = kPollMicroseconds;
+    HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
+    if (service_ != nullptr)
+        service_->incrementConnectionCount();
+    if (connection == nullptr)
+        return nullptr;
+    connection->setAuthorization(device_.credential);
+    if (packet_ == nullptr)
+        return connection;
+    packet_->setMediaConnection(connection);
+    packet_->setConnectionGone(false);
+    connection->setUpperHandler(packet_);
+    resetPacket();
+    return connection;
+}
+
+int RecordedMediaPlaybackStreamContext::open(HttpConnection* connection, const char* type) {
+    // A key-frame request still outstanding refuses the open before anything is replaced.
+    const bool keyFrames = type != nullptr && std::strcmp(type, "K") == 0;
+    if (keyFrames && !takeKeyRequest())
+        return 0;
+    RecordedMediaPlaybackPacket* packet =
+        new (std::nothrow) RecordedMediaPlaybackPacket(service_, device_, connection, device_.serverOs);
+    SDK_LOG(1, logOwner(), "sh: %08X => allocate packet object %08X", traceId(this), traceId(packet));
+    if (packet == nullptr) {
+        if (keyFrames)
+            clearKeyRequestPending();
+        return KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED;
+    }
+    closePacket();
+    packet_ = packet;
+    if (connection != nullptr)
+        connection->setUpperHandler(packet_);
+    packet_->setUpperHandler(this);
+    packet_->setMode(HLSPacket::kModeRunning);
+    setPathText(kCamera, std::to_string(current_.cameraId));
+    setPathText(kSuffix, std::to_string(current_.secondaryId));
+    packet_->setOutputFormat(current_.outputFormat);
+    switchDataRequestType(type);
+    if (!keyMode())
+        setState(MEDIA_CONTROL_STATE_OPENING);
+    packet_->setProtocolState(HLSPacket::kStateWaitingForList);
+    const int result = openMedia(dataRequestType_, "PB", 1);
+    if (result == KYVCODE_S_OKAY && keyMode())
+        keyFrameSubMode_.store(KEY_FRAME_MODE_SEEK);
+    return result;
+}
+
+void RecordedMediaPlaybackStreamContext::closePacket() {
+    if (packet_ == nullptr)
+        return;
+    packet_->sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, deviceTimeout());
+    packet_->setUpperHandler(nullptr);
+    delete packet_;
+    packet_ = nullptr;
+}
+
+int RecordedMediaPlaybackStreamContext::close() {
+    SDK_LOG(1, logOwner(), "sh: %08X => Media close!!!", traceId(this));
+    closePacket();
+    storage_.close();
+    return KYVCODE_S_OKAY;
+}
+
+// ---- Operations ----
+
+int RecordedMediaPlaybackStreamContext::play(int32_t ignore) {
+    SDK_LOG(1, logOwner(), "Start play in state %d at time %d", state_.load(),
+            static_cast<int>(secondsOf(current_.beginTime)));
+    const int opened = openedOrFailure(waitForState(0, 0), "sh: %08X => play() error: the stream is not open in State %d!!!");
+    if (opened != KYVCODE_S_OKAY)
+        return opened;
+    if (state_.load() == MEDIA_CONTROL_STATE_PAUSED) {
+        calculatePausePeriod();
+        SDK_LOG(1, logOwner(), "play(): calculate pause period");
+    }
+    const KyvTime current = clock_.playbackCurrentFrameTime;
+    if (keyMode()) {
+        lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
+        resetPlayTime(&current);
+        if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SEEK)
+            keyFrameSubMode_.store(KEY_FRAME_MODE_SET_SPEED);
+    } else {
+        resetPlayTime(&current);
+        SDK_LOG(1, logOwner(), "reset playback time %d.%06d", static_cast<int>(secondsOf(current)),
+                static_cast<int>(getTimeMicroseconds(current)));
+    }
+    deliverWithoutWaiting_.store(ignore);
+    if (clock_.direction == 0 || keyMode()) {
+        if (clock_.direction != 0 && packet_ != nullptr) {
+            clock_.direction = 0;
+            setPathText(kDirection, "");
+        }
+        setState(MEDIA_CONTROL_STATE_PLAY_REQUESTED);
+        return KYVCODE_S_OKAY;
+    }
+    return playForwardAgain(ignore);
+}
+
+// Backward GOP play turns forward by reopening the list at the key-frame time.
+int RecordedMediaPlaybackStreamContext::playForwardAgain(int32_t ignore) {
+    stop();
+    clock_.direction = 0;
+    if (packet_ != nullptr)
+        setPathText(kDirection, "");
+    if (renewConnection() == nullptr)
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    setRequestWindow(0, keyFrameTime_);
+    clock_.playbackCurrentFrameTime = keyFrameTime_;
+    lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
+    setState(MEDIA_CONTROL_STATE_OPENING);
+    const int opened = openMedia("G", "PB", 1);
+    if (opened == KYVCODE_E_NETWORK_CONNECT_FAILED)
+        return opened;
+    if (opened != KYVCODE_S_OKAY) {
+        SDK_LOG(5, logOwner(), "sh: %08X => open media failed", traceId(this));
+        return KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED;
+    }
+    const int waited = waitForState(deviceTimeout(), 0);
+    if (waited == 0) {
+        SDK_LOG(5, logOwner(), "sh: %08X => play() error: stream is not re-opened", traceId(this));
+        return KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA;
+    }
+    const int failure = openedOrFailure(waited, "");
+    if (failure != KYVCODE_S_OKAY)
+        return failure;
+    const KyvTime seekTime = gopSeekTime_;
+    const int result = gopSeek(&seekTime);
+    if ((ignore & 0x2) == 0)
+        setState(MEDIA_CONTROL_STATE_PLAY_REQUESTED);
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::pause() {
+    const int opened = openedOrFailure(waitForState(deviceTimeout(), 0), "sh: %08X => pause() error: media is not opened");
+    if (opened != KYVCODE_S_OKAY)
+        return opened;
+    if (state_.load() != MEDIA_CONTROL_STATE_PAUSED) {
+        setState(MEDIA_CONTROL_STATE_PAUSE_REQUESTED);
+        const int waited = waitFor(MEDIA_CONTROL_STATE_PAUSED);
+        if (waited != KYVCODE_S_OKAY)
+            return waited;
+    }
+    if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SET_SPEED)
+        keyFrameSubMode_.store(KEY_FRAME_MODE_SEEK);
+    clock_.markPauseStart();
+    deliverWithoutWaiting_.store(1);
+    return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackStreamContext::stop() {
+    const int32_t state = state_.load();
+    if (state == MEDIA_CONTROL_STATE_STOP_REQUESTED || state == MEDIA_CONTROL_STATE_STOPPED)
+        return KYVCODE_S_OKAY;
+    setState(MEDIA_CONTROL_STATE_STOP_REQUESTED);
+    const int waited = waitFor(MEDIA_CONTROL_STATE_STOPPED);
+    if (waited != KYVCODE_S_OKAY)
+        return waited;
+    if (packet_ != nullptr)
+        packet_->sendCommand(RecordedMediaPlaybackPacket::kStop, nullptr, deviceTimeout());
+    clearKeyRequestPending();
+    return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackStreamContext::setSpeed(int32_t speed) {
+    if (speed == clock_.speed || speed < kMinSpeed || speed > kMaxSpeed)
+        return 0;
+    const int waited = waitForState(deviceTimeout(), 0);
+    if (waited == 0) {
+        SDK_LOG(5, logOwner(), "sh: %08X => setSpeed() error: media is not opened", traceId(this));
+        return 0;
+    }
+    const int failure = openedOrFailure(waited, "");
+    if (failure != KYVCODE_S_OKAY)
+        return failure;
+    std::lock_guard lock(keyFrameLock_);
+    clock_.speed = speed;
+    const KyvTime reference = keyFrameTime_;
+    resetPlayTime(&reference);
+    return waited;
+}
+
+int RecordedMediaPlaybackStreamContext::setPlayTime(const KyvTime* time) {
+    if (time == nullptr)
+        return KYVCODE_E_INVALID_PARAMETER;
+    if (state_.load() == MEDIA_CONTROL_STATE_PLAYING)
+        return KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_WRONG_STATE;
+    resetPlayTime(time);
+    return keyMode() ? 0 : gopSeek(time);
+}
+
+int RecordedMediaPlaybackStreamContext::getPlayTime(KyvTime* out) {
+    if (out == nullptr)
+        return KYVCODE_E_INVALID_PARAMETER;
+    std::lock_guard lock(stateLock_);
+    if (sameTime(lastReportedPlayTime_, lastVideoTime_))
+        lastVideoTime_ = clock_.zero();
+    lastReportedPlayTime_ = lastVideoTime_;
+    *out = lastReportedPlayTime_;
+    return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackStreamContext::disableFullDecode() {
+    return packet_ != nullptr ? packet_->decoder().disableFullDecode() : 0;
+}
+
+// ---- GOP seek ----
+
+int RecordedMediaPlaybackStreamContext::gopSeek(const KyvTime* time) {
+    if (keyMode()) {
+        SDK_LOG(5, logOwner(), "sh: %08X => media type error (not gop): %s ", traceId(this), dataRequestType_);
+        return 0;
+    }
+    if (time == nullptr)
+        return 0;
+    if (gopsInMemory()) {
+        if (packet_ == nullptr)
+            return 0;
+        if (packet_->peekFrameEntryFromQueue() == nullptr) {
+            SDK_LOG(1, logOwner(), "Stream %08X : there is no frame in the queue for seek", traceId(this));
+            return KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA;
+        }
+        resetPlayTime(time);
+        SDK_LOG(1, logOwner(), "stream %08X : before getting first frame, state %d", traceId(this), state_.load());
+        if (state_.load() == MEDIA_CONTROL_STATE_OPENED || state_.load() == MEDIA_CONTROL_STATE_PAUSED)
+            mediaDataPopOut();
+        SDK_LOG(1, logOwner(), "stream %08X : after getting first frame", traceId(this));
+        return KYVCODE_S_OKAY;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => gopSeek start %d", traceId(this), static_cast<int>(secondsOf(*time)));
+    GopIndexEntry entry;
+    bool indexMissing = false;
+    if (!storage_.findGop(secondsOf(*time), entry, indexMissing)) {
+        if (indexMissing)
+            SDK_LOG(5, logOwner(), "sh: %08X => index file open failed", traceId(this));
+        return 0;
+    }
+    if (!storage_.positionData(entry.offset))
+        return 0;
+    consumedSize_.store(entry.offset);
+    resetPlayTime(&entry.beginTime);
+    SDK_LOG(1, logOwner(), "sh: %08X => p1, playbackCurrentFrameTime.high = %d", traceId(this),
+            static_cast<int>(clock_.playbackCurrentFrameTime.high));
+    if (state_.load() == MEDIA_CONTROL_STATE_PAUSED && !showFirstFrame())
+        return KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA;
+    SDK_LOG(1, logOwner(), "sh: %08X => p2", traceId(this));
+    return KYVCODE_S_OKAY;
+}
+
+// Passes until one delivers, so that a paused stream shows the new place; bounded by the device time-out, a
+// lost connection and the abort flag, since the data may never come.
+bool RecordedMediaPlaybackStreamContext::showFirstFrame() {
+    const Deadline deadline(deviceTimeout());
+    while (mediaDataPopOut() == 0) {
+        SDK_LOG(0, logOwner(), "sh: %08X => w", traceId(this));
+        if (connectionLost_.load() == 1 || abortWait() != 0 || deadline.passed())
+            return false;
+        sleepOneMillisecond();
+    }
+    return true;
+}
+
+// ---- Events of the packet ----
+
+int RecordedMediaPlaybackStreamContext::upHandler(int32_t event, void* data, int32_t size) {
+    switch (event) {
+    case RecordedMediaPlaybackPacket::kEventBytes:
+        onData(static_cast<const char*>(data), size);
+        return 1;
+    case RecordedMediaPlaybackPacket::kEventStorageName:
+        onStorageName(static_cast<const char*>(data));
+        return 1;
+    case RecordedMediaPlaybackPacket::kEventListEnded:
+        onListEnded();
+        return 1;
+    case RecordedMediaPlaybackPacket::kEventGopRequested:
+        return onGopEntry(static_cast<const GopUrlRecord*>(data));
+    case RecordedMediaPlaybackPacket::kEventFirstGop:
+        onFirstGopTime(static_cast<const KyvTime*>(data));
+        return 1;
+    case RecordedMediaPlaybackPacket::kEventNoRecording:
+        clearKeyRequestPending();
+        return 1;
+    case RecordedMediaPlaybackPacket::kEventKeyFrame:
+        onKeyFrameComplete();
+        return 1;
+    case RecordedMediaPlaybackPacket::kEventPeriodComplete:
+        onTotalSize(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data)));
+        return 1;
+    case RecordedMediaPlaybackPacket::kEventDisconnected:
+        connectionLost_.store(1);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+void RecordedMediaPlaybackStreamContext::onData(const char* data, int32_t size) {
+    if (keyMode())
+        return;
+    if (storage_.hasDataWriter() && !gopsInMemory() && data != nullptr && size > 0) {
+        bool flushFailed = false;
+        if (!storage_.appendData(data, static_cast<size_t>(size), flushFailed)) {
+            if (flushFailed)
+                SDK_LOG(5, logOwner(), "stream %08X flush error", traceId(this));
+            else
+                SDK_LOG(5, logOwner(), "stream %08X write data error", traceId(this));
+        }
+    }
+    if (state_.load() != MEDIA_CONTROL_STATE_OPENING)
+        return;
+    const KyvTime& current = clock_.playbackCurrentFrameTime;
+    const bool queueServesElsewhere = gopsInMemory() && (current.high != 0 || current.low != 0) &&
+                                      secondsOf(current) != secondsOf(gopSeekTime_);
+    if (!queueServesElsewhere) {
+        const KyvTime seekTime = gopSeekTime_;
+        gopSeek(&seekTime);
+    }
+    SDK_LOG(1, logOwner(), "Change state to OPEND after first frame data comes");
+    setState(MEDIA_CONTROL_STATE_OPENED);
+}
+
+void RecordedMediaPlaybackStreamContext::onStorageName(const char* name) {
+    if (keyMode() || gopsInMemory() || name == nullptr)
+        return;
+    storageBaseName_ = name;
+    const int opened = storage_.create(current_.path, storageBaseName_);
+    if ((opened & GopStorageFiles::kData) == 0)
+        SDK_LOG(5, logOwner(), "sh: %08X => data file open error", traceId(this));
+    if ((opened & GopStorageFiles::kIndex) == 0)
+        SDK_LOG(5, logOwner(), "sh: %08X => index file open error", traceId(this));
+    else
+        mediaFileOffset_.store(0);
+}
+
+void RecordedMediaPlaybackStreamContext::onListEnded() {
+    int64_t end = 0;
+    if (PlayClock::toMicroseconds(lastGopEndTime_, end))
+        current_.beginTime = PlayClock::fromMicroseconds(lastGopEndTime_.type, end + 1);
+    openMedia(dataRequestType_, "PB", 1);
+}
+
+int RecordedMediaPlaybackStreamContext::onGopEntry(const GopUrlRecord* entry) {
+    if (keyMode())
+        return entry != nullptr ? onKeyFrameList(*entry) : 1;
+    if (!gopsInMemory() && !storage_.hasIndex()) {
+        SDK_LOG(5, logOwner(), "sh: %08X => recordIndexFile is not open!!!", traceId(this));
+        return 0;
+    }
+    if (entry == nullptr)
+        return 0;
+    if (!gopsInMemory())
+        storage_.appendIndex(GopIndexEntry{entry->beginTime, entry->endTime, mediaFileOffset_.load()});
+    mediaFileOffset_ += static_cast<uint32_t>(std::strtoul(entry->gopSize.c_str(), nullptr, 10));
+    lastGopEndTime_ = entry->endTime;
+    return 1;
+}
+
+void RecordedMediaPlaybackStreamContext::restartClockAt(const KyvTime& time) {
+    const KyvTime now = clock_.now();
+    clock_.scratchNow = clock_.scratchNow2 = clock_.playStartTime = clock_.pauseStartTime = now;
+    clock_.playbackCurrentFrameTime = clock_.playbackFirstFrameTime = time;
+    lastRequestedKeyTime_ = KyvTime{0, 0, 0};
+}
+
+int RecordedMediaPlaybackStreamContext::onKeyFrameList(const GopUrlRecord& entry) {
+    const int32_t mode = keyFrameSubMode_.load();
+    if (state_.load() == MEDIA_CONTROL_STATE_PAUSED && (mode == KEY_FRAME_MODE_SET_SPEED || mode == KEY_FRAME_MODE_SEEK)) {
+        SDK_LOG(1, logOwner(), "sh: %08X => request frame due to pause", traceId(this));
+        KyvTime begin = entry.beginTime;
+        const int answer = packet_ != nullptr ? packet_->sendCommand(RecordedMediaPlaybackPacket::kSeek, &begin, 0) : 0;
+        if (answer == KYVCODE_E_NETWORK_CONNECT_FAILED)
+            return answer;
+        if (answer == 1) {
+            restartClockAt(packet_->gopRecord().beginTime);
+            std::printf("pkt %08X => High 1 : %u\n", traceId(packet_), clock_.playbackCurrentFrameTime.high);
+            std::printf("pkt %08X => Low  1 : %u\n", traceId(packet_), clock_.playbackCurrentFrameTime.low);
+            SDK_LOG(1, logOwner(), "request new key frame successfully at time %d.%06d",
+                    static_cast<int>(secondsOf(clock_.playbackCurrentFrameTime)),
+                    static_cast<int>(getTimeMicroseconds(clock_.playbackCurrentFrameTime)));
+        }
+        keyFrameComplete_.store(1);
+        return 1;
+    }
+    std::printf("pkt %08X => High 2 : %u\n", traceId(packet_), entry.beginTime.high);
+    std::printf("pkt %08X => Low  2 : %u\n", traceId(packet_), entry.beginTime.low);
+    std::printf("pkt %08X => getState() : %d\n", traceId(packet_), state_.load());
+    restartClockAt(entry.beginTime);
+    keyFrameArrivedTime_ = entry.beginTime;
+    newKeyFrameArrived_.store(1);
+    clearKeyRequestPending();
+    std::printf("currnt frame %d\n", static_cast<int>(secondsOf(clock_.playbackCurrentFrameTime)));
+    keyFrameComplete_.store(1);
+    return 1;
+}
+
+void RecordedMediaPlaybackStreamContext::onFirstGopTime(const KyvTime* time) {
+    if (time != nullptr && state_.load() == MEDIA_CONTROL_STATE_OPENING)
+        gopSeekTime_ = *time;
+}
+
+// Waits until the media control thread has acknowledged the requested state, bounded like every wait.
+void RecordedMediaPlaybackStreamContext::waitWhileRequested(int32_t wanted) {
+    const Deadline deadline(deviceTimeout());
+    while (state_.load() != wanted && abortWait() == 0 && !deadline.passed()) {
+        if (connectionLost_.load() == 1)
+            return;
+        sleepOneMillisecond();
+    }
+}
+
+void RecordedMediaPlaybackStreamContext::onKeyFrameComplete() {
+    SDK_LOG(1, logOwner(), "sh: %08X f complete", traceId(this));
+    keyFrameComplete_.store(1);
+    switch (state_.load()) {
+    case MEDIA_CONTROL_STATE_PAUSED:
+    case MEDIA_CONTROL_STATE_PLAYING:
+        switch (keyFrameSubMode_.load()) {
+        case KEY_FRAME_MODE_SEEK:
+            SDK_LOG(1, logOwner(), "Key frame data pop out in pause state");
+            std::printf("pkt %08X => KEY_FRAME_MODE_SEEK : KEY FINISHED 1\n", traceId(packet_));
+            mediaDataPopOut();
+            break;
+        case KEY_FRAME_MODE_SET_SPEED:
+            std::printf("pkt %08X => KEY_FRAME_MODE_SET_SPEED : KEY FINISHED\n", traceId(packet_));
+            break;
+        default:
+            return;
+        }
+        break;
+    case MEDIA_CONTROL_STATE_PAUSE_REQUESTED:
+    case MEDIA_CONTROL_STATE_STOP_REQUESTED: {
+        const bool pausing = state_.load() == MEDIA_CONTROL_STATE_PAUSE_REQUESTED;
+        waitWhileRequested(pausing ? MEDIA_CONTROL_STATE_PAUSED : MEDIA_CONTROL_STATE_STOPPED);
+        if (connectionLost_.load() == 1)
+            return;
+        if (pausing) {
+            std::printf("pkt %08X => KEY_FRAME_MODE_SEEK : KEY FINISHED 2\n", traceId(packet_));
+            mediaDataPopOut();
+        }
+        break;
+    }
+    case MEDIA_CONTROL_STATE_PLAY_REQUESTED:
+        if (waitForState(deviceTimeout(), 0) == KYVCODE_E_NETWORK_CONNECT_FAILED)
+            return;
+        break;
+    default:
+        break;
+    }
+    clearKeyRequestPending();
+}
+
+void RecordedMediaPlaybackStreamContext::onTotalSize(uint32_t total) {
+    downloadTotalSize_.store(total);
+    const int32_t state = state_.load();
+    if (!keyMode()) {
+        SDK_LOG(1, logOwner(), "sh: %08X => set download size %d", traceId(this), static_cast<int>(total));
+        if (total == 0 && state == MEDIA_CONTROL_STATE_OPENING) {
+            setState(MEDIA_CONTROL_STATE_NO_DATA);
+            clock_.currentPlayTime = clock_.zero();
+        }
+        return;
+    }
+    if (total != 0 || (state != MEDIA_CONTROL_STATE_PAUSED && state != MEDIA_CONTROL_STATE_PLAYING))
+        return;
+    setState(MEDIA_CONTROL_STATE_PAUSED);
+    clearKeyRequestPending();
+    clock_.currentPlayTime = clock_.zero();
+    std::memset(&emptyRecord_, 0, sizeof emptyRecord_);
+    if (KyvPlaybackMediaCallback callback = mediaCallback_.load())
+        callback(this, open_.userData, &emptyRecord_);
+}
+
+// ---- Delivery pass ----
+
+void RecordedMediaPlaybackStreamContext::deliver(KyvFramePackageHeader* record) {
+    if (KyvPlaybackMediaCallback callback = mediaCallback_.load())
+        callback(this, current_.userData, record);
+}
+
+int RecordedMediaPlaybackStreamContext::noFrame(int result, bool logged) {
+    if (logged)
+        SDK_LOG(0, logOwner(), "ret: %d, no media get: %08x", result, traceId(this));
+    std::memset(&emptyRecord_, 0, sizeof emptyRecord_);
+    deliver(&emptyRecord_);
+    sleepOneMillisecond();
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::mediaDataPopOut() {
+    MediaFrameEntry* decodeEntry = nullptr;
+    uint8_t* record = nullptr;
+    const bool fromQueue = keyMode() || gopsInMemory();
+    const int found = keyMode() ? popKeyFrame(decodeEntry, record)
+                      : fromQueue ? popFromQueue(decodeEntry, record)
+                                  : popFromStorage(decodeEntry, record);
+    if (record == nullptr)
+        return found;
+    const KyvTime time = recordTime(record, kFrameHeaderLayout32);
+    const int result = giveOut(record, decodeEntry);
+    if (fromQueue && packet_ != nullptr) {
+        if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SEEK)
+            keyFrameTime_ = time;
+        SDK_LOG(0, logOwner(), "resetMediaBuffer encoded buf: sec = %d, usec = %d", static_cast<int>(secondsOf(time)),
+                static_cast<int>(getTimeMicroseconds(time)));
+        packet_->resetMediaBuffer(RecordedMediaPlaybackPacket::kReceivedQueue, time);
+    }
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::popFromQueue(MediaFrameEntry*& decodeEntry, uint8_t*& record) {
+    if (packet_ == nullptr)
+        return noFrame(0, true);
+    MediaFrameEntry* first = packet_->peekFrameEntryFromQueue();
+    SDK_LOG(0, logOwner(), "sh %08X, get first frame %08X", traceId(this), traceId(first));
+    if (isTimeUpForDisplay(first != nullptr ? &first->time : nullptr) == 0 && deliverWithoutWaiting_.load() == 0)
+        return noFrame(0, true);
+    if (decodedQueue()) {
+        decodeEntry = packet_->findAvailableMediaFrameEntry();
+        SDK_LOG(0, logOwner(), "sh %08X, get decode entry %08X ", traceId(this), traceId(decodeEntry));
+        if (decodeEntry == nullptr)
+            return 0;
+    }
+    const int taken = packet_->getFrameFromQueue(&record, RecordedMediaPlaybackPacket::kReceivedQueue);
+    if (taken != KYVCODE_S_OKAY || record == nullptr) {
+        record = nullptr;
+        return noFrame(KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA, true);
+    }
+    consumedSize_ += recordTotal(record);
+    return 1;
+}
+
+int RecordedMediaPlaybackStreamContext::popFromStorage(MediaFrameEntry*& decodeEntry, uint8_t*& record) {
+    if (packet_ != nullptr && decodedQueue()) {
+        decodeEntry = packet_->findAvailableMediaFrameEntry();
+        if (decodeEntry == nullptr)
+            return noFrame(0, true);
+    }
+    uint32_t position = consumedSize_.load();
+    if (getFrameFromStorage(&record, &position) != 1) {
+        record = nullptr;
+        return noFrame(0, true);
+    }
+    consumedSize_.store(position);
+    return 1;
+}
+
+int RecordedMediaPlaybackStreamContext::popKeyFrame(MediaFrameEntry*& decodeEntry, uint8_t*& record) {
+    MediaFrameEntry* first = packet_ != nullptr ? packet_->peekFrameEntryFromQueue() : nullptr;
+    SDK_LOG(0, logOwner(), "first frame entry = %08X", traceId(first));
+    if (first == nullptr)
+        return 0;
+    if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SET_SPEED && isKeyFrameDue(first->time) == 0)
+        return 0;
+    if (first->time.high == 0 && first->time.low == 0)
+        return 0;
+    clock_.playbackCurrentFrameTime = first->time;
+    std::printf("pkt %08X => High 3 : %u\n", traceId(packet_), first->time.high);
+    std::printf("pkt %08X => Low  3 : %u\n", traceId(packet_), first->time.low);
+    decodeEntry = packet_->findAvailableMediaFrameEntry();
+    if (decodeEntry == nullptr)
+        return noFrame(0, false);
+    if (packet_->getFrameFromQueue(&record, RecordedMediaPlaybackPacket::kReceivedQueue) != KYVCODE_S_OKAY ||
+        record == nullptr) {
+        record = nullptr;
+        return noFrame(KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA, false);
+    }
+    return 1;
+}
+
+int RecordedMediaPlaybackStreamContext::giveOut(uint8_t* record, MediaFrameEntry* decodeEntry) {
+    const uint32_t type = recordType(record);
+    const uint32_t flags = current_.flags;
+    const bool audio = (type & kTypeMask) == KYV_FRAME_TYPE_AUDIO;
+    const bool decodeVideo = isVideo(type) && (flags & KYV_PLAYBACK_FLAG_DECODE_VIDEO) != 0;
+    const bool decodeAudio = audio && (flags & KYV_PLAYBACK_FLAG_DECODE_AUDIO) != 0 && audioSwitch_.load() != 0;
+    SDK_LOG(0, logOwner(), "ret: %d, GOP media type: %d", 1, static_cast<int>(type));
+    if ((decodeVideo || decodeAudio) && packet_ != nullptr) {
+        int result = 0;
+        if (decodedQueue()) {
+            result = packet_->decodeFrameAndPushToQueue(record, decodeEntry,
+                                                        reinterpret_cast<intptr_t>(current_.userData));
+            SDK_LOG(0, logOwner(), "==> decode frame result %d, type:%d, no:%d", result, static_cast<int>(type),
+                    record[kPrefixSize + offsetof(FrameHeader32, sequence)]);
+        } else {
+            result = packet_->decodeFrameOnly(record, &decodedRecord_);
+            if (result == 1) {
+                if (decodeVideo)
+                    noteVideoTime(record);
+                deliver(reinterpret_cast<KyvFramePackageHeader*>(decodedRecord_));
+            }
+        }
+        return result == 1 ? static_cast<int>(type) : result;
+    }
+    if (audio && audioSwitch_.load() == 0) {
+        SDK_LOG(0, logOwner(), "sh: %08X => NA- ", traceId(this));
+        return 0;
+    }
+    // The data field, an offset from the header, becomes the data's address.
+    uint8_t* header = record + kPrefixSize;
+    void* address = header + read32(header, offsetof(FrameHeader32, dataOffset));
+    std::memcpy(header + offsetof(FrameHeader32, dataOffset), &address, sizeof address);
+    if (isVideo(type))
+        noteVideoTime(record);
+    deliver(reinterpret_cast<KyvFramePackageHeader*>(record));
+    return static_cast<int>(type);
+}
+
+void RecordedMediaPlaybackStreamContext::noteVideoTime(const uint8_t* record) {
+    std::lock_guard lock(stateLock_);
+    lastVideoTime_ = recordTime(record, kFrameHeaderLayout32);
+}
+
+int RecordedMediaPlaybackStreamContext::OutputEndPacket() {
+    if (keyMode())
+        return 0;
+    const uint32_t consumed = consumedSize_.load();
+    const uint32_t total = downloadTotalSize_.load();
+    SDK_LOG(0, logOwner(), "sh: %08X => popSize %u, totalSize %u", traceId(this), consumed, total);
+    if (total == 0 || consumed < total || !endFrameEntry_.buffer)
+        return 0;
+    KyvFramePackageHeader* end = endRecord();
+    if (decodedQueue() && packet_ != nullptr) {
+        end->header.frameType = KYV_FRAME_TYPE_END;
+        setState(MEDIA_CONTROL_STATE_PAUSED);
+        endFrameEntry_.state = MediaFrameEntry::kInUse;
+        endFrameEntry_.type = KYV_FRAME_TYPE_END;
+        packet_->decodedQueue().pushFrameEntry(&endFrameEntry_);
+        std::printf("sh: %08X => complete and send out end, popSize %u, totalSize %u\n", traceId(this), consumed, total);
+    } else {
+        setState(MEDIA_CONTROL_STATE_PAUSED);
+        end->header.frameType = KYV_FRAME_TYPE_END;
+        deliver(end);
+    }
+    std::printf("MEDIA_CONTROL_STATE_PLAYED_END\n");
+    consumedSize_.store(0);
+    downloadTotalSize_.store(0);
+    playedToEnd_.store(1);
+    return 1;
+}
+
+// ---- Stored frames ----
+
+void RecordedMediaPlaybackStreamContext::passOverBadRecord(long start, long length) {
+    FILE* file = storage_.dataReader();
+    uint32_t next = 0;
+    if (storage_.nextGopOffset(static_cast<uint32_t>(start), next) && static_cast<long>(next) <= length) {
+        SDK_LOG(4, logOwner(), "sh: %08X => bad record at %ld, go on at %u", traceId(this), start, next);
+        std::fseek(file, static_cast<long>(next), SEEK_SET);
+        return;
+    }
+    // After the last GOP: the data ends here.
+    SDK_LOG(4, logOwner(), "sh: %08X => bad record at %ld ends the data", traceId(this), start);
+    std::fseek(file, 0, SEEK_END);
+    const uint32_t total = downloadTotalSize_.load();
+    if (total != 0)
+        consumedSize_.store(total);
+}
+
+int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, uint32_t* position) {
+    FILE* file = storage_.dataReader();
+    if (record == nullptr || position == nullptr)
+        return 0;
+    if (file == nullptr || !frameBuffer_) {
+        SDK_LOG(5, logOwner(), "sh: %08X => data file is not open!!!", traceId(this));
+        return 0;
+    }
+    const FrameHeaderLayout& layout = FrameHeaderLayout::of(device_.is64BitServer == 1);
+    const uint32_t head = kPrefixSize + layout.headerSize;
+    std::memset(frameBuffer_.get(), 0, kNarrowRecordHead);
+    std::unique_lock lock(storage_.fileLock());
+    const long start = std::ftell(file);
+    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) {
+        SDK_LOG(4, logOwner(), "sh: %08X => read media data error, errno = %d", traceId(this), errno);
+        return 0;
+    }
+    const long length = std::ftell(file);
+    std::fseek(file, start, SEEK_SET);
+    const long available = length - start;
+    if (available <= static_cast<long>(head)) {
+        SDK_LOG(0, logOwner(), "sh: %08X => wait a moment", traceId(this));
+        return 0;
+    }
+    if (std::fread(frameBuffer_.get(), 1, head, file) != head) {
+        SDK_LOG(4, logOwner(), "sh: %08X => read size error", traceId(this));
+        std::fseek(file, start, SEEK_SET);
+        return 0;
+    }
+    uint8_t* buffer = frameBuffer_.get();
+    if (!RecordedMediaPlaybackPacket::recordIsSane(buffer, layout)) {
+        passOverBadRecord(start, length);
+        return 0;
+    }
+    const uint32_t total = recordTotal(buffer);
+    const uint32_t download = downloadTotalSize_.load();
+    const bool whole = download == 0 ? total < available
+                       : static_cast<long>(download) == length ? total <= available
+                                                                : true;
+    if (!whole) {
+        SDK_LOG(0, logOwner(), "sh: %08X => wait a moment", traceId(this));
+        std::fseek(file, start, SEEK_SET);
+        return 0;
+    }
+    const KyvTime time = recordTime(buffer, layout);
+    if (isTimeUpForDisplay(&time) != 1) {
+        std::fseek(file, start, SEEK_SET);
+        return 0;
+    }
+    const uint32_t type = recordType(buffer);
+    SDK_LOG(0, logOwner(), "sh: %08X => sn = %d | ty = %d | pbCurFT = %d", traceId(this),
+            buffer[kPrefixSize + offsetof(FrameHeader32, sequence)], static_cast<int>(type),
+            static_cast<int>(secondsOf(time)));
+    const uint16_t channel = read16(buffer, kPrefixSize);
+    if (channel != static_cast<uint16_t>(current_.cameraId)) {
+        // The record's sizes were checked: the whole of it is passed over, whatever its type.
+        if (std::fseek(file, static_cast<long>(total - head), SEEK_CUR) != 0)
+            SDK_LOG(4, logOwner(), "sh: %08X => forward frame error", traceId(this));
+        if (type != KYV_FRAME_TYPE_KEY && type != KYV_FRAME_TYPE_PREDICTED && type != KYV_FRAME_TYPE_AUDIO &&
+            type != KYV_FRAME_TYPE_POS)
+            std::printf("the camera id is not correct. camera id %d, media type %d\n", channel, static_cast<int>(type));
+        SDK_LOG(4, logOwner(), "sh: %08X => ch %d is wrong!", traceId(this), channel);
+        return 0;
+    }
+    if (total > frameBufferSize_) {
+        std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[total]);
+        if (!grown) {
+            std::fseek(file, start, SEEK_SET);
+            return 0;
+        }
+        std::memcpy(grown.get(), buffer, head);
+        frameBuffer_ = std::move(grown);
+        frameBufferSize_ = total;
+        buffer = frameBuffer_.get();
+    }
+    if (std::fread(buffer + head, 1, total - head, file) != total - head) {
+        SDK_LOG(4, logOwner(), "sh: %08X => frame data eof or error", traceId(this));
+        std::fseek(file, start, SEEK_SET);
+        return 0;
+    }
+    if (device_.is64BitServer == 1)
+        RecordedMediaPlaybackPacket::adjustFrameBy64Bits(buffer);
+    *record = buffer;
+    *position = static_cast<uint32_t>(std::ftell(file));
+    return 1;
+}
+
+// ---- Key-frame requests ----
+
+int RecordedMediaPlaybackStreamContext::requestNextKeyFrame() {
+    if (!keyMode())
+        return 0;
+    if (!takeKeyRequest())
+        return 0;
+    if (keyFrameComplete_.load() == 0) {
+        SDK_LOG(1, logOwner(), "No key frame received completely");
+        keyFrameComplete_.store(1);
+        clearKeyRequestPending();
+        return 0;
+    }
+    keyFrameComplete_.store(0);
+    if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SNAPSHOT)
+        return 1;
+    if (state_.load() == MEDIA_CONTROL_STATE_PAUSED) {
+        keyFrameComplete_.store(1);
+        clearKeyRequestPending();
+        return 0;
+    }
+    clock_.scratchNow = clock_.now();
+    if (newKeyFrameArrived_.load() == 1) {
+        keyFrameTime_ = keyFrameArrivedTime_;
+        std::printf("pkt %08X => new key frame come in (%u, %u)\n", traceId(packet_), keyFrameTime_.high,
+                    keyFrameTime_.low);
+        lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
+    } else {
+        keyFrameTime_ = clock_.moved(clock_.playbackCurrentFrameTime, keyStepSeconds());
+    }
+    newKeyFrameArrived_.store(0);
+    if (sameTime(keyFrameTime_, lastRequestedKeyTime_)) {
+        keyFrameComplete_.store(1);
+        clearKeyRequestPending();
+        return 0;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => Request key frame: speed %d, new key frame time %d.%06d", traceId(this),
+            clock_.speed, static_cast<int>(secondsOf(keyFrameTime_)), static_cast<int>(getTimeMicroseconds(keyFrameTime_)));
+    KyvTime requested = keyFrameTime_;
+    const int answer = packet_ != nullptr ? packet_->sendCommand(RecordedMediaPlaybackPacket::kNextKeyFrame, &requested, 0) : 0;
+    return answerKeyRequest(answer);
+}
+
+// 2^speed seconds (one second at negative speeds) in the play direction.
+int64_t RecordedMediaPlaybackStreamContext::keyStepSeconds() const {
+    const int64_t step = clock_.speed > 0 ? int64_t{1} << clock_.speed : 1;
+    return clock_.direction == 0 ? step : -step;
+}
+
+int RecordedMediaPlaybackStreamContext::answerKeyRequest(int answer) {
+    switch (answer) {
+    case 0:
+        std::printf("failed\n");
+        keyFrameComplete_.store(1);
+        clock_.scratchNow = clock_.now();
+        lastRequestedKeyTime_ = KyvTime{0, 0, 0};
+        std::printf("requestNextKeyFrame::sh: %08X => Request next key fail: state not ready, Key Frame Time=%d.%06d\n",
+                    traceId(this), static_cast<int>(secondsOf(keyFrameTime_)),
+                    static_cast<int>(getTimeMicroseconds(keyFrameTime_)));
+        setState(MEDIA_CONTROL_STATE_PAUSED);
+        clearKeyRequestPending();
+        return 0;
+    case RecordedMediaPlaybackPacket::kGopStopped:
+        std::printf("stop\n");
+        SDK_LOG(1, logOwner(), "requestNextKeyFrame user stop");
+        keyFrameComplete_.store(1);
+        clearKeyRequestPending();
+        return 0;
+    case RecordedMediaPlaybackPacket::kNotFoundInMiddle:
+        lastRequestedKeyTime_ = KyvTime{0, 0, 0};
+        clock_.playbackCurrentFrameTime = clock_.moved(clock_.playbackCurrentFrameTime, keyStepSeconds());
+        SDK_LOG(1, logOwner(), "sh: %08X => Request next key fail: not found int the middle", traceId(this));
+        keyFrameComplete_.store(1);
+        clearKeyRequestPending();
+        return 0;
+    case RecordedMediaPlaybackPacket::kNotFoundAtEdge:
+        return openNextKeyFrameList();
+    default:
+        lastRequestedKeyTime_ = keyFrameTime_;
+        return 1;
+    }
+}
+
+int RecordedMediaPlaybackStreamContext::openNextKeyFrameList() {
+    SDK_LOG(1, logOwner(), "sh: %08X => Request next key fail: not found in the end", traceId(this));
+    setRequestWindow(clock_.direction, keyFrameTime_);
+    resetPacket();
+    SDK_LOG(1, logOwner(), "requestNextKeyFrame(): open new media at time %d.%06d",
+            static_cast<int>(secondsOf(keyFrameTime_)), static_cast<int>(getTimeMicroseconds(keyFrameTime_)));
+    const int opened = openMedia("K", "PB", 1);
+    if (opened == KYVCODE_E_NETWORK_CONNECT_FAILED || opened == 0) {
+        if (opened == 0)
+            SDK_LOG(5, logOwner(), "sh: %08X => Request next key fail: open media failed", traceId(this));
+        keyFrameComplete_.store(1);
+        clearKeyRequestPending();
+        return opened;
+    }
+    newKeyFrameArrived_.store(1);
+    keyFrameComplete_.store(1);
+    SDK_LOG(1, logOwner(), "requestNextKeyFrame(): successully opened and reset playbackCurrentFrameTime %d.%06d",
+            static_cast<int>(secondsOf(clock_.playbackCurrentFrameTime)),
+            static_cast<int>(getTimeMicroseconds(clock_.playbackCurrentFrameTime)));
+    return 0;
+}
+
+} // namespace Quor

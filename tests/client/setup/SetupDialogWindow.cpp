@@ -1,0 +1,51 @@
+// Shows a setup dialog as a program of its own, for the checks that look at a real window: prints the
+// dialog's geometry as "x y width height", runs until its standard input ends, then ends the connection
+// manager the dialog started.
+#include "core/DVRConnectManager.h"
+#include "setup/UiSetupBaseDialog.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void endConnectionManager() {
+    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
+    if (manager == nullptr) {
+        return;
+    }
+    DVRConnectManager::returnInstance();
+    manager->close();
+    manager->wait();
+    delete manager;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        UiSetupBaseDialog dialog(nullptr, "Recorder");
+        dialog.setGeometry(200, 150, 400, 300);
+        dialog.show();
+        QApplication::processEvents();
+        const QRect place = dialog.geometry();
+        std::printf("%d %d %d %d\n", place.x(), place.y(), place.width(), place.height());
+        std::fflush(stdout);
+        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
+            char buffer[64];
+            if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+                input.setEnabled(false);
+                QApplication::quit();
+            }
+        });
+        status = QApplication::exec();
+    }
+    endConnectionManager();
+    return status;
+}

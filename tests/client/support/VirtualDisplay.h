@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace testsupport {
+
+// An X server of its own on a free display (Xvfb -displayfd) while it lives, and the environment in which a
+// Qt program under the sanitizers draws on it.
+class VirtualDisplay {
+public:
+    // size as Xvfb takes it, e.g. "1280x720x24"
+    explicit VirtualDisplay(const QString& size);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // False when the server did not start.
+    bool isRunning() const { return !name_.isEmpty(); }
+    // ":<number>"
+    const QString& name() const { return name_; }
+    // The caller's environment with DISPLAY set, the X platform chosen, and the sanitizers told about the
+    // X and D-Bus libraries (leaksFile: LeakSanitizer suppressions, may be empty).
+    QProcessEnvironment environment(const QString& leaksFile) const;
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+} // namespace testsupport
