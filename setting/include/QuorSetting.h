@@ -247,6 +247,186 @@ _Static_assert(sizeof(NetworkAdvancedBlock) == 180, "NetworkAdvancedBlock is 180
 _Static_assert(sizeof(NetworkSettingRecord) == 1348, "NetworkSettingRecord is 1348 bytes");
 #endif
 
+/* The language and video format (setting 1300001): `language` indexes the client's language list;
+ * `videoFormat` 0 NTSC, other values PAL. */
+typedef struct LanguageVideoBlock {
+    int32_t language;
+    int32_t videoFormat;
+} LanguageVideoBlock;
+
+/* The time server (setting 1300002): `autoSyncPeriod` and `timeZone` index the client's lists. */
+typedef struct TimeServerBlock {
+    int32_t autoSync;
+    int32_t autoSyncPeriod;
+    char serverName[32];
+    int32_t timeZone;
+} TimeServerBlock;
+
+/* Daylight time (setting 1300003): `mode` 0 starts and ends by date and time, other values by month, week
+ * and weekday; months, weeks and weekdays index the client's lists. */
+typedef struct DaylightTimeBlock {
+    int32_t enabled;
+    int32_t mode;
+    KyvTime startTime;
+    KyvTime endTime;
+    int32_t startMonth;
+    int32_t startWeek;
+    int32_t startWeekday;
+    int32_t startHour;
+    int32_t endMonth;
+    int32_t endWeek;
+    int32_t endWeekday;
+    int32_t endHour;
+    int32_t biasHours;
+    int32_t biasMinutes;
+} DaylightTimeBlock;
+
+/* The user the recorder logs in at start (setting 1300004). */
+typedef struct AutoLoginBlock {
+    int32_t enabled;
+    char userName[32];
+} AutoLoginBlock;
+
+/* Playback and display options (setting 1300005); `k54t60` is read only, `posDisplayTime` in seconds. */
+typedef struct SystemAdvanceBlock {
+    int32_t playbackMode;
+    int32_t dateFormat;
+    int32_t autoScanPeriod;
+    int32_t k54t60;
+    int32_t temperatureUnit;
+    int32_t posDisplayTime;
+} SystemAdvanceBlock;
+
+/* One holiday (setting 1310002, the entries of 1310000 and 1310001, action 61); `id` -1 for a free entry.
+ * A holiday is given by `date` or by the four numbers of `weeklyRule`. */
+typedef struct HolidayEntry {
+    int32_t id;
+    int32_t k70t41;
+    int32_t k120;
+    char name[32];
+    KyvTime date;
+    int32_t weeklyRule[4];
+} HolidayEntry;
+
+/* Where backups go (setting 1320001). */
+typedef struct BackupTargetBlock {
+    char savePath[256];
+    int32_t includePlayer;
+    int32_t deleteRecordFilesAfterBackup;
+} BackupTargetBlock;
+
+/* The backup schedule (setting 1320000): the target and the week table of 1320002. */
+typedef struct BackupScheduleBlock {
+    BackupTargetBlock target;
+    WeekHourTable schedule;
+} BackupScheduleBlock;
+
+/* One point-of-sale device (setting 1410002, the entries of 1410000 and 1410001, action 63); `id` -1 for a
+ * free entry. `port` is the serial port index of a local device and the TCP port of a remote one;
+ * `channels` holds 1 for each of the first `channelCount` cameras (at most 36) the device maps to; `remote`
+ * 0 local, 1 remote; `remotePortChoice` 0 local, else the remote port choice + 1. */
+typedef struct PosDeviceRecord {
+    int32_t id;
+    char name[32];
+    char protocol[32];
+    int32_t skipLines;
+    int32_t k42;
+    int32_t port;
+    int32_t baudRate;
+    int32_t channelCount;
+    int32_t channels[36];
+    int32_t filterCount;
+    char filters[8][256];
+    int32_t remote;
+    int32_t remotePortChoice;
+    char remoteAddress[512];
+} PosDeviceRecord;
+
+/* The sensors (1420001) or relays (1430001) of a recorder, and of a camera (2121001, 2122001): `count`
+ * points, each with a word and a name. */
+typedef struct AlarmIoPoints {
+    int32_t count;
+    int32_t k38[96];
+    char names[96][128];
+} AlarmIoPoints;
+
+/* The texts of each sensor (1420002) or relay (1430002). */
+typedef struct AlarmIoTexts {
+    int32_t count;
+    char cardNumbers[96][32];
+    char inputNumbers[96][32];
+    char descriptions[96][256];
+} AlarmIoTexts;
+
+/* The sensors (1420000) or relays (1430000) with their texts. */
+typedef struct AlarmIoSettings {
+    AlarmIoPoints points;
+    AlarmIoTexts texts;
+} AlarmIoSettings;
+
+/* The POS device table and the seconds POS text stays on screen (setting 1410000); the head of
+ * PosAndAlarmIoRecord. */
+typedef struct PosDeviceTableRecord {
+    SettingListHeader posDevices;
+    int32_t posDisplayTime;
+} PosDeviceTableRecord;
+
+/* The POS devices and the recorder's alarm inputs and outputs (setting 1400000). */
+typedef struct PosAndAlarmIoRecord {
+    SettingListHeader posDevices;
+    int32_t posDisplayTime;
+    AlarmIoSettings sensors;
+    AlarmIoSettings relays;
+} PosAndAlarmIoRecord;
+
+/* The general settings of a recorder (setting 1300000); `holidays` heads a table of HolidayEntry. */
+typedef struct SystemConfigurationRecord {
+    LanguageVideoBlock languageVideo;
+    TimeServerBlock timeServer;
+    DaylightTimeBlock daylightTime;
+    AutoLoginBlock autoLogin;
+    SystemAdvanceBlock systemAdvance;
+    SettingListHeader holidays;
+    BackupScheduleBlock backup;
+} SystemConfigurationRecord;
+
+/* The whole system settings of a recorder (setting 1000000): storage, network, general configuration, POS
+ * devices and alarm inputs and outputs. */
+typedef struct WholeSystemRecord {
+    StorageRecord storage;
+    NetworkSettingRecord network;
+    SystemConfigurationRecord configuration;
+    PosAndAlarmIoRecord posAndAlarmIo;
+} WholeSystemRecord;
+
+#ifdef __cplusplus
+static_assert(sizeof(LanguageVideoBlock) == 8, "LanguageVideoBlock is two words");
+static_assert(sizeof(TimeServerBlock) == 44, "TimeServerBlock is 44 bytes");
+static_assert(sizeof(DaylightTimeBlock) == 72, "DaylightTimeBlock is 72 bytes");
+static_assert(sizeof(AutoLoginBlock) == 36, "AutoLoginBlock is 36 bytes");
+static_assert(sizeof(SystemAdvanceBlock) == 24, "SystemAdvanceBlock is six words");
+static_assert(sizeof(HolidayEntry) == 72, "HolidayEntry is 72 bytes");
+static_assert(sizeof(BackupTargetBlock) == 264, "BackupTargetBlock is 264 bytes");
+static_assert(sizeof(BackupScheduleBlock) == 4016, "BackupScheduleBlock is 4016 bytes");
+static_assert(sizeof(PosDeviceRecord) == 2804, "PosDeviceRecord is 2804 bytes");
+static_assert(sizeof(AlarmIoPoints) == 12676, "AlarmIoPoints is 12676 bytes");
+static_assert(sizeof(AlarmIoTexts) == 30724, "AlarmIoTexts is 30724 bytes");
+static_assert(sizeof(AlarmIoSettings) == 43400, "AlarmIoSettings is 43400 bytes");
+#else
+_Static_assert(sizeof(LanguageVideoBlock) == 8, "LanguageVideoBlock is two words");
+_Static_assert(sizeof(TimeServerBlock) == 44, "TimeServerBlock is 44 bytes");
+_Static_assert(sizeof(DaylightTimeBlock) == 72, "DaylightTimeBlock is 72 bytes");
+_Static_assert(sizeof(AutoLoginBlock) == 36, "AutoLoginBlock is 36 bytes");
+_Static_assert(sizeof(SystemAdvanceBlock) == 24, "SystemAdvanceBlock is six words");
+_Static_assert(sizeof(HolidayEntry) == 72, "HolidayEntry is 72 bytes");
+_Static_assert(sizeof(BackupTargetBlock) == 264, "BackupTargetBlock is 264 bytes");
+_Static_assert(sizeof(BackupScheduleBlock) == 4016, "BackupScheduleBlock is 4016 bytes");
+_Static_assert(sizeof(PosDeviceRecord) == 2804, "PosDeviceRecord is 2804 bytes");
+_Static_assert(sizeof(AlarmIoPoints) == 12676, "AlarmIoPoints is 12676 bytes");
+_Static_assert(sizeof(AlarmIoTexts) == 30724, "AlarmIoTexts is 30724 bytes");
+_Static_assert(sizeof(AlarmIoSettings) == 43400, "AlarmIoSettings is 43400 bytes");
+#endif
+
 /* Reads the setting (for a group id, its members) from the recorder into `record`, the setting's record.
  * `index` points to the item index, or is null for index -1. 1 on success, 0 when the recorder did not
  * answer, 1004 for a null record or an id the library does not serve; ids outside the setting ranges read
@@ -315,8 +495,16 @@ typedef struct UserEntry {
 
 #ifdef __cplusplus
 static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
+static_assert(sizeof(UserAccountBlock) == 568, "UserAccountBlock is 568 bytes");
+static_assert(sizeof(UserRightsBlock) == 48, "UserRightsBlock is twelve words");
+static_assert(sizeof(UserTimeSpanBlock) == 28, "UserTimeSpanBlock is 28 bytes");
+static_assert(sizeof(UserRemoteAccessBlock) == 8, "UserRemoteAccessBlock is two words");
 #else
 _Static_assert(sizeof(UserEntry) == 656, "UserEntry is 656 bytes");
+_Static_assert(sizeof(UserAccountBlock) == 568, "UserAccountBlock is 568 bytes");
+_Static_assert(sizeof(UserRightsBlock) == 48, "UserRightsBlock is twelve words");
+_Static_assert(sizeof(UserTimeSpanBlock) == 28, "UserTimeSpanBlock is 28 bytes");
+_Static_assert(sizeof(UserRemoteAccessBlock) == 8, "UserRemoteAccessBlock is two words");
 #endif
 
 /* Records of the alarm family: the rules of a recorder and the blocks of one rule. Words are signed 32-bit

@@ -40,6 +40,10 @@ bool isWeekTable(ValueForm form) {
     return form == ValueForm::WeekTableRows || form == ValueForm::WeekTableCells;
 }
 
+bool takesEveryItem(ValueForm form) {
+    return isWeekTable(form) || form == ValueForm::Record;
+}
+
 WeekTableForm weekTableFormOf(ValueForm form) {
     return form == ValueForm::WeekTableRows ? WeekTableForm::Rows : WeekTableForm::Cells;
 }
@@ -128,6 +132,55 @@ void readCellList(const SettingItem& item, const SettingField& field, void* reco
         readDigitCells(item.value, cells, {count + 1, cellRoom(field)});
 }
 
+constexpr size_t kDashedNumberCount = 4;
+
+int queueDashedNumbers(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+                       const void* record) {
+    int32_t numbers[kDashedNumberCount] = {};
+    std::memcpy(numbers, at<char>(record, field), sizeof numbers);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d-%d-%d-%d", numbers[0], numbers[1], numbers[2], numbers[3]);
+    return queue.queueTextItem(header, text, field.kind, field.key);
+}
+
+void readDashedNumbers(const char* text, const SettingField& field, void* record) {
+    if (text == nullptr || std::count(text, text + std::strlen(text), '-') != kDashedNumberCount - 1)
+        return;
+    int32_t numbers[kDashedNumberCount] = {};
+    if (std::sscanf(text, "%d-%d-%d-%d", &numbers[0], &numbers[1], &numbers[2], &numbers[3]) ==
+        static_cast<int>(kDashedNumberCount))
+        std::memcpy(at<char>(record, field), numbers, sizeof numbers);
+}
+
+size_t entryCount(const SettingField& field) {
+    return (field.width - sizeof(int32_t)) / field.entryWidth;
+}
+
+int queueIndexedTexts(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+                      const void* record) {
+    const int32_t count = std::clamp(*at<int32_t>(record, field), 0, static_cast<int32_t>(entryCount(field)));
+    const char* entries = at<char>(record, field) + sizeof(int32_t);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* text = entries + field.entryWidth * static_cast<size_t>(i);
+        const std::string value(text, strnlen(text, field.entryWidth - 1));
+        const std::string key = "index=" + std::to_string(i);
+        if (int result = queue.queueTextItem(header, value.c_str(), field.kind, key.c_str());
+            result != KYVCODE_S_OKAY)
+            return result;
+    }
+    return KYVCODE_S_OKAY;
+}
+
+void readIndexedText(const SettingItem& item, const SettingField& field, void* record) {
+    const int32_t i = keyNumberOrZero(item.key, "index=");
+    if (i < 0 || static_cast<size_t>(i) >= entryCount(field))
+        return;
+    char* text = at<char>(record, field) + sizeof(int32_t) + field.entryWidth * static_cast<size_t>(i);
+    const size_t length = item.value == nullptr ? 0 : strnlen(item.value, field.entryWidth - 1);
+    std::memcpy(text, item.value == nullptr ? "" : item.value, length);
+    text[length] = '\0';
+}
+
 int queueField(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
                const void* record) {
     switch (field.form) {
@@ -158,10 +211,16 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
     }
     case ValueForm::CellList:
         return queueCellList(queue, header, field, record);
+    case ValueForm::DashedNumbers:
+        return queueDashedNumbers(queue, header, field, record);
+    case ValueForm::IndexedTexts:
+        return queueIndexedTexts(queue, header, field, record);
+    case ValueForm::Record:
+        return field.codec->write(queue, header, at<char>(record, field));
     case ValueForm::DigitList: {
         const int32_t count = digitCountOf(field, record);
-        return queue.queueTextItem(header, digitCellText({at<int32_t>(record, field), static_cast<size_t>(count)}).c_str(), field.kind,
-                                   digitListKey(field.key, count).c_str());
+        const std::string digits = digitCellText({at<int32_t>(record, field), static_cast<size_t>(count)});
+        return queue.queueTextItem(header, digits.c_str(), field.kind, digitListKey(field.key, count).c_str());
     }
     }
     return KYVCODE_E_INVALID_PARAMETER;
@@ -222,6 +281,15 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
     case ValueForm::CellList:
         readCellList(item, field, record);
         return;
+    case ValueForm::DashedNumbers:
+        readDashedNumbers(item.value, field, record);
+        return;
+    case ValueForm::IndexedTexts:
+        readIndexedText(item, field, record);
+        return;
+    case ValueForm::Record:
+        field.codec->read(item, at<char>(record, field));
+        return;
     case ValueForm::DigitList: {
         const int32_t count = std::clamp(keyNumberOrZero(item.key, "number="), 0, digitRoomOf(field));
         if (field.digits.storedByRead)
@@ -263,21 +331,30 @@ int FieldTable::check(const void* record) const {
         if ((field.form == ValueForm::CellList && !isSendableCellList(record, field)) ||
             (field.form == ValueForm::DigitList && !isSendableDigitList(field, record)))
             return KYVCODE_E_INVALID_PARAMETER;
+    for (const SettingField& field : fields_)
+        if (field.form == ValueForm::Record)
+            if (int result = field.codec->check(at<char>(record, field)); result != KYVCODE_S_OKAY)
+                return result;
     return KYVCODE_S_OKAY;
 }
 
 int FieldTable::write(SettingQueue& queue, const SettingHeader& header, const void* record) const {
     if (int result = check(record); result != KYVCODE_S_OKAY)
         return result;
-    for (const SettingField& field : fields_)
+    for (const SettingField& field : fields_) {
+        if (field.use == FieldUse::ReadOnly)
+            continue;
         if (int result = queueRows(queue, header, field, record); result != KYVCODE_S_OKAY)
             return result;
+    }
     return KYVCODE_S_OKAY;
 }
 
 void FieldTable::read(const SettingItem& item, void* record) const {
     for (const SettingField& field : fields_) {
-        if (isWeekTable(field.form)) {
+        if (field.use == FieldUse::WriteOnly)
+            continue;
+        if (takesEveryItem(field.form)) {
             readField(item, field, record);
             continue;
         }

@@ -30,6 +30,14 @@ enum class ValueForm {
     // "unit=1 number=<count>". The reply's number, cut to the cells there are, becomes the count; without a
     // number the count stays and one cell is read.
     CellList,
+    // Four integers as one "N-N-N-N" text; a reply text is taken only with exactly three dashes.
+    DashedNumbers,
+    // A count word and text entries of `entryWidth` after it: entry i goes as "index=i" for each i below the
+    // count (cut to the entries there are; the count itself is not sent), and a reply item keyed index i
+    // fills entry i when there is one.
+    IndexedTexts,
+    // A whole record with reading and writing of its own, which sees every reply item.
+    Record,
     // Consecutive one-digit words (width / 4 of them) as one text of digits, keyed "number=N unit=1" after
     // the field's key; N is the count word of the record, cut to the words. A read takes N from the reply
     // key, cut the same way.
@@ -56,6 +64,19 @@ struct DigitCount {
     bool storedByRead = false;
 };
 
+struct SettingHeader;
+class SettingQueue;
+
+// The reading and writing of a record laid out too irregularly for a field table.
+struct RecordCodec {
+    int (*check)(const void* record);
+    int (*write)(SettingQueue& queue, const SettingHeader& header, const void* record);
+    void (*read)(const SettingItem& item, void* record);
+};
+
+// Whether a field goes out in a write, is filled by a reply, or both.
+enum class FieldUse { Both, ReadOnly, WriteOnly };
+
 // One field of a record: the item that carries it (kind and key text: "type=N", "index=N", "number=N" and
 // "unit=N" pairs) and where it lies in the record. A reply item fills the field when its kind is the field's
 // and every name of the field's key has the same number in the item's key (a name the item's key lacks
@@ -72,6 +93,9 @@ struct SettingField {
     IndexPlace indexPlace = IndexPlace::First;
     DigitCount digits = {};
     unsigned flags = 0;
+    FieldUse use = FieldUse::Both;
+    size_t entryWidth = 0;
+    const RecordCodec* codec = nullptr;
 };
 
 // An integer field and a text field of the given width.
@@ -81,6 +105,30 @@ constexpr SettingField numberField(int32_t kind, const char* key, size_t offset)
 
 constexpr SettingField textField(int32_t kind, const char* key, size_t offset, size_t width) {
     return {kind, key, ValueForm::Text, offset, width};
+}
+
+constexpr SettingField indexedTexts(int32_t kind, size_t countOffset, size_t width, size_t entryWidth) {
+    SettingField field{kind, "", ValueForm::IndexedTexts, countOffset, width};
+    field.entryWidth = entryWidth;
+    return field;
+}
+
+constexpr SettingField recordField(const RecordCodec& codec) {
+    SettingField field{0, "", ValueForm::Record, 0, 0};
+    field.codec = &codec;
+    return field;
+}
+
+// A field the reply fills that a write leaves out, and one a write sends under another key than a reply
+// gives it.
+constexpr SettingField readOnly(SettingField field) {
+    field.use = FieldUse::ReadOnly;
+    return field;
+}
+
+constexpr SettingField writeOnly(SettingField field) {
+    field.use = FieldUse::WriteOnly;
+    return field;
 }
 
 // A record described once, field by field: the writer queues the fields in table order and the reader

@@ -4,15 +4,19 @@
 #include <cstring>
 #include <iterator>
 
+#include "ConfigurationRecords.h"
 #include "AlarmActionRecords.h"
 #include "AlarmConditionRecords.h"
 #include "AlarmGroups.h"
 #include "AlarmRecords.h"
 #include "NetworkRecords.h"
+#include "PosAndAlarmIoRecords.h"
 #include "QuorSetting.h"
 #include "SettingEntries.h"
 #include "StorageRecords.h"
 #include "SystemRecords.h"
+#include "UserRecords.h"
+#include "WholeSystemRecord.h"
 
 namespace quorsetting {
 
@@ -37,8 +41,10 @@ constexpr BlockEntry kBlocks[] = {
     {-77, &kCalculatorAnswerTable},
     {-78, &kDeviceInformationTable},
     {-79, &kClockWriteTable},
+    {-80, &kTimeSyncTable},
     {-92, &kSystemInformationTable},
     {-198, &kFactoryResetTable},
+    {1000000, &kWholeSystemTable},
     {1000001, &kVersionTable},
     {1100002, &kStorageOptionsTable},
     {1100003, &kDiskTable},
@@ -49,9 +55,29 @@ constexpr BlockEntry kBlocks[] = {
     {1210003, &kIpAddressTable},
     {1210004, &kPppoeTable},
     {1210005, &kDdnsTable},
+    {1300001, &kLanguageVideoTable},
+    {1300002, &kTimeServerTable},
+    {1300003, &kDaylightTimeTable},
+    {1300004, &kAutoLoginTable},
+    {1300005, &kSystemAdvanceTable},
+    {1310002, &kHolidayTable},
+    {1320001, &kBackupTargetTable},
     {1320002, &kWeekRowsTable},
+    {1400000, &kPosAndAlarmIoTable},
+    {1410000, &kPosDeviceTableHeadTable},
+    {1410002, &kPosDeviceTable},
+    {1410003, &kPosDisplayTimeTable},
+    {1420001, &kAlarmIoPointsTable},
+    {1420002, &kAlarmIoTextsTable},
+    {1430001, &kAlarmIoPointsTable},
+    {1430002, &kAlarmIoTextsTable},
     {1440002, &kDiskTable},
     {2130003, &kWeekCellsTable},
+    {4000000, &kUserTableTable},
+    {4100001, &kUserAccountTable},
+    {4100002, &kUserRightsTable},
+    {4100003, &kUserTimeSpanTable},
+    {4100004, &kUserRemoteAccessTable},
     {3100002, &kWeekRowsTable},
 };
 
@@ -106,10 +132,49 @@ constexpr GroupMember kNetworkMembers[] = {
     {1210000, offsetof(NetworkSettingRecord, interfaces), sizeof(NetworkInterfaceRecord), kInterfaceCount},
 };
 
+using Configuration = SystemConfigurationRecord;
+constexpr GroupMember kConfigurationMembers[] = {
+    {1300001, offsetof(Configuration, languageVideo)},
+    {1300002, offsetof(Configuration, timeServer)},
+    {1300003, offsetof(Configuration, daylightTime)},
+    {1300004, offsetof(Configuration, autoLogin)},
+    {1300005, offsetof(Configuration, systemAdvance)},
+    {1310002, offsetof(Configuration, holidays), sizeof(HolidayEntry)},
+    {1320001, offsetof(Configuration, backup) + offsetof(BackupScheduleBlock, target)},
+    {1320002, offsetof(Configuration, backup) + offsetof(BackupScheduleBlock, schedule)},
+};
+constexpr GroupMember kHolidayMembers[] = {{1310002, 0, sizeof(HolidayEntry)}};
+constexpr GroupMember kBackupMembers[] = {
+    {1320001, offsetof(BackupScheduleBlock, target)},
+    {1320002, offsetof(BackupScheduleBlock, schedule)},
+};
+
+constexpr GroupMember kSensorMembers[] = {
+    {1420001, offsetof(AlarmIoSettings, points)},
+    {1420002, offsetof(AlarmIoSettings, texts)},
+};
+constexpr GroupMember kRelayMembers[] = {
+    {1430001, offsetof(AlarmIoSettings, points)},
+    {1430002, offsetof(AlarmIoSettings, texts)},
+};
+
+constexpr GroupMember kUserMembers[] = {
+    {4100001, offsetof(UserEntry, account)},
+    {4100002, offsetof(UserEntry, rights)},
+    {4100003, offsetof(UserEntry, timeSpan)},
+    {4100004, offsetof(UserEntry, remoteAccess)},
+};
+
 constexpr GroupEntry kGroups[] = {
     {1100000, kStorageMembers},
     {1200000, kNetworkMembers},
     {1210000, kInterfaceMembers},
+    {1300000, kConfigurationMembers},
+    {1310000, kHolidayMembers},
+    {1320000, kBackupMembers},
+    {1420000, kSensorMembers},
+    {1430000, kRelayMembers},
+    {4100000, kUserMembers},
     {1440000, kDiskArrayMembers},
     {3000000, alarmgroups::kAlarmListMembers},
     {3100000, alarmgroups::kRuleMembers},
@@ -160,6 +225,12 @@ ListEntryReader listEntryReaderOf(int32_t id) {
     switch (id) {
     case 1100001:
         return readDiskIds;
+    case 1310001:
+        return readHolidayIds;
+    case 1410001:
+        return readPosDeviceIds;
+    case 4000001:
+        return readUserIds;
     case 3000001:
         return readAlarmIds;
     default:

@@ -1,5 +1,6 @@
 #include "SettingConversation.h"
 
+#include "ConfigurationRecords.h"
 #include "AlarmRecords.h"
 #include "ConversationItem.h"
 #include "RecordSchedules.h"
@@ -14,6 +15,7 @@ namespace quorsetting {
 namespace {
 
 constexpr int32_t kStorageId = 1100000;
+constexpr int32_t kConfigurationId = 1300000;
 constexpr int32_t kAlarmListId = 3000000;
 
 int32_t indexOf(const int32_t* index) {
@@ -66,6 +68,8 @@ int queueRecord(SettingQueue& queue, const SettingHeader& header, const SettingI
         return writeAllRecordSchedules(queue, header, static_cast<const CameraSettingList*>(record));
     if (entry.id == kStorageId)
         return writeStorageRecord(queue, header, static_cast<const StorageRecord*>(record));
+    if (entry.id == kConfigurationId)
+        return writeConfigurationRecord(queue, header, static_cast<const SystemConfigurationRecord*>(record));
     if (entry.id == kAlarmListId)
         return writeAlarmList(queue, header, static_cast<const AlarmList*>(record));
     if (!entry.writable || !hasBlock(entry.id))

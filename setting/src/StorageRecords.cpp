@@ -77,11 +77,17 @@ void readDiskIds(const SettingItem& item, void* record, int32_t tableSize) {
     readEntryId(item, *static_cast<SettingListHeader*>(record), sizeof(DiskEntry), tableSize);
 }
 
-int writeStorageRecord(SettingQueue& queue, const SettingHeader& header, const StorageRecord* record) {
+int checkStorageRecord(const StorageRecord* record) {
     if (record == nullptr || record->disks.entries == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     if (record->disks.count > 0)
         return 0;
+    return kStorageOptionsTable.check(&record->options);
+}
+
+int writeStorageRecord(SettingQueue& queue, const SettingHeader& header, const StorageRecord* record) {
+    if (int result = checkStorageRecord(record); result != KYVCODE_S_OKAY)
+        return result;
     return kStorageOptionsTable.write(queue, header, &record->options);
 }
 

@@ -20,6 +20,9 @@ extern const FieldTable kCalculatorAnswerTable;
 // Entry ids of a disk table's list read.
 void readDiskIds(const SettingItem& item, void* record, int32_t tableSize);
 
+// 1 when the storage record can be written as it stands, else the write's result (see below).
+int checkStorageRecord(const StorageRecord* record);
+
 // The storage record goes out as its options, stamped with the header. 1004 for a null record or disk
 // table; with disks in the table 0 and nothing queued, since the recorder takes no disks this way.
 int writeStorageRecord(SettingQueue& queue, const SettingHeader& header, const StorageRecord* record);

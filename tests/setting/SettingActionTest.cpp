@@ -93,7 +93,7 @@ TEST_F(SettingActionTest, CodesWithoutAnActionSendNothing) {
         EXPECT_EQ(0, kyvControlSettingAction(settings(), code, &record, &record)) << code;
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 2, &record, nullptr));
     // Actions whose record needs a family description not yet served, and missing records.
-    EXPECT_EQ(0, kyvControlSettingAction(settings(), 80, &record, nullptr));
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 84, &record, nullptr));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 78, nullptr, nullptr));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 96, nullptr, nullptr));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 95, &record, nullptr));

@@ -1,0 +1,66 @@
+#include "WholeSystemRecord.h"
+
+#include "ConfigurationRecords.h"
+#include "QuorSetting.h"
+#include "SettingBlocks.h"
+#include "SettingHeader.h"
+#include "SettingQueue.h"
+#include "StorageRecords.h"
+
+namespace quorsetting {
+
+namespace {
+
+constexpr int32_t kStorageId = 1100000;
+constexpr int32_t kNetworkId = 1200000;
+constexpr int32_t kConfigurationId = 1300000;
+constexpr int32_t kPosAndAlarmIoId = 1400000;
+
+const WholeSystemRecord& wholeOf(const void* record) {
+    return *static_cast<const WholeSystemRecord*>(record);
+}
+
+int checkWhole(const void* record) {
+    const WholeSystemRecord& whole = wholeOf(record);
+    if (int result = checkStorageRecord(&whole.storage); result != KYVCODE_S_OKAY)
+        return result;
+    if (int result = checkBlock(kNetworkId, &whole.network); result != KYVCODE_S_OKAY)
+        return result;
+    if (int result = checkConfigurationRecord(&whole.configuration); result != KYVCODE_S_OKAY)
+        return result;
+    return checkBlock(kPosAndAlarmIoId, &whole.posAndAlarmIo);
+}
+
+int writeWhole(SettingQueue& queue, const SettingHeader& header, const void* record) {
+    const WholeSystemRecord& whole = wholeOf(record);
+    SettingHeader part = header;
+    part.settingId = kStorageId;
+    if (int result = writeStorageRecord(queue, part, &whole.storage); result != KYVCODE_S_OKAY)
+        return result;
+    part.settingId = kNetworkId;
+    if (int result = writeBlock(queue, part, kNetworkId, &whole.network); result != KYVCODE_S_OKAY)
+        return result;
+    part.settingId = kConfigurationId;
+    if (int result = writeConfigurationRecord(queue, part, &whole.configuration); result != KYVCODE_S_OKAY)
+        return result;
+    part.settingId = kPosAndAlarmIoId;
+    return writeBlock(queue, part, kPosAndAlarmIoId, &whole.posAndAlarmIo);
+}
+
+// Each part's reader takes only the items of its own members.
+void readWhole(const SettingItem& item, void* record) {
+    auto& whole = *static_cast<WholeSystemRecord*>(record);
+    readBlock(kStorageId, item, &whole.storage);
+    readBlock(kNetworkId, item, &whole.network);
+    readBlock(kConfigurationId, item, &whole.configuration);
+    readBlock(kPosAndAlarmIoId, item, &whole.posAndAlarmIo);
+}
+
+constexpr RecordCodec kWholeCodec{checkWhole, writeWhole, readWhole};
+constexpr SettingField kWholeFields[] = {recordField(kWholeCodec)};
+
+} // namespace
+
+extern const FieldTable kWholeSystemTable{kWholeFields};
+
+} // namespace quorsetting
