@@ -9,6 +9,7 @@
 #include "FrameHeaderLayout.h"
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
+#include "RecordBytes.h"
 #include "SdkLog.h"
 #include "Utility.h"
 #include "generic/mediaCodec/VideoOutputFormat.h"
@@ -22,26 +23,6 @@ constexpr uint32_t kDataAt = PlaybackFrameDecoder::kPrefixSize + PlaybackFrameDe
 // The header's data field holds an address in a decoded record: 8 bytes from header byte 64 on.
 constexpr uint32_t kAddressAt = kHeaderAt + offsetof(FrameHeader32, dataOffset);
 constexpr uint32_t kTypeMask = 0x1F0;
-
-uint32_t read32(const uint8_t* bytes, size_t at) {
-    uint32_t value;
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
-
-uint16_t read16(const uint8_t* bytes, size_t at) {
-    uint16_t value;
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
-
-void write32(uint8_t* bytes, size_t at, uint32_t value) {
-    std::memcpy(bytes + at, &value, sizeof value);
-}
-
-void write16(uint8_t* bytes, size_t at, uint16_t value) {
-    std::memcpy(bytes + at, &value, sizeof value);
-}
 
 void writeAddress(uint8_t* record, const void* address) {
     std::memcpy(record + kAddressAt, &address, sizeof address);

@@ -9,6 +9,7 @@
 
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
+#include "RecordBytes.h"
 #include "SdkLog.h"
 #include "Service.h"
 #include "StorageNames.h"
@@ -30,22 +31,6 @@ constexpr uint32_t kPrefixSize = sizeof(FramePackagePrefix);
 constexpr uint32_t kTrailerSize = 4;
 // The mark of the end of an empty key-frame list: a cleared record whose frame type says so.
 constexpr uint32_t kEndRecordSize = sizeof(FramePackageRecord32);
-
-uint32_t read32(const uint8_t* bytes) {
-    uint32_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-uint16_t read16(const uint8_t* bytes) {
-    uint16_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-void write32(uint8_t* bytes, uint32_t value) {
-    std::memcpy(bytes, &value, sizeof value);
-}
 
 // "<form>-<first word>-<second word>" of a list url; forms other than LINUX and WINDOWS have no name.
 std::string periodText(const KyvTime& time) {
@@ -318,7 +303,7 @@ void RecordedMediaPlaybackPacket::queueEndEntry() {
     }
     entry->state = MediaFrameEntry::kInUse;
     std::memset(entry->buffer.get(), 0, entry->capacity);
-    write32(entry->buffer.get() + offsetof(FramePackageRecord32, header.frameType), KYV_FRAME_TYPE_END);
+    write32(entry->buffer.get(), offsetof(FramePackageRecord32, header.frameType), KYV_FRAME_TYPE_END);
     entry->type = KYV_FRAME_TYPE_END;
     entry->time = KyvTime{timeForm_, 0, 0};
     receivedQueue_.pushFrameEntry(entry);

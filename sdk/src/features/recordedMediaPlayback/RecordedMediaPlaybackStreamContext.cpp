@@ -14,6 +14,7 @@
 #include "KyvCode.h"
 #include "RecordedMediaPlaybackPacket.h"
 #include "RecordedMediaPlaybackService.h"
+#include "RecordBytes.h"
 #include "SdkLog.h"
 #include "TimeUtility.h"
 #include "Utility.h"
@@ -34,18 +35,6 @@ constexpr int kMinSpeed = -3;
 constexpr int kMaxSpeed = 6;
 // Path parts the stream sets on its packet.
 enum PathField { kDirection, kQuality, kKind, kArea, kCamera, kSuffix };
-
-uint32_t read32(const uint8_t* bytes, size_t at) {
-    uint32_t value;
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
-
-uint16_t read16(const uint8_t* bytes, size_t at) {
-    uint16_t value;
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
 
 KyvTime recordTime(const uint8_t* record, const FrameHeaderLayout& layout) {
     return KyvTime{static_cast<int32_t>(read32(record, kPrefixSize + layout.timeForm)),
