@@ -90,14 +90,8 @@ int BackupService::query(KyvBackupPeriod* period) {
     writer.addTimeItem(kEndTimeType, &period->endTime);
     writer.finish();
     std::string reply;
-    const int result = getDevice().doHttpPostRequest(kPath, writer.getContent(), &reply);
-    if (result != KYVCODE_S_OKAY) {
-        SDK_LOG(3, this,
-                "function getDevice().doHttpPostRequest(\"/Quor/BackupService\", writer.getContent(), "
-                "&httpResponse) return ERROR(%d)",
-                result);
+    if (const int result = post(writer, reply); result != KYVCODE_S_OKAY)
         return result;
-    }
     period->size = 0;
     XmlMessageReader reader;
     if (!openReply(reader, reply))
@@ -117,6 +111,16 @@ int BackupService::query(KyvBackupPeriod* period) {
     return KYVCODE_S_OKAY;
 }
 
+int BackupService::post(const XmlMessageWriter& writer, std::string& reply) {
+    const int result = getDevice().doHttpPostRequest(kPath, writer.getContent(), &reply);
+    if (result != KYVCODE_S_OKAY)
+        SDK_LOG(3, this,
+                "function getDevice().doHttpPostRequest(\"/Quor/BackupService\", writer.getContent(), "
+                "&httpResponse) return ERROR(%d)",
+                result);
+    return result;
+}
+
 int BackupService::queryTivreel(uint32_t* size) {
     if (size == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
@@ -128,14 +132,8 @@ int BackupService::queryTivreel(uint32_t* size) {
     writer.closeWithText(nullptr);
     writer.finish();
     std::string reply;
-    const int result = getDevice().doHttpPostRequest(kPath, writer.getContent(), &reply);
-    if (result != KYVCODE_S_OKAY) {
-        SDK_LOG(3, this,
-                "function getDevice().doHttpPostRequest(\"/Quor/BackupService\", writer.getContent(), "
-                "&httpResponse) return ERROR(%d)",
-                result);
+    if (const int result = post(writer, reply); result != KYVCODE_S_OKAY)
         return result;
-    }
     XmlMessageReader reader;
     int32_t itemName = 0;
     if (!openReply(reader, reply) || !reader.nextItem(itemName) || itemName != kSizeItem)

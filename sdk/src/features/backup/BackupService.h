@@ -11,6 +11,7 @@
 
 #include "QuorSDK.h"
 #include "Service.h"
+#include "XmlMessageWriter.h"
 
 namespace Quor {
 
@@ -50,6 +51,8 @@ public:
 private:
     int query(KyvBackupPeriod* period);
     int queryTivreel(uint32_t* size);
+    // Posts a request to the recorder's backup service; its result, logged when it failed.
+    int post(const XmlMessageWriter& writer, std::string& reply);
     int startBackup(const KyvBackupPeriod* period, const char* folder);
     int getTivreel(void* userData, const char* folder);
     int stop();
