@@ -83,7 +83,7 @@ private:
 
 Wall wall;
 
-void videoCallback(KyvHandle, KyvUserDefinedData userData, KyvFrameData* frame) {
+void drawOnTheWall(KyvHandle, KyvUserDefinedData userData, KyvFrameData* frame) {
     wall.onVideo(userData, frame);
 }
 void ignoredCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
@@ -91,7 +91,7 @@ void ignoredCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
 // The real control, with the options it sends noted on their way to the SDK.
 class NotingPreviewControl : public IfPreviewStreamingControl {
 public:
-    NotingPreviewControl() : IfPreviewStreamingControl(videoCallback, ignoredCallback, ignoredCallback, false) {}
+    NotingPreviewControl() : IfPreviewStreamingControl(drawOnTheWall, ignoredCallback, ignoredCallback, false) {}
     ~NotingPreviewControl() override {
         quit();
         wait();
