@@ -19,7 +19,7 @@ struct ViewPortChannelInfo {
     uint8_t cameraEnable = 0;
     // The port shows instant playback instead of live video.
     uint8_t livePlayback = 0;
-    // Low four bits: 1 connect, 0 disconnected by the operator; kDisplayOnly when the camera may not be shown.
+    // Low four bits: 1 connect, 0 disconnected by the operator; bit 0x8000 when the camera may not be shown.
     int32_t connetOrDisplayMode = 0;
     // The operator picked the stream from the port's menu.
     uint8_t userStreamSelected = 0;
@@ -32,7 +32,6 @@ struct ViewPortChannelInfo {
     double zoom[4] = {0, 0, 0, 0};
 
     static constexpr int32_t kConnect = 1;
-    static constexpr int32_t kDisplayOnly = 0x8000;
 
     // The record as signal signatures name it; registered once before the first queued use.
     static void registerMetaType();

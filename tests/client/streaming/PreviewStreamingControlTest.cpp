@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <future>
 #include <memory>
 #include <thread>
@@ -290,6 +291,50 @@ TEST_F(PreviewControl, SwappingCellsMovesTheAudioAndTheUserDataWithTheStreams) {
     EXPECT_EQ(sent(), (std::vector<Sent>{{9, ScriptedPreviewControl::handleOf(7), 0},
                                          {9, ScriptedPreviewControl::handleOf(8), 1}}));
     EXPECT_EQ(control->getAudioChannel(), 4);
+}
+
+// The answer of the POS device count, setting 1410001: the table head's count word.
+testsupport::SettingScript posDeviceCount(int32_t count) {
+    testsupport::SettingScript script;
+    script.secondReply.resize(sizeof(int32_t));
+    std::memcpy(script.secondReply.data(), &count, sizeof(count));
+    return script;
+}
+
+TEST_F(PreviewControl, ThePosDeviceTableIsSizedByTheRecordersCountWithinBounds) {
+    using testsupport::SettingExport;
+    IfPreviewStreamingControl plain(videoCallback, audioCallback, posCallback, false);
+    testsupport::SettingScript table;
+    table.fill = [](void*, void* second) {
+        auto* head = static_cast<PosDeviceTableRecord*>(second);
+        auto* devices = static_cast<PosDeviceRecord*>(head->posDevices.entries);
+        for (int32_t device = 0; device < head->posDevices.capacity; ++device) {
+            EXPECT_EQ(devices[device].id, -1);
+        }
+        devices[head->posDevices.capacity - 1].id = 9;
+    };
+    settings.scriptAnyHandle(SettingExport::Get, 1410000, table);
+
+    settings.scriptAnyHandle(SettingExport::Get, 1410001, posDeviceCount(3));
+    PosDeviceTableRecord record{};
+    ASSERT_TRUE(plain.getPosDeviceList(a.dvrId, &record));
+    ASSERT_NE(record.posDevices.entries, nullptr);
+    EXPECT_EQ(record.posDevices.count, 3);
+    EXPECT_EQ(static_cast<PosDeviceRecord*>(record.posDevices.entries)[2].id, 9);
+    delete[] static_cast<PosDeviceRecord*>(record.posDevices.entries);
+
+    // The count sizes an allocation: nothing beyond 1 to 256 is taken from the recorder.
+    for (const int32_t count : {0, -1, 257, 0x7FFFFFFF}) {
+        settings.scriptAnyHandle(SettingExport::Get, 1410001, posDeviceCount(count));
+        PosDeviceTableRecord refused{};
+        EXPECT_FALSE(plain.getPosDeviceList(a.dvrId, &refused)) << count;
+        EXPECT_EQ(refused.posDevices.entries, nullptr) << count;
+    }
+    int tableReads = 0;
+    for (const testsupport::SettingCall& call : settings.calls()) {
+        tableReads += call.id == 1410000 ? 1 : 0;
+    }
+    EXPECT_EQ(tableReads, 1);
 }
 
 class CpuLoad : public PreviewControl {
