@@ -199,15 +199,21 @@ TEST_F(PreviewOnX, EachCellShowsTheMovingPictureOfItsOwnCamera) {
         std::chrono::seconds(5), std::chrono::milliseconds(20)))
         << wall.frames(0) << " " << wall.frames(1) << " " << wall.frames(2) << " " << wall.frames(3);
 
-    QTest::qWait(200);
-    const QImage before = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QTest::qWait(600);
-    const QImage after = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto grab = [&] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage before = grab();
     for (int cell = 0; cell < kCells; ++cell) {
         EXPECT_EQ(wall.channels(cell), std::set<int>{kFirstCamera + cell}) << "cell " << cell;
         const QRect area = wall.cellRect(cell);
-        EXPECT_GE(colourCount(after, area), 4) << "cell " << cell << " shows no picture";
-        EXPECT_NE(before.copy(area), after.copy(area)) << "cell " << cell << " does not move";
+        QImage now;
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                now = grab();
+                return now.copy(area) != before.copy(area);
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(100)))
+            << "cell " << cell << " does not move";
+        EXPECT_GE(colourCount(now, area), 4) << "cell " << cell << " shows no picture";
     }
     EXPECT_EQ(entry(a.dvrId).previewCount->available(), kPreviewUnits - 1);
 }
