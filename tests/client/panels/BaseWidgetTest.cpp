@@ -77,10 +77,16 @@ TEST(UiBaseWidget, WithoutResizingTheEdgesKeepTheCursorWhileTheTitleStillGrabs) 
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
 
+    // Near an edge the children report moves too, so that the edge cursor follows the pointer over them.
+    QWidget* content = placeholderOf(panel);
     panels::hover(&panel, QPoint(0, 100));
     EXPECT_EQ(panel.cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_TRUE(content->hasMouseTracking());
+    EXPECT_TRUE(panel.getTitleWidget()->closeButton()->hasMouseTracking());
     panels::hover(&panel, QPoint(150, 100));
     EXPECT_EQ(panel.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(content->hasMouseTracking());
+    EXPECT_FALSE(panel.getTitleWidget()->closeButton()->hasMouseTracking());
 
     panel.setResizable(false);
     panel.setCursor(Qt::PointingHandCursor);
