@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kClose = UiTitleWidget::CloseButton;
@@ -69,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(ThreeHundredByTwoHundredWithClose, UiBaseWidgetRegions,
                          ::testing::Values(RegionCase{{0, 4}, 1}, RegionCase{{2, 2}, 5}, RegionCase{{150, 8}, 0},
                                            RegionCase{{290, 8}, -1}, RegionCase{{298, 100}, 2},
                                            RegionCase{{150, 198}, 4}, RegionCase{{298, 198}, 8},
-                                           RegionCase{{100, 100}, -1}));
+                                           RegionCase{{100, 100}, -1}),
+                         [](const ::testing::TestParamInfo<RegionCase>& info) {
+                             return "At" + std::to_string(info.param.point.x()) + "x" + std::to_string(info.param.point.y());
+                         });
 
 TEST(UiBaseWidget, WithoutResizingTheEdgesKeepTheCursorWhileTheTitleStillGrabs) {
     UiBaseWidget panel(nullptr, QStringLiteral("Panel"), kClose, false, 0);

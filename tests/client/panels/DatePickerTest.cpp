@@ -163,4 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LocaleCase{"Simplified Chinese", QLocale::Chinese, QLocale::China},
                       LocaleCase{"Traditional Chinese", QLocale::Chinese, QLocale::Taiwan},
                       LocaleCase{"Catalonian", QLocale::Catalan, QLocale::AnyTerritory},
-                      LocaleCase{"Klingon", QLocale::English, QLocale::AnyTerritory}));
+                      LocaleCase{"Klingon", QLocale::English, QLocale::AnyTerritory}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) {
+        return QString::fromLatin1(info.param.language).remove(QLatin1Char(' ')).toStdString();
+    });

@@ -81,7 +81,12 @@ TEST_P(FloatingTitleButtons, DependOnTheNameAndTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Names, FloatingTitleButtons,
                          ::testing::Values(ButtonCase{" Event Search", 1, false, true},
                                            ButtonCase{" E-Map", 1, false, false},
-                                           ButtonCase{" E-Map", 0, true, true}, ButtonCase{" PTZ", 0, false, true}));
+                                           ButtonCase{" E-Map", 0, true, true}, ButtonCase{" PTZ", 0, false, true}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) {
+                             QString name = QLatin1String(info.param.name);
+                             name.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+                             return (name + QStringLiteral("OnScreen%1").arg(info.param.screen)).toStdString();
+                         });
 
 TEST_F(FloatingOnTwoScreens, AFixedFloatGeometryIsCentredOnItsScreenAndNeitherMovesNorResizes) {
     auto* docked = new UiSplitterToolWidget(&host_, QStringLiteral(" E-Map"), UiTitleWidget::FloattingButton, 0);
