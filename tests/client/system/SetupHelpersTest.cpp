@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <cstring>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@ struct WrittenField {
     QString text;
     QString stored;
 };
+
+void PrintTo(const WrittenField& field, std::ostream* out) {
+    *out << field.name;
+}
 
 class FixedTextFieldWrite : public ::testing::TestWithParam<WrittenField> {};
 
