@@ -3,11 +3,13 @@
 #include "setup/system/IfSystemCapability.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -53,6 +55,19 @@ TEST(IfSystemCapability, AListFillsAComboBoxAndSelectsItsCurrentIndex) {
     EXPECT_EQ(IfSystemCapability::getListValue(3, basic->Language), "");
     EXPECT_EQ(IfSystemCapability::getListValue(-1, basic->Language), "");
     EXPECT_EQ(IfSystemCapability::getListValue(1, basic->TimeZone), "GMT+01:00 Berlin");
+}
+
+TEST(IfSystemCapability, ListEntriesAreTranslatedInTheReadersContext) {
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(SYSTEM_TRANSLATION_FILE)));
+    QCoreApplication::installTranslator(&translator);
+    IfSystemCapability capability;
+    QComboBox box;
+    IfSystemCapability::applyToComboBox(&box, &capability.readSystemBasic(fixture("System.xml"))->Language);
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(box.itemText(0), "Englisch");
+    EXPECT_EQ(box.itemText(1), "Deutsch");
+    EXPECT_EQ(box.itemText(2), QString::fromUtf8("Französisch"));
 }
 
 TEST(IfSystemCapability, StatusTwoDisablesTheComboBox) {

@@ -6,8 +6,10 @@
 #include "setup/UiCautionBox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QTranslator>
 
 #include <cstring>
 #include <ostream>
@@ -79,6 +81,16 @@ TEST(UiCautionBox, IsAModalWarningWithOneOkButtonAndNoCloseButton) {
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST(UiCautionBox, TranslatesItsTitleAndButton) {
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(SYSTEM_TRANSLATION_FILE)));
+    QCoreApplication::installTranslator(&translator);
+    UiCautionBox box("", nullptr);
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(box.windowTitle(), "Achtung");
+    EXPECT_EQ(box.buttons().at(0)->text(), "Gut");
 }
 
 TEST(MainWindowCentring, CentresOnTheInclusiveEdgesWithIntegerHalves) {
