@@ -12,8 +12,9 @@ bool inButtonCorner(const QObject* watched, const QMouseEvent* event) {
     if (widget == nullptr) {
         return false;
     }
+    // The right-most and bottom-most 22 pixels: the last pixel is at width - 1.
     const QPoint point = event->position().toPoint();
-    return point.x() > widget->width() - kButtonCorner && point.y() > widget->height() - kButtonCorner;
+    return point.x() > widget->width() - 1 - kButtonCorner && point.y() > widget->height() - 1 - kButtonCorner;
 }
 
 } // namespace
