@@ -1,6 +1,7 @@
 // The image tool bars: which buttons each bar holds on which monitor, the common bar's order and menus, and
 // tool tips that follow the language through their fixed buffers.
 #include "main/BaseToolButton.h"
+#include "main/DropDownMenu.h"
 #include "main/MenuIconStyle.h"
 #include "main/PlaybackToolBar.h"
 #include "main/PreviewToolBar.h"
@@ -15,6 +16,10 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMenu>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -313,6 +318,31 @@ TEST(ToolButton, DefaultSizeStandsInForNonPositiveSizes) {
     QSignalSpy clicked(&button, &UiToolButton::clicked);
     button.getButton()->click();
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(BaseToolButtonLook, AMenuAddsNoArrow) {
+    QWidget owner;
+    BaseToolButton plain(&owner);
+    BaseToolButton withMenu(&owner);
+    QMenu menu;
+    menu.addAction(QStringLiteral("entry"));
+    withMenu.setMenu(&menu);
+    withMenu.setPopupMode(QToolButton::InstantPopup);
+    EXPECT_EQ(plain.grab().toImage(), withMenu.grab().toImage());
+}
+
+TEST(DropDownMenuToolTip, ShowsTheActionsToolTipBesideTheMenu) {
+    DropDownMenu menu(nullptr);
+    QAction* action = menu.addAction(QStringLiteral("entry"));
+    action->setToolTip(QStringLiteral("the entry's tip"));
+    menu.popup(QPoint(100, 100));
+    QCoreApplication::processEvents();
+    const QPoint inside = menu.actionGeometry(action).center();
+    QHelpEvent help(QEvent::ToolTip, inside, menu.mapToGlobal(inside));
+    EXPECT_TRUE(QCoreApplication::sendEvent(&menu, &help));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("the entry's tip"));
+    QToolTip::hideText();
+    menu.hide();
 }
 
 TEST(BasePushButton, AClickReturnsToTheNormalLook) {
