@@ -17,7 +17,7 @@ class UiToolMenu;
 // screen, snapshot, bookmark, backup (with its menu) and the alarm indicator. The owner connects the
 // buttons and chooses what is visible. While an alarm lasts the indicator blinks once a second between its
 // normal look and its red picture; it stops on the normal look at the tick after the alarm ends, and a new
-// alarm within 2 seconds of a stop does not start it again. GUI thread only.
+// alarm within 2 seconds of a stop (or of the construction) does not start it again. GUI thread only.
 class UiCommonToolBar : public UiToolBar {
     Q_OBJECT
 public:
