@@ -1,0 +1,10 @@
+#include "main/UiWheelEventEater.h"
+
+#include <QEvent>
+
+bool UiWheelEventEater::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
