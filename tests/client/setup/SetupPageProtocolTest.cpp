@@ -2,7 +2,7 @@
 // channel to another program through the host program.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -52,10 +52,12 @@ TEST(SetupPageRegistry, EveryCallMakesANewPageAndOnlyExactKeysMakeOne) {
     EXPECT_EQ(first->objectName(), QStringLiteral("UiSystemStroageSettingForm"));
     EXPECT_EQ(first->parent(), nullptr);
 
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
     for (const char* unknown :
          {"UiSystemStorageSettingForm", "uicamerastatusform", "UiCameraStatusForm ", ""}) {
         EXPECT_EQ(createSetupPage(unknown), nullptr) << unknown;
     }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
 }
 
 TEST(SetupPageRegistry, APlainPageHoldsNoChanges) {

@@ -240,6 +240,13 @@ TEST_F(StorageActions, TheCalculatorSendsItsInputAndReadsItsAnswerWithinTheBuffe
     const std::vector<uint8_t> input = onlyCall(SettingExport::Action, 74).firstBytes;
     EXPECT_EQ(std::string(input.begin(), input.begin() + 5), std::string("2000\0", 5));
     EXPECT_EQ(wanted, QStringLiteral("31 days"));
+
+    SettingScript totalDays;
+    totalDays.firstReply = std::vector<uint8_t>(256, '9');
+    answer(SettingExport::Action, 77, totalDays);
+    QString total;
+    storage->getTotalRecordingDays(total, a.dvrId);
+    EXPECT_EQ(total, QString(256, QLatin1Char('9')));
     EXPECT_FALSE(storage->isCompleted());
 }
 

@@ -12,6 +12,8 @@
 #include "SetupRequestFixture.h"
 #include "interface/setup/common/CurrentSetupDevice.h"
 #include "interface/setup/common/IfSystemConfiguration.h"
+#include "interface/setup/common/IfSystemHardwareDevice.h"
+#include "interface/setup/common/IfSystemInformation.h"
 #include "interface/setup/common/IfSystemNetwork.h"
 #include "interface/setup/common/IfUserSetting.h"
 
@@ -148,6 +150,66 @@ TEST_F(SystemRequests, TheDaylightBiasIsSplitOnReadingAndJoinedInACopyOnSending)
         }
         EXPECT_EQ(split.biasHours, c.splitHours);
     }
+}
+
+TEST_F(SystemRequests, ConfigurationActionsSendTheirBlocks) {
+    auto configuration = std::make_unique<IfSystemConfiguration>();
+    SystemConfigurationRecord* record = configuration->getConfigurationRecord();
+    SettingScript resetAnswer;
+    resetAnswer.firstCopySize = sizeof(int32_t);
+    answer(SettingExport::Action, 198, resetAnswer);
+
+    configuration->setDateTimeSetting(true, a.dvrId);
+    configuration->setDateTimeSetting(false, a.dvrId);
+    configuration->synchronizeTimeNow(0, 0, QString(), a.dvrId);
+    configuration->setBackupSchedule(a.dvrId);
+    configuration->resetToDefault(a.dvrId);
+    configuration->rebootDevice(a.dvrId);
+
+    EXPECT_EQ(callNames(), (Names{"action 79", "set 1300001", "set 1300002", "set 1300001", "set 1300002",
+                                  "action 80", "action 76", "set 1320000", "action 198", "action 199"}));
+    const std::vector<SettingCall> calls = newCalls();
+    EXPECT_EQ(calls[0].first, configuration->getTimeRecord());
+    EXPECT_EQ(calls[1].second, &record->languageVideo);
+    EXPECT_EQ(calls[2].second, &record->timeServer);
+    EXPECT_EQ(calls[5].first, &record->timeServer);
+    EXPECT_EQ(calls[6].first, configuration->getTimeRecord());
+    EXPECT_EQ(configuration->getTimeRecord()->type, KYV_TIME_WINDOWS);
+    EXPECT_EQ(calls[7].second, &record->backup);
+    EXPECT_EQ(calls[8].firstBytes, (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(calls[9].first, nullptr);
+    EXPECT_EQ(calls[9].second, nullptr);
+}
+
+TEST_F(SystemRequests, PosDevicesFollowTheListProtocolAndInformationIsClearedFirst) {
+    auto hardware = std::make_unique<IfSystemHardwareDevice>();
+    PosDeviceTableRecord* list = hardware->getPosDeviceListRecord();
+    answer(SettingExport::Get, 1410001, 0, [](void*, void*) {});
+    hardware->getPosDeviceList(a.dvrId);
+    EXPECT_EQ(callNames(), (Names{"get 1410001"}));
+    EXPECT_EQ(list->posDevices.count, 0);
+
+    answer(SettingExport::Get, 1410001, 1,
+           [](void*, void* header) { static_cast<SettingListHeader*>(header)->count = 999; });
+    hardware->getPosDeviceList(a.dvrId);
+    EXPECT_EQ(list->posDevices.capacity, 256);
+    EXPECT_EQ(list->posDevices.count, 256);
+    EXPECT_EQ(onlyCall(SettingExport::Get, 1410000).second, list);
+
+    auto* entry = static_cast<PosDeviceRecord*>(list->posDevices.entries) + 3;
+    hardware->setPosDevice(entry, a.dvrId);
+    EXPECT_EQ(onlyCall(SettingExport::Set, 1410002).first, entry);
+    EXPECT_EQ(onlyCall(SettingExport::Set, 1410002).second, entry);
+
+    auto information = std::make_unique<IfSystemInformation>();
+    std::memset(information->getRecord()->temperature, 'x', sizeof(information->getRecord()->temperature));
+    SettingScript informationAnswer;
+    informationAnswer.firstCopySize = sizeof(SystemInformationRecord);
+    answer(SettingExport::Action, 92, informationAnswer);
+    information->getSystemInformation(a.dvrId);
+    const SettingCall call = onlyCall(SettingExport::Action, 92);
+    EXPECT_EQ(call.first, information->getRecord());
+    EXPECT_EQ(call.firstBytes, std::vector<uint8_t>(sizeof(SystemInformationRecord), 0));
 }
 
 class UserRequests : public SetupRequestFixture {
