@@ -108,7 +108,7 @@ TEST_F(SystemRequests, TheDaylightBiasIsSplitOnReadingAndJoinedInACopyOnSending)
         int32_t sentHours;
         int32_t sentMinutes;
     } cases[] = {
-        {1, 180, 0, 3, 0, 180, 0},
+        {1, 180, 7, 3, 7, 180, 7},
         {0, 0, 135, 2, 15, 0, 135},
     };
     for (const auto& c : cases) {

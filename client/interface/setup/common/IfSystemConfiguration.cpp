@@ -61,9 +61,13 @@ void IfSystemConfiguration::getConfiguration(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemConfiguration::getConfiguration");
     request(recorder, kOpGet, kConfigurationId, nullptr, configurationRecord);
     DaylightTimeBlock& daylight = configurationRecord->daylightTime;
-    const int32_t count = countInMinutes(daylight) ? daylight.biasMinutes : daylight.biasHours;
-    daylight.biasHours = count / kMinutesPerHour;
-    daylight.biasMinutes = count % kMinutesPerHour;
+    if (countInMinutes(daylight)) {
+        daylight.biasHours = daylight.biasMinutes / kMinutesPerHour;
+        daylight.biasMinutes %= kMinutesPerHour;
+    } else {
+        // The minutes field is sent back as the recorder wrote it.
+        daylight.biasHours /= kMinutesPerHour;
+    }
     timeRecord->type = KYV_TIME_WINDOWS;
     request(recorder, kOpControl, kReadTime, timeRecord, nullptr);
 }
