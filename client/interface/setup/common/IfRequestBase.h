@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+
+#include "QuorSetting.h"
+#include "core/IfBase.h"
+
+class DVRConnectManager;
+class IfCommandFacade;
+
+// What every request class of the setup pages shares: each page action becomes one IfCommand on the
+// recorder's settings service, run synchronously through the class's own facade with the class as target;
+// execute takes the service handle only if it is free at once. A request for the null QUuid goes to the
+// recorder selected in the setup tree. Not a QObject; used by one page on the GUI thread.
+class IfRequestBase : public IfBase {
+public:
+    IfRequestBase(const IfRequestBase&) = delete;
+    IfRequestBase& operator=(const IfRequestBase&) = delete;
+    ~IfRequestBase() override;
+
+    // 0 at once when there is no connection manager or the service is busy, not open or the recorder is not
+    // connected; else the library's result.
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                intptr_t param2) override;
+
+    // The result of the last request: 1 success, 0 no service handle, otherwise the library's or recorder's
+    // code.
+    int lastResult() const { return lastResult_; }
+
+protected:
+    static constexpr int kSystemService = 4;
+    // The facade's mode that runs a request without the wait cursor.
+    static constexpr int kWithoutCursor = 1;
+
+    IfRequestBase();
+
+    // One request on the settings service; its result.
+    int request(const QUuid& recorder, int op, int id, void* first, void* second, int mode = 0);
+
+    // The list protocol: the class's capacity into the header, the header request (the list id + 1) and, when
+    // it succeeded, the list request that fills the entries; the count is then held within the capacity.
+    // Returns the header request's result.
+    int readList(SettingListHeader* header, int listId, int capacity, const QUuid& recorder);
+
+    // Logs "Enter" at once and "Exit" when it goes, both at Trace with the operation's qualified name, which
+    // the Error lines of failed requests carry meanwhile.
+    class OperationTrace {
+    public:
+        OperationTrace(IfRequestBase& owner, const char* operation);
+        ~OperationTrace();
+        OperationTrace(const OperationTrace&) = delete;
+        OperationTrace& operator=(const OperationTrace&) = delete;
+
+    private:
+        IfRequestBase& owner_;
+        const char* previous_;
+    };
+
+private:
+    DVRConnectManager* connectManager_ = nullptr;
+    std::unique_ptr<IfCommandFacade> commandFacade_;
+    const char* operation_;
+    int lastResult_ = 0;
+};
+
+// A count that a recorder wrote, held within 0 and the number of entries there is room for.
+int countWithin(int32_t count, int capacity);

@@ -1,0 +1,54 @@
+#include "interface/setup/common/IfSystemHardwareDevice.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kPosListId = 1410000;
+constexpr int kPosDeviceId = 1410002;
+constexpr int kAddPosDevice = 63;
+constexpr int kDeletePosDevice = 64;
+
+} // namespace
+
+IfSystemHardwareDevice::IfSystemHardwareDevice() {
+    initDataStructure();
+}
+
+void IfSystemHardwareDevice::initDataStructure() {
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    posList = &posHead;
+    clearPosDeviceList();
+}
+
+void IfSystemHardwareDevice::clearPosDeviceList() {
+    if (posList != &posHead) {
+        return;
+    }
+    std::memset(&posHead, 0, sizeof(posHead));
+    std::memset(posEntries.data(), 0, sizeof(posEntries));
+    posHead.posDevices.entries = posEntries.data();
+}
+
+void IfSystemHardwareDevice::getPosDeviceList(const QUuid& recorder) {
+    OperationTrace trace(*this, "IfSystemHardwareDevice::getPosDeviceList");
+    readList(&posList->posDevices, kPosListId, kCapacity, recorder);
+}
+
+void IfSystemHardwareDevice::addPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {
+    OperationTrace trace(*this, "IfSystemHardwareDevice::addPosDevice");
+    request(recorder, kOpControl, kAddPosDevice, entry, nullptr);
+}
+
+void IfSystemHardwareDevice::setPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {
+    OperationTrace trace(*this, "IfSystemHardwareDevice::setPosDevice");
+    request(recorder, kOpSet, kPosDeviceId, entry, entry);
+}
+
+void IfSystemHardwareDevice::deletePosDevice(PosDeviceRecord* entry, const QUuid& recorder) {
+    OperationTrace trace(*this, "IfSystemHardwareDevice::deletePosDevice");
+    request(recorder, kOpControl, kDeletePosDevice, entry, nullptr);
+}

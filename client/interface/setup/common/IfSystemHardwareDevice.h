@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUuid>
+
+#include <array>
+
+#include "QuorSetting.h"
+#include "interface/setup/common/IfRequestBase.h"
+
+// The point-of-sale devices attached to a recorder.
+class IfSystemHardwareDevice : public IfRequestBase {
+public:
+    static constexpr int kCapacity = 256;
+
+    IfSystemHardwareDevice();
+
+    // The list protocol; a failed header request leaves the list as it was.
+    void getPosDeviceList(const QUuid& recorder = QUuid());
+    // The recorder gives the new device its id.
+    void addPosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
+    void setPosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
+    void deletePosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
+
+    PosDeviceTableRecord* getPosDeviceListRecord() { return posList; }
+    void clearPosDeviceList();
+    // Once: clears the header and the entries.
+    void initDataStructure();
+
+private:
+    PosDeviceTableRecord posHead{};
+    std::array<PosDeviceRecord, kCapacity> posEntries{};
+    PosDeviceTableRecord* posList = nullptr;
+    bool prepared = false;
+};

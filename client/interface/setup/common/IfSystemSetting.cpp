@@ -1,0 +1,43 @@
+#include "interface/setup/common/IfSystemSetting.h"
+
+namespace {
+
+constexpr int kDiskListId = 1100000;
+constexpr int kConfigurationId = 1300000;
+constexpr int kReadTime = 76;
+constexpr int kSuccess = 1;
+
+} // namespace
+
+IfSystemSetting::IfSystemSetting() {
+    initDataStructure();
+}
+
+void IfSystemSetting::initDataStructure() {
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    storage.initDataStructure();
+    network.initDataStructure();
+    information.initDataStructure();
+    configuration.initDataStructure();
+    overviewTable.diskList = storage.getDiskListRecord();
+    overviewTable.information = information.getRecord();
+    overviewTable.configuration = configuration.getConfigurationRecord();
+    overviewTable.network = network.getRecord();
+    overviewTable.time = configuration.getTimeRecord();
+    overview = &overviewTable;
+}
+
+void IfSystemSetting::getSystemOverview(const QUuid& recorder) {
+    if (overview == nullptr) {
+        return;
+    }
+    OperationTrace trace(*this, "IfSystemSetting::getSystemOverview");
+    if (readList(&overview->diskList->disks, kDiskListId, kOverviewDiskCapacity, recorder) != kSuccess) {
+        overview->diskList->disks.count = 0;
+    }
+    request(recorder, kOpGet, kConfigurationId, nullptr, overview->configuration);
+    request(recorder, kOpControl, kReadTime, overview->time, nullptr);
+}

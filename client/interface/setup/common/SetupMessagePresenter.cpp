@@ -1,0 +1,23 @@
+#include "interface/setup/common/SetupMessagePresenter.h"
+
+#include "core/PldLog.h"
+
+namespace {
+
+constexpr int kWarningLevel = 2;
+
+SetupMessagePresenter installedPresenter = nullptr;
+
+} // namespace
+
+void setSetupMessagePresenter(SetupMessagePresenter presenter) {
+    installedPresenter = presenter;
+}
+
+void showSetupWarning(const QString& title, const QString& text) {
+    if (installedPresenter == nullptr) {
+        writePldLog(kWarningLevel, __FILE__, __LINE__, "showSetupWarning", "%s", text.toUtf8().constData());
+        return;
+    }
+    installedPresenter(title, text, kWarningMessageType, nullptr);
+}

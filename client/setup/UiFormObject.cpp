@@ -1,0 +1,31 @@
+#include "setup/UiFormObject.h"
+
+#include "core/IPCClient.h"
+#include "main/UiGlobalHolder.h"
+
+UiFormObject::UiFormObject(QWidget* parent) : QWidget(parent) {}
+
+bool UiFormObject::isModified() {
+    return false;
+}
+
+void UiFormObject::setModified(bool) {}
+
+void UiFormObject::apply() {}
+
+void UiFormObject::enterPage() {}
+
+void UiFormObject::refreshSetting() {}
+
+void UiFormObject::leavePage() {}
+
+void UiFormObject::setCurrentChild(int) {}
+
+void UiFormObject::setCurrentTab(int) {}
+
+void UiFormObject::sendCmdToIPC(int addressee, int commandId, QString& text) {
+    IPCClient* client = UiGlobalHolder::getInstance()->getIpcClient();
+    if (client != nullptr && client->isConnected()) {
+        client->sendToServer(addressee, commandId, text);
+    }
+}
