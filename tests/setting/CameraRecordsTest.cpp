@@ -153,14 +153,16 @@ TEST_F(CameraRecordsTest, GroupReadsAskForTheSeventeenMembersAndLeaveTheTriggers
     ASSERT_EQ(1, kyvGetSettingInfo(settings(), kCameraList, nullptr, &list));
     ASSERT_EQ(1, kyvGetSettingInfo(settings(), kCamera, &index, camera.get()));
 
-    std::string groups;
-    for (const std::string& group : kReadGroups)
-        groups += group + "/ ";
+    std::string listGroups, cameraGroups;
+    for (const std::string& group : kReadGroups) {
+        listGroups += group + "/ ";
+        cameraGroups += group + "/2 ";
+    }
     const std::vector<std::string> bodies = postedBodies();
     ASSERT_EQ(2u, bodies.size());
-    EXPECT_EQ(groups, requestsOf(bodies[0]));
-    EXPECT_EQ("0", xpath(bodies[1], "count(//Request[@group=2130002])"));
-    EXPECT_EQ("17", xpath(bodies[1], "count(/Action[@name=12]/Request[@name=34][@uid=2]/Item[@name=0])"));
+    EXPECT_EQ(listGroups, requestsOf(bodies[0]));
+    EXPECT_EQ(cameraGroups, requestsOf(bodies[1]));
+    EXPECT_EQ("17", xpath(bodies[1], "count(/Action[@name=12]/Request[@name=34]/Item[@name=0])"));
     // The list holds one channel: the other cameras' items find no entry.
     EXPECT_EQ(std::string("Lobby"), cameras[0].connection.channelName);
     EXPECT_EQ(-1, cameras[1].cameraNumber);
