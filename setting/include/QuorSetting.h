@@ -40,14 +40,6 @@ typedef struct IntListRecord {
     int32_t entries[96];
 } IntListRecord;
 
-/* The cameras of a recorder for the record schedules of all cameras: `count` consecutive camera setting
- * records of 104448 bytes at `records`, room for `capacity` of them. */
-typedef struct CameraSettingList {
-    int32_t count;
-    int32_t capacity;
-    void* records;
-} CameraSettingList;
-
 
 /* The firmware versions of a recorder (setting 1000001, read only). */
 typedef struct VersionRecord {
@@ -799,6 +791,269 @@ QUORSETTING_ASSERT(offsetof(AlarmActionBlock, k78) == 20436, "the type-78 block 
 QUORSETTING_ASSERT(offsetof(AlarmMailBlock, server) == 4, "the mail server lies at 4");
 QUORSETTING_ASSERT(offsetof(AlarmMailBlock, message) == 556, "the message lies at 556");
 QUORSETTING_ASSERT(offsetof(AlarmMailBlock, snapshot) == 5168, "the attachment lies at 5168");
+#undef QUORSETTING_ASSERT
+
+/* Records of the camera setting family. A camera record's word 0 is the channel's camera number, -1 for a
+ * free entry; texts are zero-terminated inside their width. */
+
+/* A 64-bit number slot (little-endian): readers fill the low half and keep the high half. */
+typedef struct NumberSlot64 {
+    int32_t low;
+    int32_t high;
+} NumberSlot64;
+
+/* Id 2100001: the channel's connection to its IP camera. */
+typedef struct CameraConnectionBlock {
+    /* The client writes 1 when it applies a connection. */
+    int32_t connection;
+    char channelName[32];
+    char ipAddress[512];
+    int32_t port;
+    char userName[256];
+    char password[256];
+    int32_t k20t113;
+    int32_t videoChannel;
+    int32_t protocolNumber;
+    char protocolName[256];
+    int32_t modelNumber;
+    char modelName[256];
+    int32_t k139;
+    int32_t k38t103;
+} CameraConnectionBlock;
+
+/* Id 2100002. */
+typedef struct CameraGeneralBlock {
+    int32_t channelOn;
+    int32_t k38t21;
+    char k31[256];
+    int32_t reserved;
+} CameraGeneralBlock;
+
+/* Ids 2110001 and 2120001: levels above each slider's minimum. */
+typedef struct CameraVideoAdjustBlock {
+    int32_t selector;
+    int32_t brightness;
+    int32_t contrast;
+    int32_t hue;
+    int32_t saturation;
+    int32_t sharpness;
+} CameraVideoAdjustBlock;
+
+/* Id 2110002. */
+typedef struct CameraFourWordBlock {
+    int32_t k98;
+    int32_t k93;
+    int32_t k62;
+    int32_t k64;
+} CameraFourWordBlock;
+
+/* Id 2110003. */
+typedef struct AnalogCameraAudioBlock {
+    int32_t audioOn;
+    int32_t audioWord;
+} AnalogCameraAudioBlock;
+
+/* Id 2110004: three motion regions of four coordinates each, and a word per region. */
+typedef struct CameraMotionRegionBlock {
+    NumberSlot64 regions[3][4];
+    int32_t regionWords[3];
+    int32_t reserved;
+} CameraMotionRegionBlock;
+
+/* Id 2110005: five privacy mask regions and five type-76 regions. */
+typedef struct CameraMaskRegionBlock {
+    int32_t privacyMaskOn;
+    int32_t k38t77;
+    int32_t k120t15;
+    int32_t k76RegionsOn;
+    int32_t k65;
+    int32_t reserved;
+    NumberSlot64 privacyMasks[5][4];
+    NumberSlot64 k76Regions[5][4];
+} CameraMaskRegionBlock;
+
+/* Id 2110000. */
+typedef struct AnalogCameraBlock {
+    CameraVideoAdjustBlock videoAdjust;
+    CameraFourWordBlock fourWords;
+    AnalogCameraAudioBlock audio;
+    CameraMotionRegionBlock motion;
+    CameraMaskRegionBlock masks;
+} AnalogCameraBlock;
+
+/* Id 2120002: `streamCount` streams (1 to 3), each with its row entry. */
+typedef struct CameraStreamBlock {
+    int32_t k71;
+    int32_t k127;
+    int32_t k120;
+    int32_t k137;
+    int32_t k110;
+    int32_t streamCount;
+    int32_t streamOn[3];
+    char k20[3][32];
+    int32_t frameRate[3];
+    int32_t k98t44[3];
+    int32_t bitRateMode[3];
+    int32_t quality[3];
+    int32_t reserved;
+    NumberSlot64 k97t115[3][4];
+    int32_t k98t115[3];
+    int32_t reserved2;
+} CameraStreamBlock;
+
+/* Id 2120004. */
+typedef struct CameraSixWordBlock {
+    int32_t k96;
+    int32_t k104;
+    int32_t k68;
+    int32_t k65t40;
+    int32_t k65t54;
+    int32_t k65t49;
+} CameraSixWordBlock;
+
+/* Ids 2121002 and 2122002: the texts of `count` sensors or relays of the camera. */
+typedef struct CameraIoNameBlock {
+    int32_t count;
+    char k69[96][32];
+    char k91[96][32];
+    char k66[96][32];
+    char k31[96][256];
+} CameraIoNameBlock;
+
+/* Ids 2121000 (sensors) and 2122000 (relays) of the camera. */
+typedef struct CameraIoList {
+    AlarmIoPoints points;
+    CameraIoNameBlock names;
+} CameraIoList;
+
+/* Id 2120000. */
+typedef struct IpCameraBlock {
+    CameraVideoAdjustBlock videoAdjust;
+    CameraStreamBlock streams;
+    int32_t audioOn;
+    CameraSixWordBlock sixWords;
+    CameraIoList sensors;
+    CameraIoList relays;
+} IpCameraBlock;
+
+/* Id 2130002: what starts recording: motion, analytics, the recorder's `sensorCount` sensors (at most 96) and
+ * the sensors of each camera (row = camera, 32 per row). */
+typedef struct CameraRecordTriggerBlock {
+    int32_t motion;
+    int32_t analytics;
+    int32_t sensors;
+    int32_t sensorCount;
+    int32_t sensorFlags[96];
+    int32_t cameraSensors[36][32];
+    int32_t durationSeconds;
+} CameraRecordTriggerBlock;
+
+/* Id 2130000: seconds recorded before and after an event (2130001), the triggers and the week table. */
+typedef struct CameraRecordScheduleBlock {
+    int32_t preEventSeconds;
+    int32_t postEventSeconds;
+    CameraRecordTriggerBlock triggers;
+    WeekHourTable week;
+} CameraRecordScheduleBlock;
+
+/* Id 2100000: one camera channel, all blocks. */
+typedef struct CameraSettingRecord {
+    int32_t cameraNumber;
+    CameraConnectionBlock connection;
+    CameraGeneralBlock general;
+    AnalogCameraBlock analog;
+    IpCameraBlock ip;
+    int32_t reserved;
+    CameraRecordScheduleBlock schedule;
+    int32_t reserved2;
+} CameraSettingRecord;
+
+/* Ids 2000000, 2000001 and 6000001: `count` camera records at `records`, room for `capacity` (the client
+ * uses 36). */
+typedef struct CameraSettingList {
+    int32_t count;
+    int32_t capacity;
+    CameraSettingRecord* records;
+} CameraSettingList;
+
+/* Action 84: `count` is the room of both arrays before the call (the client gives 10) and the recorder's
+ * count after it; the arrays hold used and total pixels by the reply's index. */
+typedef struct CameraCapacityRecord {
+    int32_t count;
+    int32_t* usedPixels;
+    int32_t* totalPixels;
+} CameraCapacityRecord;
+
+/* Action 85: one entry per camera. */
+typedef struct CameraThreeValueEntry {
+    int32_t cameraNumber;
+    int32_t k98;
+    int32_t k140[3];
+    int32_t k141[3];
+} CameraThreeValueEntry;
+
+typedef struct CameraThreeValueList {
+    int32_t count;
+    int32_t capacity;
+    CameraThreeValueEntry* entries;
+} CameraThreeValueList;
+
+/* Action 87: the status of each channel; `connectionState` 1 is connected. */
+typedef struct CameraStatusEntry {
+    int32_t cameraNumber;
+    int32_t connectionState;
+    int32_t k96;
+    int32_t k133;
+    int32_t k142;
+    int32_t bitRate;
+    int32_t frameRate;
+} CameraStatusEntry;
+
+typedef struct CameraStatusList {
+    int32_t count;
+    int32_t capacity;
+    CameraStatusEntry* entries;
+} CameraStatusList;
+
+/* Action 86: four words of one camera. */
+typedef struct CameraFourStatusWords {
+    int32_t k38t14;
+    int32_t k38t55;
+    int32_t k38t91;
+    int32_t k38t64;
+} CameraFourStatusWords;
+
+#ifdef __cplusplus
+#define QUORSETTING_ASSERT static_assert
+#else
+#define QUORSETTING_ASSERT _Static_assert
+#endif
+QUORSETTING_ASSERT(sizeof(CameraConnectionBlock) == 1600, "CameraConnectionBlock is 1600 bytes");
+QUORSETTING_ASSERT(offsetof(CameraConnectionBlock, protocolName) == 1076, "the protocol name lies at 1076");
+QUORSETTING_ASSERT(offsetof(CameraConnectionBlock, modelName) == 1336, "the model name lies at 1336");
+QUORSETTING_ASSERT(sizeof(CameraGeneralBlock) == 268, "CameraGeneralBlock is 268 bytes");
+QUORSETTING_ASSERT(sizeof(CameraMotionRegionBlock) == 112, "CameraMotionRegionBlock is 112 bytes");
+QUORSETTING_ASSERT(sizeof(CameraMaskRegionBlock) == 344, "CameraMaskRegionBlock is 344 bytes");
+QUORSETTING_ASSERT(sizeof(AnalogCameraBlock) == 504, "AnalogCameraBlock is 504 bytes");
+QUORSETTING_ASSERT(sizeof(CameraStreamBlock) == 296, "CameraStreamBlock is 296 bytes");
+QUORSETTING_ASSERT(offsetof(CameraStreamBlock, k97t115) == 184, "the type-115 numbers lie at 184");
+QUORSETTING_ASSERT(sizeof(CameraIoNameBlock) == 33796, "CameraIoNameBlock is 33796 bytes");
+QUORSETTING_ASSERT(sizeof(IpCameraBlock) == 93292, "IpCameraBlock is 93292 bytes");
+QUORSETTING_ASSERT(offsetof(IpCameraBlock, sensors) == 348, "the sensor list lies at 348");
+QUORSETTING_ASSERT(offsetof(IpCameraBlock, relays) == 46820, "the relay list lies at 46820");
+QUORSETTING_ASSERT(sizeof(CameraRecordTriggerBlock) == 5012, "CameraRecordTriggerBlock is 1253 words");
+QUORSETTING_ASSERT(sizeof(CameraRecordScheduleBlock) == 8772, "CameraRecordScheduleBlock is 8772 bytes");
+QUORSETTING_ASSERT(offsetof(CameraRecordScheduleBlock, week) == 5020, "the week table lies at 5020");
+QUORSETTING_ASSERT(sizeof(CameraSettingRecord) == 104448, "CameraSettingRecord is 104448 bytes");
+QUORSETTING_ASSERT(offsetof(CameraSettingRecord, connection) == 4, "the connection lies at 4");
+QUORSETTING_ASSERT(offsetof(CameraSettingRecord, general) == 1604, "the general block lies at 1604");
+QUORSETTING_ASSERT(offsetof(CameraSettingRecord, analog) == 1872, "the analog group lies at 1872");
+QUORSETTING_ASSERT(offsetof(CameraSettingRecord, ip) == 2376, "the IP camera group lies at 2376");
+QUORSETTING_ASSERT(offsetof(CameraSettingRecord, ip.sensors) == 2724, "the sensor list lies at 2724");
+QUORSETTING_ASSERT(offsetof(CameraSettingRecord, ip.relays) == 49196, "the relay list lies at 49196");
+QUORSETTING_ASSERT(offsetof(CameraSettingRecord, schedule) == 95672, "the schedule lies at 95672");
+QUORSETTING_ASSERT(sizeof(CameraThreeValueEntry) == 32, "CameraThreeValueEntry is 32 bytes");
+QUORSETTING_ASSERT(sizeof(CameraStatusEntry) == 28, "CameraStatusEntry is 28 bytes");
 #undef QUORSETTING_ASSERT
 
 #ifdef __cplusplus

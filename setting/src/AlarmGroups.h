@@ -5,25 +5,11 @@
 #include <cstddef>
 
 #include "QuorSetting.h"
+#include "GroupMemberLists.h"
 #include "SettingBlocks.h"
 
 // The members of the alarm family's groups at their positions in the group's block, in write order.
 namespace quorsetting::alarmgroups {
-
-template <size_t N>
-constexpr std::array<GroupMember, N> shifted(const std::array<GroupMember, N>& members, size_t base) {
-    std::array<GroupMember, N> moved = members;
-    for (GroupMember& member : moved)
-        member.offset += base;
-    return moved;
-}
-
-template <size_t... N> constexpr auto joined(const std::array<GroupMember, N>&... parts) {
-    std::array<GroupMember, (N + ...)> all{};
-    size_t next = 0;
-    ((std::copy(parts.begin(), parts.end(), all.begin() + next), next += N), ...);
-    return all;
-}
 
 inline constexpr std::array<GroupMember, 3> kOtherConditionMembers{{
     {3111001, offsetof(AlarmOtherConditionBlock, system)},

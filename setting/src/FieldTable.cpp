@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include "DigitCells.h"
 #include "OsTimeText.h"
+#include "QuorSetting.h"
 #include "ReplyReaders.h"
 #include "WeekHourTableItems.h"
 
@@ -70,7 +72,16 @@ int32_t digitRoomOf(const SettingField& field) {
 
 // How many digits a write sends: the count word, cut to the row's words.
 int32_t digitCountOf(const SettingField& field, const void* record) {
+    if ((field.flags & kAllDigits) != 0)
+        return digitRoomOf(field);
     return std::clamp(wordAt(record, field.digits.offset), 0, digitRoomOf(field));
+}
+
+// How many rows a write sends: all of them, or the count word cut to them.
+int32_t sentRowsOf(const SettingField& field, const void* record) {
+    if (field.rowCountOffset == kEveryRow)
+        return rowsOf(field);
+    return std::clamp(wordAt(record, field.rowCountOffset), 0, rowsOf(field));
 }
 
 // The field's key, for a repeated field with the row's index before or after it.
@@ -103,10 +114,17 @@ template <typename T> const T* at(const void* record, const SettingField& field)
     return reinterpret_cast<const T*>(static_cast<const char*>(record) + field.offset);
 }
 
+// The cells a cell list sends: its count, cut to the cells the record holds where the field allows.
+int32_t sentCellCount(const void* record, const SettingField& field) {
+    const int32_t count = *at<int32_t>(record, field);
+    const auto room = static_cast<int32_t>(cellRoom(field));
+    return (field.flags & kCountCutToRoom) != 0 ? std::min(count, room) : count;
+}
+
 // The count of a cell list that can be sent: within the cells the record holds, each cell one digit (a wider
 // cell would shift the cells after it).
 bool isSendableCellList(const void* record, const SettingField& field) {
-    const int32_t count = *at<int32_t>(record, field);
+    const int32_t count = sentCellCount(record, field);
     if (count < 0 || static_cast<size_t>(count) > cellRoom(field))
         return false;
     return areDigitCells({at<int32_t>(record, field) + 1, static_cast<size_t>(count)});
@@ -114,7 +132,7 @@ bool isSendableCellList(const void* record, const SettingField& field) {
 
 int queueCellList(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
                   const void* record) {
-    const int32_t count = *at<int32_t>(record, field);
+    const int32_t count = sentCellCount(record, field);
     const std::string cells = digitCellText({at<int32_t>(record, field) + 1, static_cast<size_t>(count)});
     char key[64];
     std::snprintf(key, sizeof key, "unit=%d number=%d", kDigitCellUnit, count);
@@ -150,6 +168,52 @@ void readDashedNumbers(const char* text, const SettingField& field, void* record
     if (std::sscanf(text, "%d-%d-%d-%d", &numbers[0], &numbers[1], &numbers[2], &numbers[3]) ==
         static_cast<int>(kDashedNumberCount))
         std::memcpy(at<char>(record, field), numbers, sizeof numbers);
+}
+
+// 64-bit slots: the low half first.
+size_t slotCount(const SettingField& field) {
+    return field.width / sizeof(NumberSlot64);
+}
+
+NumberSlot64 slotAt(const void* record, const SettingField& field, size_t slot) {
+    NumberSlot64 number{};
+    std::memcpy(&number, at<char>(record, field) + slot * sizeof number, sizeof number);
+    return number;
+}
+
+int64_t wideOf(const NumberSlot64& slot) {
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(slot.high)) << 32 |
+                                static_cast<uint32_t>(slot.low));
+}
+
+int queueSlotNumbers(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
+                     const void* record) {
+    std::string text;
+    for (size_t slot = 0; slot < slotCount(field); ++slot) {
+        const NumberSlot64 number = slotAt(record, field, slot);
+        text += (slot == 0 ? "" : "-") + std::to_string(field.form == ValueForm::WideNumbers ? wideOf(number)
+                                                                                            : number.low);
+    }
+    return queue.queueTextItem(header, text.c_str(), field.kind, field.key);
+}
+
+// The dashes part the numbers; each number read goes into the low half of its slot, up to the first that
+// is none.
+void readSlotNumbers(const char* text, const SettingField& field, void* record) {
+    if (text == nullptr)
+        return;
+    std::string numbers(text);
+    std::replace(numbers.begin(), numbers.end(), '-', '\t');
+    const char* next = numbers.c_str();
+    for (size_t slot = 0; slot < slotCount(field); ++slot) {
+        char* end = nullptr;
+        const long long number = std::strtoll(next, &end, 10);
+        if (end == next)
+            return;
+        next = end;
+        const auto low = static_cast<int32_t>(static_cast<uint32_t>(number));
+        std::memcpy(at<char>(record, field) + slot * sizeof(NumberSlot64), &low, sizeof low);
+    }
 }
 
 size_t entryCount(const SettingField& field) {
@@ -217,6 +281,9 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
         return queueIndexedTexts(queue, header, field, record);
     case ValueForm::Record:
         return field.codec->write(queue, header, at<char>(record, field));
+    case ValueForm::WideNumbers:
+    case ValueForm::SlotNumbers:
+        return queueSlotNumbers(queue, header, field, record);
     case ValueForm::DigitList: {
         const int32_t count = digitCountOf(field, record);
         const std::string digits = digitCellText({at<int32_t>(record, field), static_cast<size_t>(count)});
@@ -229,7 +296,7 @@ int queueField(SettingQueue& queue, const SettingHeader& header, const SettingFi
 // Every row of the field; a failure the field may have is passed over.
 int queueRows(SettingQueue& queue, const SettingHeader& header, const SettingField& field,
               const void* record) {
-    for (int32_t row = 0; row < rowsOf(field); ++row) {
+    for (int32_t row = 0; row < sentRowsOf(field, record); ++row) {
         const std::string key = keyOf(field, row);
         SettingField one = rowOf(field, row);
         one.key = key.c_str();
@@ -290,6 +357,10 @@ void readField(const SettingItem& item, const SettingField& field, void* record)
     case ValueForm::Record:
         field.codec->read(item, at<char>(record, field));
         return;
+    case ValueForm::WideNumbers:
+    case ValueForm::SlotNumbers:
+        readSlotNumbers(item.value, field, record);
+        return;
     case ValueForm::DigitList: {
         const int32_t count = std::clamp(keyNumberOrZero(item.key, "number="), 0, digitRoomOf(field));
         if (field.digits.storedByRead)
@@ -331,6 +402,9 @@ int FieldTable::check(const void* record) const {
         if ((field.form == ValueForm::CellList && !isSendableCellList(record, field)) ||
             (field.form == ValueForm::DigitList && !isSendableDigitList(field, record)))
             return KYVCODE_E_INVALID_PARAMETER;
+    for (const SettingField& field : fields_)
+        if (field.rowCountOffset != kEveryRow && wordAt(record, field.rowCountOffset) < 0)
+            return 0;
     for (const SettingField& field : fields_)
         if (field.form == ValueForm::Record)
             if (int result = field.codec->check(at<char>(record, field)); result != KYVCODE_S_OKAY)

@@ -42,6 +42,11 @@ enum class ValueForm {
     // the field's key; N is the count word of the record, cut to the words. A read takes N from the reply
     // key, cut the same way.
     DigitList,
+    // Four signed 64-bit slots as one "N-N-N-N" text of the whole numbers; a read takes the numbers between
+    // the dashes into the low halves and keeps the high halves.
+    WideNumbers,
+    // 64-bit slots (width / 8 of them) as one "N-N..." text of their low halves, read as the wide form.
+    SlotNumbers,
 };
 
 // Where a repeated field's "index=N" goes in its key: before or after the field's key text.
@@ -55,7 +60,14 @@ enum FieldFlag : unsigned {
     kNotRead = 2,
     // A reply item whose key has no "index=" is not for this field.
     kIndexRequired = 4,
+    // A digit list that always sends all its words, with no count word.
+    kAllDigits = 8,
+    // A cell list count above the cells there are is cut to them rather than refused.
+    kCountCutToRoom = 16,
 };
+
+// No count word: a repeated field sends all its rows.
+inline constexpr size_t kEveryRow = static_cast<size_t>(-1);
 
 // The count word of a digit list (byte position in the record) and whether a read stores the count it takes
 // from the reply key there.
@@ -96,6 +108,9 @@ struct SettingField {
     FieldUse use = FieldUse::Both;
     size_t entryWidth = 0;
     const RecordCodec* codec = nullptr;
+    // The count word (byte position in the record) of the rows a write sends, cut to the rows; a negative
+    // count refuses the write with 0.
+    size_t rowCountOffset = kEveryRow;
 };
 
 // An integer field and a text field of the given width.
@@ -116,6 +131,18 @@ constexpr SettingField indexedTexts(int32_t kind, size_t countOffset, size_t wid
 constexpr SettingField recordField(const RecordCodec& codec) {
     SettingField field{0, "", ValueForm::Record, 0, 0};
     field.codec = &codec;
+    return field;
+}
+
+// A repeated field whose write sends as many rows as the count word at `countOffset` says.
+constexpr SettingField countedRows(SettingField field, int32_t rows, size_t countOffset) {
+    field.rows = rows;
+    field.rowCountOffset = countOffset;
+    return field;
+}
+
+constexpr SettingField withFlags(SettingField field, unsigned flags) {
+    field.flags |= flags;
     return field;
 }
 

@@ -20,6 +20,7 @@ using Device = PosDeviceRecord;
 constexpr int32_t kSensorType = 75;
 constexpr int32_t kRelayType = 69;
 constexpr int32_t kSensorPointsId = 1420001;
+constexpr int32_t kCameraSensorPointsId = 2121001;
 constexpr int32_t kDeviceId = 1410002;
 constexpr int32_t kDisplayTimeId = 1410003;
 constexpr int32_t kDeviceTableId = 1410000;
@@ -43,8 +44,10 @@ constexpr SettingField kDeviceFields[] = {
     numberField(65, "type=62", offsetof(Device, remote)),
     numberField(120, "type=156", offsetof(Device, remotePortChoice)),
     textField(55, "", offsetof(Device, remoteAddress), sizeof Device::remoteAddress),
-    {17, "", ValueForm::CellList, offsetof(Device, channelCount),
-     sizeof Device::channelCount + sizeof Device::channels},
+    // More than the cameras there are: the cameras there are.
+    withFlags({17, "", ValueForm::CellList, offsetof(Device, channelCount),
+              sizeof Device::channelCount + sizeof Device::channels},
+              kCountCutToRoom),
     numberField(70, "type=31", offsetof(Device, filterCount)),
     indexedTexts(116, offsetof(Device, filterCount), sizeof Device::filterCount + sizeof Device::filters,
                  sizeof Device::filters[0]),
@@ -52,9 +55,11 @@ constexpr SettingField kDeviceFields[] = {
 
 constexpr SettingField kDisplayTimeFields[] = {numberField(54, "type=21", 0)};
 
-// The kind of point follows the setting id: sensors for 1420001, relays otherwise.
+// The kind of point follows the setting id: sensors for the recorder's and a camera's sensors, relays
+// otherwise.
 int32_t pointTypeOf(const SettingHeader& header) {
-    return header.settingId == kSensorPointsId ? kSensorType : kRelayType;
+    const bool sensors = header.settingId == kSensorPointsId || header.settingId == kCameraSensorPointsId;
+    return sensors ? kSensorType : kRelayType;
 }
 
 bool isPointType(const SettingItem& item) {

@@ -1,7 +1,8 @@
 #include "RecordSchedules.h"
 
-#include <cstring>
+#include <span>
 
+#include "CameraGroups.h"
 #include "SettingBlocks.h"
 
 namespace quorsetting {
@@ -9,18 +10,10 @@ namespace quorsetting {
 namespace {
 
 constexpr int32_t kRecordScheduleGroup = 2130000;
-constexpr size_t kCameraRecordSize = 104448;
-constexpr size_t kRecordScheduleOffset = 95672;
 
-const char* cameraRecord(const CameraSettingList& list, int camera) {
-    return static_cast<const char*>(list.records) + static_cast<size_t>(camera) * kCameraRecordSize;
-}
-
-int checkCameras(const CameraSettingList& list) {
-    const auto members = groupMembersOf(kRecordScheduleGroup);
-    for (int camera = 0; camera < list.count; ++camera)
-        if (int result = checkGroup(members, cameraRecord(list, camera) + kRecordScheduleOffset);
-            result != KYVCODE_S_OKAY)
+int checkCameras(std::span<const CameraSettingRecord> cameras) {
+    for (const CameraSettingRecord& camera : cameras)
+        if (int result = checkGroup(cameragroups::kScheduleMembers, &camera.schedule); result != KYVCODE_S_OKAY)
             return result;
     return KYVCODE_S_OKAY;
 }
@@ -36,15 +29,14 @@ int writeAllRecordSchedules(SettingQueue& queue, const SettingHeader& header, co
         return 0;
     if (list->count > list->capacity)
         return KYVCODE_E_INVALID_PARAMETER;
-    if (int result = checkCameras(*list); result != KYVCODE_S_OKAY)
+    const std::span<const CameraSettingRecord> cameras(list->records, static_cast<size_t>(list->count));
+    if (int result = checkCameras(cameras); result != KYVCODE_S_OKAY)
         return result;
     SettingHeader cameraHeader = header;
     cameraHeader.settingId = kRecordScheduleGroup;
-    for (int camera = 0; camera < list->count; ++camera) {
-        const char* record = cameraRecord(*list, camera);
-        std::memcpy(&cameraHeader.index, record, sizeof cameraHeader.index);
-        if (int result = writeGroup(queue, cameraHeader, groupMembersOf(kRecordScheduleGroup),
-                                    record + kRecordScheduleOffset);
+    for (const CameraSettingRecord& camera : cameras) {
+        cameraHeader.index = camera.cameraNumber;
+        if (int result = writeGroup(queue, cameraHeader, cameragroups::kScheduleMembers, &camera.schedule);
             result != KYVCODE_S_OKAY)
             return result;
     }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ActionUtility.h"
+#include "CameraActionRecords.h"
 #include "ConversationItem.h"
 #include "SettingBlocks.h"
 #include "SettingQueue.h"
@@ -55,8 +56,9 @@ enum class Items {
 // Where the items' record and the reply's target record come from.
 enum class Record { None, In, Out };
 
-// How the reply is read into the target record.
-enum class Reply { None, StatusWords, Block };
+// How the reply is read into the target record: the capacity query's reply is bounded by the room its
+// record gave before the call.
+enum class Reply { None, StatusWords, Block, Capacity };
 
 struct SettingAction {
     int32_t code;
@@ -172,7 +174,7 @@ constexpr SettingAction kActions[] = {
     blockQuery(78, Needs::In, 52, Record::In, actionBlock(78)),
     blockWrite(79, Needs::In, 48, 0, actionBlock(79)),
     blockWrite(80, Needs::In, 65, 0, actionBlock(80)),
-    blockQuery(84, Needs::In, 49, Record::In, actionBlock(84)),
+    {84, Shape::Query, Needs::In, 49, 0, false, Items::BareQuery, Record::None, Reply::Capacity, Record::In},
     blockQuery(85, Needs::In, 46, Record::In, actionBlock(85)),
     blockQuery(86, Needs::InOut, 57, Record::Out, actionBlock(86), true),
     blockQuery(87, Needs::In, 9, Record::In, actionBlock(87)),
@@ -333,6 +335,8 @@ private:
     }
 
     int query() {
+        if (action_.reply == Reply::Capacity)
+            capacityRoom_ = std::max(static_cast<const CameraCapacityRecord*>(record(action_.target))->count, 0);
         if (queueItems() != KYVCODE_S_OKAY || queue_.send() != KYVCODE_S_OKAY)
             return 0;
         item_.reset();
@@ -350,6 +354,8 @@ private:
             readStatusWords(static_cast<StatusWordRecord*>(target), &item_.item());
         } else if (action_.reply == Reply::Block) {
             readBlock(replyBlockOf(action_), item_.item(), target);
+        } else if (action_.reply == Reply::Capacity) {
+            readCameraCapacity(item_.item(), *static_cast<CameraCapacityRecord*>(target), capacityRoom_);
         }
     }
 
@@ -367,6 +373,7 @@ private:
     void* out_;
     SettingQueue queue_;
     ConversationItem item_;
+    int32_t capacityRoom_ = 0;
 };
 
 } // namespace

@@ -9,6 +9,11 @@
 #include "AlarmConditionRecords.h"
 #include "AlarmGroups.h"
 #include "AlarmRecords.h"
+#include "CameraActionRecords.h"
+#include "CameraGroups.h"
+#include "CameraImageRecords.h"
+#include "CameraRecords.h"
+#include "CameraScheduleRecords.h"
 #include "NetworkRecords.h"
 #include "PosAndAlarmIoRecords.h"
 #include "QuorSetting.h"
@@ -107,6 +112,32 @@ constexpr BlockEntry kAlarmBlocks[] = {
     {-73, &kTestMailTable},
 };
 
+// The camera family's blocks and the camera queries' replies.
+constexpr BlockEntry kCameraBlocks[] = {
+    {2000000, &kCameraListTable},
+    {2100000, &kCameraRecordTable},
+    {2100001, &kCameraConnectionTable},
+    {2100002, &kCameraGeneralTable},
+    {2110001, &kCameraVideoAdjustTable},
+    {2110002, &kCameraFourWordTable},
+    {2110003, &kAnalogCameraAudioTable},
+    {2110004, &kCameraMotionRegionTable},
+    {2110005, &kCameraMaskRegionTable},
+    {2120001, &kCameraVideoAdjustTable},
+    {2120002, &kCameraStreamTable},
+    {2120003, &kIpCameraAudioTable},
+    {2120004, &kCameraSixWordTable},
+    {2121001, &kAlarmIoPointsTable},
+    {2121002, &kCameraIoNameTable},
+    {2122001, &kAlarmIoPointsTable},
+    {2122002, &kCameraIoNameTable},
+    {2130001, &kCameraEventTimesTable},
+    {2130002, &kCameraRecordTriggerTable},
+    {-85, &kCameraThreeValueListTable},
+    {-86, &kCameraFourStatusWordsTable},
+    {-87, &kCameraStatusListTable},
+};
+
 struct GroupEntry {
     int32_t id;
     std::span<const GroupMember> members;
@@ -182,6 +213,11 @@ constexpr GroupEntry kGroups[] = {
     {3111000, alarmgroups::kOtherConditionMembers},
     {3120000, alarmgroups::kActionMembers},
     {3121000, alarmgroups::kMailMembers},
+    {2110000, cameragroups::kAnalogMembers},
+    {2120000, cameragroups::kIpMembers},
+    {2121000, cameragroups::kSensorListMembers},
+    {2122000, cameragroups::kRelayListMembers},
+    {2130000, cameragroups::kScheduleMembers},
 };
 
 const void* blockOf(const void* record, size_t offset) {
@@ -206,7 +242,8 @@ void* entryBlock(void* list, const GroupMember& member, int32_t index) {
 
 const FieldTable* fieldTableOf(int32_t id) {
     for (std::span<const BlockEntry> blocks :
-         {std::span<const BlockEntry>(kBlocks), std::span<const BlockEntry>(kAlarmBlocks)}) {
+         {std::span<const BlockEntry>(kBlocks), std::span<const BlockEntry>(kAlarmBlocks),
+          std::span<const BlockEntry>(kCameraBlocks)}) {
         const auto found = std::find_if(blocks.begin(), blocks.end(),
                                         [id](const BlockEntry& entry) { return entry.id == id; });
         if (found != blocks.end())
@@ -233,6 +270,8 @@ ListEntryReader listEntryReaderOf(int32_t id) {
         return readUserIds;
     case 3000001:
         return readAlarmIds;
+    case 2000001:
+        return readCameraNumbers;
     default:
         return nullptr;
     }

@@ -19,8 +19,10 @@ constexpr int32_t kUserId = 4100000;
 
 constexpr SettingField kAccountFields[] = {
     numberField(120, "", offsetof(Account, level)),
-    {17, "", ValueForm::CellList, offsetof(Account, cameraCount),
-     sizeof Account::cameraCount + sizeof Account::cameras},
+    // More than the cameras there are: the cameras there are.
+    withFlags({17, "", ValueForm::CellList, offsetof(Account, cameraCount),
+              sizeof Account::cameraCount + sizeof Account::cameras},
+              kCountCutToRoom),
     textField(123, "", offsetof(Account, userName), sizeof Account::userName),
     textField(75, "", offsetof(Account, password), sizeof Account::password),
     textField(31, "", offsetof(Account, description), sizeof Account::description),

@@ -1,4 +1,5 @@
 // Result codes of the get and set exports, and what reaches the recorder.
+#include <memory>
 #include <string>
 
 #include "SettingLibraryTest.h"
@@ -95,7 +96,8 @@ TEST_F(ExportResultsTest, TwoConversationsInARowKeepTheirItemsApart) {
 
 TEST_F(ExportResultsTest, RecordSchedulesOfNoCamerasSendNothing) {
     startRecorder();
-    CameraSettingList list{0, 36, &list};
+    auto camera = std::make_unique<CameraSettingRecord>();
+    CameraSettingList list{0, 36, camera.get()};
     EXPECT_EQ(1, kyvSetSettingInfo(settings(), 6000001, nullptr, &list));
     list.count = -1;
     EXPECT_EQ(0, kyvSetSettingInfo(settings(), 6000001, nullptr, &list));

@@ -180,3 +180,51 @@ TEST_F(FieldTableWriteTest, LongTextsGoWholeThroughTheirOwnBuffer) {
               xpath(body, "concat(string-length(//Item[1]), \" \", string-length(//Item[2]), "
                           "\" \", string-length(//Item[3]), \" \", string-length(//Item[4]))"));
 }
+
+namespace {
+
+struct Slots {
+    NumberSlot64 four[4];
+    NumberSlot64 five[5];
+    NumberSlot64 two[2];
+};
+
+constexpr SettingField kSlotFields[] = {
+    {97, "type=53 unit=7", ValueForm::WideNumbers, offsetof(Slots, four), sizeof(Slots::four)},
+    {97, "type=53 unit=4", ValueForm::SlotNumbers, offsetof(Slots, five), sizeof(Slots::five)},
+    {97, "type=53 unit=9", ValueForm::SlotNumbers, offsetof(Slots, two), sizeof(Slots::two)},
+};
+constexpr FieldTable kSlots{kSlotFields};
+
+} // namespace
+
+TEST_F(FieldTableWriteTest, MultiNumbersGoOutWholeOrByTheirLowHalves) {
+    startRecorder();
+    Slots record{{{1, 0}, {-1, 0}, {0, 1}, {-2, -1}}, {{1, 9}, {2, 9}, {3, 9}, {4, 9}, {-5, 9}}, {{6, 9}, {7, 9}}};
+    SettingQueue queue(settings());
+    ASSERT_EQ(1, kSlots.write(queue, {12, 35, 777, -1}, &record));
+    ASSERT_EQ(1, queue.send());
+
+    EXPECT_EQ("1-4294967295-4294967296--2 1-2-3-4--5 6-7",
+              xpath(onlyBody(), "concat(//Item[@unit=7], \" \", //Item[@unit=4], \" \", //Item[@unit=9])"));
+}
+
+TEST(FieldTableRead, MultiNumbersFillTheLowHalvesOfTheFormOfTheirUnit) {
+    Slots record{};
+    for (NumberSlot64& slot : record.five)
+        slot = {-1, 3};
+    kSlots.read(ReplyItem(97, "type=53 unit=4 ", "10-20-30").item, &record);
+    kSlots.read(ReplyItem(97, "type=53 unit=9 ", "4294967297-8").item, &record);
+    kSlots.read(ReplyItem(97, "type=54 unit=9 ", "5-5").item, &record);
+    kSlots.read(ReplyItem(97, "type=53 unit=7 ", "x-1-2-3").item, &record);
+
+    EXPECT_EQ(10, record.five[0].low);
+    EXPECT_EQ(30, record.five[2].low);
+    EXPECT_EQ(-1, record.five[3].low);
+    EXPECT_EQ(3, record.five[2].high);
+    // The low 32 bits of a wider number.
+    EXPECT_EQ(1, record.two[0].low);
+    EXPECT_EQ(0, record.two[0].high);
+    EXPECT_EQ(8, record.two[1].low);
+    EXPECT_EQ(0, record.four[0].low);
+}

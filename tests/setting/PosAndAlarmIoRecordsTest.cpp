@@ -74,6 +74,20 @@ TEST_F(PosAndAlarmIoRecordsTest, ADeviceGoesOutWithItsCellsAndItsFiltersButNotIt
     EXPECT_EQ("8 7", xpath(body, "concat(count(" + items + "[@name=116]), \" \", " + items + "[@name=116][last()]/@index)"));
 }
 
+TEST_F(PosAndAlarmIoRecordsTest, ADeviceOnMoreCamerasThanThereAreSendsTheThirtySix) {
+    startRecorder();
+    PosDeviceRecord device{};
+    device.channelCount = 37;
+    device.channels[0] = 1;
+    PosDeviceRecord negative{};
+    negative.channelCount = -1;
+
+    ASSERT_EQ(1, kyvSetSettingInfo(settings(), 1410002, nullptr, &device));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvSetSettingInfo(settings(), 1410002, nullptr, &negative));
+
+    EXPECT_EQ("1" + std::string(35, '0'), xpath(onlyBody(), "string(//Item[@name=17][@unit=1][@number=36])"));
+}
+
 TEST_F(PosAndAlarmIoRecordsTest, PointsGoOutWordsFirstWithTheTypeOfTheirKind) {
     startRecorder();
     auto points = std::make_unique<AlarmIoPoints>();

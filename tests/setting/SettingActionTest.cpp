@@ -93,7 +93,7 @@ TEST_F(SettingActionTest, CodesWithoutAnActionSendNothing) {
         EXPECT_EQ(0, kyvControlSettingAction(settings(), code, &record, &record)) << code;
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 2, &record, nullptr));
     // Actions whose record needs a family description not yet served, and missing records.
-    EXPECT_EQ(0, kyvControlSettingAction(settings(), 84, &record, nullptr));
+    EXPECT_EQ(0, kyvControlSettingAction(settings(), 160, &record, &record));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 78, nullptr, nullptr));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 96, nullptr, nullptr));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 95, &record, nullptr));
@@ -204,4 +204,30 @@ TEST_F(SettingActionTest, AForwardedResultComesBackUnchanged) {
         kyvControl(ptz(), 110, reinterpret_cast<intptr_t>(&channel), reinterpret_cast<intptr_t>(&preset)),
         kyvControlSettingAction(ptz(), 110, &channel, &preset));
     EXPECT_EQ(kyvControl(ptz(), 113, 0, 0), kyvControlSettingAction(ptz(), 113, nullptr, nullptr));
+}
+
+TEST_F(SettingActionTest, SystemAddActionsTakeTheRecordersAnswerAsSent) {
+    startRecorder({"--setting-reply-file", std::string(QUOR_SETTING_DATA) + "/system-add-replies.txt"});
+    HolidayEntry holiday{};
+    std::strcpy(holiday.name, "founding");
+    PosDeviceRecord device{};
+    std::strcpy(device.name, "till");
+    UserEntry user{};
+    std::strcpy(user.account.userName, "guard");
+    TimeServerBlock server{1, 2, "time.example", 33};
+
+    // The recorder answers with the new entry's id or a result; the writes read no reply.
+    EXPECT_EQ(1, kyvControlSettingAction(settings(), 61, &holiday, nullptr));
+    EXPECT_EQ(1, kyvControlSettingAction(settings(), 63, &device, nullptr));
+    EXPECT_EQ(1, kyvControlSettingAction(settings(), 67, &user, nullptr));
+    EXPECT_EQ(1, kyvControlSettingAction(settings(), 80, &server, nullptr));
+
+    const std::vector<std::string> bodies = postedBodies();
+    ASSERT_EQ(4u, bodies.size());
+    std::string firstRequests;
+    for (const std::string& body : bodies)
+        firstRequests += xpath(body, "string(/Action[@name=15]/Request[1]/@name)") + " ";
+    EXPECT_EQ("3 4 6 65 ", firstRequests);
+    // Scripted answers keep the store as it was.
+    EXPECT_TRUE(storeListing().empty());
 }

@@ -110,6 +110,17 @@ TEST_F(UserRecordsTest, AnAccountsCellsAreCutToTheThirtySixThereAre) {
     EXPECT_EQ(std::vector<int32_t>(36, 1), std::vector<int32_t>(account.cameras, account.cameras + 36));
 }
 
+TEST_F(UserRecordsTest, AnAccountWithMoreCamerasThanThereAreSendsTheThirtySix) {
+    startRecorder();
+    UserAccountBlock account{};
+    account.cameraCount = 40;
+    account.cameras[35] = 1;
+
+    ASSERT_EQ(1, kyvSetSettingInfo(settings(), 4100001, nullptr, &account));
+
+    EXPECT_EQ(std::string(35, '0') + "1", xpath(onlyBody(), "string(//Item[@name=17][@unit=1][@number=36])"));
+}
+
 TEST_F(UserRecordsTest, ATableWriteSendsEachUserUnderItsIdAndRefusesAMissingTable) {
     startRecorder();
     SettingListHeader table = freshTable(2);
