@@ -13,7 +13,7 @@ namespace Quor {
 namespace {
 
 std::mutex instanceLock;
-MediaControlThread* instance = nullptr;
+MediaControlThread* running = nullptr;
 
 void sleepOneMillisecond() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -23,23 +23,28 @@ void sleepOneMillisecond() {
 
 MediaControlThread* MediaControlThread::getInstance() {
     std::lock_guard lock(instanceLock);
-    if (instance == nullptr) {
-        instance = new MediaControlThread();
-        instance->start();
+    if (running == nullptr) {
+        running = new MediaControlThread();
+        running->start();
     }
-    return instance;
+    return running;
+}
+
+MediaControlThread* MediaControlThread::instance() {
+    std::lock_guard lock(instanceLock);
+    return running;
 }
 
 int MediaControlThread::release() {
     MediaControlThread* ending = nullptr;
     {
         std::lock_guard lock(instanceLock);
-        if (instance == nullptr)
+        if (running == nullptr)
             return 1;
-        if (instance->dropReference() == 0)
+        if (running->dropReference() == 0)
             return 0;
-        ending = instance;
-        instance = nullptr;
+        ending = running;
+        running = nullptr;
     }
     // Destruction asks run() to return and joins the thread.
     delete ending;

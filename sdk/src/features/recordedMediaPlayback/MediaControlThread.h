@@ -17,6 +17,8 @@ class MediaControlThread : public Thread {
 public:
     // The instance, created and started on first use.
     static MediaControlThread* getInstance();
+    // The instance, or null when none runs.
+    static MediaControlThread* instance();
     // 1 when the thread was ended (or there was none), 0 when streams or other references remain.
     static int release();
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "generic/http_Socket/Thread.h"
+
+namespace Quor {
+
+class RecordedMediaPlaybackStreamContext;
+
+// The one thread of the process that hands the decoded records of playback streams to the client's media
+// callback, one record per stream per walk. Playback services hold references; the last release ends and
+// joins it.
+class RecordedMediaCallBackThread : public Thread {
+public:
+    // The instance, created and started on first use.
+    static RecordedMediaCallBackThread* getInstance();
+    // The instance, or null when none runs.
+    static RecordedMediaCallBackThread* instance();
+    // 1 when the thread was ended (or there was none), 0 when streams or other references remain.
+    static int release();
+
+    void addReference();
+    // Appends, without a check for a duplicate.
+    void addContext(RecordedMediaPlaybackStreamContext* stream);
+    // Once this has returned, no callback for the stream starts on this thread.
+    void removeContext(RecordedMediaPlaybackStreamContext* stream);
+
+    ~RecordedMediaCallBackThread() override;
+
+protected:
+    void run() override;
+
+private:
+    RecordedMediaCallBackThread() = default;
+    // 1 when the instance is to end.
+    int dropReference();
+    void walk();
+
+    int32_t references_ = 0;
+    std::vector<RecordedMediaPlaybackStreamContext*> streams_;
+    // Held for the whole walk, callbacks included, so that removeContext waits for it.
+    std::recursive_mutex listLock_;
+};
+
+} // namespace Quor
