@@ -43,10 +43,10 @@ std::vector<MediaLog::Record> videoSince(KyvHandle stream, size_t from) {
 
 class PlaybackSeek : public ::testing::Test {
 protected:
-    // One "G" stream over the period, opened, with its GOPs stored.
+    // One "G" stream over the period, opened, with its GOPs stored in files.
     void openGops(uint32_t begin, uint32_t end) {
         ASSERT_TRUE(harness.ready());
-        info = harness.info(begin, end);
+        info = harness.info(begin, end, 0x207);
         ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, address(&info)));
         ASSERT_TRUE(testsupport::waitUntil([&] { return streamOf(info).downloadTotalSize() > 0; }, 10s));
     }
@@ -76,7 +76,8 @@ TEST_F(PlaybackSeek, InsideTheStoredGopsItShowsTheKeyFrameOfTheGopOnTheSameConne
     ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }, 5s));
     const MediaLog::Record first = videoSince(info.streamHandle, from).front();
     EXPECT_EQ(static_cast<uint32_t>(KYV_FRAME_TYPE_KEY), first.type);
-    EXPECT_EQ(kStart + 3, first.time.high);
+    // The emulator's GOP of second 1002 ends at 1003.0: the first GOP whose seconds hold the time wins.
+    EXPECT_EQ(kStart + 2, first.time.high);
     EXPECT_EQ(0u, first.time.low);
     EXPECT_EQ(before, connections()) << "no new media connection";
 }
@@ -105,13 +106,24 @@ TEST_F(PlaybackSeek, OutsideTheStoredGopsOrAfterTheEndItReopensAtTheTime) {
 
 TEST_F(PlaybackSeek, ReverseWalksBackByKeyFrames) {
     openGops(kStart + 20, kStart + 30);
-    seek(kStart + 25);
-    ASSERT_EQ(KYVCODE_S_OKAY, seek(kStart + 25));
+    seek(kStart + 26);
+    const size_t shown = MediaLog::instance().records().size();
+    ASSERT_EQ(KYVCODE_S_OKAY, seek(kStart + 26));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, shown).empty(); }, 5s));
+    const uint32_t current = videoSince(info.streamHandle, shown).front().time.high;
     const size_t from = MediaLog::instance().records().size();
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_REVERSE, address(info.streamHandle)));
-    const std::vector<std::string> lists = harness.listRequests();
-    EXPECT_NE(std::string::npos, lists.back().find("/Quor/PB/K/REVERSE/QUALITYMODE/")) << lists.back();
-    EXPECT_NE(std::string::npos, lists.back().find("LINUX-425-0/LINUX-1025-0/")) << lists.back();
+    // The 600 s before the current frame.
+    const std::string reverseList = "/Quor/PB/K/REVERSE/QUALITYMODE/0/LINUX-" + std::to_string(current - 600) +
+                                    "-0/LINUX-" + std::to_string(current) + "-0/";
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            const std::vector<std::string> lists = harness.listRequests();
+            return std::any_of(lists.begin(), lists.end(),
+                               [&](const std::string& list) { return list.rfind(reverseList, 0) == 0; });
+        },
+        5s))
+        << reverseList;
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_REVERSE, address(info.streamHandle)));
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 100ms) << "already backward";
@@ -149,8 +161,10 @@ TEST_F(PlaybackSeek, NextAtTheEndHandsOutTheEndRecord) {
     openGops(kStart, kStart + 1);
     seek(kStart);
     ASSERT_EQ(KYVCODE_S_OKAY, seek(kStart));
-    for (int step = 0; step < 25; ++step)
-        ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, address(info.streamHandle)));
-    EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, address(info.streamHandle)));
+    // The key frame is shown; 24 frames of the second follow, then the end.
+    for (int step = 0; step < 25 && MediaLog::instance().of(info.streamHandle, KYV_FRAME_TYPE_END).empty(); ++step)
+        ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, address(info.streamHandle)))
+            << step;
     EXPECT_TRUE(MediaLog::instance().waitFor(info.streamHandle, KYV_FRAME_TYPE_END, 1, 5s));
+    EXPECT_EQ(25u, videoSince(info.streamHandle, 0).size());
 }

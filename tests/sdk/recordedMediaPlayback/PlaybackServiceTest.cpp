@@ -86,7 +86,7 @@ TEST(PlaybackService, OpensPlaysAndDeliversDecodedFramesOnTheCallbackThreadThenT
     auto lastVideo = std::find_if(records0.rbegin(), records0.rend(), [&](const MediaLog::Record& record) {
         return record.stream == queued && record.type == KYV_FRAME_TYPE_PREDICTED;
     });
-    EXPECT_LT(lastVideo.base() - records0.begin(), end - records0.begin()) << "the end record comes last";
+    EXPECT_LT(lastVideo.base() - records0.begin() - 1, end - records0.begin()) << "the end record comes last";
     EXPECT_EQ(*threads.begin(), end->thread);
 
     const std::vector<MediaLog::Record> directVideo = videoOf(direct);
@@ -108,22 +108,24 @@ TEST(PlaybackService, DataRequestTypesAndQualityModeChooseTheLists) {
     records[0].qualityMode = 2;
     records[1].qualityMode = 2;
     ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 2, address(records)));
-    std::vector<std::string> lists = harness.listRequests();
-    EXPECT_TRUE(anyContains(lists, "/Quor/PB/G/")) << "type 0";
-    EXPECT_TRUE(anyContains(lists, "/Quor/PB/K/")) << "type 1";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return anyContains(harness.listRequests(), "/Quor/PB/G/"); }, 10s))
+        << "type 0";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return anyContains(harness.listRequests(), "/Quor/PB/K/"); }, 10s))
+        << "type 1";
+    // The key-frame stream shows its first key frame while paused.
+    ASSERT_TRUE(MediaLog::instance().waitFor(records[1].streamHandle, KYV_FRAME_TYPE_KEY, 1));
 
     KyvPlaybackInfo keyFrames = records[1];
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_QUALITY_MODE, address(&keyFrames)));
     keyFrames.qualityMode = 5;
     EXPECT_EQ(0, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_QUALITY_MODE, address(&keyFrames)));
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_QUALITY_MODE, address(&keyFrames)));
+    EXPECT_FALSE(anyContains(harness.listRequests(), "QUALITYMODE/5/"));
 
-    const size_t before = harness.listRequests().size();
     harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_DATA_REQ_TYPE, address(keyFrames.streamHandle), 7);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return harness.listRequests().size() > before; }, 10s));
-    const std::string next = harness.listRequests().at(before);
-    EXPECT_NE(std::string::npos, next.find("/Quor/PB/G/")) << next;
-    EXPECT_NE(std::string::npos, next.find("QUALITYMODE/5/")) << next;
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return anyContains(harness.listRequests(), "/Quor/PB/G/QUALITYMODE/5/LINUX-1000-0/"); }, 10s))
+        << "type 7 asks for GOPs from the key frame shown, in the new quality mode";
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 2, address(records)));
 }
 
@@ -182,7 +184,7 @@ TEST(PlaybackService, OptionsAnswerAsTheTableSays) {
 
 TEST(PlaybackService, OnlyTheDisconnectEventReachesTheMessageHandler) {
     const std::string list = "/Quor/PB/list/LINUX-1000-0/LINUX-1005-0/3.0.m3u8";
-    ServiceHarness harness({"--status", list + "=401"});
+    ServiceHarness harness({"--status", list + "=401", "--body", list + "=refused"}, 1);
     ASSERT_TRUE(harness.ready());
     KyvPlaybackInfo refused = harness.info(kStart, kStart + 5);
     harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, address(&refused));

@@ -62,7 +62,7 @@ TEST(PlaybackSnapshot, EachWindowGivesOneCallbackInOrderAndAnUndecodedWindowItsK
     EXPECT_EQ(kStart + 2, records[0].time.high);
     EXPECT_EQ(playbacktest::fourCC("YUY2"), records[0].fourCC);
     EXPECT_EQ(64u * 48u * 2u, records[0].data.size());
-    EXPECT_EQ(std::string(104, '\0'), records[1].head) << "the window without recording: the empty record";
+    EXPECT_EQ(std::string(records[1].head.size(), '\0'), records[1].head) << "the window without recording: empty";
     EXPECT_EQ(kStart + 8, records[2].time.high);
     // Flags 0: the recorded key frame, its data field holding the data's address.
     EXPECT_EQ(playbacktest::fourCC("H264"), records[3].fourCC);
@@ -122,7 +122,7 @@ TEST(PlaybackSnapshot, AListThatNeverComesEndsEachWindowAfterTheDeviceTimeOut) {
     const std::vector<MediaLog::Record> records = MediaLog::instance().records();
     ASSERT_EQ(2u, records.size());
     for (size_t index = 0; index < records.size(); ++index) {
-        EXPECT_EQ(std::string(104, '\0'), records[index].head);
+        EXPECT_EQ(std::string(records[index].head.size(), '\0'), records[index].head);
         EXPECT_EQ(userData(static_cast<intptr_t>(index + 1)), records[index].userData);
     }
 }

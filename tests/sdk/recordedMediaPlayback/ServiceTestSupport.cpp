@@ -84,12 +84,19 @@ int32_t EventLog::handler(KyvHandle, KyvHandle, int32_t event, void*, int32_t co
     return 0;
 }
 
+void EventLog::clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+}
+
 std::vector<EventLog::Event> EventLog::events() {
     std::lock_guard lock(mutex_);
     return events_;
 }
 
 ServiceHarness::ServiceHarness(std::vector<std::string> emulatorOptions, int deviceTimeout) {
+    MediaLog::instance().clear();
+    EventLog::instance().clear();
     for (const char* option : {"--cameras", "4", "--codec", "3=h264", "--video", "64x48@25", "--record"})
         emulatorOptions.emplace_back(option);
     emulatorOptions.push_back(scratch_.file("requests"));

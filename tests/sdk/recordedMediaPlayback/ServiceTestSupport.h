@@ -59,6 +59,7 @@ public:
     static int32_t handler(KyvHandle device, KyvHandle service, int32_t event, void* data, int32_t code);
     static EventLog& instance();
     std::vector<Event> events();
+    void clear();
 
 private:
     std::mutex mutex_;
