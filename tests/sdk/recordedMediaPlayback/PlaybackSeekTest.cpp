@@ -161,8 +161,8 @@ TEST_F(PlaybackSeek, NextAtTheEndHandsOutTheEndRecord) {
     openGops(kStart, kStart + 1);
     seek(kStart);
     ASSERT_EQ(KYVCODE_S_OKAY, seek(kStart));
-    // The key frame is shown; 24 frames of the second follow, then the end.
-    for (int step = 0; step < 25 && MediaLog::instance().of(info.streamHandle, KYV_FRAME_TYPE_END).empty(); ++step)
+    // The key frame is shown; 24 frames of the second follow, the last one with the end.
+    for (int step = 0; step < 25 && streamOf(info).playedToEnd() == 0; ++step)
         ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, address(info.streamHandle)))
             << step;
     EXPECT_TRUE(MediaLog::instance().waitFor(info.streamHandle, KYV_FRAME_TYPE_END, 1, 5s));
