@@ -74,11 +74,13 @@ void RecordedMediaCallBackThread::addReference() {
 }
 
 void RecordedMediaCallBackThread::addContext(RecordedMediaPlaybackStreamContext* stream) {
+    const Waiting waiting(waiters_);
     std::lock_guard lock(listLock_);
     streams_.push_back(stream);
 }
 
 void RecordedMediaCallBackThread::removeContext(RecordedMediaPlaybackStreamContext* stream) {
+    const Waiting waiting(waiters_);
     std::lock_guard lock(listLock_);
     auto found = std::find(streams_.begin(), streams_.end(), stream);
     if (found != streams_.end())
@@ -86,8 +88,12 @@ void RecordedMediaCallBackThread::removeContext(RecordedMediaPlaybackStreamConte
 }
 
 void RecordedMediaCallBackThread::run() {
-    while (!isStopping())
+    while (!isStopping()) {
         walk();
+        // The lock is not fair: a caller waiting for the end of a walk gets in before the next one.
+        if (waiters_.load() > 0)
+            sleepMilliseconds(1);
+    }
 }
 
 void RecordedMediaCallBackThread::walk() {

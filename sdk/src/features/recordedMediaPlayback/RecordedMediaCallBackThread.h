@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -39,7 +40,20 @@ private:
     int dropReference();
     void walk();
 
+    // Counts a caller of addContext or removeContext while it waits for the list lock.
+    class Waiting {
+    public:
+        explicit Waiting(std::atomic<int>& waiters) : waiters_(waiters) { ++waiters_; }
+        ~Waiting() { --waiters_; }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        std::atomic<int>& waiters_;
+    };
+
     int32_t references_ = 0;
+    std::atomic<int> waiters_{0};
     std::vector<RecordedMediaPlaybackStreamContext*> streams_;
     // Held for the whole walk, callbacks included, so that removeContext waits for it.
     std::recursive_mutex listLock_;
