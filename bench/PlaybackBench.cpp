@@ -1,4 +1,4 @@
-// Recorded-media playback end to end: 8 streams of the recorder emulator's recordings, 640x480 H.264 at 25
+// Recorded-media playback end to end: 8 streams of the recorder emulator's recording, 640x480 H.264 at 25
 // frames per second on loopback, flags 0xA07 (decoded to YUY2, handed over by the playback callback thread)
 // at speed 0 for 20 seconds, into a callback that only counts. Reports frames delivered against frames due,
 // the largest lateness of a frame against its stream's play clock, and the process's CPU seconds per
@@ -64,17 +64,14 @@ int64_t unixSeconds() {
         .count();
 }
 
+// One H.264 camera: the 8 streams play its recording side by side, so that the emulator encodes one clip.
 std::vector<std::string> emulatorOptions() {
-    std::vector<std::string> options = {"--cameras", std::to_string(kStreams), "--video",
-                                        std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@" +
-                                            std::to_string(kFramesPerSecond),
-                                        "--lifetime", "600", "--recording-start", std::to_string(unixSeconds() - 600)};
-    for (int camera = 0; camera < kStreams; ++camera)
-        options.insert(options.end(), {"--codec", std::to_string(camera) + "=h264"});
-    return options;
+    return {"--cameras", "1", "--codec", "0=h264", "--video",
+            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@" + std::to_string(kFramesPerSecond),
+            "--lifetime", "600", "--recording-start", std::to_string(unixSeconds() - 600)};
 }
 
-// A logged-in recorder emulator that records every camera from ten minutes before it started.
+// A logged-in recorder emulator that records its camera from ten minutes before it started.
 struct Recorder {
     testsupport::RecorderEmulatorProcess emulator{emulatorOptions()};
     KyvHandle device = nullptr;
@@ -136,7 +133,7 @@ int32_t captureFrame(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHead
     return 0;
 }
 
-// A playback service with streams of cameras 0 to `count` - 1 over the same recorded seconds.
+// A playback service with one stream per entry of `streams`, all of camera 0 over the same recorded seconds.
 struct Playback {
     KyvHandle device;
     KyvHandle service = nullptr;
@@ -150,7 +147,7 @@ struct Playback {
         const int64_t begin = unixSeconds() - kRecordedBefore;
         for (size_t index = 0; index < infos.size(); ++index) {
             KyvPlaybackInfo& info = infos[index];
-            info.cameraId = int32_t(index);
+            info.cameraId = 0;
             std::snprintf(info.path, sizeof info.path, "/tmp");
             info.beginTime = KyvTime{KYV_TIME_LINUX, uint32_t(begin), 0};
             info.endTime = KyvTime{KYV_TIME_LINUX, uint32_t(begin + seconds), 0};

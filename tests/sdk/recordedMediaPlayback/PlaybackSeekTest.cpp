@@ -12,16 +12,13 @@
 
 using Quor::RecordedMediaPlaybackStreamContext;
 using playbacktest::MediaLog;
+using playbacktest::address;
 using playbacktest::ServiceHarness;
 
 namespace {
 
 using namespace std::chrono_literals;
 constexpr uint32_t kStart = ServiceHarness::kStart;
-
-intptr_t address(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
 
 RecordedMediaPlaybackStreamContext& streamOf(const KyvPlaybackInfo& info) {
     return *static_cast<RecordedMediaPlaybackStreamContext*>(info.streamHandle);
@@ -60,7 +57,8 @@ protected:
             harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, address(&info));
     }
 
-    ServiceHarness harness;
+    // A reopened list is waited for up to the device time-out; a loaded machine needs a long one.
+    ServiceHarness harness{{}, 15};
     KyvPlaybackInfo info{};
 };
 

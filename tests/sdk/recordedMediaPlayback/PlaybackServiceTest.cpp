@@ -16,16 +16,13 @@
 
 using playbacktest::EventLog;
 using playbacktest::MediaLog;
+using playbacktest::address;
 using playbacktest::ServiceHarness;
 
 namespace {
 
 using namespace std::chrono_literals;
 constexpr uint32_t kStart = ServiceHarness::kStart;
-
-intptr_t address(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
 
 bool later(const KyvTime& a, const KyvTime& b) {
     return a.high > b.high || (a.high == b.high && a.low > b.low);

@@ -11,16 +11,13 @@
 #include "WaitUntil.h"
 
 using playbacktest::MediaLog;
+using playbacktest::address;
 using playbacktest::ServiceHarness;
 
 namespace {
 
 using namespace std::chrono_literals;
 constexpr uint32_t kStart = ServiceHarness::kStart;
-
-intptr_t address(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
 
 KyvUserDefinedData userData(intptr_t value) {
     return reinterpret_cast<KyvUserDefinedData>(value);

@@ -100,4 +100,9 @@ private:
 
 uint32_t fourCC(const char* text);
 
+// A pointer as a control parameter.
+inline intptr_t address(const void* pointer) {
+    return reinterpret_cast<intptr_t>(pointer);
+}
+
 } // namespace playbacktest

@@ -213,6 +213,17 @@ int RecordedMediaPlaybackStreamContext::openedOrFailure(int waited, const char* 
     }
 }
 
+bool RecordedMediaPlaybackStreamContext::settledOpen(const char* notOpenedText, int& result) {
+    const int waited = waitForState(deviceTimeout(), 0);
+    if (waited == 0) {
+        SDK_LOG(5, logOwner(), notOpenedText, traceId(this));
+        result = 0;
+        return false;
+    }
+    result = openedOrFailure(waited, "");
+    return result == KYVCODE_S_OKAY;
+}
+
 int32_t RecordedMediaPlaybackStreamContext::keyRequestPending() {
     std::lock_guard lock(keyFrameLock_);
     return keyRequestPending_;
@@ -502,19 +513,14 @@ int RecordedMediaPlaybackStreamContext::stop() {
 int RecordedMediaPlaybackStreamContext::setSpeed(int32_t speed) {
     if (speed == clock_.speed || speed < kMinSpeed || speed > kMaxSpeed)
         return 0;
-    const int waited = waitForState(deviceTimeout(), 0);
-    if (waited == 0) {
-        SDK_LOG(5, logOwner(), "sh: %08X => setSpeed() error: media is not opened", traceId(this));
-        return 0;
-    }
-    const int failure = openedOrFailure(waited, "");
-    if (failure != KYVCODE_S_OKAY)
-        return failure;
+    int opened = 0;
+    if (!settledOpen("sh: %08X => setSpeed() error: media is not opened", opened))
+        return opened;
     std::lock_guard lock(keyFrameLock_);
     clock_.speed = speed;
     const KyvTime reference = keyFrameTime_;
     resetPlayTime(&reference);
-    return waited;
+    return opened;
 }
 
 int RecordedMediaPlaybackStreamContext::setPlayTime(const KyvTime* time) {
@@ -1363,14 +1369,9 @@ int RecordedMediaPlaybackStreamContext::reverse() {
             return KYVCODE_S_OKAY;
         SDK_LOG(1, logOwner(), "sh: %08X => it is in PAUSE mode. restart the reverse stream process", traceId(this));
     }
-    const int waited = waitForState(deviceTimeout(), 0);
-    if (waited == 0) {
-        SDK_LOG(5, logOwner(), "sh: %08X => Reverse error: media is not opened", traceId(this));
-        return 0;
-    }
-    const int failure = openedOrFailure(waited, "");
-    if (failure != KYVCODE_S_OKAY)
-        return failure;
+    int opened = 0;
+    if (!settledOpen("sh: %08X => Reverse error: media is not opened", opened))
+        return opened;
     stop();
     HttpConnection* connection = renewConnection();
     if (connection == nullptr) {

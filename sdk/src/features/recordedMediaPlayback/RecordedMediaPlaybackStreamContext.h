@@ -140,6 +140,9 @@ private:
     int waitFor(int32_t wanted);
     // Maps a waitForState result to the operations' result; 1 to go on.
     int openedOrFailure(int waited, const char* notOpenedText);
+    // Waits for the open to settle: true when opened, else false with the operation's result (0 when the
+    // stream did not open in time).
+    bool settledOpen(const char* notOpenedText, int& result);
     void clearKeyRequestPending();
     bool takeKeyRequest();
     void resetPacket();
