@@ -4,6 +4,10 @@
 
 #include <xvid.h>
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,7 +19,7 @@ constexpr int frameTypes = 3;
 
 bool knownColourSpace(int32_t colourSpace) {
     return colourSpace == ZDN_XVID_CSP_I420 || colourSpace == ZDN_XVID_CSP_YV12 ||
-           colourSpace == ZDN_XVID_CSP_YUY2 || colourSpace == ZDN_XVID_CSP_BGR;
+           colourSpace == ZDN_XVID_CSP_YUY2 || colourSpace == ZDN_XVID_CSP_BGR || colourSpace == ZDN_XVID_CSP_YVU9;
 }
 
 xvid_enc_create_t createRecord(const ZdnXvidCreate& create) {
@@ -81,12 +85,33 @@ int XvidEncoder::create(const ZdnXvidCreate& create, const ZdnXvidSinglePass* si
     if (result < 0) {
         return result;
     }
-    encoder.reset(new XvidEncoder(*library, record.handle));
+    encoder.reset(new XvidEncoder(*library, record.handle, create.width, create.height));
     return result;
 }
 
 XvidEncoder::~XvidEncoder() {
     library_.encore(handle_, XVID_ENC_DESTROY, nullptr, nullptr);
+    sws_freeContext(yvu9Scaler_);
+}
+
+bool XvidEncoder::convertYvu9(const uint8_t* picture) {
+    yvu9Scaler_ = sws_getCachedContext(yvu9Scaler_, width_, height_, AV_PIX_FMT_YUV410P, width_, height_,
+                                       AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    if (yvu9Scaler_ == nullptr || picture == nullptr) {
+        return false;
+    }
+    const size_t lumaSize = size_t(width_) * size_t(height_);
+    const int quarterWidth = (width_ + 3) / 4;
+    const size_t quarterSize = size_t(quarterWidth) * size_t((height_ + 3) / 4);
+    const int halfWidth = (width_ + 1) / 2;
+    const size_t halfSize = size_t(halfWidth) * size_t((height_ + 1) / 2);
+    i420_.resize(lumaSize + 2 * halfSize);
+    // YVU9 holds V before U.
+    const uint8_t* source[4] = {picture, picture + lumaSize + quarterSize, picture + lumaSize, nullptr};
+    const int sourceStride[4] = {width_, quarterWidth, quarterWidth, 0};
+    uint8_t* target[4] = {i420_.data(), i420_.data() + lumaSize, i420_.data() + lumaSize + halfSize, nullptr};
+    const int targetStride[4] = {width_, halfWidth, halfWidth, 0};
+    return sws_scale(yvu9Scaler_, source, sourceStride, 0, height_, target, targetStride) == height_;
 }
 
 int XvidEncoder::encode(ZdnXvidFrame& frame, ZdnXvidStats* stats) {
@@ -99,9 +124,18 @@ int XvidEncoder::encode(ZdnXvidFrame& frame, ZdnXvidStats* stats) {
     record.vol_flags = frame.volFlags;
     record.vop_flags = frame.frameFlags;
     record.motion = frame.motionFlags;
-    record.input.csp = frame.input.colourSpace;
-    std::copy(std::begin(frame.input.plane), std::end(frame.input.plane), record.input.plane);
-    std::copy(std::begin(frame.input.stride), std::end(frame.input.stride), record.input.stride);
+    if (frame.input.colourSpace == ZDN_XVID_CSP_YVU9) {
+        if (!convertYvu9(static_cast<const uint8_t*>(frame.input.plane[0]))) {
+            return XVID_ERR_FORMAT;
+        }
+        record.input.csp = XVID_CSP_I420;
+        record.input.plane[0] = i420_.data();
+        record.input.stride[0] = width_;
+    } else {
+        record.input.csp = frame.input.colourSpace;
+        std::copy(std::begin(frame.input.plane), std::end(frame.input.plane), record.input.plane);
+        std::copy(std::begin(frame.input.stride), std::end(frame.input.stride), record.input.stride);
+    }
     record.type = frame.type;
     record.quant = frame.quantizer;
     record.bitstream = frame.bitstream;

@@ -3,6 +3,9 @@
 #include "ZdnME50Records.h"
 
 #include <memory>
+#include <vector>
+
+struct SwsContext;
 
 namespace zdnme50 {
 
@@ -26,10 +29,17 @@ public:
     static int singlePass(void* handle, int operation, void* param1, void* param2);
 
 private:
-    XvidEncoder(const XvidLibrary& library, void* handle) : library_(library), handle_(handle) {}
+    XvidEncoder(const XvidLibrary& library, void* handle, int width, int height)
+        : library_(library), handle_(handle), width_(width), height_(height) {}
+    // libxvidcore takes no YVU9: the picture goes through an I420 copy; false when it could not be made.
+    bool convertYvu9(const uint8_t* picture);
 
     const XvidLibrary& library_;
     void* handle_;
+    int width_;
+    int height_;
+    SwsContext* yvu9Scaler_ = nullptr;
+    std::vector<uint8_t> i420_;
 };
 
 } // namespace zdnme50

@@ -24,8 +24,14 @@ enum {
     ZDN_XVID_ERROR_END = -5
 };
 
-/* Colour spaces of an input picture. */
-enum { ZDN_XVID_CSP_I420 = 2, ZDN_XVID_CSP_YV12 = 4, ZDN_XVID_CSP_YUY2 = 8, ZDN_XVID_CSP_BGR = 512 };
+/* Colour spaces of an input picture; planar ones lie in one buffer from plane 0. YVU9 is converted to I420. */
+enum {
+    ZDN_XVID_CSP_I420 = 2,
+    ZDN_XVID_CSP_YV12 = 4,
+    ZDN_XVID_CSP_YUY2 = 8,
+    ZDN_XVID_CSP_BGR = 512,
+    ZDN_XVID_CSP_YVU9 = 65536
+};
 
 /* Frame types. */
 enum { ZDN_XVID_TYPE_AUTO = 0, ZDN_XVID_TYPE_INTRA = 1, ZDN_XVID_TYPE_PREDICTED = 2 };

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -118,6 +119,27 @@ void* standInSymbol(const char* library, const char* name) {
     // Never closed, so that the records outlive the hub's own reference.
     void* module = dlopen((testsupport::programFolder() + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
     return module != nullptr ? dlsym(module, name) : nullptr;
+}
+
+const PlanarFormat planarFormats[3] = {{"I420", fourCC("I420"), "yuv420p", 4, false},
+                                       {"YV12", fourCC("YV12"), "yuv420p", 4, true},
+                                       {"YVU9", fourCC("YVU9"), "yuv410p", 16, true}};
+
+size_t planarPictureSize(const PlanarFormat& format, int width, int height) {
+    const size_t lumaSize = size_t(width) * size_t(height);
+    return lumaSize + 2 * (lumaSize / size_t(format.chromaDivisor));
+}
+
+Bytes planarPictures(const PlanarFormat& format, int width, int height, int frames) {
+    Bytes pictures = testsrcPictures(width, height, frames, format.ffmpegFormat);
+    const size_t lumaSize = size_t(width) * size_t(height);
+    const size_t chromaSize = lumaSize / size_t(format.chromaDivisor);
+    const size_t pictureSize = planarPictureSize(format, width, height);
+    for (size_t at = 0; format.swapChroma && at + pictureSize <= pictures.size(); at += pictureSize) {
+        std::swap_ranges(pictures.begin() + long(at + lumaSize), pictures.begin() + long(at + lumaSize + chromaSize),
+                         pictures.begin() + long(at + lumaSize + chromaSize));
+    }
+    return pictures;
 }
 
 } // namespace hubtest

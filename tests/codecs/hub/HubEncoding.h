@@ -12,6 +12,20 @@ namespace hubtest {
 // `frames` pictures of ffmpeg's testsrc at 25 pictures a second in an ffmpeg pixel format, one after another.
 Bytes testsrcPictures(int width, int height, int frames, const std::string& pixelFormat);
 
+// A planar picture format of the encoders and how ffmpeg makes its pictures.
+struct PlanarFormat {
+    const char* name;
+    uint32_t format;
+    const char* ffmpegFormat; // of the raw pictures
+    int chromaDivisor;        // chroma plane size = luma size / divisor
+    bool swapChroma;          // the format holds V before U
+};
+// I420, YV12 and YVU9.
+extern const PlanarFormat planarFormats[3];
+// `frames` testsrc pictures in the format's plane order, as the encoders take them.
+Bytes planarPictures(const PlanarFormat& format, int width, int height, int frames);
+size_t planarPictureSize(const PlanarFormat& format, int width, int height);
+
 struct ProbedStream {
     std::string codec;
     int width = 0;

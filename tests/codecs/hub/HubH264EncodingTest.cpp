@@ -164,37 +164,21 @@ TEST_F(HubTest, H264SetParamOnARunningEncoderChangesThePictureSize) {
     EXPECT_EQ(probed->frames, 3);
 }
 
-// Planar pictures: I420 and YV12 as the Part lays them out, YVU9 through the stand-in's conversion.
+// Planar pictures: I420 and YV12 in their plane order, YVU9 through the stand-in's conversion.
 TEST_F(HubTest, H264EncodesPlanarPictures) {
-    struct Case {
-        const char* name;
-        uint32_t format;
-        const char* ffmpegFormat; // of the raw pictures
-        int chromaDivisor;        // chroma plane size = luma size / divisor
-        bool swapChroma;          // the format holds V before U
-    };
-    const Case cases[] = {{"I420", fourCC("I420"), "yuv420p", 4, false},
-                          {"YV12", fourCC("YV12"), "yuv420p", 4, true},
-                          {"YVU9", fourCC("YVU9"), "yuv410p", 16, true}};
     constexpr int width = 320;
     constexpr int height = 240;
     constexpr size_t lumaSize = size_t(width) * height;
-    for (const Case& c : cases) {
+    for (const PlanarFormat& c : planarFormats) {
         SCOPED_TRACE(c.name);
-        const size_t chromaSize = lumaSize / size_t(c.chromaDivisor);
-        const size_t pictureSize = lumaSize + 2 * chromaSize;
+        const size_t pictureSize = planarPictureSize(c, width, height);
         const Bytes raw = testsrcPictures(width, height, 5, c.ffmpegFormat);
         ASSERT_EQ(raw.size(), 5 * pictureSize);
-        Bytes pictures = raw;
-        for (size_t at = 0; c.swapChroma && at < pictures.size(); at += pictureSize) {
-            std::swap_ranges(pictures.begin() + long(at + lumaSize),
-                             pictures.begin() + long(at + lumaSize + chromaSize),
-                             pictures.begin() + long(at + lumaSize + chromaSize));
-        }
         PuxCodecHandle* encoder =
             openEncoder("H264", [&](PuxCodecParam& p) { setH264(p, c.format, width, height, 90); });
         ASSERT_NE(encoder, nullptr);
-        const H264Encoding encoding = encodePictures(encoder, pictures, pictureSize, lumaSize * 4);
+        const H264Encoding encoding =
+            encodePictures(encoder, planarPictures(c, width, height, 5), pictureSize, lumaSize * 4);
         ASSERT_EQ(encoding.result, PUX_OK);
         testsupport::ScratchFolder folder;
         const std::string stream = folder.write("planar.h264", encoding.stream);

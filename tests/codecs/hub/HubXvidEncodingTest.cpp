@@ -157,6 +157,35 @@ TEST_F(HubTest, XvidEncodesPicturesThatFfmpegDecodes) {
               30.0);
 }
 
+// Planar pictures lie in one buffer in their plane order; YVU9, which libxvidcore lacks, through a conversion.
+TEST_F(HubTest, XvidEncodesPlanarPictures) {
+    constexpr int width = 320;
+    constexpr int height = 240;
+    constexpr int frames = 5;
+    for (const PlanarFormat& c : planarFormats) {
+        SCOPED_TRACE(c.name);
+        const size_t pictureSize = planarPictureSize(c, width, height);
+        PuxCodecHandle* encoder = openEncoder("XviD", [&](PuxCodecParam& p) {
+            setXvid(p, width, height, 50);
+            p.pixelFormat = c.format;
+        });
+        ASSERT_NE(encoder, nullptr);
+        const Bytes pictures = planarPictures(c, width, height, frames);
+        Bytes stream;
+        Bytes output(pictureSize * 4);
+        for (size_t at = 0; at < pictures.size(); at += pictureSize) {
+            int32_t size = 0;
+            int32_t keyFrame = at == 0 ? 1 : 0;
+            ASSERT_EQ(PUX_EncodeFrame(encoder, pictures.data() + at, output.data(), &size, &keyFrame), PUX_OK);
+            stream.insert(stream.end(), output.begin(), output.begin() + size);
+        }
+        testsupport::ScratchFolder folder;
+        const std::string path = folder.write("planar.m4v", stream);
+        const Bytes raw = testsrcPictures(width, height, frames, c.ffmpegFormat);
+        EXPECT_GT(lowestPsnr(path, "m4v", folder.write("planar.yuv", raw), width, height, c.ffmpegFormat), 30.0);
+    }
+}
+
 TEST_F(HubTest, XvidEncodesALargeIntraFrameAgainAtCoarserQuantizers) {
     constexpr int width = 640;
     constexpr int height = 480;

@@ -287,8 +287,9 @@ int ToolPacket::onDownloadBody(const char* data, int32_t size) {
     lock.unlock();
     postText(KYVCODE_M_TOOL_DOWNLOAD_PROGRESS, downloadProgressText_.data());
     if (finished) {
-        postNumber(KYVCODE_M_TOOL_DOWNLOAD_COMPLETE, KYVCODE_S_DOWNLOAD_COMPLETE);
+        // The completion lets the caller close the service and free this packet: nothing of either after it.
         SDK_LOG(1, &service_, "toolpacket(%08X) : < DOWNLOAD SUCESS >", traceId(this));
+        postNumber(KYVCODE_M_TOOL_DOWNLOAD_COMPLETE, KYVCODE_S_DOWNLOAD_COMPLETE);
     }
     return 1;
 }

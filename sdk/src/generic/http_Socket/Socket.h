@@ -101,6 +101,9 @@ public:
     // Tells the handler what to watch the socket for, from the socket's own state.
     virtual void UpdateInterest() { SetInterest(true, false); }
 
+    // What the socket shares with its handler; it outlives the socket.
+    std::shared_ptr<SocketHandlerLink> HandlerLink() const { return link_; }
+
     virtual void OnRead() {}
     virtual void OnWrite() {}
     // The handler's wait reported an error condition for the socket.

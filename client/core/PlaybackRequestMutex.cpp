@@ -1,0 +1,3 @@
+#include "core/PlaybackRequestMutex.h"
+
+QMutex playbackRequestMutex;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QMap>
+#include <QMutex>
+#include <QUuid>
+
+#include <array>
+#include <memory>
+
+#include "QuorSDK.h"
+#include "core/IfBase.h"
+#include "core/IfCommand.h"
+#include "preview_playback/ViewPortChannelInfo.h"
+
+class DVRConnectManager;
+class IfCommandFacade;
+struct PosDeviceTableRecord;
+
+// The base of the live-preview and playback streaming controls: the per-cell bookkeeping of the wall's 36
+// cells (recorder, state, user value, audio cell, the cells of the page on screen) and the one place,
+// execute, through which every request of a control reaches a recorder. The derived control's threads call
+// it; the control mutex guards every table here and the derived class's per-cell tables.
+class IfStreamingControl : public IfBase {
+public:
+    static constexpr int kCellCount = 36;
+    // States of a cell.
+    static constexpr int kStopped = 0;
+    static constexpr int kPlaying = 1;
+    static constexpr int kPaused = 2;
+
+    IfStreamingControl();
+    ~IfStreamingControl() override;
+    IfStreamingControl(const IfStreamingControl&) = delete;
+    IfStreamingControl& operator=(const IfStreamingControl&) = delete;
+
+    // Sends one request under the process-wide media request lock; 0 without sending when the recorder is
+    // null, blocked or has no free handle of the service.
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override;
+    // Kept so the operations below keep their order; no control gives it a body.
+    virtual void reserved() {}
+    virtual void stopStreaming(int) {}
+    virtual void pauseAllStreaming() {}
+    virtual void pauseStreaming(int) {}
+    virtual void resumeAllStreaming() {}
+    virtual void resumeStreaming(int) {}
+    virtual void setAllStreaming(const channelNode*) {}
+    virtual void setStreaming(int, const channelNode&) {}
+    virtual void startAllStreaming() {}
+    virtual void startStreaming(int) {}
+    virtual void startAudio(int) {}
+    virtual void stopAudio(int) {}
+    virtual void switchChannelStreaming(int, int) {}
+    virtual void applyUserDefinedData(int) {}
+    // The cells of the page on screen: `count` cells from `first`, wrapping past the last cell; a count of 0
+    // or less keeps the previous count.
+    virtual void setBoundStreaming(int first, int count);
+    virtual bool isBoundStreaming(int channel, bool lock);
+    // Reads the recorder's POS device table into `record`, whose entries this allocates (the caller frees
+    // them with delete[] of a PosDeviceRecord array); true when both requests succeed.
+    virtual bool getPosDeviceList(const QUuid& recorder, PosDeviceTableRecord* record);
+
+    int getChannelState(int channel);
+    int getAudioChannel();
+
+protected:
+    static constexpr int kLivePreviewService = 1;
+
+    // Runs one request of the live-preview service for the recorder through the command gate; its result.
+    int sendPreviewRequest(const QUuid& recorder, int option, intptr_t param1, intptr_t param2);
+    static bool validChannel(int channel) { return channel >= 0 && channel < kCellCount; }
+    void setRecorderBlocked(const QUuid& recorder, bool blocked);
+    bool isRecorderBlocked(const QUuid& recorder);
+
+    DVRConnectManager* connectionManager = nullptr;
+    std::unique_ptr<IfCommandFacade> commandFacade;
+    // The request being run; the command mutex keeps requests of different threads apart.
+    IfCommand currentCommand;
+    QMutex commandMutex;
+
+    // Recorders whose disconnection has begun get no request; execute reads this on any thread, under the
+    // blocked mutex (taken last, held only for the look-up or the change).
+    QMutex blockedMutex;
+    QMap<QUuid, bool> recorderBlocked;
+
+    // Control mutex: guards everything below and the derived class's per-cell tables.
+    QMutex controlMutex;
+    QMap<QUuid, int> recorderStreamCount;
+    std::array<QUuid, kCellCount> channelRecorder;
+    std::array<int, kCellCount> channelUserValue{};
+    std::array<int, kCellCount> channelState{};
+    int audioChannel = -1;
+    int firstBoundChannel = -1;
+    int boundChannelCount = 0;
+};

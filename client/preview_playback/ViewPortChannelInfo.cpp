@@ -1,0 +1,5 @@
+#include "preview_playback/ViewPortChannelInfo.h"
+
+void ViewPortChannelInfo::registerMetaType() {
+    qRegisterMetaType<ViewPortChannelInfo>("channelNode");
+}
