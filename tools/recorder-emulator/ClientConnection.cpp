@@ -9,7 +9,13 @@
 
 namespace emulator {
 
-ClientConnection::ClientConnection(int fd, Stopper& stopper) : fd_(fd), stopper_(stopper) {}
+namespace {
+
+std::atomic<uint64_t> nextSerial{1};
+
+} // namespace
+
+ClientConnection::ClientConnection(int fd, Stopper& stopper) : fd_(fd), serial_(nextSerial++), stopper_(stopper) {}
 
 ClientConnection::~ClientConnection() {
     ::close(fd_);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
     ClientConnection& operator=(const ClientConnection&) = delete;
 
     int fd() const { return fd_; }
+    // Unique among the connections of the run, unlike the handle.
+    uint64_t serial() const { return serial_; }
     bool isOpen() const { return open_.load(); }
 
     // Sets the faults of the next answer's bytes.
@@ -39,6 +42,7 @@ private:
     bool sendPiece(const char* data, std::size_t size);
 
     const int fd_;
+    const uint64_t serial_;
     Stopper& stopper_;
     std::atomic<bool> open_{true};
     std::optional<std::size_t> budget_;

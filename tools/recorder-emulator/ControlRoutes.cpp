@@ -46,7 +46,8 @@ void ControlRoutes::state(Exchange& exchange) {
                                                  std::to_string(media_.segmentsServed()) + "\nframes " +
                                                  std::to_string(media_.framesSent()) + "\naudio " +
                                                  std::to_string(media_.audioFramesSent()) + "\npos " +
-                                                 std::to_string(media_.posFramesSent()) + "\n"));
+                                                 std::to_string(media_.posFramesSent()) + "\n" +
+                                                 recording_.stateLines()));
 }
 
 } // namespace emulator

@@ -3,6 +3,7 @@
 #include "DeviceState.h"
 #include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
+#include "RecordingRoutes.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
 
@@ -13,8 +14,8 @@ namespace emulator {
 class ControlRoutes {
 public:
     ControlRoutes(NotifyStreamRegistry& streams, const DeviceState& state, const RequestRecorder& recorder,
-                  const MediaRoutes& media)
-        : streams_(streams), state_(state), recorder_(recorder), media_(media) {}
+                  const MediaRoutes& media, const RecordingRoutes& recording)
+        : streams_(streams), state_(state), recorder_(recorder), media_(media), recording_(recording) {}
 
     void install(RouteTable& routes);
 
@@ -28,6 +29,7 @@ private:
     const DeviceState& state_;
     const RequestRecorder& recorder_;
     const MediaRoutes& media_;
+    const RecordingRoutes& recording_;
 };
 
 } // namespace emulator

@@ -11,7 +11,7 @@ namespace emulator {
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
       mediaRoutes_(options, state_, clips_), recordingRoutes_(options, state_, clips_),
-      controlRoutes_(streams_, state_, recorder_, mediaRoutes_), settingRoutes_(options, state_),
+      controlRoutes_(streams_, state_, recorder_, mediaRoutes_, recordingRoutes_), settingRoutes_(options, state_),
       searchRoutes_(state_, streams_), toolRoutes_(options.tool, state_, streams_),
       twoWayAudioRoutes_(options.tool, state_), backupRoutes_(state_),
       server_(routes_, options.faults, recorder_, stopper_) {

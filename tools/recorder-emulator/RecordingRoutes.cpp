@@ -47,6 +47,7 @@ void RecordingRoutes::serve(Exchange& exchange) {
         exchange.respond(HttpResponse(404));
         return;
     }
+    connections_.note(exchange.connection().serial(), path->camera);
     switch (path->kind) {
     case RecordingPath::Kind::List:
         list(exchange, *path);

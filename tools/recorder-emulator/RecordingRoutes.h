@@ -8,6 +8,7 @@
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
 #include "FrameHeaderWriter.h"
+#include "MediaConnectionCount.h"
 #include "RecordingPath.h"
 #include "RouteTable.h"
 
@@ -26,6 +27,8 @@ public:
     void start();
 
     long gopsServed() const { return gopsServed_.load(); }
+    // The "/emulator/state" lines of the recorded-media connections per camera.
+    std::string stateLines() const { return connections_.stateLines(options_.cameras); }
 
 private:
     void serve(Exchange& exchange);
@@ -48,6 +51,7 @@ private:
     const FrameHeaderWriter headers_;
     std::atomic<long long> recordingStart_;
     std::atomic<long> gopsServed_{0};
+    MediaConnectionCount connections_;
 };
 
 } // namespace emulator

@@ -5,6 +5,7 @@
 
 #include "KyvCodeName.h"
 #include "LivePreview.h"
+#include "RecordedPlayback.h"
 #include "QuorSDK.h"
 
 namespace {
@@ -58,6 +59,9 @@ void printDeviceInfo(KyvHandle device) {
 
 // Seconds of live preview.
 constexpr int kPreviewSeconds = 10;
+// Seconds of recording played back, and how long before now that recording ended.
+constexpr int kPlaybackSeconds = 5;
+constexpr int kPlaybackEndedAgo = 60;
 
 } // namespace
 
@@ -67,8 +71,9 @@ int main(int argc, char** argv) {
             stderr,
             "usage: %s <recorder address> <port> [user] [password] [cameras] [picture folder]\n"
             "With cameras N, cameras 0 to N-1 are previewed for %d seconds and one picture of each is\n"
-            "written to the picture folder (default: the current folder) as camera-N.png.\n",
-            argv[0], kPreviewSeconds);
+            "written to the picture folder (default: the current folder) as camera-N.png; then %d seconds\n"
+            "of camera 0's recording are played back and one picture is written as playback-camera-0.png.\n",
+            argv[0], kPreviewSeconds, kPlaybackSeconds);
         return 2;
     }
     const char* ip = argv[1];
@@ -88,8 +93,12 @@ int main(int argc, char** argv) {
     if (login == KYVCODE_S_OKAY) {
         printDeviceInfo(device);
         report("kyvControl 1 alive", kyvControl(device, 1, 0, 0));
-        if (cameras > 0)
+        if (cameras > 0) {
             previewed = LivePreview(device, cameras).run(kPreviewSeconds, pictureFolder);
+            previewed = RecordedPlayback(device, 0).run(kPlaybackSeconds, kPlaybackEndedAgo + kPlaybackSeconds,
+                                                        pictureFolder) &&
+                        previewed;
+        }
         report("kyvReleaseDevice", kyvReleaseDevice(device));
     }
     report("kyvRelease", kyvRelease());

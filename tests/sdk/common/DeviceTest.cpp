@@ -83,12 +83,11 @@ TEST_F(DeviceServices, TypesOutsideTheTableOpenNothingAndSettingTypesShareTheirC
     EXPECT_EQ(device->serviceCount(), 2u);
 }
 
-TEST(DeviceServiceClasses, TypeWithoutAClassIsNotSupported) {
-    TestDevicePtr device(new TestDevice(testsupport::unusedLoopbackPort()));
-    ASSERT_FALSE(ServiceFactory::isAvailable(2));
-    KyvHandle handle = nullptr;
-    EXPECT_EQ(kyvOpenService(&handle, device->handle(), 2, nullptr), 1003);
-    EXPECT_EQ(handle, nullptr);
+// With the playback service the last type got its class: none answers 1003 any more.
+TEST(DeviceServiceClasses, EveryServiceTypeHasItsClass) {
+    for (int32_t type = ServiceFactory::kFirstServiceType; type <= ServiceFactory::kLastServiceType; ++type)
+        EXPECT_TRUE(ServiceFactory::isAvailable(type)) << type;
+    EXPECT_FALSE(ServiceFactory::isAvailable(ServiceFactory::kLastServiceType + 1));
 }
 
 TEST_F(DeviceServices, FailingOpenDestroysTheServiceAndLeavesTheDeviceUsable) {

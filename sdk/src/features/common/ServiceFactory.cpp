@@ -9,6 +9,7 @@
 #include "features/alarmMessage/AlarmMessageService.h"
 #include "features/ipcamSearch/IPCamSearchService.h"
 #include "features/livePreview/PreviewService.h"
+#include "features/recordedMediaPlayback/RecordedMediaPlaybackService.h"
 #include "features/ptz/PtzService.h"
 #include "features/tool/ToolService.h"
 
@@ -26,7 +27,7 @@ struct ServiceTypeEntry {
 // Row n - 1 describes service type n.
 constexpr ServiceTypeEntry kServiceTypes[] = {
     {ServiceClassId::kPreview, &PreviewService::create}, // 1 live preview
-    {ServiceClassId::kPlayback, nullptr},     // 2 recorded-media playback
+    {ServiceClassId::kPlayback, &RecordedMediaPlaybackService::create}, // 2 recorded-media playback
     {ServiceClassId::kDataSearch, &DataSearchService::create}, // 3 event log and POS search
     {ServiceClassId::kSetting, &SettingService::create}, // 4 system and user settings
     {ServiceClassId::kSetting, &SettingService::create}, // 5 camera settings

@@ -1,6 +1,5 @@
 #include "MediaControlThread.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -12,81 +11,21 @@ namespace Quor {
 
 namespace {
 
-std::mutex instanceLock;
-MediaControlThread* instance = nullptr;
-
 void sleepOneMillisecond() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 } // namespace
 
-MediaControlThread* MediaControlThread::getInstance() {
-    std::lock_guard lock(instanceLock);
-    if (instance == nullptr) {
-        instance = new MediaControlThread();
-        instance->start();
-    }
-    return instance;
-}
-
-int MediaControlThread::release() {
-    MediaControlThread* ending = nullptr;
-    {
-        std::lock_guard lock(instanceLock);
-        if (instance == nullptr)
-            return 1;
-        if (instance->dropReference() == 0)
-            return 0;
-        ending = instance;
-        instance = nullptr;
-    }
-    // Destruction asks run() to return and joins the thread.
-    delete ending;
-    return 1;
-}
-
 MediaControlThread::~MediaControlThread() {
     finish();
-}
-
-int MediaControlThread::dropReference() {
-    std::lock_guard lock(listLock_);
-    --references_;
-    if (!streams_.empty()) {
-        SDK_LOG(4, nullptr, "There are streams not to be closed");
-        return 0;
-    }
-    if (references_ != 0) {
-        SDK_LOG(4, nullptr, "There are service not to be closed");
-        return 0;
-    }
-    return 1;
-}
-
-void MediaControlThread::addReference() {
-    std::lock_guard lock(listLock_);
-    ++references_;
-}
-
-void MediaControlThread::addContext(RecordedMediaPlaybackStreamContext* stream) {
-    std::lock_guard lock(listLock_);
-    streams_.push_back(stream);
-}
-
-int MediaControlThread::hasContext(RecordedMediaPlaybackStreamContext* stream) {
-    std::lock_guard lock(listLock_);
-    return std::find(streams_.begin(), streams_.end(), stream) != streams_.end() ? 1 : 0;
 }
 
 void MediaControlThread::removeContext(RecordedMediaPlaybackStreamContext* stream) {
     stream->setState(MEDIA_CONTROL_STATE_CLOSE_REQUESTED);
     while (stream->state() != MEDIA_CONTROL_STATE_CLOSED)
         sleepOneMillisecond();
-    std::lock_guard lock(listLock_);
-    auto found = std::find(streams_.begin(), streams_.end(), stream);
-    if (found != streams_.end())
-        streams_.erase(found);
+    eraseContext(stream);
 }
 
 void MediaControlThread::run() {
@@ -98,7 +37,9 @@ void MediaControlThread::run() {
 
 void MediaControlThread::servePass() {
     std::lock_guard lock(listLock_);
-    for (RecordedMediaPlaybackStreamContext* stream : streams_) {
+    // By index: a callback of a delivery pass may add a stream, which can move the list.
+    for (size_t index = 0; index < streams_.size(); ++index) {
+        RecordedMediaPlaybackStreamContext* stream = streams_[index];
         switch (stream->state()) {
         case MEDIA_CONTROL_STATE_PLAY_REQUESTED:
             stream->acknowledge(MEDIA_CONTROL_STATE_PLAY_REQUESTED, MEDIA_CONTROL_STATE_PLAYING);

@@ -1,29 +1,21 @@
 #pragma once
 
-#include <cstdint>
-#include <mutex>
-#include <vector>
-
-#include "generic/http_Socket/Thread.h"
+#include "PlaybackStreamThread.h"
 
 namespace Quor {
-
-class RecordedMediaPlaybackStreamContext;
 
 // The one thread of the process that paces playback: every millisecond it acknowledges the streams'
 // requested state changes and runs the delivery pass of every playing stream. Playback services hold
 // references; the last release ends and joins it.
-class MediaControlThread : public Thread {
+class MediaControlThread : public PlaybackStreamThread {
 public:
     // The instance, created and started on first use.
-    static MediaControlThread* getInstance();
+    static MediaControlThread* getInstance() { return Instance::getInstance(); }
+    // The instance, or null when none runs.
+    static MediaControlThread* instance() { return Instance::instance(); }
     // 1 when the thread was ended (or there was none), 0 when streams or other references remain.
-    static int release();
+    static int release() { return Instance::release(); }
 
-    void addReference();
-    // Appends, without a check for a duplicate.
-    void addContext(RecordedMediaPlaybackStreamContext* stream);
-    int hasContext(RecordedMediaPlaybackStreamContext* stream);
     // Asks the thread to close the stream, waits for its acknowledgement, then takes it off the list. Not
     // to be called on this thread.
     void removeContext(RecordedMediaPlaybackStreamContext* stream);
@@ -34,14 +26,11 @@ protected:
     void run() override;
 
 private:
-    MediaControlThread() = default;
-    // 1 when the instance is to end.
-    int dropReference();
-    void servePass();
+    using Instance = ProcessWidePlaybackThread<MediaControlThread>;
+    friend Instance;
 
-    int32_t references_ = 0;
-    std::vector<RecordedMediaPlaybackStreamContext*> streams_;
-    std::mutex listLock_;
+    MediaControlThread() = default;
+    void servePass();
 };
 
 } // namespace Quor

@@ -760,7 +760,8 @@ bool RecordedMediaPlaybackPacket::takeHeader(const uint8_t* data, int size) {
         form = KYV_TIME_LINUX;
     currentEntry_->time = KyvTime{form, read32(header + layout.timeHigh), read32(header + layout.timeLow)};
     currentEntry_->type = static_cast<int32_t>(read32(header + offsetof(FrameHeader32, frameType)));
-    if (total > currentEntry_->capacity && !currentEntry_->grow(total, frameCursor_)) {
+    // The header is in the entry already, whatever part of it came with earlier pieces.
+    if (total > currentEntry_->capacity && !currentEntry_->grow(total, recordHeaderSize_)) {
         SDK_LOG(4, service(), "pkt %08X => no memory for a record of %d bytes", traceId(this), static_cast<int>(total));
         dropRecord();
         return false;

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <thread>
 
+#include "CallBackLog.h"
+#include "Deadline.h"
 #include "FramePackageRecord.h"
 #include "GopUrlRecord.h"
 #include "KyvCode.h"
@@ -65,19 +68,27 @@ int64_t secondsOf(const KyvTime& time) {
     return getTimeSeconds(time);
 }
 
-class Deadline {
-public:
-    explicit Deadline(int seconds) : start_(std::chrono::steady_clock::now()), seconds_(seconds) {}
-    // More than the given whole seconds have passed.
-    bool passed() const {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count() >
-               seconds_;
-    }
+// The data field, an offset from the header, becomes the data's address.
+void dataOffsetToAddress(uint8_t* record) {
+    uint8_t* header = record + kPrefixSize;
+    void* address = header + read32(header, offsetof(FrameHeader32, dataOffset));
+    std::memcpy(header + offsetof(FrameHeader32, dataOffset), &address, sizeof address);
+}
 
-private:
-    const std::chrono::steady_clock::time_point start_;
-    const int seconds_;
-};
+// One microsecond (form 1: one 100 ns unit) earlier.
+KyvTime justBefore(KyvTime time) {
+    if (time.type == KYV_TIME_WINDOWS) {
+        const uint64_t fileTime = ((static_cast<uint64_t>(time.low) << 32) | time.high) - 1;
+        return KyvTime{time.type, static_cast<uint32_t>(fileTime), static_cast<uint32_t>(fileTime >> 32)};
+    }
+    if (time.low > 0) {
+        --time.low;
+    } else {
+        --time.high;
+        time.low = 999999;
+    }
+    return time;
+}
 
 } // namespace
 
@@ -200,6 +211,17 @@ int RecordedMediaPlaybackStreamContext::openedOrFailure(int waited, const char* 
     default:
         return KYVCODE_S_OKAY;
     }
+}
+
+bool RecordedMediaPlaybackStreamContext::settledOpen(const char* notOpenedText, int& result) {
+    const int waited = waitForState(deviceTimeout(), 0);
+    if (waited == 0) {
+        SDK_LOG(5, logOwner(), notOpenedText, traceId(this));
+        result = 0;
+        return false;
+    }
+    result = openedOrFailure(waited, "");
+    return result == KYVCODE_S_OKAY;
 }
 
 int32_t RecordedMediaPlaybackStreamContext::keyRequestPending() {
@@ -491,19 +513,14 @@ int RecordedMediaPlaybackStreamContext::stop() {
 int RecordedMediaPlaybackStreamContext::setSpeed(int32_t speed) {
     if (speed == clock_.speed || speed < kMinSpeed || speed > kMaxSpeed)
         return 0;
-    const int waited = waitForState(deviceTimeout(), 0);
-    if (waited == 0) {
-        SDK_LOG(5, logOwner(), "sh: %08X => setSpeed() error: media is not opened", traceId(this));
-        return 0;
-    }
-    const int failure = openedOrFailure(waited, "");
-    if (failure != KYVCODE_S_OKAY)
-        return failure;
+    int opened = 0;
+    if (!settledOpen("sh: %08X => setSpeed() error: media is not opened", opened))
+        return opened;
     std::lock_guard lock(keyFrameLock_);
     clock_.speed = speed;
     const KyvTime reference = keyFrameTime_;
     resetPlayTime(&reference);
-    return waited;
+    return opened;
 }
 
 int RecordedMediaPlaybackStreamContext::setPlayTime(const KyvTime* time) {
@@ -800,8 +817,12 @@ void RecordedMediaPlaybackStreamContext::onTotalSize(uint32_t total) {
 // ---- Delivery pass ----
 
 void RecordedMediaPlaybackStreamContext::deliver(KyvFramePackageHeader* record) {
+    deliverTo(record, current_.userData);
+}
+
+void RecordedMediaPlaybackStreamContext::deliverTo(KyvFramePackageHeader* record, KyvUserDefinedData userData) {
     if (KyvPlaybackMediaCallback callback = mediaCallback_.load())
-        callback(this, current_.userData, record);
+        callback(this, userData, record);
 }
 
 int RecordedMediaPlaybackStreamContext::noFrame(int result, bool logged) {
@@ -922,10 +943,7 @@ int RecordedMediaPlaybackStreamContext::giveOut(uint8_t* record, MediaFrameEntry
         SDK_LOG(0, logOwner(), "sh: %08X => NA- ", traceId(this));
         return 0;
     }
-    // The data field, an offset from the header, becomes the data's address.
-    uint8_t* header = record + kPrefixSize;
-    void* address = header + read32(header, offsetof(FrameHeader32, dataOffset));
-    std::memcpy(header + offsetof(FrameHeader32, dataOffset), &address, sizeof address);
+    dataOffsetToAddress(record);
     if (isVideo(type))
         noteVideoTime(record);
     deliver(reinterpret_cast<KyvFramePackageHeader*>(record));
@@ -1173,6 +1191,590 @@ int RecordedMediaPlaybackStreamContext::openNextKeyFrameList() {
             static_cast<int>(secondsOf(clock_.playbackCurrentFrameTime)),
             static_cast<int>(getTimeMicroseconds(clock_.playbackCurrentFrameTime)));
     return 0;
+}
+
+// ---- Seek, reverse, frame steps and data request type ----
+
+void RecordedMediaPlaybackStreamContext::setUserData(KyvUserDefinedData userData) {
+    open_.userData = userData;
+    current_.userData = userData;
+}
+
+void RecordedMediaPlaybackStreamContext::forgetLastRequestedKeyTime() {
+    lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
+}
+
+void RecordedMediaPlaybackStreamContext::markKeyRequestPending() {
+    std::lock_guard lock(keyFrameLock_);
+    keyRequestPending_ = 1;
+}
+
+// A new list brings its own storage files and total size.
+void RecordedMediaPlaybackStreamContext::forgetDownload() {
+    downloadTotalSize_.store(0);
+    consumedSize_.store(0);
+}
+
+bool RecordedMediaPlaybackStreamContext::stopOnNewConnection() {
+    stop();
+    return renewConnection() != nullptr;
+}
+
+int RecordedMediaPlaybackStreamContext::keyFrameModeSeek(const KyvTime* time) {
+    KyvTime requested = *time;
+    const int answer =
+        packet_ != nullptr ? packet_->sendCommand(RecordedMediaPlaybackPacket::kSeek, &requested, 0) : 0;
+    switch (answer) {
+    case 0:
+    case KYVCODE_E_NETWORK_CONNECT_FAILED:
+        return answer;
+    case RecordedMediaPlaybackPacket::kGopStopped:
+    case RecordedMediaPlaybackPacket::kNoRecording:
+    case RecordedMediaPlaybackPacket::kNotFoundInMiddle:
+        clearKeyRequestPending();
+        return answer;
+    case RecordedMediaPlaybackPacket::kNotFoundAtEdge: {
+        setRequestWindow(clock_.direction, clock_.playbackCurrentFrameTime);
+        forgetLastRequestedKeyTime();
+        const int reset = packet_->reset(deviceTimeout());
+        if (reset != KYVCODE_S_OKAY) {
+            SDK_LOG(5, logOwner(), "sh: %08X => protocol can't reset. need to wait", traceId(this));
+            return reset;
+        }
+        const int opened = openMedia("K", "PB", 1);
+        if (opened == 0 || opened == KYVCODE_E_NETWORK_CONNECT_FAILED)
+            clearKeyRequestPending();
+        return opened;
+    }
+    default:
+        return answer;
+    }
+}
+
+int RecordedMediaPlaybackStreamContext::seek(const KyvTime* time) {
+    if (time == nullptr)
+        return KYVCODE_E_INVALID_PARAMETER;
+    SDK_LOG(1, logOwner(), "sh: %08X => seek start in state %d at time %d", traceId(this), state_.load(),
+            static_cast<int>(secondsOf(*time)));
+    switch (waitForState(deviceTimeout(), 0)) {
+    case 0:
+        if (state_.load() == MEDIA_CONTROL_STATE_OPENING) {
+            SDK_LOG(5, logOwner(), "sh: %08X => seek() time out: media is not opened", traceId(this));
+            resetPacket();
+            return KYVCODE_M_RECORDED_MEDIA_NOT_YET_OPEN;
+        }
+        return 0;
+    case kWaitAborted:
+        return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
+    case kWaitNoData:
+        return KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA;
+    case KYVCODE_E_NETWORK_CONNECT_FAILED:
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    default:
+        break;
+    }
+    const int32_t state = state_.load();
+    if (state != MEDIA_CONTROL_STATE_NO_DATA && state != MEDIA_CONTROL_STATE_PAUSED) {
+        SDK_LOG(5, logOwner(), "seek() in the wrong state %d", state);
+        setState(MEDIA_CONTROL_STATE_PAUSED);
+        return KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_WRONG_STATE;
+    }
+    return keyMode() ? seekKeyFrame(*time) : seekGop(*time);
+}
+
+int RecordedMediaPlaybackStreamContext::seekGop(const KyvTime& time) {
+    const int32_t noted = state_.load();
+    SDK_LOG(1, logOwner(), "sh: %08X => seek gop %d", traceId(this), static_cast<int>(secondsOf(time)));
+    const KyvTime& current = clock_.playbackCurrentFrameTime;
+    const bool queueServesElsewhere =
+        gopsInMemory() && current.high != 0 && secondsOf(current) != secondsOf(time);
+    const int result = queueServesElsewhere ? 0 : gopSeek(&time);
+    SDK_LOG(1, logOwner(), "seek() result %d", result);
+    if (result != 0 && result != KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA && playedToEnd_.load() != 1) {
+        SDK_LOG(1, logOwner(), "seek(): gopSeek() succeeds");
+        setState(noted);
+        return result;
+    }
+    return reopenGopsAt(time, noted);
+}
+
+int RecordedMediaPlaybackStreamContext::reopenGopsAt(const KyvTime& time, int32_t noted) {
+    SDK_LOG(1, logOwner(), "sh: %08X => stop and close the original requesting stream", traceId(this));
+    if (packet_ != nullptr)
+        packet_->sendCommand(RecordedMediaPlaybackPacket::kStop, nullptr, deviceTimeout());
+    HttpConnection* connection = renewConnection();
+    if (connection == nullptr) {
+        setState(noted);
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => seek(): create socket(%08X)", traceId(this), traceId(connection));
+    SDK_LOG(1, logOwner(), "seek(): gop seek reopen by streamContext: %08X ", traceId(this));
+    forgetDownload();
+    setRequestWindow(0, time);
+    setState(MEDIA_CONTROL_STATE_OPENING);
+    const int result = openMedia("G", "PB", 1);
+    if (result == KYVCODE_S_OKAY) {
+        SDK_LOG(1, logOwner(), "Wait for OPENED state after reopen. State %d", state_.load());
+        const int waited = waitForState(deviceTimeout(), 0);
+        playedToEnd_.store(0);
+        const int failure = openedOrFailure(waited, "sh: %08X => seek() error: media is not opened with state %d");
+        if (failure != KYVCODE_S_OKAY) {
+            setState(noted);
+            return waited == 0 ? 0 : failure;
+        }
+        SDK_LOG(1, logOwner(), "Do gop seek again for reopen. State %d", state_.load());
+        const KyvTime seekTime = gopSeekTime_;
+        gopSeek(&seekTime);
+    } else {
+        SDK_LOG(5, logOwner(), "sh: %08X => open media failed", traceId(this));
+    }
+    if (noted == MEDIA_CONTROL_STATE_PAUSED)
+        setState(MEDIA_CONTROL_STATE_PAUSED);
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::seekKeyFrame(const KyvTime& time) {
+    const int32_t noted = state_.load();
+    if (noted != MEDIA_CONTROL_STATE_PAUSED) {
+        setState(MEDIA_CONTROL_STATE_STOP_REQUESTED);
+        const int waited = waitFor(MEDIA_CONTROL_STATE_STOPPED);
+        if (waited != KYVCODE_S_OKAY) {
+            setState(noted);
+            return waited;
+        }
+    }
+    if (!takeKeyRequest()) {
+        SDK_LOG(5, logOwner(), "sh: %08X => key frame is busy...", traceId(this));
+        setState(noted);
+        return 0;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => start key frame seek", traceId(this));
+    keyFrameSubMode_.store(KEY_FRAME_MODE_SEEK);
+    const KyvTime now = clock_.now();
+    clock_.scratchNow = clock_.playStartTime = clock_.pauseStartTime = now;
+    clock_.pausePeriod = clock_.zero();
+    keyFrameComplete_.store(1);
+    clock_.playbackFirstFrameTime = clock_.playbackCurrentFrameTime = time;
+    const int result = keyFrameModeSeek(&time);
+    if (result == KYVCODE_E_NETWORK_CONNECT_FAILED)
+        return result;
+    setState(noted);
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::reverse() {
+    if (clock_.direction != 0) {
+        SDK_LOG(1, logOwner(), "sh: %08X => the direction is already backward", traceId(this));
+        if (state_.load() != MEDIA_CONTROL_STATE_PAUSED)
+            return KYVCODE_S_OKAY;
+        SDK_LOG(1, logOwner(), "sh: %08X => it is in PAUSE mode. restart the reverse stream process", traceId(this));
+    }
+    int opened = 0;
+    if (!settledOpen("sh: %08X => Reverse error: media is not opened", opened))
+        return opened;
+    stop();
+    HttpConnection* connection = renewConnection();
+    if (connection == nullptr) {
+        SDK_LOG(5, logOwner(), "sh: %08X => Reverse: playback connection open failed", traceId(this));
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => Reverse: create socket(%08X)", traceId(this), traceId(connection));
+    setPathText(kDirection, "REVERSE");
+    const KyvTime current = clock_.playbackCurrentFrameTime;
+    setRequestWindow(1, current);
+    resetPlayTime(&current);
+    forgetLastRequestedKeyTime();
+    switchDataRequestType("K");
+    keyFrameSubMode_.store(KEY_FRAME_MODE_SET_SPEED);
+    clock_.direction = 1;
+    markKeyRequestPending();
+    const int result = openMedia("K", "PB", 1);
+    if (result == 0) {
+        SDK_LOG(5, logOwner(), "sh: %08X => Reverse error: open media failed", traceId(this));
+        return 0;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => reverse succeed and set to playing state", traceId(this));
+    setState(MEDIA_CONTROL_STATE_PLAY_REQUESTED);
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::next() {
+    const int paused = waitFor(MEDIA_CONTROL_STATE_PAUSED);
+    if (paused != KYVCODE_S_OKAY)
+        return paused;
+    if (keyMode()) {
+        const int back = backToGops(state_.load());
+        if (back != KYVCODE_S_OKAY)
+            return back;
+    }
+    return stepForward();
+}
+
+// From key frames back to whole GOPs at speed 0, forward from the current frame.
+int RecordedMediaPlaybackStreamContext::backToGops(int32_t noted) {
+    if (!stopOnNewConnection()) {
+        SDK_LOG(5, logOwner(), "sh: %08X => next() error: connection open failed", traceId(this));
+        setState(noted);
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    }
+    setState(noted);
+    forgetDownload();
+    setRequestWindow(0, clock_.playbackCurrentFrameTime);
+    forgetLastRequestedKeyTime();
+    switchDataRequestType("G");
+    clock_.speed = 0;
+    setPathText(kDirection, "");
+    setState(MEDIA_CONTROL_STATE_OPENING);
+    const int opened = openMedia("G", "PB", 1);
+    if (opened == 0 || opened == KYVCODE_E_NETWORK_CONNECT_FAILED) {
+        if (opened == 0)
+            SDK_LOG(5, logOwner(), "sh: %08X => next() error: open media failed", traceId(this));
+        setState(noted);
+        return opened == 0 ? KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED : opened;
+    }
+    const int waited = waitForState(deviceTimeout(), 0);
+    const int failure = openedOrFailure(waited, "sh: %08X => next() error: stream is not re-opened");
+    if (failure != KYVCODE_S_OKAY) {
+        setState(noted);
+        return waited == 0 ? KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA : failure;
+    }
+    const KyvTime seekTime = gopSeekTime_;
+    gopSeek(&seekTime);
+    setState(noted);
+    return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackStreamContext::stepForward() {
+    constexpr int kShown = KYV_FRAME_TYPE_KEY | KYV_FRAME_TYPE_PREDICTED | KYV_FRAME_TYPE_END;
+    SDK_LOG(1, logOwner(), "sh: %08X => get next frame!!!", traceId(this));
+    if (state_.load() == MEDIA_CONTROL_STATE_PAUSED)
+        calculatePausePeriod();
+    std::optional<Deadline> deadline(std::in_place, deviceTimeout());
+    for (;;) {
+        const int32_t waiting = deliverWithoutWaiting_.exchange(1);
+        int result = mediaDataPopOut();
+        if (OutputEndPacket() == 1)
+            result += KYV_FRAME_TYPE_END;
+        deliverWithoutWaiting_.store(waiting);
+        if (result == 0) {
+            if (deadline->passed()) {
+                SDK_LOG(4, logOwner(), "next() time out without any media retrieved");
+                clock_.currentPlayTime = clock_.zero();
+                return KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA;
+            }
+        } else if ((result & kShown) != 0) {
+            sleepOneMillisecond();
+            break;
+        } else {
+            deadline.emplace(deviceTimeout());
+        }
+        sleepOneMillisecond();
+    }
+    const KyvTime current = clock_.playbackCurrentFrameTime;
+    resetPlayTime(&current);
+    return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackStreamContext::previous() {
+    if (state_.load() != MEDIA_CONTROL_STATE_PAUSED) {
+        setState(MEDIA_CONTROL_STATE_PAUSED);
+        return 0;
+    }
+    if (!takeKeyRequest()) {
+        SDK_LOG(1, logOwner(), "sh: %08X => previous() status: Command Busy now", traceId(this));
+        return KYVCODE_E_COMMAND_BUSY;
+    }
+    const int paused = waitFor(MEDIA_CONTROL_STATE_PAUSED);
+    if (paused != KYVCODE_S_OKAY) {
+        clearKeyRequestPending();
+        return paused;
+    }
+    if (!keyMode()) {
+        const int32_t noted = state_.load();
+        // Stopping gives back the request flag; this step still holds it.
+        const bool renewed = stopOnNewConnection();
+        markKeyRequestPending();
+        if (!renewed) {
+            SDK_LOG(5, logOwner(), "sh: %08X => previous() error: connection open failed", traceId(this));
+            clearKeyRequestPending();
+            return KYVCODE_E_NETWORK_CONNECT_FAILED;
+        }
+        setState(noted);
+    }
+    return stepBack();
+}
+
+int RecordedMediaPlaybackStreamContext::stepBack() {
+    resetPacket();
+    setPathText(kDirection, "REVERSE");
+    setRequestWindow(1, clock_.playbackCurrentFrameTime);
+    // The current frame lies outside the list.
+    current_.endTime = justBefore(current_.endTime);
+    forgetLastRequestedKeyTime();
+    switchDataRequestType("K");
+    keyFrameSubMode_.store(KEY_FRAME_MODE_SEEK);
+    clock_.direction = 1;
+    const int result = openMedia("K", "PB", 1);
+    if (result == 0) {
+        SDK_LOG(5, logOwner(), "sh: %08X => previous error: open media failed", traceId(this));
+        return KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED;
+    }
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::setDataRequestType(const char* type) {
+    if (type != nullptr && std::strcmp(type, dataRequestType_) == 0)
+        return KYVCODE_S_OKAY;
+    if (type == nullptr || (std::strcmp(type, "G") != 0 && std::strcmp(type, "K") != 0))
+        return KYVCODE_E_RECORDED_MEDIA_DATA_REQUEST_TYPE_UNKNOWN;
+    switchDataRequestType(type);
+    const int waited = waitForState(deviceTimeout(), 0);
+    const int failure = openedOrFailure(waited, "sh: %08X => setDataRequestType() error: media is not opened");
+    if (failure != KYVCODE_S_OKAY)
+        return failure;
+    const int32_t noted = state_.load();
+    return keyMode() ? switchToKeyFrames(noted) : switchToGops(noted);
+}
+
+int RecordedMediaPlaybackStreamContext::switchToKeyFrames(int32_t noted) {
+    stop();
+    HttpConnection* connection = renewConnection();
+    if (connection == nullptr) {
+        SDK_LOG(5, logOwner(), "sh: %08X => setDataRequestType() error: connection open failed", traceId(this));
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => create socket(%08X)", traceId(this), traceId(connection));
+    forgetLastRequestedKeyTime();
+    keyFrameSubMode_.store(KEY_FRAME_MODE_SET_SPEED);
+    setRequestWindow(clock_.direction, clock_.playbackCurrentFrameTime);
+    const KyvTime keyTime = keyFrameTime_;
+    resetPlayTime(&keyTime);
+    keyFrameComplete_.store(1);
+    markKeyRequestPending();
+    const int result = openMedia("K", "PB", 1);
+    if (result == 0)
+        SDK_LOG(5, logOwner(), "sh: %08X => setDataRequestType() error: open media failed", traceId(this));
+    setState(noted);
+    return result;
+}
+
+int RecordedMediaPlaybackStreamContext::switchToGops(int32_t noted) {
+    if (!stopOnNewConnection()) {
+        setState(noted);
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    }
+    SDK_LOG(1, logOwner(), "sh: %08X => setDataRequestType: create socket(%08X)", traceId(this),
+            traceId(packet_ != nullptr ? packet_->mediaConnection() : nullptr));
+    setPathText(kDirection, "");
+    forgetDownload();
+    const KyvTime current = clock_.playbackCurrentFrameTime;
+    setRequestWindow(clock_.direction, current);
+    resetPlayTime(&current);
+    setState(MEDIA_CONTROL_STATE_OPENING);
+    if (openMedia("G", "PB", 1) != KYVCODE_S_OKAY) {
+        SDK_LOG(5, logOwner(), "sh: %08X => setDataRequestType(): open media failed", traceId(this));
+        setState(noted);
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    }
+    const int waited = waitForState(deviceTimeout(), 0);
+    const int failure = openedOrFailure(waited, "sh: %08X => setDataRequestType() error: stream is not re-opened");
+    if (failure != KYVCODE_S_OKAY) {
+        setState(noted);
+        return waited == 0 ? 0 : failure;
+    }
+    const KyvTime seekTime = gopSeekTime_;
+    const int result = gopSeek(&seekTime);
+    if (result == 0) {
+        close();
+        return 0;
+    }
+    setState(noted);
+    return result;
+}
+
+// ---- Snapshot run ----
+
+RecordedMediaPlaybackStreamContext* RecordedMediaPlaybackStreamContext::createSnapshotStream(
+    RecordedMediaPlaybackService* service, int32_t count, KyvSnapshotInfo* windows, const DeviceInfo& device) {
+    const KyvSnapshotInfo& first = windows[0];
+    KyvPlaybackInfo record{};
+    record.cameraId = first.cameraId;
+    record.secondaryId = first.secondaryId;
+    record.beginTime = first.beginTime;
+    record.endTime = first.endTime;
+    record.flags = first.flags;
+    record.outputFormat = first.outputFormat;
+    record.gopCount = kDefaultQueueDepth;
+    auto* stream = new (std::nothrow) RecordedMediaPlaybackStreamContext(service, record, device);
+    if (stream == nullptr)
+        return nullptr;
+    stream->snapshotCount_ = count;
+    stream->snapshotWindows_ = windows;
+    for (int32_t index = 0; index < count; ++index)
+        windows[index].record = nullptr;
+    return stream;
+}
+
+int RecordedMediaPlaybackStreamContext::snapshot(HttpConnection* connection) {
+    auto* packet = new (std::nothrow) RecordedMediaPlaybackPacket(service_, device_, connection, device_.serverOs);
+    if (packet == nullptr)
+        return KYVCODE_E_OUT_OF_MEMORY;
+    closePacket();
+    packet_ = packet;
+    if (connection != nullptr)
+        connection->setUpperHandler(packet_);
+    packet_->setUpperHandler(this);
+    packet_->setMode(HLSPacket::kModeRunning);
+    setPathText(kCamera, std::to_string(snapshotWindows_[0].cameraId));
+    setPathText(kSuffix, std::to_string(current_.secondaryId));
+    packet_->setOutputFormat(current_.outputFormat);
+    setState(MEDIA_CONTROL_STATE_OPENING);
+    switchDataRequestType("K");
+    keyFrameSubMode_.store(KEY_FRAME_MODE_SNAPSHOT);
+    packet_->setProtocolState(HLSPacket::kStateWaitingForList);
+    for (int32_t index = 0; index < snapshotCount_ && snapshotCancel_.load() != 1; ++index) {
+        const int result = snapshotWindow(snapshotWindows_[index]);
+        if (result != KYVCODE_S_OKAY)
+            return result;
+    }
+    return KYVCODE_S_OKAY;
+}
+
+// 1 to go on with the next window, else the run's result.
+int RecordedMediaPlaybackStreamContext::snapshotWindow(KyvSnapshotInfo& window) {
+    current_.beginTime = window.beginTime;
+    current_.endTime = window.endTime;
+    current_.cameraId = window.cameraId;
+    current_.flags = window.flags;
+    const int opened = openMedia("K", "PB", 1);
+    if (opened == KYVCODE_E_NETWORK_CONNECT_FAILED)
+        return opened;
+    if (opened == 0) {
+        snapshotWindowFailure(window, "snapshot(): open media error");
+        return KYVCODE_S_OKAY;
+    }
+    const int asked = askSnapshotFrame(window);
+    if (asked != KYVCODE_S_OKAY)
+        return asked == 0 ? KYVCODE_S_OKAY : asked;
+    if (handOverSnapshotFrame(window) == KYVCODE_S_OKAY)
+        resetPacket();
+    return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackStreamContext::askSnapshotFrame(KyvSnapshotInfo& window) {
+    const Deadline deadline(deviceTimeout());
+    for (;;) {
+        KyvTime begin = window.beginTime;
+        switch (packet_->sendCommand(RecordedMediaPlaybackPacket::kSnapshotFrame, &begin, 0)) {
+        case 0:
+            if (deadline.passed()) {
+                char text[96];
+                std::snprintf(text, sizeof text, "snapshot(): time out when getting frame %d",
+                              static_cast<int>(secondsOf(window.beginTime)));
+                snapshotWindowFailure(window, text);
+                return 0;
+            }
+            sleepOneMillisecond();
+            break;
+        case RecordedMediaPlaybackPacket::kGopStopped:
+            std::printf("snapshot(): user stops\n");
+            SDK_LOG(0, logOwner(), "snapshot(): user stops");
+            return KYVCODE_E_RECORDED_MEDIA_USER_STOP;
+        case KYVCODE_E_NETWORK_CONNECT_FAILED:
+            std::printf("snapshot(): no connection\n");
+            SDK_LOG(0, logOwner(), "snapshot(): no connection");
+            return KYVCODE_E_NETWORK_CONNECT_FAILED;
+        case RecordedMediaPlaybackPacket::kNoRecording:
+            snapshotWindowFailure(window, "snapshot(): no list");
+            return 0;
+        case RecordedMediaPlaybackPacket::kNotFoundAtEdge:
+            snapshotWindowFailure(window, "snapshot(): frame time is not found in the end of list");
+            return 0;
+        case RecordedMediaPlaybackPacket::kNotFoundInMiddle:
+            snapshotWindowFailure(window, "snapshot(): frame time is not found in the middle of list");
+            return 0;
+        default:
+            return KYVCODE_S_OKAY;
+        }
+    }
+}
+
+// 1 when the window's record was handed over (and the packet still needs its reset).
+int RecordedMediaPlaybackStreamContext::handOverSnapshotFrame(KyvSnapshotInfo& window) {
+    const Deadline deadline(deviceTimeout());
+    uint8_t* record = nullptr;
+    while (packet_->getFrameFromQueue(&record, RecordedMediaPlaybackPacket::kReceivedQueue) != KYVCODE_S_OKAY ||
+           record == nullptr) {
+        if (deadline.passed()) {
+            SDK_LOG(0, logOwner(), "snapshot(): no frame with reason %d", KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA);
+            snapshotWindowFailure(window, "snapshot(): time out and no frame data received");
+            return 0;
+        }
+        sleepOneMillisecond();
+    }
+    window.record = reinterpret_cast<KyvFramePackageHeader*>(record);
+    const uint32_t type = recordType(record);
+    const bool audio = (type & kTypeMask) == KYV_FRAME_TYPE_AUDIO;
+    const bool decode = (isVideo(type) && (window.flags & KYV_PLAYBACK_FLAG_DECODE_VIDEO) != 0) ||
+                        (audio && (window.flags & KYV_PLAYBACK_FLAG_DECODE_AUDIO) != 0);
+    const KyvTime time = recordTime(record, kFrameHeaderLayout32);
+    if (!decode) {
+        dataOffsetToAddress(record);
+        deliverTo(reinterpret_cast<KyvFramePackageHeader*>(record), window.userData);
+    } else if (packet_->decodeFrameOnly(record, &decodedRecord_) == 1) {
+        deliverTo(reinterpret_cast<KyvFramePackageHeader*>(decodedRecord_), window.userData);
+        SDK_LOG(1, logOwner(), "sh: %08X => Snapshot: Call back to AP complete", traceId(this));
+    } else {
+        std::memset(&emptyRecord_, 0, sizeof emptyRecord_);
+        deliverTo(&emptyRecord_, window.userData);
+        std::printf("snapshot(): decode error\n");
+        SDK_LOG(0, logOwner(), "snapshot(): decode error");
+    }
+    SDK_LOG(0, logOwner(), "resetMediaBuffer encoded buf: sec = %d, usec = %d", static_cast<int>(secondsOf(time)),
+            static_cast<int>(getTimeMicroseconds(time)));
+    packet_->resetMediaBuffer(RecordedMediaPlaybackPacket::kReceivedQueue, time);
+    return KYVCODE_S_OKAY;
+}
+
+void RecordedMediaPlaybackStreamContext::snapshotWindowFailure(KyvSnapshotInfo& window, const char* text) {
+    std::memset(&emptyRecord_, 0, sizeof emptyRecord_);
+    deliverTo(&emptyRecord_, window.userData);
+    std::printf("%s\n", text);
+    SDK_LOG(0, logOwner(), "%s", text);
+    resetPacket();
+}
+
+// ---- Playback callback thread ----
+
+int RecordedMediaPlaybackStreamContext::decodedMediaPopOut() {
+    if (packet_ == nullptr) {
+        SDK_LOG(1, logOwner(), "mediaPacket is not allocated");
+        return 0;
+    }
+    uint8_t* record = nullptr;
+    const int taken = packet_->getFrameFromQueue(&record, RecordedMediaPlaybackPacket::kDecodedQueue);
+    if (taken != KYVCODE_S_OKAY || record == nullptr)
+        return taken;
+    const uint32_t type = recordType(record);
+    const KyvTime time = recordTime(record, kFrameHeaderLayout32);
+    int result = 0;
+    if ((type & KYV_FRAME_TYPE_AUDIO) != 0 && audioSwitch_.load() == 0) {
+        SDK_LOG(0, logOwner(), "sh: %08X => NA- ", traceId(this));
+    } else {
+        if (isVideo(type))
+            noteVideoTime(record);
+        auto* delivered = reinterpret_cast<KyvFramePackageHeader*>(record);
+        const KyvUserDefinedData userData = current_.userData;
+        deliverTo(delivered, userData);
+        CallBackLog(this, delivered, userData);
+        SDK_LOG(0, logOwner(), "===> Output frame type:%d, no:%d", static_cast<int>(type),
+                record[kPrefixSize + offsetof(FrameHeader32, sequence)]);
+        result = static_cast<int>(type);
+    }
+    SDK_LOG(0, logOwner(), "resetMediaBuffer decoded buf: sec = %d, usec = %d", static_cast<int>(secondsOf(time)),
+            static_cast<int>(getTimeMicroseconds(time)));
+    packet_->resetMediaBuffer(RecordedMediaPlaybackPacket::kDecodedQueue, time);
+    return result;
 }
 
 } // namespace Quor

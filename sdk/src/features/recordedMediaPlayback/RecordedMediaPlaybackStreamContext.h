@@ -53,6 +53,11 @@ public:
 
     RecordedMediaPlaybackStreamContext(RecordedMediaPlaybackService* service, KyvPlaybackInfo& info,
                                        const DeviceInfo& device);
+    // A snapshot stream over the caller's windows (at least one; they must outlive it), whose record fields
+    // it clears; null without memory.
+    static RecordedMediaPlaybackStreamContext* createSnapshotStream(RecordedMediaPlaybackService* service,
+                                                                    int32_t count, KyvSnapshotInfo* windows,
+                                                                    const DeviceInfo& device);
     ~RecordedMediaPlaybackStreamContext() override;
 
     // The packet's events 0 to 8.
@@ -82,6 +87,17 @@ public:
     // A new media connection for the packet; null when none could be had.
     HttpConnection* renewConnection();
     int gopSeek(const KyvTime* time);
+    int keyFrameModeSeek(const KyvTime* time);
+    int seek(const KyvTime* time);
+    int reverse();
+    // One frame forward, one key frame back.
+    int next();
+    int previous();
+    // "G" or "K".
+    int setDataRequestType(const char* type);
+    // One frame at each window's begin time, synchronously on the caller's thread.
+    int snapshot(HttpConnection* connection);
+    void cancelSnapshot() { snapshotCancel_.store(1); }
 
     // The media control thread's part.
     int isTimeUpForDisplay(const KyvTime* frameTime);
@@ -90,9 +106,15 @@ public:
     int getFrameFromStorage(uint8_t** record, uint32_t* position);
     int OutputEndPacket();
     int requestNextKeyFrame();
+    // The playback callback thread's part: one decoded record to the client.
+    int decodedMediaPopOut();
 
     void setMediaCallback(KyvPlaybackMediaCallback callback) { mediaCallback_.store(callback); }
     void setAudioSwitch(int32_t on) { audioSwitch_.store(on); }
+    void setUserData(KyvUserDefinedData userData);
+    int32_t qualityMode() const { return qualityMode_; }
+    void setQualityMode(int32_t mode) { qualityMode_ = mode; }
+    uint32_t flags() const { return current_.flags; }
     void setConnectionLost(int32_t lost) { connectionLost_.store(lost); }
     int32_t connectionLost() const { return connectionLost_.load(); }
     int32_t playedToEnd() const { return playedToEnd_.load(); }
@@ -118,6 +140,9 @@ private:
     int waitFor(int32_t wanted);
     // Maps a waitForState result to the operations' result; 1 to go on.
     int openedOrFailure(int waited, const char* notOpenedText);
+    // Waits for the open to settle: true when opened, else false with the operation's result (0 when the
+    // stream did not open in time).
+    bool settledOpen(const char* notOpenedText, int& result);
     void clearKeyRequestPending();
     bool takeKeyRequest();
     void resetPacket();
@@ -136,6 +161,27 @@ private:
     void onTotalSize(uint32_t total);
     void waitWhileRequested(int32_t wanted);
     void restartClockAt(const KyvTime& time);
+
+    int seekGop(const KyvTime& time);
+    int seekKeyFrame(const KyvTime& time);
+    int reopenGopsAt(const KyvTime& time, int32_t noted);
+    int backToGops(int32_t noted);
+    int stepForward();
+    int stepBack();
+    int switchToKeyFrames(int32_t noted);
+    int switchToGops(int32_t noted);
+    // Stops the stream and gives its packet a new connection; false when none could be had.
+    bool stopOnNewConnection();
+    void forgetLastRequestedKeyTime();
+    void markKeyRequestPending();
+    void forgetDownload();
+
+    int snapshotWindow(KyvSnapshotInfo& window);
+    // 1 when the window's GOP has been asked for, 0 when the window failed, else the run's end result.
+    int askSnapshotFrame(KyvSnapshotInfo& window);
+    int handOverSnapshotFrame(KyvSnapshotInfo& window);
+    void snapshotWindowFailure(KyvSnapshotInfo& window, const char* text);
+    void deliverTo(KyvFramePackageHeader* record, KyvUserDefinedData userData);
 
     int popFromQueue(MediaFrameEntry*& decodeEntry, uint8_t*& record);
     int popFromStorage(MediaFrameEntry*& decodeEntry, uint8_t*& record);
@@ -188,6 +234,9 @@ private:
     std::atomic<int32_t> newKeyFrameArrived_{0};
     KyvTime keyFrameArrivedTime_;
     std::atomic<int32_t> deliverWithoutWaiting_{0};
+    int32_t snapshotCount_ = 0;
+    KyvSnapshotInfo* snapshotWindows_ = nullptr;
+    std::atomic<int32_t> snapshotCancel_{0};
 };
 
 } // namespace Quor

@@ -1,0 +1,47 @@
+#include "PlaybackStreamThread.h"
+
+#include <algorithm>
+
+#include "SdkLog.h"
+
+namespace Quor {
+
+void PlaybackStreamThread::addReference() {
+    std::lock_guard lock(listLock_);
+    ++references_;
+}
+
+void PlaybackStreamThread::addContext(RecordedMediaPlaybackStreamContext* stream) {
+    const Waiting waiting(waiters_);
+    std::lock_guard lock(listLock_);
+    streams_.push_back(stream);
+}
+
+int PlaybackStreamThread::hasContext(RecordedMediaPlaybackStreamContext* stream) {
+    std::lock_guard lock(listLock_);
+    return std::find(streams_.begin(), streams_.end(), stream) != streams_.end() ? 1 : 0;
+}
+
+void PlaybackStreamThread::eraseContext(RecordedMediaPlaybackStreamContext* stream) {
+    const Waiting waiting(waiters_);
+    std::lock_guard lock(listLock_);
+    auto found = std::find(streams_.begin(), streams_.end(), stream);
+    if (found != streams_.end())
+        streams_.erase(found);
+}
+
+int PlaybackStreamThread::dropReference() {
+    std::lock_guard lock(listLock_);
+    --references_;
+    if (!streams_.empty()) {
+        SDK_LOG(4, nullptr, "There are streams not to be closed");
+        return 0;
+    }
+    if (references_ != 0) {
+        SDK_LOG(4, nullptr, "There are service not to be closed");
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace Quor

@@ -1,0 +1,26 @@
+#include "MediaConnectionCount.h"
+
+namespace emulator {
+
+void MediaConnectionCount::note(uint64_t connection, int camera) {
+    std::lock_guard lock(mutex_);
+    seen_.emplace(camera, connection);
+}
+
+int MediaConnectionCount::count(int camera) const {
+    std::lock_guard lock(mutex_);
+    auto first = seen_.lower_bound({camera, 0});
+    int counted = 0;
+    for (auto at = first; at != seen_.end() && at->first == camera; ++at)
+        ++counted;
+    return counted;
+}
+
+std::string MediaConnectionCount::stateLines(int cameras) const {
+    std::string lines;
+    for (int camera = 0; camera < cameras; ++camera)
+        lines += "media-connections-" + std::to_string(camera) + " " + std::to_string(count(camera)) + "\n";
+    return lines;
+}
+
+} // namespace emulator
