@@ -7,7 +7,6 @@
 // and the 99th percentile of the time from an update to the repaint of its cell.
 // Run: bin/render_page_bench (targets: renderer at most 2x the reference, 99th percentile at most 40 ms).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
@@ -19,7 +18,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,9 +26,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "CpuTime.h"
 #include "render/D3DRender.h"
 
 namespace {
+
+using benchcpu::processCpuSeconds;
+using benchcpu::threadCpuSeconds;
 
 using Clock = std::chrono::steady_clock;
 
@@ -47,19 +49,6 @@ constexpr auto kWarmUp = std::chrono::seconds(2);
 constexpr auto kWindow = std::chrono::seconds(10);
 
 double referenceCpuPerPage = 0;
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 QRect cellRect(int cell) {
     return QRect((cell % kColumns) * kCellWidth, (cell / kColumns) * kCellHeight, kCellWidth, kCellHeight);
