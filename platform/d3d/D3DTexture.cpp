@@ -4,8 +4,8 @@ namespace platform {
 
 D3DTexture::D3DTexture(std::shared_ptr<D3DSurface> level) : level_(std::move(level)) {}
 
-std::unique_ptr<D3DTexture> D3DTexture::create(int width, int height, D3DSurface::Format format) {
-    return fromSurface(D3DSurface::create(format, width, height));
+std::unique_ptr<D3DTexture> D3DTexture::create(int width, int height) {
+    return fromSurface(D3DSurface::create(D3DSurface::Format::Yuy2, width, height));
 }
 
 std::unique_ptr<D3DTexture> D3DTexture::fromSurface(std::unique_ptr<D3DSurface> level) {

@@ -11,8 +11,8 @@ namespace platform {
 class D3DTexture {
 public:
     // Null when the level cannot be allocated.
-    static std::unique_ptr<D3DTexture> create(int width, int height,
-                                              D3DSurface::Format format = D3DSurface::Format::Yuy2);
+    // A YUY2 texture.
+    static std::unique_ptr<D3DTexture> create(int width, int height);
     // A texture whose level is the surface; null for a null surface.
     static std::unique_ptr<D3DTexture> fromSurface(std::unique_ptr<D3DSurface> level);
 

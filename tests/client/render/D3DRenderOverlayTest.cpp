@@ -238,4 +238,25 @@ TEST_F(D3DRenderSpareRegionTest, CrossLineWithAFullListDrawsHandlesAndArrows) {
     EXPECT_TRUE(areaHasColour(screen, inCell(40, 250, 200, 1), kLineColour, 0));
 }
 
+// The program folder's focus-point marker: opaque white is transparent, the marker's colour is drawn.
+TEST_F(D3DRenderSpareRegionTest, FocusPointIsDrawnWithoutItsWhiteBackground) {
+    renderer_->setRegionContent(8, spareItem(QRect(30, 40, 1, 1), QVariant(), QVariant()));
+    const QImage screen = drawCell();
+
+    EXPECT_TRUE(areaHasColour(screen, inCell(30, 40, 4, 4), grey_));             // white corner: see-through
+    EXPECT_TRUE(areaHasColour(screen, inCell(30 + 15, 40 + 15, 3, 3), qRgb(0xFF, 0xC8, 0x00), 0));
+}
+
+TEST_F(D3DRenderSpareRegionTest, DashedBorderLeavesGapsShowingTheFill) {
+    constexpr QRgb kFill = 0xFF204060;
+    // 100 pixels wide: dashes 20..29, 34..43, ...; 50 high.
+    renderer_->setRegionContent(9, spareItem(QRect(20, 20, 100, 50), kFill, kFrame));
+    const QImage screen = drawCell();
+
+    EXPECT_TRUE(areaHasColour(screen, inCell(20, 20, 10, 2), kFrame, 0));
+    EXPECT_TRUE(areaHasColour(screen, inCell(30, 20, 4, 2), kFill, 0));
+    EXPECT_TRUE(areaHasColour(screen, inCell(34, 68, 10, 2), kFrame, 0));  // bottom edge
+    EXPECT_TRUE(areaHasColour(screen, inCell(40, 30, 40, 20), kFill, 0));
+}
+
 } // namespace

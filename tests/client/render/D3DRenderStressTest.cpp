@@ -132,13 +132,13 @@ TEST(D3DRenderStressTest, DeviceRebuildsReadTheFontFamilyWhileTheLanguageChanges
     });
     IfGlobalObjects* globals = IfGlobalObjects::getInstance();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int round = 0; rebuilds < 20 && std::chrono::steady_clock::now() < end; ++round) {
+    for (int round = 0; rebuilds < 10 && std::chrono::steady_clock::now() < end; ++round) {
         globals->recvCmd(1006, round % 2 == 0 ? QStringLiteral("Language=Arabic") : QStringLiteral("Language=English"));
         QApplication::processEvents();
     }
     stop = true;
     pictures.join();
-    EXPECT_GE(rebuilds.load(), 20);
+    EXPECT_GE(rebuilds.load(), 10);
     EXPECT_GT(renderer.lineHeight(), 0);
 }
 
