@@ -9,9 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,8 +47,8 @@ constexpr int kCellHeight = kScreenHeight / kColumns;
 constexpr int kPictureWidth = 704;
 constexpr int kPictureHeight = 480;
 constexpr auto kFramePeriod = std::chrono::milliseconds(40);
-constexpr auto kWarmUp = std::chrono::seconds(2);
-constexpr auto kWindow = std::chrono::seconds(10);
+constexpr auto kWarmUp = std::chrono::milliseconds(2000);
+constexpr auto kWindow = std::chrono::milliseconds(10000);
 
 double referenceCpuPerPage = 0;
 
@@ -172,16 +174,17 @@ void RendererPage(benchmark::State& state) {
                 }
             });
         }
-        const auto runUntil = [](Clock::time_point end) {
-            while (Clock::now() < end) {
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-            }
+        // The GUI thread sleeps between events, as the client's does.
+        const auto runFor = [](std::chrono::milliseconds period) {
+            QEventLoop loop;
+            QTimer::singleShot(period, &loop, &QEventLoop::quit);
+            loop.exec();
         };
-        runUntil(Clock::now() + kWarmUp);
+        runFor(kWarmUp);
         watch.takeLatencies();
         const double cpuStart = processCpuSeconds();
         measuring = true;
-        runUntil(Clock::now() + kWindow);
+        runFor(kWindow);
         measuring = false;
         const double cpu = processCpuSeconds() - cpuStart;
         stop = true;

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 
-#include <cstring>
 
 #include "D3DDevice.h"
 #include "D3DFont.h"
@@ -194,6 +193,7 @@ void D3DRender::update(const uchar* picture, int width, int height, const QRect&
     }
     backendDump(picture, width, height);
     frontUpdate(cell, rect, width, height, true);
+    pictureView_.reset();
 }
 
 void D3DRender::refresh(const QRect& rect, bool selected, const QString& text, int cell) {
@@ -274,6 +274,8 @@ void D3DRender::releaseD3D() {
     trace("releaseD3D", QStringLiteral("End Release D3D"));
 }
 
+// The picture is not copied into the offscreen surface: the stretches read it where it is, as it lives until
+// update returns; the offscreen surface still decides which pictures are accepted.
 bool D3DRender::backendDump(const uchar* picture, int width, int height) {
     if (!offscreenSurface_) {
         trace("backendDump", QStringLiteral("backendDump error d3dOffscreenSurface"));
@@ -286,12 +288,12 @@ bool D3DRender::backendDump(const uchar* picture, int width, int height) {
         trace("backendDump", QStringLiteral("backendDump d3dOffscreenSurface LockRect Failed: ") + code(result));
         return false;
     }
-    const int rowBytes = width * 2;
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(bits + static_cast<ptrdiff_t>(row) * pitch, picture + static_cast<ptrdiff_t>(row) * rowBytes,
-                    static_cast<size_t>(rowBytes));
-    }
-    return true;
+    pictureView_ = D3DSurface::view(picture, width, height, width * 2);
+    return pictureView_ != nullptr;
+}
+
+const D3DSurface& D3DRender::newPictureSource() const {
+    return pictureView_ ? *pictureView_ : *offscreenSurface_;
 }
 
 int D3DRender::frontUpdate(int cell, const QRect& rect, int newWidth, int newHeight, bool present) {
@@ -386,7 +388,7 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
         if (!rectHasHeight) {
             return 1;
         }
-        result = device_->stretchRect(*offscreenSurface_, zoomSourceRect(cell, QSize(newWidth, newHeight)),
+        result = device_->stretchRect(newPictureSource(), zoomSourceRect(cell, QSize(newWidth, newHeight)),
                                       *backBuffer_, exclusiveRect(rect));
     }
     if (result < 0) {
@@ -419,7 +421,7 @@ int D3DRender::copyNewPicture(int cell, int newWidth, int newHeight, std::shared
     }
     const QSize drawSize(qMin(newWidth, limit.width()), qMin(newHeight, limit.height()));
     const D3DResult result =
-        device_->stretchRect(*offscreenSurface_, D3DRect{0, 0, newWidth, newHeight}, **target, sizeRect(drawSize));
+        device_->stretchRect(newPictureSource(), D3DRect{0, 0, newWidth, newHeight}, **target, sizeRect(drawSize));
     if (result != platform::kD3DOk) {
         trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront off StretchRect failed: ") + code(result));
     }

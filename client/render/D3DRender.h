@@ -98,6 +98,7 @@ private:
     bool reinitialise();
     void releaseD3D();
     bool backendDump(const uchar* picture, int width, int height);
+    const platform::D3DSurface& newPictureSource() const;
     int frontUpdate(int cell, const QRect& rect, int newWidth, int newHeight, bool present);
     int drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight);
     int copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<platform::D3DSurface>* source);
@@ -149,6 +150,8 @@ private:
     std::unique_ptr<platform::D3DDevice> device_;
     std::shared_ptr<platform::D3DSurface> backBuffer_;
     std::shared_ptr<platform::D3DSurface> offscreenSurface_;
+    // The caller's picture during update, read in place of an offscreen copy; none otherwise.
+    std::unique_ptr<platform::D3DSurface> pictureView_;
     QVector<std::shared_ptr<platform::D3DTexture>> cellTextures_;
     QVector<std::shared_ptr<platform::D3DSurface>> cellSurfaces_;
     std::shared_ptr<platform::D3DTexture> enlargeTexture_;

@@ -46,6 +46,17 @@ std::unique_ptr<D3DSurface> D3DSurface::create(Format format, int width, int hei
     return surface;
 }
 
+std::unique_ptr<D3DSurface> D3DSurface::view(const uint8_t* bits, int width, int height, int pitch) {
+    if (bits == nullptr || width <= 0 || height <= 0 || pitch < width * 2) {
+        return nullptr;
+    }
+    std::unique_ptr<D3DSurface> surface(new D3DSurface(Format::Yuy2, width, height));
+    // Only ever a stretch source: the bytes are not written through it.
+    surface->bits_ = const_cast<uint8_t*>(bits);
+    surface->pitch_ = pitch;
+    return surface;
+}
+
 std::unique_ptr<D3DSurface> D3DSurface::fromImage(const QImage& image, Format format) {
     if (image.isNull() || format == Format::Yuy2) {
         return nullptr;

@@ -19,6 +19,8 @@ public:
 
     // Null when the bytes cannot be had. A new YUY2 or RGB32 surface is black, an ARGB32 one transparent.
     static std::unique_ptr<D3DSurface> create(Format format, int width, int height);
+    // A YUY2 surface over bytes it does not own, to be read from only while they live; null without bytes.
+    static std::unique_ptr<D3DSurface> view(const uint8_t* bits, int width, int height, int pitch);
     // An RGB32 or ARGB32 surface holding a copy of the image; null for an empty image.
     static std::unique_ptr<D3DSurface> fromImage(const QImage& image, Format format);
 
