@@ -7,7 +7,6 @@
 // 15 or more decodes by the frames' times, 40 ms apart at 25 frames per second), and how long a video
 // pause or resume call (option 10) takes.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,11 +21,15 @@
 #include <thread>
 #include <vector>
 
+#include "CpuTime.h"
 #include "QuorSDK.h"
 #include "RecorderEmulatorProcess.h"
 #include "Yuy2Packer.h"
 
 namespace {
+
+using benchcpu::processCpuSeconds;
+using benchcpu::threadCpuSeconds;
 
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
@@ -58,19 +60,6 @@ void captureFrame(KyvHandle, KyvUserDefinedData, KyvFrameData* frame) {
         const auto* bytes = static_cast<const uint8_t*>(frame->data);
         captured.emplace_back(bytes, bytes + frame->dataSize);
     }
-}
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {

@@ -7,19 +7,19 @@
 // and the 99th percentile of the time from an update to the repaint of its cell.
 // Run: bin/render_page_bench (targets: renderer at most 2x the reference, 99th percentile at most 40 ms).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,9 +28,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "CpuTime.h"
 #include "render/D3DRender.h"
 
 namespace {
+
+using benchcpu::processCpuSeconds;
+using benchcpu::threadCpuSeconds;
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,23 +47,10 @@ constexpr int kCellHeight = kScreenHeight / kColumns;
 constexpr int kPictureWidth = 704;
 constexpr int kPictureHeight = 480;
 constexpr auto kFramePeriod = std::chrono::milliseconds(40);
-constexpr auto kWarmUp = std::chrono::seconds(2);
-constexpr auto kWindow = std::chrono::seconds(10);
+constexpr auto kWarmUp = std::chrono::milliseconds(2000);
+constexpr auto kWindow = std::chrono::milliseconds(10000);
 
 double referenceCpuPerPage = 0;
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 QRect cellRect(int cell) {
     return QRect((cell % kColumns) * kCellWidth, (cell / kColumns) * kCellHeight, kCellWidth, kCellHeight);
@@ -183,16 +174,17 @@ void RendererPage(benchmark::State& state) {
                 }
             });
         }
-        const auto runUntil = [](Clock::time_point end) {
-            while (Clock::now() < end) {
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-            }
+        // The GUI thread sleeps between events, as the client's does.
+        const auto runFor = [](std::chrono::milliseconds period) {
+            QEventLoop loop;
+            QTimer::singleShot(period, &loop, &QEventLoop::quit);
+            loop.exec();
         };
-        runUntil(Clock::now() + kWarmUp);
+        runFor(kWarmUp);
         watch.takeLatencies();
         const double cpuStart = processCpuSeconds();
         measuring = true;
-        runUntil(Clock::now() + kWindow);
+        runFor(kWindow);
         measuring = false;
         const double cpu = processCpuSeconds() - cpuStart;
         stop = true;

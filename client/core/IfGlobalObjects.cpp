@@ -77,7 +77,14 @@ IfGlobalObjects::~IfGlobalObjects() {
 
 void IfGlobalObjects::setLanguage(const QString& language) {
     language_ = language;
-    fontFamily_ = fontFamilyOf(language);
+    const QString family = fontFamilyOf(language);
+    const std::lock_guard<std::mutex> guard(fontFamilyMutex_);
+    fontFamily_ = family;
+}
+
+QString IfGlobalObjects::getFontFamily() const {
+    const std::lock_guard<std::mutex> guard(fontFamilyMutex_);
+    return fontFamily_;
 }
 
 void IfGlobalObjects::recvCmd(int commandId, QString text) {
@@ -111,6 +118,6 @@ bool IfGlobalObjects::loadTranslation(const QString& language) {
 
 void IfGlobalObjects::applyFontFamily() const {
     QFont font = QGuiApplication::font();
-    font.setFamily(fontFamily_);
+    font.setFamily(getFontFamily());
     QGuiApplication::setFont(font);
 }

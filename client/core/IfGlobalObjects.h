@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <mutex>
 
 #include "core/ErrorTextTable.h"
 #include "core/IPCClient.h"
@@ -12,7 +13,8 @@
 // The process-wide state every window shares: the user-interface language (translator, language name, font
 // family), the error-text table in that language and the process's client of the local channel. It handles
 // the channel commands that concern every window: 1006 (language) and 1008 (monitor settings changed).
-// getInstance may be called from any thread; everything else runs on the GUI thread.
+// getInstance and getFontFamily may be called from any thread (a renderer rebuilding its device on an SDK
+// thread reads the family); everything else runs on the GUI thread.
 class IfGlobalObjects : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
     // Stores the language name and picks its font family.
     void setLanguage(const QString& language);
     QString getLanguage() const { return language_; }
-    QString getFontFamily() const { return fontFamily_; }
+    QString getFontFamily() const;
     QString getErrorText(int code) const { return errorTexts_.lookupErrorText(code); }
     IPCClient* getIpcClient() { return &ipcClient_; }
 
@@ -57,6 +59,8 @@ private:
     std::unique_ptr<QTranslator> translator_;
     IPCClient ipcClient_;
     QString language_;
+    // guarded by fontFamilyMutex_
+    mutable std::mutex fontFamilyMutex_;
     QString fontFamily_;
     ErrorTextTable errorTexts_;
 };

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 
-#include <cstring>
 
 #include "D3DDevice.h"
 #include "D3DFont.h"
@@ -12,10 +11,15 @@
 #include "D3DWindow.h"
 #include "Direct3D.h"
 #include "render/LanguageFontFamily.h"
+#include "render/RenderTrace.h"
 
 using platform::D3DRect;
 using platform::D3DResult;
 using platform::D3DSurface;
+using rendertrace::code;
+using rendertrace::exclusiveRect;
+using rendertrace::sizeRect;
+using rendertrace::trace;
 
 namespace {
 
@@ -28,43 +32,32 @@ constexpr int kFontPixelHeight = 18;
 constexpr int kFontWeight = 400;
 constexpr QRgb kOverlayGreen = 0xFF00FF00;
 
-void trace(const char* method, const QString& text) {
-    qDebug().noquote() << QStringLiteral("D3DRender::%1").arg(QLatin1String(method)) << text;
-}
-
-QString code(D3DResult result) {
-    return QString::number(static_cast<uint32_t>(result), 16);
-}
-
-// The four numbers of the QRect, taken as a rectangle with exclusive right and bottom.
-D3DRect exclusiveRect(const QRect& rect) {
-    return D3DRect{rect.left(), rect.top(), rect.right(), rect.bottom()};
-}
-
 } // namespace
 
 D3DRender::D3DRender(QWidget* window, int cellCount, bool halfSize, bool enlargeSupport)
     : borderPoints_(5),
-      mutex_(std::make_shared<std::mutex>()),
-      window_(new platform::D3DWindow(window, mutex_)),
+      window_(new platform::D3DWindow(window)),
       halfSize_(halfSize),
       enlargeSupport_(enlargeSupport),
       cellCount_(qMax(cellCount, 0)),
       surfaceSize_(kLargestSurface),
       rendererSize_(0, 0),
-      enlargeSize_(0, 0) {
+      enlargeSize_(0, 0),
+      digitalPtzSize_(0, 0),
+      focusPointSize_(-1, -1) {
+    statusSizes_.fill(QSize(0, 0));
     cellTextures_.resize(cellCount_);
     cellSurfaces_.resize(cellCount_);
     cellDrawSizes_.fill(QSize(0, 0), cellCount_);
     cellOverlays_.fill(QList<VideoOverlayItem>(kCellRegions), cellCount_);
     spareOverlays_ = QList<VideoOverlayItem>(kSpareRegions);
-    const std::lock_guard<std::mutex> guard(*mutex_);
+    const std::lock_guard<std::mutex> guard(mutex_);
     initFailed_ = !initD3D();
 }
 
 D3DRender::~D3DRender() {
     {
-        const std::lock_guard<std::mutex> guard(*mutex_);
+        const std::lock_guard<std::mutex> guard(mutex_);
         releaseD3D();
     }
     window_->destroy();
@@ -187,7 +180,7 @@ void D3DRender::setFontFamily(const QString& family) {
 
 void D3DRender::update(const uchar* picture, int width, int height, const QRect& rect, bool selected,
                        const QString& text, int cell) {
-    const std::lock_guard<std::mutex> guard(*mutex_);
+    const std::lock_guard<std::mutex> guard(mutex_);
     if (picture == nullptr || width <= 0 || height <= 0 || width > surfaceSize_.width() ||
         height > surfaceSize_.height()) {
         return;
@@ -200,10 +193,11 @@ void D3DRender::update(const uchar* picture, int width, int height, const QRect&
     }
     backendDump(picture, width, height);
     frontUpdate(cell, rect, width, height, true);
+    pictureView_.reset();
 }
 
 void D3DRender::refresh(const QRect& rect, bool selected, const QString& text, int cell) {
-    const std::lock_guard<std::mutex> guard(*mutex_);
+    const std::lock_guard<std::mutex> guard(mutex_);
     selected_ = selected;
     overlayText_ = text;
     if (!verifyDevice()) {
@@ -214,7 +208,7 @@ void D3DRender::refresh(const QRect& rect, bool selected, const QString& text, i
 }
 
 void D3DRender::resetDrawSize(int cell) {
-    const std::lock_guard<std::mutex> guard(*mutex_);
+    const std::lock_guard<std::mutex> guard(mutex_);
     if (cell < 0) {
         cellDrawSizes_.fill(QSize(0, 0));
     } else if (cell < cellCount_) {
@@ -223,7 +217,7 @@ void D3DRender::resetDrawSize(int cell) {
 }
 
 void D3DRender::swapCells(int cellA, int cellB) {
-    const std::lock_guard<std::mutex> guard(*mutex_);
+    const std::lock_guard<std::mutex> guard(mutex_);
     const auto hasSurface = [this](int cell) { return cell >= 0 && cell < cellCount_ && cellSurfaces_[cell]; };
     if (!device_ || !hasSurface(cellA) || !hasSurface(cellB)) {
         return;
@@ -270,8 +264,7 @@ void D3DRender::releaseD3D() {
         cellSurfaces_[cell].reset();
         cellTextures_[cell].reset();
     }
-    enlargeSurface_.reset();
-    enlargeTexture_.reset();
+    releaseZoomAndImageObjects();
     line_.reset();
     font_.reset();
     offscreenSurface_.reset();
@@ -281,6 +274,8 @@ void D3DRender::releaseD3D() {
     trace("releaseD3D", QStringLiteral("End Release D3D"));
 }
 
+// The picture is not copied into the offscreen surface: the stretches read it where it is, as it lives until
+// update returns; the offscreen surface still decides which pictures are accepted.
 bool D3DRender::backendDump(const uchar* picture, int width, int height) {
     if (!offscreenSurface_) {
         trace("backendDump", QStringLiteral("backendDump error d3dOffscreenSurface"));
@@ -293,12 +288,12 @@ bool D3DRender::backendDump(const uchar* picture, int width, int height) {
         trace("backendDump", QStringLiteral("backendDump d3dOffscreenSurface LockRect Failed: ") + code(result));
         return false;
     }
-    const int rowBytes = width * 2;
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(bits + static_cast<ptrdiff_t>(row) * pitch, picture + static_cast<ptrdiff_t>(row) * rowBytes,
-                    static_cast<size_t>(rowBytes));
-    }
-    return true;
+    pictureView_ = D3DSurface::view(picture, width, height, width * 2);
+    return pictureView_ != nullptr;
+}
+
+const D3DSurface& D3DRender::newPictureSource() const {
+    return pictureView_ ? *pictureView_ : *offscreenSurface_;
 }
 
 int D3DRender::frontUpdate(int cell, const QRect& rect, int newWidth, int newHeight, bool present) {
@@ -332,6 +327,10 @@ int D3DRender::frontUpdate(int cell, const QRect& rect, int newWidth, int newHei
             trace("frontUpdate", QStringLiteral("EndScene failed2: ") + code(result));
         }
         return result;
+    }
+    drawCellRegions(cell, rect);
+    if (regionDrawing_) {
+        drawSpareRegions(rect);
     }
     if (selected_) {
         drawSelectedBorder(rect.left(), rect.top(), rect.right(), rect.bottom());
@@ -368,16 +367,13 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
             if (cellDrawSizes_[cell].width() <= 0 || cellDrawSizes_[cell].height() <= 0) {
                 return 0;
             }
-            source = isEnlargedCell(cell) ? enlargeSurface_ : cellSurfaces_[cell];
+            source = storedPictureSource(cell);
             if (!source) {
-                trace("drawTextureOnFront",
-                      QStringLiteral("drawTextureOnFront update d3dEnlargeTextureSurface null"));
                 return 0;
             }
         }
         if (rectHasHeight) {
-            const QSize drawSize = cellDrawSizes_[cell];
-            result = device_->stretchRect(*source, D3DRect{0, 0, drawSize.width(), drawSize.height()}, *backBuffer_,
+            result = device_->stretchRect(*source, zoomSourceRect(cell, cellDrawSizes_[cell]), *backBuffer_,
                                           exclusiveRect(rect));
             if (result == platform::kD3DOk) {
                 return 1;
@@ -392,8 +388,8 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
         if (!rectHasHeight) {
             return 1;
         }
-        result = device_->stretchRect(*offscreenSurface_, D3DRect{0, 0, newWidth, newHeight}, *backBuffer_,
-                                      exclusiveRect(rect));
+        result = device_->stretchRect(newPictureSource(), zoomSourceRect(cell, QSize(newWidth, newHeight)),
+                                      *backBuffer_, exclusiveRect(rect));
     }
     if (result < 0) {
         trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront failed: ") + code(result));
@@ -403,17 +399,29 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
 }
 
 int D3DRender::copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<D3DSurface>* target) {
-    const bool enlarged = isEnlargedCell(cell);
-    *target = enlarged ? enlargeSurface_ : cellSurfaces_[cell];
-    if (!*target) {
-        trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront d3dEnlargeTextureSurface null"));
-        return platform::kD3DErrInvalidCall;
+    // A larger picture is scaled down into the cell's texture; the zoomed cell's texture takes it whole.
+    QSize limit(newWidth, newHeight);
+    if (isRegionVisible(cell, 0)) {
+        ensureDigitalPtzTexture(cell, limit);
+        *target = digitalPtzSurface_;
+        if (!*target) {
+            trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront d3dDigitalPtzTextureSurface null"));
+            return platform::kD3DErrInvalidCall;
+        }
+    } else if (isEnlargedCell(cell)) {
+        *target = enlargeSurface_;
+        limit = enlargeSize_;
+        if (!*target) {
+            trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront d3dEnlargeTextureSurface null"));
+            return platform::kD3DErrInvalidCall;
+        }
+    } else {
+        *target = cellSurfaces_[cell];
+        limit = rendererSize_;
     }
-    // A larger picture is scaled down into the texture.
-    const QSize limit = enlarged ? enlargeSize_ : rendererSize_;
     const QSize drawSize(qMin(newWidth, limit.width()), qMin(newHeight, limit.height()));
-    const D3DResult result = device_->stretchRect(*offscreenSurface_, D3DRect{0, 0, newWidth, newHeight}, **target,
-                                                  D3DRect{0, 0, drawSize.width(), drawSize.height()});
+    const D3DResult result =
+        device_->stretchRect(newPictureSource(), D3DRect{0, 0, newWidth, newHeight}, **target, sizeRect(drawSize));
     if (result != platform::kD3DOk) {
         trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront off StretchRect failed: ") + code(result));
     }
@@ -421,8 +429,41 @@ int D3DRender::copyNewPicture(int cell, int newWidth, int newHeight, std::shared
     return result;
 }
 
+// The texture a cell is redrawn from without a new picture.
+std::shared_ptr<D3DSurface> D3DRender::storedPictureSource(int cell) {
+    if (isRegionVisible(cell, 0)) {
+        ensureDigitalPtzTexture(cell, cellDrawSizes_[cell]);
+        if (!digitalPtzSurface_) {
+            trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront update d3dDigitalPtzTextureSurface null"));
+        }
+        return digitalPtzSurface_;
+    }
+    if (isEnlargedCell(cell)) {
+        if (!enlargeSurface_) {
+            trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront update d3dEnlargeTextureSurface null"));
+        }
+        return enlargeSurface_;
+    }
+    if (visualRangeMode_) {
+        if (!visualRangeSurface_) {
+            trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront update d3dVisualRangeTextureSurface null"));
+        }
+        return visualRangeSurface_;
+    }
+    return cellSurfaces_[cell];
+}
+
 bool D3DRender::isEnlargedCell(int cell) const {
     return enlargeSupport_ && cell == enlargedCell_;
+}
+
+bool D3DRender::isRegionVisible(int cell, int region) const {
+    return cellOverlays_[cell][region].visible;
+}
+
+QSize D3DRender::cellDrawSize(int cell) const {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return cell >= 0 && cell < cellCount_ ? cellDrawSizes_[cell] : QSize();
 }
 
 int D3DRender::present(const D3DRect& source, const D3DRect& destination) {

@@ -41,11 +41,9 @@ D3DDevice::D3DDevice(D3DWindow& window, QSize backBufferSize) : window_(window) 
         injectedStates().erase(window.widgetKey());
     }
     backBuffer_ = D3DSurface::create(D3DSurface::Format::Rgb32, backBufferSize.width(), backBufferSize.height());
-    window_.setBackBuffer(backBuffer_);
-}
-
-D3DDevice::~D3DDevice() {
-    window_.setBackBuffer(nullptr);
+    if (backBuffer_) {
+        window_.prepareFront(backBufferSize);
+    }
 }
 
 D3DResult D3DDevice::testCooperativeLevel() const {
@@ -67,6 +65,11 @@ D3DResult D3DDevice::createOffscreenPlainSurface(int width, int height, std::sha
 D3DResult D3DDevice::createTexture(int width, int height, std::shared_ptr<D3DTexture>* texture) {
     *texture = D3DTexture::create(width, height);
     return *texture ? kD3DOk : kD3DErrOutOfVideoMemory;
+}
+
+D3DResult D3DDevice::loadSurfaceFromSurface(D3DSurface& target, const D3DSurface& source) {
+    return scaler_.stretch(source, D3DRect{0, 0, source.width(), source.height()}, target,
+                           D3DRect{0, 0, target.width(), target.height()});
 }
 
 D3DResult D3DDevice::stretchRect(const D3DSurface& source, const D3DRect& sourceRect, D3DSurface& target,
@@ -98,7 +101,7 @@ D3DResult D3DDevice::present(const D3DRect& source, const D3DRect& destination) 
         source.width() != destination.width() || source.height() != destination.height()) {
         return kD3DErrInvalidCall;
     }
-    window_.present(destination);
+    window_.present(*backBuffer_, destination);
     return kD3DOk;
 }
 

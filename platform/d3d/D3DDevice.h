@@ -27,7 +27,6 @@ public:
     static void setOffscreenSurfaceLimitForTests(QSize largest);
 
     D3DDevice(D3DWindow& window, QSize backBufferSize);
-    ~D3DDevice();
     D3DDevice(const D3DDevice&) = delete;
     D3DDevice& operator=(const D3DDevice&) = delete;
 
@@ -37,7 +36,10 @@ public:
     D3DResult testCooperativeLevel() const;
     std::shared_ptr<D3DSurface> getBackBuffer() const { return backBuffer_; }
     D3DResult createOffscreenPlainSurface(int width, int height, std::shared_ptr<D3DSurface>* surface);
+    // A YUY2 texture.
     D3DResult createTexture(int width, int height, std::shared_ptr<D3DTexture>* texture);
+    // The whole source (a decoded image or a YUY2 picture) into the whole YUY2 target, converted and scaled.
+    D3DResult loadSurfaceFromSurface(D3DSurface& target, const D3DSurface& source);
     // Point-sampled copy of a YUY2 source rectangle onto the target rectangle (a surface or the back buffer).
     D3DResult stretchRect(const D3DSurface& source, const D3DRect& sourceRect, D3DSurface& target,
                           const D3DRect& targetRect);

@@ -22,7 +22,8 @@ std::unique_ptr<D3DFont> D3DFont::create(int pixelHeight, int weight, const QStr
     return std::unique_ptr<D3DFont>(new D3DFont(font));
 }
 
-D3DResult D3DFont::drawText(D3DSurface& target, const QString& text, const D3DRect& rect, QRgb colour) const {
+D3DResult D3DFont::drawText(D3DSurface& target, const QString& text, const D3DRect& rect, QRgb colour,
+                            Clip clip) const {
     if (target.format() != D3DSurface::Format::Rgb32) {
         return kD3DErrInvalidCall;
     }
@@ -30,6 +31,9 @@ D3DResult D3DFont::drawText(D3DSurface& target, const QString& text, const D3DRe
     painter.setFont(font_);
     painter.setPen(QColor::fromRgba(colour));
     const QRect area(rect.left, rect.top, qMax(rect.width(), 1), qMax(rect.height(), 1));
+    if (clip == Clip::ToRect) {
+        painter.setClipRect(area);
+    }
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     return kD3DOk;
 }

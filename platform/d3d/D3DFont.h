@@ -20,8 +20,11 @@ public:
     int averageCharWidth() const { return averageCharWidth_; }
     int height() const { return height_; }
     const QFont& font() const { return font_; }
-    // Left and top aligned at the rectangle's corner, lines split at "\n", nothing clipped.
-    D3DResult drawText(D3DSurface& target, const QString& text, const D3DRect& rect, QRgb colour) const;
+    enum class Clip { None, ToRect };
+
+    // Left and top aligned at the rectangle's corner, lines split at "\n".
+    D3DResult drawText(D3DSurface& target, const QString& text, const D3DRect& rect, QRgb colour,
+                       Clip clip = Clip::None) const;
 
 private:
     explicit D3DFont(const QFont& font);

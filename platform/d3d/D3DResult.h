@@ -14,6 +14,7 @@ constexpr D3DResult kD3DErrDriverInternalError = static_cast<int32_t>(0x88760827
 constexpr D3DResult kD3DErrInvalidCall = static_cast<int32_t>(0x8876086C);
 constexpr D3DResult kD3DErrNotAvailable = static_cast<int32_t>(0x8876086A);
 constexpr D3DResult kD3DErrOutOfVideoMemory = static_cast<int32_t>(0x8876017C);
+constexpr D3DResult kD3DXErrInvalidData = static_cast<int32_t>(0x88760B59);
 
 // A rectangle whose right and bottom are exclusive.
 struct D3DRect {

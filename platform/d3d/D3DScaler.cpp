@@ -21,6 +21,24 @@ void copyRows(const uint8_t* source, int sourcePitch, uint8_t* target, int targe
     }
 }
 
+AVPixelFormat pixelFormat(D3DSurface::Format format) {
+    return format == D3DSurface::Format::Yuy2 ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_RGB32;
+}
+
+int bytesPerPixel(D3DSurface::Format format) {
+    return format == D3DSurface::Format::Yuy2 ? 2 : 4;
+}
+
+// A YUY2 row starts on a whole pixel pair.
+int alignedLeft(int left, D3DSurface::Format format) {
+    return format == D3DSurface::Format::Yuy2 ? left & ~1 : left;
+}
+
+bool canStretch(D3DSurface::Format source, D3DSurface::Format target) {
+    return target != D3DSurface::Format::Argb32 &&
+           (source == D3DSurface::Format::Yuy2 || target == D3DSurface::Format::Yuy2);
+}
+
 } // namespace
 
 D3DScaler::~D3DScaler() {
@@ -42,10 +60,9 @@ SwsContext* D3DScaler::contextFor(const Key& key) {
     if (contexts_.size() >= kMaxContexts) {
         releaseAll();
     }
-    const auto [sourceWidth, sourceHeight, targetWidth, targetHeight, format] = key;
-    const AVPixelFormat targetFormat = format == D3DSurface::Format::Rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_YUYV422;
-    SwsContext* context = sws_getContext(sourceWidth, sourceHeight, AV_PIX_FMT_YUYV422, targetWidth, targetHeight,
-                                         targetFormat, SWS_POINT, nullptr, nullptr, nullptr);
+    const auto [sourceWidth, sourceHeight, targetWidth, targetHeight, sourceFormat, targetFormat] = key;
+    SwsContext* context = sws_getContext(sourceWidth, sourceHeight, pixelFormat(sourceFormat), targetWidth,
+                                         targetHeight, pixelFormat(targetFormat), SWS_POINT, nullptr, nullptr, nullptr);
     if (context == nullptr) {
         return nullptr;
     }
@@ -57,25 +74,25 @@ SwsContext* D3DScaler::contextFor(const Key& key) {
 
 D3DResult D3DScaler::stretch(const D3DSurface& source, const D3DRect& sourceRect, D3DSurface& target,
                              const D3DRect& targetRect) {
-    if (source.format() != D3DSurface::Format::Yuy2) {
+    if (!canStretch(source.format(), target.format())) {
         return kD3DErrInvalidCall;
     }
-    // A YUY2 row starts on a whole pixel pair.
-    const int sourceLeft = sourceRect.left & ~1;
+    const int sourceLeft = alignedLeft(sourceRect.left, source.format());
     const int sourceWidth = sourceRect.right - sourceLeft;
-    const uint8_t* sourceBits = source.bits() + static_cast<ptrdiff_t>(sourceRect.top) * source.pitch() + sourceLeft * 2;
-    const int bytesPerPixel = target.format() == D3DSurface::Format::Yuy2 ? 2 : 4;
-    const int targetLeft = target.format() == D3DSurface::Format::Yuy2 ? targetRect.left & ~1 : targetRect.left;
+    const uint8_t* sourceBits = source.bits() + static_cast<ptrdiff_t>(sourceRect.top) * source.pitch() +
+                                static_cast<ptrdiff_t>(sourceLeft) * bytesPerPixel(source.format());
+    const int targetLeft = alignedLeft(targetRect.left, target.format());
     const int targetWidth = targetRect.right - targetLeft;
     uint8_t* targetBits = target.bits() + static_cast<ptrdiff_t>(targetRect.top) * target.pitch() +
-                          static_cast<ptrdiff_t>(targetLeft) * bytesPerPixel;
-    if (target.format() == D3DSurface::Format::Yuy2 && sourceWidth == targetWidth &&
+                          static_cast<ptrdiff_t>(targetLeft) * bytesPerPixel(target.format());
+    if (source.format() == target.format() && sourceWidth == targetWidth &&
         sourceRect.height() == targetRect.height()) {
         copyRows(sourceBits, source.pitch(), targetBits, target.pitch(), sourceWidth * 2, sourceRect.height());
         return kD3DOk;
     }
     SwsContext* context =
-        contextFor(Key(sourceWidth, sourceRect.height(), targetWidth, targetRect.height(), target.format()));
+        contextFor(Key(sourceWidth, sourceRect.height(), targetWidth, targetRect.height(), source.format(),
+                       target.format()));
     if (context == nullptr) {
         return kD3DErrOutOfVideoMemory;
     }

@@ -9,8 +9,8 @@ struct SwsContext;
 
 namespace platform {
 
-// The stretch step of the surface layer: point sampling from a YUY2 surface into a YUY2 or RGB32 one, BT.601
-// limited range. One scaler context is kept per size pair and target format, so a steady stream makes none;
+// The stretch step of the surface layer: point sampling from a YUY2 surface into a YUY2 or RGB32 one, or from
+// an RGB32 or ARGB32 image into a YUY2 one (alpha dropped), BT.601 limited range. One scaler context is kept per size pair and target format, so a steady stream makes none;
 // a copy without scaling between YUY2 surfaces is a plain row copy. Used under its device owner's lock.
 class D3DScaler {
 public:
@@ -19,14 +19,15 @@ public:
     D3DScaler(const D3DScaler&) = delete;
     D3DScaler& operator=(const D3DScaler&) = delete;
 
-    // Both rectangles must lie inside their surfaces (the caller checks); the source must be YUY2.
+    // Both rectangles must lie inside their surfaces (the caller checks); one side must be YUY2 and the
+    // target must not be ARGB32.
     D3DResult stretch(const D3DSurface& source, const D3DRect& sourceRect, D3DSurface& target,
                       const D3DRect& targetRect);
 
     size_t contextCount() const { return contexts_.size(); }
 
 private:
-    using Key = std::tuple<int, int, int, int, D3DSurface::Format>;
+    using Key = std::tuple<int, int, int, int, D3DSurface::Format, D3DSurface::Format>;
 
     SwsContext* contextFor(const Key& key);
     void releaseAll();

@@ -5,7 +5,10 @@ namespace platform {
 D3DTexture::D3DTexture(std::shared_ptr<D3DSurface> level) : level_(std::move(level)) {}
 
 std::unique_ptr<D3DTexture> D3DTexture::create(int width, int height) {
-    std::shared_ptr<D3DSurface> level = D3DSurface::create(D3DSurface::Format::Yuy2, width, height);
+    return fromSurface(D3DSurface::create(D3DSurface::Format::Yuy2, width, height));
+}
+
+std::unique_ptr<D3DTexture> D3DTexture::fromSurface(std::unique_ptr<D3DSurface> level) {
     if (!level) {
         return nullptr;
     }

@@ -6,13 +6,14 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cstring>
+
 namespace platform {
 
-D3DWindow::D3DWindow(QWidget* widget, std::shared_ptr<std::mutex> drawingLock)
-    : key_(widget), widget_(widget), drawingLock_(std::move(drawingLock)) {
+D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
     readScreenSize();
     if (widget != nullptr) {
-        // The back buffer covers every pixel we present; nothing else should paint below it.
+        // The front picture covers every pixel of the widget; nothing else should paint below it.
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
         widget->installEventFilter(this);
     }
@@ -46,14 +47,33 @@ QSize D3DWindow::screenSize() const {
     return screenSize_;
 }
 
-void D3DWindow::setBackBuffer(std::shared_ptr<D3DSurface> backBuffer) {
-    backBuffer_ = std::move(backBuffer);
+void D3DWindow::prepareFront(QSize size) {
+    const std::lock_guard<std::mutex> guard(stateMutex_);
+    if (front_.width() >= size.width() && front_.height() >= size.height()) {
+        return;
+    }
+    QImage grown(front_.size().expandedTo(size), QImage::Format_RGB32);
+    grown.fill(Qt::black);
+    for (int row = 0; row < front_.height(); ++row) {
+        std::memcpy(grown.scanLine(row), front_.constScanLine(row), static_cast<size_t>(front_.bytesPerLine()));
+    }
+    front_.swap(grown);
 }
 
-void D3DWindow::present(const D3DRect& area) {
+void D3DWindow::present(const D3DSurface& backBuffer, const D3DRect& area) {
     bool post = false;
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
+        if (area.left < 0 || area.top < 0 || area.right > front_.width() || area.bottom > front_.height() ||
+            !backBuffer.contains(area) || backBuffer.format() != D3DSurface::Format::Rgb32) {
+            return;
+        }
+        const size_t rowBytes = static_cast<size_t>(area.width()) * 4;
+        for (int row = area.top; row < area.bottom; ++row) {
+            std::memcpy(front_.scanLine(row) + static_cast<ptrdiff_t>(area.left) * 4,
+                        backBuffer.bits() + static_cast<ptrdiff_t>(row) * backBuffer.pitch() + area.left * 4,
+                        rowBytes);
+        }
         post = pending_.isEmpty();
         pending_ += QRect(area.left, area.top, area.width(), area.height());
     }
@@ -80,7 +100,7 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::Paint:
-        return paintFromBackBuffer(static_cast<QPaintEvent*>(event)->region());
+        return paintFromFront(static_cast<QPaintEvent*>(event)->region());
     case QEvent::Show:
     case QEvent::ScreenChangeInternal:
         readScreenSize();
@@ -90,15 +110,14 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool D3DWindow::paintFromBackBuffer(const QRegion& region) {
-    const std::lock_guard<std::mutex> guard(*drawingLock_);
-    if (!backBuffer_) {
+bool D3DWindow::paintFromFront(const QRegion& region) {
+    const std::lock_guard<std::mutex> guard(stateMutex_);
+    if (front_.isNull()) {
         return false;
     }
     QPainter painter(widget_);
-    const QImage& image = backBuffer_->image();
     for (const QRect& rect : region) {
-        painter.drawImage(rect.topLeft(), image, rect);
+        painter.drawImage(rect.topLeft(), front_, rect);
     }
     return true;
 }

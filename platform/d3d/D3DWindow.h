@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
 #include <QSize>
 #include <QWidget>
 
-#include <memory>
 #include <mutex>
 
 #include "D3DResult.h"
@@ -15,17 +15,19 @@
 namespace platform {
 
 // The window a device draws into: the owner's QWidget, which stands for the window handle. It lives on the
-// widget's (GUI) thread and is the only object that calls the widget. A present from any thread hands the
-// rectangle over; the GUI thread then repaints that part of the widget from the back buffer, which it reads
-// under the drawing lock that the renderer holds while it draws.
+// widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
+// rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
+// then repaints that part of the widget from the front picture. So what is composed in the back buffer and
+// not presented (snapshots, export frames) never reaches the screen, and a repaint never waits for a drawing
+// thread.
 //
-// Threads: construct and destroy on the GUI thread (destroyLater from elsewhere); present() and
-// screenSize() from any thread; setBackBuffer() under the drawing lock.
+// Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront() and
+// screenSize() from any thread.
 class D3DWindow : public QObject {
     Q_OBJECT
 
 public:
-    D3DWindow(QWidget* widget, std::shared_ptr<std::mutex> drawingLock);
+    explicit D3DWindow(QWidget* widget);
     ~D3DWindow() override;
 
     bool hasWidget() const { return key_ != nullptr; }
@@ -33,8 +35,10 @@ public:
     const QWidget* widgetKey() const { return key_; }
     // The size of the widget's screen (the primary screen while it has none); empty without any screen.
     QSize screenSize() const;
-    void setBackBuffer(std::shared_ptr<D3DSurface> backBuffer);
-    void present(const D3DRect& area);
+    // The front picture covers at least this size (black where it is new).
+    void prepareFront(QSize size);
+    // The area of the back buffer (inside both pictures) is shown at the same place of the window.
+    void present(const D3DSurface& backBuffer, const D3DRect& area);
     // Deletes now on the GUI thread, later from any other.
     void destroy();
 
@@ -44,19 +48,16 @@ protected:
 private:
     void readScreenSize();
     void repaintPending();
-    bool paintFromBackBuffer(const QRegion& region);
+    bool paintFromFront(const QRegion& region);
 
     const QWidget* const key_;
     QPointer<QWidget> widget_;
-    const std::shared_ptr<std::mutex> drawingLock_;
-
-    // guarded by the drawing lock
-    std::shared_ptr<D3DSurface> backBuffer_;
 
     // guarded by stateMutex_
     mutable std::mutex stateMutex_;
     QSize screenSize_;
     QRegion pending_;
+    QImage front_;
 };
 
 } // namespace platform

@@ -1,11 +1,7 @@
 // The frame path on a real window: pictures against ffmpeg's conversions, the size limits, and cells that
 // keep to themselves.
-#include <QProcess>
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
-#include "CapturedProgram.h"
 #include "D3DDevice.h"
 #include "QtMessageCapture.h"
 #include "RenderWindowFixture.h"
@@ -25,34 +21,6 @@ protected:
     void draw(const QByteArray& picture, int width, int height, const QRect& rect, int cell) {
         renderer_->update(reinterpret_cast<const uchar*>(picture.constData()), width, height, rect, false, QString(),
                           cell);
-    }
-
-    QByteArray ffmpegBgra(const QByteArray& yuyv, int width, int height) {
-        const std::string input = scratch_.write("frame.yuv", yuyv.toStdString());
-        const auto output = testsupport::CapturedProgram::run(
-            {"ffmpeg", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "yuyv422", "-s",
-             std::to_string(width) + "x" + std::to_string(height), "-i", input, "-pix_fmt", "bgra", "-f", "rawvideo",
-             "-"});
-        return output ? QByteArray(reinterpret_cast<const char*>(output->data()), qsizetype(output->size()))
-                      : QByteArray();
-    }
-
-    // ImageMagick's PSNR of two pictures; -1 when it cannot tell.
-    double psnr(const std::string& first, const std::string& second) {
-        QProcess compare;
-        compare.start(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("PSNR"),
-                                                 QString::fromStdString(first), QString::fromStdString(second),
-                                                 QStringLiteral("null:")});
-        if (!compare.waitForFinished(30000)) {
-            return -1;
-        }
-        const QString result = QString::fromUtf8(compare.readAllStandardError()).trimmed();
-        if (result == QStringLiteral("inf")) {
-            return 1000;
-        }
-        bool ok = false;
-        const double value = result.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
-        return ok ? value : -1;
     }
 };
 
@@ -88,11 +56,8 @@ TEST_F(D3DRenderFrameTest, TestPictureOnScreenEqualsFfmpegConversion) {
 TEST_F(D3DRenderFrameTest, LargerPictureIsScaledIntoTheTextureByPointSampling) {
     const QByteArray picture = testPicture(704, 480);
     ASSERT_FALSE(picture.isEmpty());
-    const std::string input = scratch_.write("large.yuv", picture.toStdString());
-    const std::string reference = scratch_.file("reference.png");
-    ASSERT_TRUE(testsupport::CapturedProgram::run({"ffmpeg", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt",
-                                                   "yuyv422", "-s", "704x480", "-i", input, "-vf",
-                                                   "scale=640:360:flags=neighbor", "-frames:v", "1", reference}));
+    const std::string reference = ffmpegPng(picture, 704, 480, "scale=640:360:flags=neighbor", "reference");
+    ASSERT_FALSE(reference.empty());
 
     draw(picture, 704, 480, kCell0, 0);
     settle();

@@ -1,4 +1,5 @@
-// The overlays the renderer draws itself: the cell's text and the selection border, in the language's font.
+// The overlays the renderer draws itself: the cell's text and the selection border, in the language's font;
+// the text fitted to a cell; the window-wide spare shapes.
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,177 @@ TEST_F(D3DRenderOverlayTest, LanguageCommandGivesTheFontFamily) {
     platform::D3DDevice::injectCooperativeLevel(window_.get(), platform::kD3DErrDeviceNotReset);
     draw(false, QString());
     EXPECT_EQ(std::make_pair(renderer_->halfCharWidth(), renderer_->lineHeight()), arabic);
+}
+
+// The fitted text for a rectangle of c characters and n lines, c and n taken from the renderer's metrics.
+struct FitCase {
+    const char* name;
+    int lines;
+    QString (*text)(int characters);
+    QString (*expected)(int characters);
+};
+
+void PrintTo(const FitCase& fit, std::ostream* out) {
+    *out << fit.name;
+}
+
+class D3DRenderFitTextTest : public RenderWindowFixture, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(D3DRenderFitTextTest, TextIsCutToTheRectangle) {
+    const int halfWidth = renderer_->halfCharWidth();
+    const int lineHeight = renderer_->lineHeight();
+    ASSERT_GT(halfWidth, 0);
+    ASSERT_GT(lineHeight, 0);
+    // Room for 20 characters (counted in half widths, rounded down to even) and for the case's lines and
+    // part of one more.
+    const QRect rect(10, 10, 21 * halfWidth, GetParam().lines * lineHeight + lineHeight / 2);
+    const int characters = (rect.width() / halfWidth) / 2 * 2;
+    ASSERT_EQ(characters, 20);
+
+    EXPECT_EQ(renderer_->fitTextToRect(GetParam().text(characters), rect), GetParam().expected(characters));
+}
+
+QString letters(QChar letter, int count) {
+    return QString(count, letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, D3DRenderFitTextTest,
+    ::testing::Values(
+        FitCase{"ShortTextIsWholeEvenWithMoreLinesThanFit", 2,
+                [](int c) { return letters(QLatin1Char('a'), c - 6) + QStringLiteral("\nb\nc\n"); },
+                [](int c) { return letters(QLatin1Char('a'), c - 6) + QStringLiteral("\nb\nc\n"); }},
+        FitCase{"LongTextKeepsTheLinesThatFitEachCut", 2,
+                [](int c) {
+                    return letters(QLatin1Char('a'), c + 3) + QLatin1Char('\n') + letters(QLatin1Char('b'), c + 1) +
+                           QLatin1Char('\n') + letters(QLatin1Char('c'), 4);
+                },
+                [](int c) {
+                    return letters(QLatin1Char('a'), c) + QLatin1Char('\n') + letters(QLatin1Char('b'), c) +
+                           QLatin1Char('\n');
+                }},
+        FitCase{"LongSingleLineIsCut", 1, [](int c) { return letters(QLatin1Char('x'), c * 2); },
+                [](int c) { return letters(QLatin1Char('x'), c) + QLatin1Char('\n'); }},
+        FitCase{"EmptyText", 2, [](int) { return QString(); }, [](int) { return QString(); }}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(D3DRenderOverlayTest, RectangleWithoutHeightTakesNoText) {
+    EXPECT_EQ(renderer_->fitTextToRect(QStringLiteral("CAM 01"), QRect(0, 0, 300, 0)), QString());
+    EXPECT_EQ(renderer_->fitTextToRect(QStringLiteral("CAM 01"), QRect(0, 0, 0, 300)), QString());
+}
+
+// A cell large enough for the spare shapes, away from the window's edges.
+const QRect kSetupCell(100, 100, 400, 300);
+constexpr QRgb kShade = 0xFFFF0000;
+constexpr QRgb kFrame = 0xFF0000FF;
+constexpr QRgb kArrowColour = 0xFF00FFFF;
+constexpr QRgb kLineColour = 0xFFFF00FF;
+
+VideoOverlayItem spareItem(const QVariant& p1, const QVariant& p2, const QVariant& p3, const QVariant& p4 = {}) {
+    VideoOverlayItem item;
+    item.visible = true;
+    item.param1 = p1;
+    item.param2 = p2;
+    item.param3 = p3;
+    item.param4 = p4;
+    return item;
+}
+
+// A seven-point arrow around (x, y) pointing right.
+QPolygon arrowAt(int x, int y) {
+    return QPolygon({QPoint(x - 10, y - 3), QPoint(x, y - 3), QPoint(x, y - 8), QPoint(x + 10, y), QPoint(x, y + 8),
+                     QPoint(x, y + 3), QPoint(x - 10, y + 3)});
+}
+
+QVariantList crossLineValues(int count) {
+    const QVariantList all = {0,         QRect(10, 100, 20, 20), QRect(300, 100, 20, 20), QVariant::fromValue(arrowAt(100, 200)),
+                              true,      false,                  QVariant::fromValue(arrowAt(250, 200)), false,
+                              true};
+    return all.mid(0, count);
+}
+
+class D3DRenderSpareRegionTest : public RenderWindowFixture {
+protected:
+    void SetUp() override {
+        RenderWindowFixture::SetUp();
+        renderer_->setRegionDrawing(true);
+    }
+
+    QImage drawCell() {
+        drawPicture(flatPicture(400, 300, 40), 400, 300, kSetupCell, 0);
+        return grabWindow();
+    }
+
+    static QRect inCell(int x, int y, int width, int height) {
+        return QRect(kSetupCell.left() + x, kSetupCell.top() + y, width, height);
+    }
+
+    const QRgb grey_ = qRgb(greyLevel(40), greyLevel(40), greyLevel(40));
+};
+
+TEST_F(D3DRenderSpareRegionTest, ShadeCoversTheCellOutsideTheAreaWhichKeepsThePicture) {
+    renderer_->setRegionContent(0, spareItem(QRect(50, 40, 100, 80), kShade, kFrame));
+    const QImage screen = drawCell();
+
+    EXPECT_TRUE(areaHasColour(screen, inCell(0, 0, 48, 290), kShade, 0));     // left of the area
+    EXPECT_TRUE(areaHasColour(screen, inCell(152, 0, 240, 290), kShade, 0));  // right of it
+    EXPECT_TRUE(areaHasColour(screen, inCell(52, 0, 96, 38), kShade, 0));     // above it
+    EXPECT_TRUE(areaHasColour(screen, inCell(52, 122, 96, 170), kShade, 0));  // below it
+    EXPECT_TRUE(areaHasColour(screen, inCell(53, 43, 94, 74), grey_));       // inside, within the frame
+    EXPECT_TRUE(areaHasColour(screen, inCell(50, 60, 2, 40), kFrame, 0));
+}
+
+TEST_F(D3DRenderSpareRegionTest, ShadeOffWithoutRegionDrawing) {
+    renderer_->setRegionContent(0, spareItem(QRect(50, 40, 100, 80), kShade, kFrame));
+    renderer_->setRegionDrawing(false);
+    EXPECT_TRUE(areaHasColour(drawCell(), inCell(0, 0, 398, 290), grey_));
+}
+
+TEST_F(D3DRenderSpareRegionTest, CrossLineWithAShortListDrawsOnlyItsLineAndEndsTheShapes) {
+    renderer_->setRegionContent(10, spareItem(QVariant::fromValue(QPolygon({QPoint(20, 20), QPoint(300, 20)})),
+                                              kArrowColour, kLineColour, crossLineValues(8)));
+    renderer_->setRegionContent(11, spareItem(QVariant::fromValue(QPolygon({QPoint(20, 250), QPoint(300, 250)})),
+                                              kArrowColour, kLineColour, crossLineValues(9)));
+    const QImage screen = drawCell();
+
+    EXPECT_TRUE(areaHasColour(screen, inCell(40, 20, 200, 1), kLineColour, 0));
+    EXPECT_TRUE(areaHasColour(screen, inCell(12, 102, 16, 16), grey_));    // no handle
+    EXPECT_TRUE(areaHasColour(screen, inCell(95, 199, 6, 3), grey_));      // no arrow
+    EXPECT_TRUE(areaHasColour(screen, inCell(40, 250, 200, 1), grey_));    // spare 11 not drawn
+}
+
+TEST_F(D3DRenderSpareRegionTest, CrossLineWithAFullListDrawsHandlesAndArrows) {
+    renderer_->setRegionContent(10, spareItem(QVariant::fromValue(QPolygon({QPoint(20, 20), QPoint(300, 20)})),
+                                              kArrowColour, kLineColour, crossLineValues(9)));
+    renderer_->setRegionContent(11, spareItem(QVariant::fromValue(QPolygon({QPoint(20, 250), QPoint(300, 250)})),
+                                              kArrowColour, kLineColour, crossLineValues(9)));
+    const QImage screen = drawCell();
+
+    EXPECT_TRUE(areaHasColour(screen, inCell(12, 102, 16, 16), kLineColour, 0));
+    EXPECT_TRUE(areaHasColour(screen, inCell(95, 199, 6, 3), kArrowColour, 0));  // first arrow: colour A
+    EXPECT_TRUE(areaHasColour(screen, inCell(245, 199, 6, 3), kLineColour, 0));  // second arrow: colour B
+    EXPECT_TRUE(areaHasColour(screen, inCell(40, 250, 200, 1), kLineColour, 0));
+}
+
+// The program folder's focus-point marker: opaque white is transparent, the marker's colour is drawn.
+TEST_F(D3DRenderSpareRegionTest, FocusPointIsDrawnWithoutItsWhiteBackground) {
+    renderer_->setRegionContent(8, spareItem(QRect(30, 40, 1, 1), QVariant(), QVariant()));
+    const QImage screen = drawCell();
+
+    EXPECT_TRUE(areaHasColour(screen, inCell(30, 40, 4, 4), grey_));             // white corner: see-through
+    EXPECT_TRUE(areaHasColour(screen, inCell(30 + 15, 40 + 15, 3, 3), qRgb(0xFF, 0xC8, 0x00), 0));
+}
+
+TEST_F(D3DRenderSpareRegionTest, DashedBorderLeavesGapsShowingTheFill) {
+    constexpr QRgb kFill = 0xFF204060;
+    // 100 pixels wide: dashes 20..29, 34..43, ...; 50 high.
+    renderer_->setRegionContent(9, spareItem(QRect(20, 20, 100, 50), kFill, kFrame));
+    const QImage screen = drawCell();
+
+    EXPECT_TRUE(areaHasColour(screen, inCell(20, 20, 10, 2), kFrame, 0));
+    EXPECT_TRUE(areaHasColour(screen, inCell(30, 20, 4, 2), kFill, 0));
+    EXPECT_TRUE(areaHasColour(screen, inCell(34, 68, 10, 2), kFrame, 0));  // bottom edge
+    EXPECT_TRUE(areaHasColour(screen, inCell(40, 30, 40, 20), kFill, 0));
 }
 
 } // namespace

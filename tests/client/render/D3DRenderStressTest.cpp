@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "D3DDevice.h"
+#include "D3DResult.h"
+#include "core/IfGlobalObjects.h"
 #include "render/D3DRender.h"
 
 namespace {
@@ -107,6 +110,36 @@ TEST(D3DRenderStressTest, ThirtySixStreamsWithRefreshesAndSwapsKeepEveryCellsPic
         EXPECT_NEAR(qGreen(pixel), greyLevel(cellGrey(cell)), 2) << "cell " << cell;
         EXPECT_NEAR(qRed(pixel), greyLevel(cellGrey(cell)), 2) << "cell " << cell;
     }
+}
+
+// A device rebuilt on a picture thread reads the language's font family while the GUI thread changes the
+// language; under the sanitizers this shows a family read torn by a concurrent write.
+TEST(D3DRenderStressTest, DeviceRebuildsReadTheFontFamilyWhileTheLanguageChanges) {
+    QWidget window;
+    window.resize(320, 240);
+    window.show();
+    D3DRender renderer(&window, 1, false, false);
+    const QByteArray picture = greyPicture(100);
+    std::atomic<bool> stop{false};
+    std::atomic<int> rebuilds{0};
+    std::thread pictures([&] {
+        while (!stop) {
+            platform::D3DDevice::injectCooperativeLevel(&window, platform::kD3DErrDeviceNotReset);
+            renderer.update(reinterpret_cast<const uchar*>(picture.constData()), kPictureWidth, kPictureHeight,
+                            QRect(0, 0, 320, 240), false, QString(), 0);
+            ++rebuilds;
+        }
+    });
+    IfGlobalObjects* globals = IfGlobalObjects::getInstance();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int round = 0; rebuilds < 10 && std::chrono::steady_clock::now() < end; ++round) {
+        globals->recvCmd(1006, round % 2 == 0 ? QStringLiteral("Language=Arabic") : QStringLiteral("Language=English"));
+        QApplication::processEvents();
+    }
+    stop = true;
+    pictures.join();
+    EXPECT_GE(rebuilds.load(), 10);
+    EXPECT_GT(renderer.lineHeight(), 0);
 }
 
 } // namespace

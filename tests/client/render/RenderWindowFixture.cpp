@@ -25,9 +25,9 @@ void RenderWindowFixture::TearDown() {
     window_.reset();
 }
 
-void RenderWindowFixture::makeRenderer(int cellCount, bool halfSize) {
+void RenderWindowFixture::makeRenderer(int cellCount, bool halfSize, bool enlargeSupport) {
     renderer_.reset();
-    renderer_ = std::make_unique<D3DRender>(window_.get(), cellCount, halfSize, false);
+    renderer_ = std::make_unique<D3DRender>(window_.get(), cellCount, halfSize, enlargeSupport);
 }
 
 QImage RenderWindowFixture::grabWindow() {
@@ -60,9 +60,13 @@ QByteArray RenderWindowFixture::flatPicture(int width, int height, uint8_t y, ui
     return picture;
 }
 
-QByteArray RenderWindowFixture::testPicture(int width, int height) {
+void RenderWindowFixture::drawPicture(const QByteArray& picture, int width, int height, const QRect& rect, int cell) {
+    renderer_->update(reinterpret_cast<const uchar*>(picture.constData()), width, height, rect, false, QString(), cell);
+}
+
+QByteArray RenderWindowFixture::testPicture(int width, int height, const std::string& source) {
     const auto output = CapturedProgram::run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
-                                              "testsrc=size=" + std::to_string(width) + "x" + std::to_string(height),
+                                              source + "=size=" + std::to_string(width) + "x" + std::to_string(height),
                                               "-frames:v", "1", "-pix_fmt", "yuyv422", "-f", "rawvideo", "-"});
     if (!output || output->size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 2) {
         return QByteArray();
@@ -72,6 +76,53 @@ QByteArray RenderWindowFixture::testPicture(int width, int height) {
 
 int RenderWindowFixture::greyLevel(uint8_t y) {
     return qBound(0, static_cast<int>(std::lround((y - 16) * 255.0 / 219.0)), 255);
+}
+
+QByteArray RenderWindowFixture::ffmpegBgra(const QByteArray& yuyv, int width, int height, const std::string& filter) {
+    const std::string input = scratch_.write("frame.yuv", yuyv.toStdString());
+    std::vector<std::string> arguments = {"ffmpeg", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "yuyv422", "-s",
+                                          std::to_string(width) + "x" + std::to_string(height), "-i", input};
+    if (!filter.empty()) {
+        arguments.insert(arguments.end(), {"-vf", filter});
+    }
+    arguments.insert(arguments.end(), {"-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+    const auto output = CapturedProgram::run(arguments);
+    return output ? QByteArray(reinterpret_cast<const char*>(output->data()), qsizetype(output->size())) : QByteArray();
+}
+
+std::string RenderWindowFixture::ffmpegPng(const QByteArray& yuyv, int width, int height, const std::string& filter,
+                                           const std::string& name) {
+    const std::string input = scratch_.write(name + ".yuv", yuyv.toStdString());
+    const std::string output = scratch_.file(name + ".png");
+    std::vector<std::string> arguments = {"ffmpeg", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "yuyv422", "-s",
+                                          std::to_string(width) + "x" + std::to_string(height), "-i", input};
+    if (!filter.empty()) {
+        arguments.insert(arguments.end(), {"-vf", filter});
+    }
+    arguments.insert(arguments.end(), {"-frames:v", "1", output});
+    return CapturedProgram::run(arguments) ? output : std::string();
+}
+
+double RenderWindowFixture::psnr(const std::string& first, const std::string& second) {
+    QProcess compare;
+    compare.start(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("PSNR"),
+                                             QString::fromStdString(first), QString::fromStdString(second),
+                                             QStringLiteral("null:")});
+    if (!compare.waitForFinished(30000)) {
+        return -1;
+    }
+    const QString result = QString::fromUtf8(compare.readAllStandardError()).trimmed();
+    if (result == QStringLiteral("inf")) {
+        return 1000;
+    }
+    bool ok = false;
+    const double value = result.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+    return ok ? value : -1;
+}
+
+std::string RenderWindowFixture::savePng(const QImage& image, const std::string& name) {
+    const std::string path = scratch_.file(name + ".png");
+    return image.save(QString::fromStdString(path)) ? path : std::string();
 }
 
 bool areaHasColour(const QImage& image, const QRect& area, QRgb colour, int tolerance) {

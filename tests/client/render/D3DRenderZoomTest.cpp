@@ -1,0 +1,128 @@
+// Digital zoom of one cell with its mini-map, and the enlarged cell kept at full resolution.
+#include <gtest/gtest.h>
+
+#include "RenderWindowFixture.h"
+
+namespace {
+
+using testsupport::areaHasColour;
+using testsupport::RenderWindowFixture;
+
+const QRect kCell0(0, 0, 641, 361);
+const QRect kCell1(641, 0, 320, 180);
+// The main window's colours of the search rectangle and the mini-map.
+const QColor kSearchFill(255, 0, 0, 63);
+const QColor kSearchBorder(192, 0, 0, 255);
+const QColor kMapBorder(192, 32, 32, 255);
+
+VideoOverlayItem zoomRegion(bool visible, QPointF origin, QPointF extent) {
+    VideoOverlayItem item;
+    item.visible = visible;
+    item.param1 = origin;
+    item.param2 = extent;
+    return item;
+}
+
+VideoOverlayItem miniMap() {
+    VideoOverlayItem item;
+    item.visible = true;
+    item.param1 = QColor(255, 0, 0, 255).rgba();
+    item.param2 = kMapBorder.rgba();
+    item.param3 = QColor(255, 255, 255, 127).rgba();
+    item.param4 = QColor(255, 255, 255, 255).rgba();
+    item.param5 = 2;
+    return item;
+}
+
+VideoOverlayItem searchRect(bool visible) {
+    VideoOverlayItem item;
+    item.visible = visible;
+    item.param1 = QPointF(0.1, 0.1);
+    item.param2 = QPointF(0.3, 0.3);
+    item.param3 = kSearchFill.rgba();
+    item.param4 = kSearchBorder.rgba();
+    item.param5 = 3;
+    return item;
+}
+
+using D3DRenderZoomTest = RenderWindowFixture;
+
+TEST_F(D3DRenderZoomTest, ZoomOnAndOffWithoutAPictureKeepsTheCell) {
+    drawPicture(testPicture(640, 360), 640, 360, kCell0, 0);
+    const QImage before = grabWindow();
+
+    renderer_->setCellRegionContent(0, 0, zoomRegion(true, QPointF(0.25, 0.25), QPointF(0.5, 0.5)));
+    renderer_->setCellRegionContent(0, 0, zoomRegion(false, QPointF(0.25, 0.25), QPointF(0.5, 0.5)));
+    renderer_->refresh(kCell0, false, QString(), 0);
+
+    EXPECT_EQ(grabWindow(), before);
+}
+
+TEST_F(D3DRenderZoomTest, ZoomedCellShowsTheZoomedPartOfANewPicture) {
+    const QByteArray picture = testPicture(704, 480);
+    ASSERT_FALSE(picture.isEmpty());
+    const std::string reference =
+        ffmpegPng(picture, 704, 480, "crop=352:240:176:120,scale=640:360:flags=neighbor", "zoomed");
+    ASSERT_FALSE(reference.empty());
+
+    renderer_->setCellRegionContent(0, 0, zoomRegion(true, QPointF(0.25, 0.25), QPointF(0.5, 0.5)));
+    drawPicture(picture, 704, 480, kCell0, 0);
+
+    const double score = psnr(savePng(grabWindow().copy(0, 0, 640, 360), "drawn"), reference);
+    RecordProperty("psnr_db", std::to_string(score));
+    EXPECT_GE(score, 35.0);
+}
+
+TEST_F(D3DRenderZoomTest, MiniMapShowsOnlyWhileTheSearchRectangleIsHidden) {
+    const QRect corner(480, 270, 160, 90);
+    // The map's right border bar, inside the cell's bottom-right 160 x 90 corner.
+    const QRect rightBar(637, 272, 2, 80);
+    renderer_->setCellRegionContent(0, 0, zoomRegion(true, QPointF(0.25, 0.25), QPointF(0.5, 0.5)));
+    renderer_->setCellRegionContent(0, 3, miniMap());
+    drawPicture(flatPicture(704, 480, 40), 704, 480, kCell0, 0);
+    QImage screen = grabWindow();
+    EXPECT_TRUE(areaHasColour(screen, rightBar, kMapBorder.rgb(), 0));
+    EXPECT_TRUE(areaHasColour(screen, QRect(0, 0, 470, 260), qRgb(greyLevel(40), greyLevel(40), greyLevel(40))));
+
+    renderer_->setCellRegionContent(0, 2, searchRect(true));
+    renderer_->refresh(kCell0, false, QString(), 0);
+    screen = grabWindow();
+    EXPECT_TRUE(areaHasColour(screen, corner, qRgb(greyLevel(40), greyLevel(40), greyLevel(40))));
+
+    renderer_->setCellRegionContent(0, 2, searchRect(false));
+    renderer_->refresh(kCell0, false, QString(), 0);
+    EXPECT_TRUE(areaHasColour(grabWindow(), rightBar, kMapBorder.rgb(), 0));
+}
+
+class D3DRenderEnlargeTest : public RenderWindowFixture {
+protected:
+    void SetUp() override {
+        RenderWindowFixture::SetUp();
+        makeRenderer(36, true, true);
+    }
+};
+
+TEST_F(D3DRenderEnlargeTest, EnlargedCellKeepsFullSizeAndGivesItBackAtTheRendererSize) {
+    renderer_->setEnlargeCell(3);
+    drawPicture(flatPicture(1280, 720, 90), 1280, 720, kCell0, 3);
+    drawPicture(flatPicture(1280, 720, 200), 1280, 720, kCell1, 5);
+    EXPECT_EQ(renderer_->cellDrawSize(3), QSize(1280, 720));
+    EXPECT_EQ(renderer_->cellDrawSize(5), QSize(640, 360));
+
+    renderer_->setEnlargeCell(5);
+    EXPECT_EQ(renderer_->cellDrawSize(3), QSize(640, 360));
+    renderer_->refresh(kCell0, false, QString(), 3);
+    renderer_->refresh(kCell1, false, QString(), 5);
+    const QImage screen = grabWindow();
+    EXPECT_TRUE(areaHasColour(screen, QRect(0, 0, 640, 360), qRgb(greyLevel(90), greyLevel(90), greyLevel(90))));
+    EXPECT_TRUE(areaHasColour(screen, QRect(641, 0, 319, 179), qRgb(greyLevel(200), greyLevel(200), greyLevel(200))));
+}
+
+TEST_F(D3DRenderEnlargeTest, WithoutEnlargeSupportEveryCellIsClamped) {
+    makeRenderer(36, true, false);
+    renderer_->setEnlargeCell(3);
+    drawPicture(flatPicture(1280, 720, 90), 1280, 720, kCell0, 3);
+    EXPECT_EQ(renderer_->cellDrawSize(3), QSize(640, 360));
+}
+
+} // namespace
