@@ -152,7 +152,10 @@ TEST_F(PlaybackSeek, StepsForwardAndBack) {
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, address(info.streamHandle)));
     EXPECT_STREQ("G", stream.dataRequestType());
     EXPECT_EQ(0, stream.speed());
-    EXPECT_EQ(1u, videoSince(info.streamHandle, from).size()) << "one frame";
+    // The step's frame reaches the callback on its own thread.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }, 5s));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return videoSince(info.streamHandle, from).size() > 1; }, 300ms))
+        << "one frame";
 }
 
 TEST_F(PlaybackSeek, NextAtTheEndHandsOutTheEndRecord) {
