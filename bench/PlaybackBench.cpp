@@ -5,7 +5,6 @@
 // delivered frame beside decoding the same access units to YUY2 with libavcodec and libswscale directly in
 // the same run. Meant to run pinned to two cores: taskset -c 0,1 bin/playback_bench
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,20 +16,22 @@ extern "C" {
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchRecorder.h"
+#include "CpuTime.h"
 #include "QuorSDK.h"
-#include "RecorderEmulatorProcess.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
+using benchcpu::processCpuSeconds;
+using benchcpu::threadCpuSeconds;
 
 constexpr int kStreams = 8;
 constexpr int kWidth = 640;
@@ -46,49 +47,18 @@ uint32_t fourCC(const char* text) {
     return value;
 }
 
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 int64_t unixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 // One H.264 camera: the 8 streams play its recording side by side, so that the emulator encodes one clip.
+// Its recorder records the camera from ten minutes before it started.
 std::vector<std::string> emulatorOptions() {
     return {"--cameras", "1", "--codec", "0=h264", "--video",
             std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@" + std::to_string(kFramesPerSecond),
             "--lifetime", "600", "--recording-start", std::to_string(unixSeconds() - 600)};
 }
-
-// A logged-in recorder emulator that records its camera from ten minutes before it started.
-struct Recorder {
-    testsupport::RecorderEmulatorProcess emulator{emulatorOptions()};
-    KyvHandle device = nullptr;
-
-    Recorder() {
-        kyvInitialize();
-        if (emulator.started())
-            kyvInitializeDevice(&device, "127.0.0.1", emulator.port(), "admin", "admin", 1, 10, nullptr);
-    }
-    ~Recorder() {
-        if (device != nullptr)
-            kyvReleaseDevice(device);
-        kyvRelease();
-    }
-};
-
-Recorder* theRecorder = nullptr;
 
 // One playback stream's deliveries and its play clock.
 struct Stream {
@@ -192,11 +162,11 @@ std::vector<Bytes> captureOneSecond(KyvHandle device) {
 
 // libavcodec and libswscale alone on the access units the recorder sends, on this thread.
 void LibavcodecDecode(benchmark::State& state) {
-    if (theRecorder->device == nullptr) {
+    if (benchrecorder::current()->device == nullptr) {
         state.SkipWithError("no recorder");
         return;
     }
-    const std::vector<Bytes> units = captureOneSecond(theRecorder->device);
+    const std::vector<Bytes> units = captureOneSecond(benchrecorder::current()->device);
     if (units.size() < size_t(kFramesPerSecond)) {
         state.SkipWithError("no access units captured");
         return;
@@ -237,13 +207,13 @@ void LibavcodecDecode(benchmark::State& state) {
 
 // The SDK: 8 playback streams with the clients' flags into a counting callback.
 void SdkPlayback(benchmark::State& state) {
-    if (theRecorder->device == nullptr) {
+    if (benchrecorder::current()->device == nullptr) {
         state.SkipWithError("no recorder");
         return;
     }
     for (auto _ : state) {
         std::vector<Stream> streams(kStreams);
-        Playback playback(theRecorder->device, countFrame, streams, kSeconds + 2, kClientFlags);
+        Playback playback(benchrecorder::current()->device, countFrame, streams, kSeconds + 2, kClientFlags);
         const double cpuBefore = processCpuSeconds();
         playback.play(streams);
         std::this_thread::sleep_for(std::chrono::seconds(kSeconds + 1));
@@ -280,13 +250,5 @@ BENCHMARK(SdkPlayback)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    auto recorder = std::make_unique<Recorder>();
-    theRecorder = recorder.get();
-    benchmark::RunSpecifiedBenchmarks();
-    recorder.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchrecorder::runBenchmarks(argc, argv, emulatorOptions());
 }

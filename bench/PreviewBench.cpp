@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "CpuTime.h"
+#include "BenchRecorder.h"
 #include "QuorSDK.h"
-#include "RecorderEmulatorProcess.h"
 #include "Yuy2Packer.h"
 
 namespace {
@@ -72,26 +72,6 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
     return true;
 }
 
-// A logged-in recorder emulator with the cameras of the run.
-struct Recorder {
-    testsupport::RecorderEmulatorProcess emulator{
-        {"--cameras", std::to_string(kCameras), "--video",
-         std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@" + std::to_string(kFramesPerSecond),
-         "--lifetime", "600"}};
-    KyvHandle device = nullptr;
-
-    Recorder() {
-        kyvInitialize();
-        if (emulator.started())
-            kyvInitializeDevice(&device, "127.0.0.1", emulator.port(), "admin", "admin", 1, 10, nullptr);
-    }
-    ~Recorder() {
-        if (device != nullptr)
-            kyvReleaseDevice(device);
-        kyvRelease();
-    }
-};
-
 // Decoding streams of cameras 0 to `cameras` - 1.
 std::vector<KyvPreviewInfo> streamsOfCameras(int cameras, int32_t decodeMode) {
     std::vector<KyvPreviewInfo> streams(static_cast<size_t>(cameras));
@@ -122,18 +102,15 @@ struct Preview {
     }
 };
 
-// Made in main and ended there, before the SDK's own statics go at exit.
-Recorder* theRecorder = nullptr;
-
-Recorder& recorder() {
-    return *theRecorder;
+benchrecorder::Recorder& recorder() {
+    return *benchrecorder::current();
 }
 
 double referenceCpuPerFrame = 0;
 
 // libjpeg-turbo alone on the frames the emulator sends, on this thread.
 void TurboJpegDecode(benchmark::State& state) {
-    Recorder& r = recorder();
+    benchrecorder::Recorder& r = recorder();
     if (r.device == nullptr) {
         state.SkipWithError("no recorder");
         return;
@@ -202,7 +179,7 @@ void TurboJpegDecode(benchmark::State& state) {
 
 // The SDK: 36 decoding streams into a counting callback.
 void SdkPreview(benchmark::State& state) {
-    Recorder& r = recorder();
+    benchrecorder::Recorder& r = recorder();
     if (r.device == nullptr) {
         state.SkipWithError("no recorder");
         return;
@@ -251,7 +228,7 @@ double medianMilliseconds(std::vector<double> values) {
 
 // One stream with a frame pool of 20 among the 36 busy ones: the median gap between its pictures.
 void PacedPictureGap(benchmark::State& state) {
-    Recorder& r = recorder();
+    benchrecorder::Recorder& r = recorder();
     if (r.device == nullptr) {
         state.SkipWithError("no recorder");
         return;
@@ -285,7 +262,7 @@ void PacedPictureGap(benchmark::State& state) {
 
 // Option 10 on a running stream among the 36: pause, then resume, 50 times; the median and the longest call.
 void VideoPauseCall(benchmark::State& state) {
-    Recorder& r = recorder();
+    benchrecorder::Recorder& r = recorder();
     if (r.device == nullptr) {
         state.SkipWithError("no recorder");
         return;
@@ -318,13 +295,9 @@ BENCHMARK(VideoPauseCall)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    auto recorder = std::make_unique<Recorder>();
-    theRecorder = recorder.get();
-    benchmark::RunSpecifiedBenchmarks();
-    recorder.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchrecorder::runBenchmarks(
+        argc, argv,
+        {"--cameras", std::to_string(kCameras), "--video",
+         std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@" + std::to_string(kFramesPerSecond),
+         "--lifetime", "600"});
 }

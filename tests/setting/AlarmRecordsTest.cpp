@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ReplyItem.h"
 #include "SettingBlocks.h"
 #include "SettingLibraryTest.h"
 #include "WellFormedXml.h"
@@ -19,29 +20,6 @@ constexpr int kAlarmList = 3000000;
 constexpr int kAlarmIds = 3000001;
 constexpr int kRule = 3100000;
 const std::string kSeedFile = std::string(QUOR_SETTING_DATA) + "/alarm-rules-5-and-7.txt";
-
-// A reply item as the service delivers it, for one setting id and index.
-struct ReplyItem {
-    ReplyItem(int32_t settingId, int32_t kind, const char* keyText, const std::string& valueText,
-              int32_t index = -1) {
-        item.settingId = settingId;
-        item.index = index;
-        item.kind = kind;
-        std::snprintf(key, sizeof key, "%s", keyText);
-        std::snprintf(value, sizeof value, "%s", valueText.c_str());
-        item.key = key;
-        item.value = value;
-    }
-    SettingItem item{};
-    char key[256];
-    char value[256];
-};
-
-// Reads one reply item into the block of a single id.
-void readInto(void* block, int32_t settingId, int32_t kind, const char* key, const std::string& value) {
-    const ReplyItem reply(settingId, kind, key, value);
-    quorsetting::fieldTableOf(settingId)->read(reply.item, block);
-}
 
 std::unique_ptr<AlarmRuleRecord> freshRule(int32_t alarmId = -1) {
     auto rule = std::make_unique<AlarmRuleRecord>();

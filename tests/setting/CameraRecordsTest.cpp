@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ReplyItem.h"
 #include "SettingBlocks.h"
 #include "SettingLibraryTest.h"
 
@@ -25,28 +26,6 @@ const std::string kReplyFile = std::string(QUOR_SETTING_DATA) + "/camera-action-
 const std::vector<std::string> kReadGroups = {"2100001", "2100002", "2110001", "2110002", "2110003", "2110004",
                                               "2110005", "2120001", "2120002", "2120003", "2120004", "2121001",
                                               "2121002", "2122001", "2122002", "2130001", "2130003"};
-
-// A reply item as the service delivers it, for one setting id and index.
-struct ReplyItem {
-    ReplyItem(int32_t settingId, int32_t kind, const char* keyText, const std::string& valueText,
-              int32_t index = -1) {
-        item.settingId = settingId;
-        item.index = index;
-        item.kind = kind;
-        std::snprintf(key, sizeof key, "%s", keyText);
-        std::snprintf(value, sizeof value, "%s", valueText.c_str());
-        item.key = key;
-        item.value = value;
-    }
-    SettingItem item{};
-    char key[256];
-    char value[256];
-};
-
-void readInto(void* block, int32_t settingId, int32_t kind, const char* key, const std::string& value) {
-    const ReplyItem reply(settingId, kind, key, value);
-    quorsetting::fieldTableOf(settingId)->read(reply.item, block);
-}
 
 std::unique_ptr<CameraSettingRecord> freshCamera(int32_t cameraNumber = -1) {
     auto camera = std::make_unique<CameraSettingRecord>();

@@ -2,13 +2,10 @@
 // program folder where the check and bar images lie, looked at in a screenshot.
 #include "ScopedDataFolder.h"
 #include "VirtualDisplay.h"
+#include "WindowProgramScreen.h"
 
 #include <QColor>
-#include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,37 +27,15 @@ TEST(SystemTableOnX, TheCheckImagesAndBarsAreDrawn) {
     testsupport::ScopedDataFolder dataFolder;
     testsupport::VirtualDisplay display(QStringLiteral("1024x600x24"));
     ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
-    const QProcessEnvironment environment = display.environment(QStringLiteral(OUTSIDE_LEAKS_FILE));
-
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(QCoreApplication::applicationDirPath());
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationDirPath() + "/system-table-window", {});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }, 30000));
-    const QStringList numbers = QString::fromLatin1(program.readLine().trimmed()).split(' ');
-    ASSERT_EQ(numbers.size(), 8);
+    const testsupport::WindowProgramScreen shown = testsupport::grabWindowProgramScreen(
+        display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("system-table-window"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(shown.numbers.size(), 8);
     QList<QPoint> points;
     for (int pair = 0; pair < 4; ++pair) {
-        points.append(QPoint(numbers[2 * pair].toInt(), numbers[2 * pair + 1].toInt()));
+        points.append(QPoint(shown.numbers[2 * pair], shown.numbers[2 * pair + 1]));
     }
-    QTest::qWait(1000);
-
-    QTemporaryDir folder;
-    const QString grab = folder.filePath("root.png");
-    QProcess import;
-    import.setProcessEnvironment(environment);
-    import.start("import", {"-window", "root", grab});
-    ASSERT_TRUE(import.waitForFinished(20000));
-    EXPECT_EQ(import.exitCode(), 0);
-
-    program.closeWriteChannel();
-    EXPECT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-
-    const QImage screen(grab);
+    const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
     const QRgb checked = screen.pixel(points[0]);
     const QRgb unchecked = screen.pixel(points[1]);

@@ -375,15 +375,7 @@ int RecordedMediaPlaybackStreamContext::open(HttpConnection* connection, const c
             clearKeyRequestPending();
         return KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED;
     }
-    closePacket();
-    packet_ = packet;
-    if (connection != nullptr)
-        connection->setUpperHandler(packet_);
-    packet_->setUpperHandler(this);
-    packet_->setMode(HLSPacket::kModeRunning);
-    setPathText(kCamera, std::to_string(current_.cameraId));
-    setPathText(kSuffix, std::to_string(current_.secondaryId));
-    packet_->setOutputFormat(current_.outputFormat);
+    installPacket(packet, connection, current_.cameraId);
     switchDataRequestType(type);
     if (!keyMode())
         setState(MEDIA_CONTROL_STATE_OPENING);
@@ -1615,19 +1607,25 @@ RecordedMediaPlaybackStreamContext* RecordedMediaPlaybackStreamContext::createSn
     return stream;
 }
 
-int RecordedMediaPlaybackStreamContext::snapshot(HttpConnection* connection) {
-    auto* packet = new (std::nothrow) RecordedMediaPlaybackPacket(service_, device_, connection, device_.serverOs);
-    if (packet == nullptr)
-        return KYVCODE_E_OUT_OF_MEMORY;
+// The new packet takes the old one's place between the connection and this stream, asking for that camera.
+void RecordedMediaPlaybackStreamContext::installPacket(RecordedMediaPlaybackPacket* packet, HttpConnection* connection,
+                                                       int32_t cameraId) {
     closePacket();
     packet_ = packet;
     if (connection != nullptr)
         connection->setUpperHandler(packet_);
     packet_->setUpperHandler(this);
     packet_->setMode(HLSPacket::kModeRunning);
-    setPathText(kCamera, std::to_string(snapshotWindows_[0].cameraId));
+    setPathText(kCamera, std::to_string(cameraId));
     setPathText(kSuffix, std::to_string(current_.secondaryId));
     packet_->setOutputFormat(current_.outputFormat);
+}
+
+int RecordedMediaPlaybackStreamContext::snapshot(HttpConnection* connection) {
+    auto* packet = new (std::nothrow) RecordedMediaPlaybackPacket(service_, device_, connection, device_.serverOs);
+    if (packet == nullptr)
+        return KYVCODE_E_OUT_OF_MEMORY;
+    installPacket(packet, connection, snapshotWindows_[0].cameraId);
     setState(MEDIA_CONTROL_STATE_OPENING);
     switchDataRequestType("K");
     keyFrameSubMode_.store(KEY_FRAME_MODE_SNAPSHOT);

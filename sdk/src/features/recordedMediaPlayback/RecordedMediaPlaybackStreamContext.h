@@ -147,6 +147,7 @@ private:
     bool takeKeyRequest();
     void resetPacket();
     void closePacket();
+    void installPacket(RecordedMediaPlaybackPacket* packet, HttpConnection* connection, int32_t cameraId);
     int playForwardAgain(int32_t ignore);
     bool showFirstFrame();
     void setPathText(int field, const std::string& text);

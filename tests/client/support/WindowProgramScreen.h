@@ -1,0 +1,23 @@
+#pragma once
+
+#include "VirtualDisplay.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace testsupport {
+
+// A window program of the tests, from the program folder, on a virtual display: it prints one line of
+// numbers (places on its window) once it is shown and ends when its input closes.
+struct WindowProgramScreen {
+    QList<int> numbers;
+    QImage screen;
+};
+
+// Runs the program with the program folder as working directory, takes the whole screen with ImageMagick's
+// `import` a second after its line, then closes it and checks it ended cleanly. Failures are the test's.
+WindowProgramScreen grabWindowProgramScreen(const VirtualDisplay& display, const QString& leaksFile,
+                                            const QString& programName);
+
+} // namespace testsupport
