@@ -21,6 +21,7 @@
 #include "core/RecorderStore.h"
 #include "interface/setup/alarm/IfAlarmRelay.h"
 #include "interface/setup/alarm/IfAlarmSensor.h"
+#include "interface/setup/alarm/IfCameraSensor.h"
 #include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace {
@@ -38,9 +39,10 @@ std::vector<std::string> emulatorOptions(const std::string& recordPath) {
     for (const std::string& setting : settings) {
         options.insert(options.end(), {"--setting", setting});
     }
-    // Sensor states (Request 61), relay states (Request 60).
+    // Sensor states (Request 61), relay states (Request 60), camera 2's sensor states (Request 59).
     const std::vector<std::string> replies = {"61=0/-1/70/type=75:3", "61=0/-1/134/index=1:1",
-                                              "60=0/-1/70/type=69:2", "60=0/-1/136/index=1:1"};
+                                              "60=0/-1/70/type=69:2", "60=0/-1/136/index=1:1",
+                                              "59=0/2/70/type=75:4",  "59=0/2/134/index=3:1"};
     for (const std::string& reply : replies) {
         options.insert(options.end(), {"--setting-reply", reply});
     }
@@ -183,6 +185,22 @@ TEST_F(AlarmAgainstEmulator, SensorStatesAreTheRecordersReply) {
     EXPECT_EQ(states.entries[0], 0);
     EXPECT_EQ(states.entries[1], 1);
     EXPECT_EQ(states.entries[2], 0);
+}
+
+TEST_F(AlarmAgainstEmulator, ACamerasSensorStatesAndRelaysGoByItsNumber) {
+    IfCameraSensor camera(false);
+    camera.setSensorNumber(2);
+
+    EXPECT_EQ(camera.getSensorStatus(), 1);
+    EXPECT_EQ(camera.getData()->summary, 4);
+    EXPECT_EQ(camera.getData()->entries[3], 1);
+
+    StatusWordRecord relays{2, {0, 1}};
+    camera.triggerRelay(&relays);
+
+    const std::string request = "/Action[@name=15]/Request[@name=62][@uid=2]";
+    EXPECT_EQ(lastSettingRequest("string(" + request + "/Item[@name=70])"), "2");
+    EXPECT_EQ(lastSettingRequest("count(" + request + "/Item[@name=0])"), "2");
 }
 
 } // namespace
