@@ -41,6 +41,7 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--recording-start",
                                              "--recording-gap",
                                              "--gops-per-list",
+                                             "--event",
                                              "--upnp-address",
                                              "--upnp-description"};
 
@@ -219,6 +220,16 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
   GET /Quor/PB/K/<start>/<end>/...   the GOP (G: its frames) or key frame (K) as one plain
                                      reply of records: "06TR", 8 bytes, the record's length
                                      (uint32), 16 bytes, then the frame as in a segment part
+  --event KEY,CAMERA,BEGIN,END an entry of KEY in CAMERA's day index from BEGIN to END (repeatable)
+  The media list also names "/Quor/PB/S/B/E/C.S.m3u8": one line per day of the period,
+  "/Quor/PB/S/DAY/<day start>/C.S.idx", the day's index (little-endian): a header of 16 bytes (24
+  with "OS=64" in --webfile) starting with the day start, 24 hour blocks (hour, offset, 0, count)
+  and 8-byte entries (key, begin and end as uint16 seconds from the hour): key 1 for every run of
+  recording within an hour, then the --event entries of the hour they begin in.
+  POST RecordedMedia (Action 17, Request 53 [uid camera], Item 120 data type, Item 28 time) is
+  answered by Item 26 unit 1: number = days + 1 and a digit per day of the time's month (1: some
+  recording), or, after POST /emulator/recorded-media?slots=day, number 24 and a digit per hour of
+  its day; a body POSTed there is the answer itself (an empty one: answers from the recordings)
 
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
@@ -473,6 +484,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         (name == "--setting" ? options_.settings : options_.ptzSettings).push_back(std::move(*record));
         return true;
     }
+    if (name == "--event")
+        return applyEvent(value);
     if (name == "--recording-start" || name == "--recording-gap" || name == "--gops-per-list")
         return applyRecordingOption(name, value);
     if (name == "--record") {
@@ -536,6 +549,18 @@ bool OptionParser::applyRecordingOption(const std::string& name, const std::stri
         !parseNumber<long long>(toText, to, 0, 1LL << 40) || to <= from)
         return fail("bad --recording-gap " + value + " (CAMERA=FROM-TO)");
     options_.recordingGaps[camera].emplace_back(from, to);
+    return true;
+}
+
+bool OptionParser::applyEvent(const std::string& value) {
+    RecordedEvent event;
+    std::string key, rest, camera, times, begin, end;
+    if (!splitAt(value, ',', key, rest) || !splitAt(rest, ',', camera, times) || !splitAt(times, ',', begin, end) ||
+        !parseNumber<uint32_t>(key, event.key, 0, UINT32_MAX) || !parseNumber(camera, event.camera, 0, kMaxCameras - 1) ||
+        !parseNumber<long long>(begin, event.begin, 0, 1LL << 40) ||
+        !parseNumber<long long>(end, event.end, event.begin, 1LL << 40))
+        return fail("bad --event " + value + " (KEY,CAMERA,BEGIN,END)");
+    options_.events.push_back(event);
     return true;
 }
 
