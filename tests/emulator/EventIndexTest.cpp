@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MediaTest.h"
+#include "OptionParser.h"
 
 namespace {
 
@@ -120,6 +121,30 @@ TEST_F(EventIndexTest, RecordedMediaAnswersADigitPerDayOrPerHour) {
                      sessionCredentials());
     ASSERT_TRUE(hours);
     EXPECT_NE(std::string::npos, hours->body.find("number=\"24\">000000000010011111111111</Item>")) << hours->body;
+}
+
+TEST(EventOption, ReadsKeyCameraAndTimesAndRefusesTheRest) {
+    const struct {
+        const char* value;
+        bool accepted;
+    } cases[] = {{"7,3,100,120", true}, {"7,3,100,100", true}, {"7,3,120,100", false}, {"7,64,1,2", false},
+                 {"7,3,100", false},    {"x,3,1,2", false}};
+    for (const auto& c : cases) {
+        emulator::OptionParser parser;
+        const char* argv[] = {"recorder-emulator", "--event", c.value};
+        EXPECT_EQ(c.accepted ? emulator::OptionParser::Outcome::Run : emulator::OptionParser::Outcome::Error,
+                  parser.parse(3, argv))
+            << c.value;
+    }
+    emulator::OptionParser parser;
+    const char* argv[] = {"recorder-emulator", "--event", "7,3,100,120"};
+    ASSERT_EQ(emulator::OptionParser::Outcome::Run, parser.parse(3, argv));
+    ASSERT_EQ(1u, parser.options().events.size());
+    const emulator::RecordedEvent& event = parser.options().events[0];
+    EXPECT_EQ(7u, event.key);
+    EXPECT_EQ(3, event.camera);
+    EXPECT_EQ(100, event.begin);
+    EXPECT_EQ(120, event.end);
 }
 
 } // namespace

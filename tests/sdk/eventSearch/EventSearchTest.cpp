@@ -146,11 +146,11 @@ protected:
         }
         return KYVCODE_E_COMMAND_BUSY;
     }
-    // The GET requests the emulator received, whole.
+    // The recorded-media GET requests the emulator received, whole.
     std::vector<std::string> getRequests() const {
         std::vector<std::string> found;
         for (const std::string& request : recordedRequests())
-            if (request.rfind("GET ", 0) == 0)
+            if (request.rfind("GET /Quor/PB/", 0) == 0)
                 found.push_back(request);
         return found;
     }
@@ -262,7 +262,7 @@ TEST_F(EventSearchTest, AnswerStatusesOfTheListEndTheFetchWithTheirEvent) {
         EXPECT_EQ(kUserValue, SearchEvents::all().at(i).code);
     }
     // Back at idle: a new fetch is taken, and every failure was reported once.
-    prepare(kEleven, kEleven + 3600);
+    prepare(kEleven + 10, kEleven + 3600);
     ASSERT_EQ(KYVCODE_S_OKAY, startWhenIdle());
     ASSERT_TRUE(SearchEvents::waitForCount(cases.size() + 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
