@@ -14,7 +14,7 @@ class DayIndexSorter {
 public:
     static constexpr int kHours = 24;
     static constexpr size_t kHourBlockSize = 16;
-    static constexpr size_t kEntrySize = 8;
+    static constexpr size_t kEntrySize = sizeof(KyvTimeLineSnapShot);
 
     // 1, 1004 for an unknown server kind, 1005 when the counters cannot be had. `is64BitServer` picks the
     // header size: 0 gives 16 bytes, 1 gives 24.
