@@ -77,6 +77,14 @@ bool EventSearch::isStopping(uint32_t generation) const {
     return state_ == kStopping || generation != generation_.load();
 }
 
+bool EventSearch::indexBuffer(uint32_t generation, KyvEventSearchBuffer& buffer) const {
+    std::lock_guard lock(mutex_);
+    if (state_ == kStopping || generation != generation_.load())
+        return false;
+    buffer = *request_.indexBuffer;
+    return true;
+}
+
 void EventSearch::finish(uint32_t generation, int32_t code) {
     {
         std::lock_guard lock(mutex_);

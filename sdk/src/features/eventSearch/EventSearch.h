@@ -42,6 +42,8 @@ public:
     const KyvEventSearchInfo& request() const { return request_; }
     uint32_t generation() const { return generation_.load(); }
     bool isStopping(uint32_t generation) const;
+    // The caller's index buffer of the fetch; false when that fetch is stopping or over.
+    bool indexBuffer(uint32_t generation, KyvEventSearchBuffer& buffer) const;
     // Reports a failure once: the fetch stops and the error event goes out.
     void finish(uint32_t generation, int32_t code);
     // The day index is in the buffer: the fetch is done and event 1 goes out.

@@ -8,9 +8,9 @@
 namespace Quor::eventsearch {
 
 int SnapshotAsyncSocketHandler3::processHttpHeader() {
-    if (job().isStopping())
+    KyvEventSearchBuffer buffer{};
+    if (!job().search().indexBuffer(job().generation(), buffer))
         return 0;
-    const KyvEventSearchBuffer& buffer = *job().search().request().indexBuffer;
     position_ = buffer.buffer;
     end_ = buffer.buffer + buffer.size;
     return KYVCODE_S_OKAY;
