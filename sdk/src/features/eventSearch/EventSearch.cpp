@@ -39,14 +39,18 @@ int EventSearch::start(const KyvEventSearchInfo* request) {
         state_ = kRunning;
         request_ = *request;
         ++generation_;
+        // Held until the first job counts itself, so that jobs left from an earlier fetch that end meanwhile
+        // cannot set this one idle; released below, which also settles a fetch that never got a job.
+        ++jobs_;
     }
     std::unique_ptr<SnapshotWork1> work(new (std::nothrow) SnapshotWork1(*this, generation()));
-    if (!work) {
-        finish(generation(), KYVCODE_E_OUT_OF_MEMORY);
-        return KYVCODE_E_OUT_OF_MEMORY;
-    }
-    ThreadPool::instance().addWork(std::move(work));
-    return KYVCODE_S_OKAY;
+    const int result = work ? KYVCODE_S_OKAY : KYVCODE_E_OUT_OF_MEMORY;
+    if (work)
+        ThreadPool::instance().addWork(std::move(work));
+    else
+        finish(generation(), result);
+    releaseJob();
+    return result;
 }
 
 int EventSearch::stop() {
