@@ -1,6 +1,7 @@
 // Recording status by month and by day (options 33 and 34) against the recorder emulator.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -20,6 +21,8 @@ namespace {
 constexpr int32_t kPlayback = 2;
 constexpr uint8_t kUntouched = 0xEE;
 constexpr size_t kStatusSize = sizeof(KyvRecordStatusInfo) - KYV_RECORD_STATUS_OFFSET;
+static_assert(offsetof(KyvRecordStatusInfo, status) == KYV_RECORD_STATUS_OFFSET, "the clients read from byte 17");
+static_assert(offsetof(KyvRecordStatusInfo, time) + offsetof(KyvTime, high) == 8, "the clients write the time at byte 8");
 
 long long utc(int year, int month, int day, int hour = 0) {
     std::tm date{};
