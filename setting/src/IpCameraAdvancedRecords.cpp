@@ -8,18 +8,14 @@ namespace quorsetting {
 
 namespace {
 
-constexpr SettingField selector(size_t offset = 0) {
-    return numberField(120, "", offset);
-}
-
 constexpr SettingField kTwoWordFields[] = {
-    selector(),
+    selectorField(),
     numberField(38, "type=119", offsetof(IpCamTwoWordBlock, k38t119)),
 };
 
 using WhiteBalance = IpCamWhiteBalanceBlock;
 constexpr SettingField kWhiteBalanceFields[] = {
-    selector(),
+    selectorField(),
     numberField(65, "type=123", offsetof(WhiteBalance, whiteBalanceMode)),
     numberField(151, "type=121", offsetof(WhiteBalance, redGain)),
     numberField(151, "type=120", offsetof(WhiteBalance, blueGain)),
@@ -27,14 +23,14 @@ constexpr SettingField kWhiteBalanceFields[] = {
 
 using Colour = IpCamColourBlock;
 constexpr SettingField kColourFields[] = {
-    selector(),
+    selectorField(),
     numberField(65, "type=15", offsetof(Colour, colourMode)),
     numberField(38, "type=122", offsetof(Colour, nightBlackWhite)),
 };
 
 using Picture = IpCamAdvancedPictureBlock;
 constexpr SettingField kAdvancedPictureFields[] = {
-    selector(),
+    selectorField(),
     numberField(65, "type=125", offsetof(Picture, flickerFrequency)),
     numberField(154, "type=113", offsetof(Picture, wideDynamicRange)),
     numberField(161, "type=113", offsetof(Picture, aeProfile)),
@@ -50,7 +46,7 @@ constexpr SettingField kAdvancedPictureFields[] = {
 
 using Exposure = IpCamExposureBlock;
 constexpr SettingField kExposureFields[] = {
-    selector(),
+    selectorField(),
     numberField(65, "type=126", offsetof(Exposure, exposureArea)),
     numberField(65, "type=127", offsetof(Exposure, exposureMode)),
     numberField(155, "type=127", offsetof(Exposure, exposureLevel)),
@@ -62,14 +58,14 @@ constexpr SettingField kExposureFields[] = {
 
 using ThreeWords = IpCamThreeWordBlock;
 constexpr SettingField kThreeWordFields[] = {
-    selector(),
+    selectorField(),
     numberField(38, "type=137", offsetof(ThreeWords, k38t137)),
     numberField(38, "type=138", offsetof(ThreeWords, k38t138)),
 };
 
 using FocusZoom = IpCamFocusZoomBlock;
 constexpr SettingField kFocusZoomFields[] = {
-    selector(),
+    selectorField(),
     numberField(121, "type=136", offsetof(FocusZoom, k121t136)),
     numberField(162, "type=140", offsetof(FocusZoom, k162t140)),
     numberField(162, "type=141", offsetof(FocusZoom, k162t141)),
@@ -86,7 +82,7 @@ constexpr SettingField roiRows(SettingField field) {
 }
 
 constexpr SettingField kRoiFields[] = {
-    selector(),
+    selectorField(),
     numberField(127, "", offsetof(Roi, k127)),
     numberField(137, "type=113", offsetof(Roi, k137t113)),
     numberField(65, "type=113", offsetof(Roi, regionCount)),
@@ -105,7 +101,7 @@ constexpr SettingField smartStreamRows(SettingField field) {
 }
 
 constexpr SettingField kSmartStreamFields[] = {
-    selector(),
+    selectorField(),
     numberField(70, "type=82", offsetof(SmartStream, regionCount)),
     smartStreamRows(numberField(121, "", offsetof(SmartRegion, k121))),
     smartStreamRows(numberField(38, "type=82", offsetof(SmartRegion, regionOn))),
@@ -122,7 +118,7 @@ constexpr SettingField maskRows(SettingField field) {
 }
 
 constexpr SettingField kPrivacyMaskFields[] = {
-    selector(),
+    selectorField(),
     numberField(70, "type=50", offsetof(PrivacyMasks, maskCount)),
     maskRows(numberField(38, "type=50", offsetof(PrivacyMask, maskOn))),
     maskRows(fiveNumbers(97, "type=50 unit=4", offsetof(PrivacyMask, area))),
@@ -137,7 +133,7 @@ constexpr SettingField motionRows(SettingField field) {
 }
 
 constexpr SettingField kMotionDetectionFields[] = {
-    selector(),
+    selectorField(),
     numberField(70, "type=53", offsetof(Motion, regionCount)),
     motionRows(numberField(38, "type=53", offsetof(MotionRegion, regionOn))),
     motionRows(numberField(102, "", offsetof(MotionRegion, sensitivity))),

@@ -20,6 +20,11 @@ extern const FieldTable kIpCamSmartStreamTable;
 extern const FieldTable kIpCamPrivacyMaskTable;
 extern const FieldTable kIpCamMotionDetectionTable;
 
+// The selector at word 0: a query sends it and its reply may overwrite it.
+constexpr SettingField selectorField() {
+    return numberField(120, "", 0);
+}
+
 // Five numbers in 64-bit slots (a key ending in unit=4) at `offset`.
 constexpr SettingField fiveNumbers(int32_t kind, const char* key, size_t offset) {
     return {kind, key, ValueForm::SlotNumbers, offset, 5 * sizeof(NumberSlot64)};

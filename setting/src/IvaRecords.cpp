@@ -11,22 +11,19 @@ namespace quorsetting {
 
 namespace {
 
-constexpr SettingField selector() {
-    return numberField(120, "", 0);
-}
-
 constexpr SettingField kSelectionFields[] = {
-    selector(),
+    selectorField(),
     numberField(65, "type=113", offsetof(IvaSelectionBlock, k65t113)),
 };
 
-// Line rows: each field for every line in turn, as many lines as the count names. The two number pairs of a
-// line lie three slots apart, with a reserved slot after each pair.
+// Line rows: each field for every line in turn, as many lines as the count names. Line i's two type-80
+// numbers lie in slots 3i and 3i + 1 of the line numbers, its two type-25 numbers six slots further on.
 using CrossLine = IvaCrossLineBlock;
 constexpr int32_t kLines = 2;
 constexpr size_t kLineCount = offsetof(CrossLine, lineCount);
 constexpr size_t kPairSlots = 2;
-constexpr size_t kPairStride = 3 * sizeof(NumberSlot64);
+constexpr size_t kLineStride = 3 * sizeof(NumberSlot64);
+constexpr size_t kType25Slot = 6;
 
 constexpr SettingField lineRows(SettingField field) {
     return countedRows(field, kLines, kLineCount);
@@ -36,12 +33,12 @@ constexpr SettingField numberPairRows(const char* key, size_t firstSlot) {
     const SettingField pair{165, key, ValueForm::SlotNumbers,
                             offsetof(CrossLine, lineNumbers) + firstSlot * sizeof(NumberSlot64),
                             kPairSlots * sizeof(NumberSlot64)};
-    return entryRows(pair, kLines, kPairStride, kLineCount);
+    return entryRows(pair, kLines, kLineStride, kLineCount);
 }
 
 // A write sends the type-151 value keyed by its type; a query takes it from any kind-54 item.
 constexpr SettingField kCrossLineFields[] = {
-    selector(),
+    selectorField(),
     numberField(38, "type=151", offsetof(CrossLine, k38t151)),
     writeOnly(numberField(54, "type=151", offsetof(CrossLine, k54t151))),
     readOnly(numberField(54, "", offsetof(CrossLine, k54t151))),
@@ -53,11 +50,11 @@ constexpr SettingField kCrossLineFields[] = {
     lineRows(numberField(70, "type=145", offsetof(CrossLine, k70t145))),
     lineRows(textField(164, "", offsetof(CrossLine, k164), sizeof CrossLine::k164[0])),
     numberPairRows("type=80 unit=9", 0),
-    numberPairRows("type=25 unit=9", 2 * kPairStride / sizeof(NumberSlot64)),
+    numberPairRows("type=25 unit=9", kType25Slot),
 };
 
 constexpr SettingField kTamperingFields[] = {
-    selector(),
+    selectorField(),
     numberField(38, "type=152", offsetof(IvaTamperingBlock, tamperingOn)),
 };
 
@@ -73,7 +70,7 @@ constexpr size_t kObjectFieldCount = 7;
 
 constexpr std::array<SettingField, kObjectFieldCount> objectFields(const char* onKey) {
     return {{
-        selector(),
+        selectorField(),
         numberField(38, "type=151", offsetof(Missing, k38t151)),
         numberField(38, onKey, offsetof(Missing, missingObjectOn)),
         numberField(102, "", offsetof(Missing, k102)),

@@ -26,7 +26,8 @@ constexpr SettingField kConnectionFields[] = {
 
 // The presets the count names go out, at most the 256 the block holds; a count of 0 or less sends none.
 constexpr SettingField presetRows(SettingField field) {
-    return withFlags(countedRows(field, kPresetRows, offsetof(Presets, presetCount)), kNegativeCountSendsNone);
+    return withFlags(countedRows(field, kPresetRows, offsetof(Presets, presetCount)),
+                     kNegativeCountSendsNone);
 }
 
 constexpr SettingField kPresetFields[] = {
@@ -38,7 +39,8 @@ constexpr SettingField kPresetFields[] = {
 
 // All 64 cells go out; a reply's cells are read only from a key with unit 1.
 constexpr SettingField tourCells() {
-    SettingField cells{6, "", ValueForm::DigitList, offsetof(AutoPan, tourPresets), sizeof AutoPan::tourPresets};
+    SettingField cells{6, "", ValueForm::DigitList, offsetof(AutoPan, tourPresets),
+                       sizeof AutoPan::tourPresets};
     return withFlags(cells, kAllDigits | kUnitOneRequired);
 }
 

@@ -160,9 +160,15 @@ constexpr BlockEntry kCameraBlocks[] = {
 
 // The PTZ family's blocks; an analog camera's id and an IP camera's share the block's description.
 constexpr BlockEntry kPtzBlocks[] = {
-    {5100001, &kPtzEnabledTable},    {5200001, &kPtzEnabledTable}, {5100002, &kPtzConnectionTable},
-    {5100003, &kPtzPresetTable},     {5200002, &kPtzPresetTable},  {5100004, &kPtzAutoPanTable},
-    {5200003, &kPtzAutoPanTable},    {5100005, &kPtzSpeedTable},   {5200004, &kPtzSpeedTable},
+    {5100001, &kPtzEnabledTable},
+    {5200001, &kPtzEnabledTable},
+    {5100002, &kPtzConnectionTable},
+    {5100003, &kPtzPresetTable},
+    {5200002, &kPtzPresetTable},
+    {5100004, &kPtzAutoPanTable},
+    {5200003, &kPtzAutoPanTable},
+    {5100005, &kPtzSpeedTable},
+    {5200004, &kPtzSpeedTable},
 };
 
 struct GroupEntry {

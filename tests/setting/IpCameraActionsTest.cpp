@@ -45,7 +45,11 @@ const std::vector<Query> kQueries = {
     {163, 74, 2120014, sizeof(IpCamPrivacyMaskBlock), {}},
     {164, 75, 2120008, sizeof(IpCamAdvancedPictureBlock), {}},
     {165, 76, 2120015, sizeof(IpCamMotionDetectionBlock), {}},
-    {166, 96, 2120011, sizeof(IpCamFocusZoomBlock), {{offsetof(IpCamFocusZoomBlock, k26t139), "zoom 4x focus near"}}},
+    {166,
+     96,
+     2120011,
+     sizeof(IpCamFocusZoomBlock),
+     {{offsetof(IpCamFocusZoomBlock, k26t139), "zoom 4x focus near"}}},
     {167, 77, 2120012, sizeof(IpCamRoiBlock), roiNames()},
     {168, 78, 2120013, sizeof(IpCamSmartStreamBlock), {}},
     {169, 79, 2120005, sizeof(IpCamTwoWordBlock), {}},
@@ -53,15 +57,18 @@ const std::vector<Query> kQueries = {
     {171, 81, 2120002, sizeof(CameraStreamBlock), {{offsetof(CameraStreamBlock, k20[2]), "third stream"}}},
     {172, 82, 2120006, sizeof(IpCamWhiteBalanceBlock), {}},
     {187, 97, 2140001, sizeof(IvaSelectionBlock), {}},
-    {188, 98, 2140002, sizeof(IvaCrossLineBlock),
+    {188,
+     98,
+     2140002,
+     sizeof(IvaCrossLineBlock),
      {{offsetof(IvaCrossLineBlock, k164[0]), "line 1"}, {offsetof(IvaCrossLineBlock, k164[1]), "line 2"}}},
     {189, 101, 2140003, sizeof(IvaTamperingBlock), {}},
     {190, 99, 2140004, sizeof(IvaMissingObjectBlock), {}},
     {191, 100, 2140005, sizeof(IvaSuspiciousObjectBlock), {}},
 };
 
-constexpr int kWrites[] = {173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185,
-                           192, 193, 194, 195, 196, 197};
+constexpr int kWrites[] = {173, 174, 175, 176, 177, 178, 179, 180, 181, 182,
+                           183, 184, 185, 192, 193, 194, 195, 196, 197};
 
 // Words of the reply file's numbers for one Request: each number is the Request name times 100 plus its word.
 // Smaller numbers belong to items that must land nowhere.
@@ -106,8 +113,9 @@ TEST_F(IpCameraActionsTest, QueriesAskUnderTheirBlockAndFillOnlyTheWordsTheirRep
 
         const std::string body = postedBodies().back();
         EXPECT_EQ("15 " + std::to_string(query.subCode) + " " + std::to_string(query.block) + "/3",
-                  xpath(body, "concat(/Action/@name, \" \", /Action/Request/@name, \" \", /Action/Request/@group, "
-                              "\"/\", /Action/Request/@uid)"));
+                  xpath(body,
+                        "concat(/Action/@name, \" \", /Action/Request/@name, \" \", /Action/Request/@group, "
+                        "\"/\", /Action/Request/@uid)"));
         char* bytes = reinterpret_cast<char*>(record.data());
         for (const Text& text : query.texts) {
             EXPECT_EQ(text.text, std::string(bytes + text.offset)) << text.offset;
@@ -126,12 +134,12 @@ TEST_F(IpCameraActionsTest, QueriesSendTheirSelectorAndTheWordTheirPairNames) {
     startRecorder();
     int32_t camera = kCamera;
     const std::map<int, std::string> sent = {
-        {160, "120:::11 "},         {161, "120:::11 "},         {162, "120:::11 "},
-        {163, "120:::11 70:50::12 "}, {164, "120:::11 "},         {165, "120:::11 70:53::12 "},
-        {166, "120:::11 "},         {167, "120:::11 65:113::2 "}, {168, "120:::11 70:82::12 "},
-        {169, "120:::11 "},         {170, "120:::11 "},         {171, "120:::13 "},
-        {172, "120:::11 "},         {187, "120:::11 "},         {188, "120:::11 70:147::2 "},
-        {189, "120:::11 "},         {190, "120:::11 "},         {191, "120:::11 "},
+        {160, "120:::11 "},           {161, "120:::11 "},           {162, "120:::11 "},
+        {163, "120:::11 70:50::12 "}, {164, "120:::11 "},           {165, "120:::11 70:53::12 "},
+        {166, "120:::11 "},           {167, "120:::11 65:113::2 "}, {168, "120:::11 70:82::12 "},
+        {169, "120:::11 "},           {170, "120:::11 "},           {171, "120:::13 "},
+        {172, "120:::11 "},           {187, "120:::11 "},           {188, "120:::11 70:147::2 "},
+        {189, "120:::11 "},           {190, "120:::11 "},           {191, "120:::11 "},
     };
 
     for (const auto& [code, items] : sent) {
@@ -169,9 +177,11 @@ TEST_F(IpCameraActionsTest, BlockWritesSendTheirWordsInOrderUnderTheirBlock) {
         {185, 95, 2120006, 4, "120:::1 65:123::2 151:121::3 151:120::4 "},
         {193, 103, 2140001, 2, "120:::1 65:113::2 "},
         {195, 107, 2140003, 2, "120:::1 38:152::2 "},
-        {196, 105, 2140004, 16, "120:::1 38:151::2 38:149::3 102:::4 54:87::5 54:72::6 97:148::7-9-11-13-15 "},
+        {196, 105, 2140004, 16,
+         "120:::1 38:151::2 38:149::3 102:::4 54:87::5 54:72::6 97:148::7-9-11-13-15 "},
         {197, 106, 2140005, 26,
-         "120:::1 38:151::2 38:150::3 102:::4 54:87::5 54:72::6 97:148::7-9-11-13-15 97:146::17-19-21-23-25 "},
+         "120:::1 38:151::2 38:150::3 102:::4 54:87::5 54:72::6 97:148::7-9-11-13-15 "
+         "97:146::17-19-21-23-25 "},
     };
 
     for (const Write& write : writes) {
@@ -238,9 +248,10 @@ TEST_F(IpCameraActionsTest, RegionCountsBeyondTheRoomAreCutAndNegativeOnesSendNo
     ASSERT_EQ(1, kyvControlSettingAction(settings(), 178, &camera, &motion));
     const std::vector<std::string> bodies = postedBodies();
     ASSERT_EQ(3u, bodies.size());
-    EXPECT_EQ("5 5 5 5 9", xpath(bodies[0], "concat(count(//Item[@name=121]), \" \", count(//Item[@name=98]), "
-                                            "\" \", count(//Item[@name=20]), \" \", count(//Item[@name=97]), "
-                                            "\" \", //Item[@name=65])"));
+    EXPECT_EQ("5 5 5 5 9",
+              xpath(bodies[0], "concat(count(//Item[@name=121]), \" \", count(//Item[@name=98]), "
+                               "\" \", count(//Item[@name=20]), \" \", count(//Item[@name=97]), "
+                               "\" \", //Item[@name=65])"));
     EXPECT_EQ("15 14 16", xpath(bodies[1], "concat(count(//Item[@name=93]), \" \", "
                                            "//Item[@name=93][last()]/@index, \" \", //Item[@name=70])"));
     EXPECT_EQ("25 0", xpath(bodies[2], "concat(count(//Item[@index]), \" \", count(//Item[@index=5]))"));
@@ -313,5 +324,6 @@ TEST_F(IpCameraActionsTest, AQueryWhoseSendFailsLeavesItsRecordAsItWas) {
     EXPECT_EQ(kQueries.size(), postedBodies().size());
     // A write's failed send is the send's code.
     IpCamTwoWordBlock twoWords{};
-    EXPECT_EQ(KYVCODE_E_NETWORK_HTTP_ERROR + 503, kyvControlSettingAction(settings(), 182, &camera, &twoWords));
+    EXPECT_EQ(KYVCODE_E_NETWORK_HTTP_ERROR + 503,
+              kyvControlSettingAction(settings(), 182, &camera, &twoWords));
 }

@@ -1,4 +1,5 @@
-// The video analytics record of an IP camera: the cross-line block's lines, and the whole record in one write.
+// The video analytics record of an IP camera: the cross-line block's lines, and the whole record in one
+// write.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -85,7 +86,8 @@ TEST_F(IvaActionsTest, CrossLineWritesSendTheLinesTheCountNames) {
               "165:80:1:0-0 165:25:0:0-0 165:25:1:30-40 ",
               itemsOf(bodies[1]));
     EXPECT_EQ("2", xpath(bodies[1], "count(//Item[@name=165][@type=25][@unit=9])"));
-    EXPECT_EQ("2 5", xpath(bodies[2], "concat(count(//Item[@name=164]), \" \", //Item[@name=70][@type=147])"));
+    EXPECT_EQ("2 5",
+              xpath(bodies[2], "concat(count(//Item[@name=164]), \" \", //Item[@name=70][@type=147])"));
 }
 
 TEST_F(IvaActionsTest, TheWholeRecordGoesInOneRequestBlockByBlock) {
@@ -103,12 +105,11 @@ TEST_F(IvaActionsTest, TheWholeRecordGoesInOneRequestBlockByBlock) {
     const std::string body = onlyBody();
     EXPECT_EQ("2140001/3 2140002/3 2140003/3 2140004/3 2140005/3 ", requestsOf(body));
     EXPECT_EQ("5", xpath(body, "count(/Action[@name=15]/Request[@name=102])"));
-    EXPECT_EQ("2 1 1 30 0-0-0-0-8",
-              xpath(body, "concat(//Request[@group=2140001]/Item[@name=65], \" \", "
-                          "//Request[@group=2140002]/Item[@name=70][@type=147], \" \", "
-                          "//Request[@group=2140003]/Item[@name=38], \" \", "
-                          "//Request[@group=2140004]/Item[@name=54][@type=87], \" \", "
-                          "//Request[@group=2140005]/Item[@name=97][@type=146])"));
+    EXPECT_EQ("2 1 1 30 0-0-0-0-8", xpath(body, "concat(//Request[@group=2140001]/Item[@name=65], \" \", "
+                                                "//Request[@group=2140002]/Item[@name=70][@type=147], \" \", "
+                                                "//Request[@group=2140003]/Item[@name=38], \" \", "
+                                                "//Request[@group=2140004]/Item[@name=54][@type=87], \" \", "
+                                                "//Request[@group=2140005]/Item[@name=97][@type=146])"));
     EXPECT_EQ("2 12 2 7 8", xpath(body, "concat(count(//Request[@group=2140001]/Item), \" \", "
                                         "count(//Request[@group=2140002]/Item), \" \", "
                                         "count(//Request[@group=2140003]/Item), \" \", "

@@ -120,8 +120,9 @@ TEST_F(PtzRecordsTest, APresetWriteSendsThePresetsItsCountNamesWithinTheBlock) {
 
     const std::vector<std::string> bodies = postedBodies(kPtzPath);
     ASSERT_EQ(3u, bodies.size());
-    EXPECT_EQ("256 256 last", xpath(bodies[0], "concat(count(//Item[@name=36]), \" \", "
-                                               "count(//Item[@name=69]), \" \", //Item[@name=69][@index=255])"));
+    EXPECT_EQ("256 256 last",
+              xpath(bodies[0], "concat(count(//Item[@name=36]), \" \", "
+                               "count(//Item[@name=69]), \" \", //Item[@name=69][@index=255])"));
     EXPECT_EQ("0", xpath(bodies[0], "count(//Item[@index=256])"));
     for (size_t body = 1; body < bodies.size(); ++body)
         EXPECT_EQ("38:77::0 ", itemsOf(bodies[body])) << body;
@@ -135,7 +136,8 @@ TEST_F(PtzRecordsTest, RepliesStayInsideTheirBlocks) {
     readInto(presets.get(), kAnalogPresets, 70, "type=63 ", "12");
     EXPECT_EQ(31u, std::strlen(presets->k69[255]));
     EXPECT_EQ(12, presets->presetCount);
-    EXPECT_TRUE(std::all_of(presets->dwellTimes, presets->dwellTimes + 256, [](int32_t t) { return t == 0; }));
+    EXPECT_TRUE(
+        std::all_of(presets->dwellTimes, presets->dwellTimes + 256, [](int32_t t) { return t == 0; }));
 
     PtzAutoPanBlock tour{};
     tour.tourPresets[1] = 5;
@@ -144,7 +146,8 @@ TEST_F(PtzRecordsTest, RepliesStayInsideTheirBlocks) {
     readInto(&tour, kIpTour, 6, "number=80 unit=1 ", std::string(80, '1') + "x");
     EXPECT_TRUE(std::all_of(tour.tourPresets, tour.tourPresets + 64, [](int32_t cell) { return cell == 1; }));
     readInto(&tour, kIpTour, 6, "number=3 unit=1 ", "0a");
-    EXPECT_EQ((std::vector<int32_t>{0, 0, 0, 1}), std::vector<int32_t>(tour.tourPresets, tour.tourPresets + 4));
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 0, 1}),
+              std::vector<int32_t>(tour.tourPresets, tour.tourPresets + 4));
 
     PtzSpeedBlock speed{};
     readInto(&speed, 5200004, 70, "type=105 ", "10");
