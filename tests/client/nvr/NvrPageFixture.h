@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+#include "SetupDialogFixture.h"
+
+class QAbstractButton;
+class QWidget;
+
+namespace nvrtest {
+
+// Answers every message box that comes up while it lives with its first button, and keeps the title and
+// text of each.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer();
+
+    QList<QPair<QString, QString>> boxes() const { return boxes_; }
+    QStringList texts() const;
+
+private:
+    void answer();
+
+    QTimer poll_;
+    QList<QPair<QString, QString>> boxes_;
+};
+
+// The push button of the widget with that text; null when there is none.
+QAbstractButton* buttonWithText(QWidget* parent, const QString& text);
+
+// The setup dialogs' environment (a running manager, a registered main window) and a recorder store the
+// test fills before the manager starts.
+class NvrPageFixture : public setuptest::SetupDialogFixture {
+protected:
+    std::vector<managertest::StoredRecorder*> storedRecorders;
+
+    DVRConnectManager* startManager() override {
+        store(storedRecorders);
+        return start();
+    }
+    std::string nvrFile(const std::string& name) const { return dataFolder.dataFile("NVR/" + name); }
+};
+
+} // namespace nvrtest
