@@ -148,16 +148,10 @@ TEST_F(NVRInfoDialogTest, ClearAfterOpeningAnEntryEmptiesTheFieldsAndApplyAddsAN
 class FullListDialogTest : public NVRInfoDialogTest {
 protected:
     void SetUp() override {
-        const uint16_t closedPort = testsupport::unusedLoopbackPort();
-        recorders.resize(NVRInfoDialog::kMaxEntries);
-        for (managertest::StoredRecorder& recorder : recorders) {
-            recorder.port = closedPort;
-            storedRecorders.push_back(&recorder);
-        }
+        bulkRecorderCount = NVRInfoDialog::kMaxEntries;
+        bulkRecorderPort = testsupport::unusedLoopbackPort();
         NVRInfoDialogTest::SetUp();
     }
-
-    std::vector<managertest::StoredRecorder> recorders;
 };
 
 TEST_F(FullListDialogTest, AnAddIsRefusedWithAWarningAndTheDialogKeepsItsValuesWhileAChangeIsSent) {

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/RecorderStore.h"
+
 namespace nvrtest {
 
 MessageBoxAnswerer::MessageBoxAnswerer() {
@@ -27,6 +29,23 @@ QStringList MessageBoxAnswerer::texts() const {
         all << box.second;
     }
     return all;
+}
+
+void NvrPageFixture::storeBulk() const {
+    RecorderStore recorderStore;
+    QList<DvrConnectionInfo> list;
+    recorderStore.prepareNvrFolder(list);
+    list.clear();
+    for (int made = 0; made < bulkRecorderCount; ++made) {
+        DvrConnectionInfo entry;
+        entry.dvrId = QUuid::createUuid();
+        entry.ip = QStringLiteral("127.0.0.1");
+        entry.port = bulkRecorderPort;
+        entry.username = QStringLiteral("ops");
+        ASSERT_TRUE(recorderStore.writeDvrIni(entry));
+        list.append(entry);
+    }
+    ASSERT_TRUE(recorderStore.writeDvrList(list));
 }
 
 QAbstractButton* buttonWithText(QWidget* parent, const QString& text) {

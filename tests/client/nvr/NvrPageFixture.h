@@ -38,11 +38,20 @@ QAbstractButton* buttonWithText(QWidget* parent, const QString& text);
 class NvrPageFixture : public setuptest::SetupDialogFixture {
 protected:
     std::vector<managertest::StoredRecorder*> storedRecorders;
+    // Recorders all at this port of 127.0.0.1, in place of the stored ones above; none when 0.
+    int bulkRecorderCount = 0;
+    uint16_t bulkRecorderPort = 0;
 
     DVRConnectManager* startManager() override {
-        store(storedRecorders);
+        if (bulkRecorderCount > 0) {
+            storeBulk();
+        } else {
+            store(storedRecorders);
+        }
         return start();
     }
+    // The list file is written once: appending each entry would rewrite it each time.
+    void storeBulk() const;
     std::string nvrFile(const std::string& name) const { return dataFolder.dataFile("NVR/" + name); }
 };
 

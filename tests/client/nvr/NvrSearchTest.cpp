@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "BackgroundProgram.h"
 #include "KyvCode.h"
 #include "NvrPageFixture.h"
 #include "RecorderEmulatorProcess.h"
@@ -24,6 +25,7 @@
 #include "setup/UiNVRManagementForm.h"
 #include "setup/UiSearchNvrProgressDialog.h"
 
+using devicesearchtest::BackgroundProgram;
 using devicesearchtest::TestNetwork;
 
 namespace nvrtest {
@@ -48,6 +50,8 @@ private:
 };
 
 [[maybe_unused]] const auto* const application = ::testing::AddGlobalTestEnvironment(new OffscreenApplication);
+
+constexpr char kPython[] = "/usr/bin/python3";
 
 // Results of a search of the test's own, started after the page's search ended.
 std::atomic<int> probeResults{0};
@@ -104,6 +108,23 @@ protected:
         return emulator;
     }
 
+    // The scripted responder of the device search tests on the other address, its description served there.
+    std::vector<std::unique_ptr<BackgroundProgram>> respondFromOtherAddress(const char* file) {
+        std::vector<std::unique_ptr<BackgroundProgram>> programs;
+        programs.push_back(std::make_unique<BackgroundProgram>(
+            std::vector<std::string>{kPython, "-u", "-m", "http.server", "8000", "--bind", TestNetwork::kOtherAddress,
+                                     "--directory", QUOR_NVR_DESCRIPTIONS},
+            scratch.file("http.log")));
+        EXPECT_TRUE(programs.back()->waitFor("Serving HTTP")) << programs.back()->log();
+        const std::string location = std::string("http://") + TestNetwork::kOtherAddress + ":8000/" + file;
+        programs.push_back(std::make_unique<BackgroundProgram>(
+            std::vector<std::string>{kPython, "-u", QUOR_SSDP_RESPONDER, "--address", TestNetwork::kOtherAddress,
+                                     "--location", location},
+            scratch.file("responder.log")));
+        EXPECT_TRUE(programs.back()->waitFor("ready")) << programs.back()->log();
+        return programs;
+    }
+
     UiSearchNvrProgressDialog* progress() const { return mainWindow.findChild<UiSearchNvrProgressDialog*>(); }
     int searchRows() const { return searchTable->model()->rowCount(); }
     QString cell(int row, int column) const { return searchTable->model()->index(row, column).data().toString(); }
@@ -128,6 +149,7 @@ protected:
         return KyvStartDeviceSearch(&probe, &countProbeResult) == 1 && probe != nullptr;
     }
 
+    testsupport::ScratchFolder scratch;
     std::unique_ptr<testsupport::RecorderEmulatorProcess> labNvr;
     std::unique_ptr<UiNVRManagementForm> page;
     QTableView* searchTable = nullptr;
@@ -149,9 +171,10 @@ TEST_F(NvrSearch, AFoundRecorderIsListedOnceAndCancelStopsTheSearchKeepingTheRow
 
     QTest::mouseClick(buttonWithText(progress(), "Cancel"), Qt::LeftButton);
     EXPECT_FALSE(progress()->isVisible());
+    labNvr.reset();
+    const auto late = respondFromOtherAddress("late-nvr.xml");
     ASSERT_TRUE(sdkSearchIsFree());
-    auto late = publish(TestNetwork::kOtherAddress, "late-nvr.xml");
-    ASSERT_TRUE(testsupport::waitUntil([] { return probeResults.load() >= 2; }, std::chrono::seconds(40),
+    ASSERT_TRUE(testsupport::waitUntil([] { return probeResults.load() >= 1; }, std::chrono::seconds(40),
                                        std::chrono::milliseconds(20)));
     processEventsFor(std::chrono::milliseconds(200));
     EXPECT_EQ(handedOver(), 1);

@@ -1,6 +1,7 @@
 // The recorder and client-user table models: their columns, headers and the cells a record gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "setup/CMSUserTableModel.h"
@@ -77,6 +78,10 @@ struct HeaderCase {
     const char* recorderHeader;
     const char* userHeader;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* out) {
+    *out << "section " << c.section << (c.orientation == Qt::Vertical ? " vertical" : "") << " role " << c.role;
+}
 
 class TableModelHeaders : public ::testing::TestWithParam<HeaderCase> {};
 
