@@ -12,6 +12,8 @@
 #include "LoopbackListener.h"
 #include "NvrPageFixture.h"
 #include "WaitUntil.h"
+#include "main/UiGlobalHolder.h"
+#include "main/UiKeyboard.h"
 #include "setup/NVRInfoDialog.h"
 
 namespace nvrtest {
@@ -143,6 +145,24 @@ TEST_F(NVRInfoDialogTest, ClearAfterOpeningAnEntryEmptiesTheFieldsAndApplyAddsAN
     EXPECT_EQ(sent.deviceInfoText1, "");
     ASSERT_EQ(manager->getDvrConnectionInfoList().size(), 1);
     EXPECT_EQ(manager->getDvrConnectionInfoList().first().ip, "localhost");
+}
+
+TEST_F(NVRInfoDialogTest, TheKeyboardButtonTogglesTheSharedKeyboardInsteadOfTheMainWindowsSlot) {
+    QAbstractButton* keyboardButton = buttonWithText(dialog.get(), QString());
+    ASSERT_NE(keyboardButton, nullptr);
+    dialog->clearDvrConnectionInfo();
+    dialog->show();
+    ASSERT_TRUE(keyboardButton->isVisible());
+    UiKeyboard* keyboard = UiGlobalHolder::getInstance()->getKeyboard();
+    ASSERT_TRUE(keyboard->isHidden());
+    QTest::mouseClick(keyboardButton, Qt::LeftButton);
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(keyboard->pos(), QPoint(0, 0));
+    QTest::mouseClick(keyboardButton, Qt::LeftButton);
+    EXPECT_TRUE(keyboard->isHidden());
+    EXPECT_EQ(mainWindow.keyboardCalls, 0);
+    dialog.reset();
+    UiGlobalHolder::getInstance()->releaseWidgets();
 }
 
 class FullListDialogTest : public NVRInfoDialogTest {
