@@ -5,7 +5,8 @@
 #include <QString>
 #include <QTimer>
 
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 #include "SetupDialogFixture.h"
 
