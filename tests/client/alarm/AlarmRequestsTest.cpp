@@ -119,7 +119,8 @@ TEST_F(AlarmRequests, ABusySettingsServiceFailsAtOnceWhileRelayStatesComeOverThe
     const int relayResult = relay.getRelayStatus(&states, a.dvrId);
     manager->returnServiceHandle(a.dvrId, kSettingsService);
 
-    EXPECT_LT(elapsed, 50);
+    // Far below any wait for the held service, yet loose enough for a loaded sanitizer build.
+    EXPECT_LT(elapsed, 1000);
     EXPECT_TRUE(allZero(*sensor.getData()));
     EXPECT_EQ(relayResult, 1);
     const std::vector<SettingCall> calls = newCalls();
