@@ -836,7 +836,8 @@ void RecordedMediaPlaybackPacket::resetMediaBuffer(int32_t which, const KyvTime&
             which == kReceivedQueue ? "encoded" : "decoded", static_cast<int>(getTimeSeconds(time)),
             static_cast<int>(getTimeMicroseconds(time)));
     (which == kReceivedQueue ? receivedQueue_ : decodedQueue_).releaseFrameEntryByTime(time);
-    if (which == kReceivedQueue)
+    // The receiver stores several records per wake-up; half the queue is still there to be played meanwhile.
+    if (which == kReceivedQueue && receivedQueue_.freeEntryCount() * 2 >= receivedQueue_.entryCount())
         wakeWaitingReceiver();
 }
 
