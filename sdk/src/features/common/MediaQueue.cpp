@@ -63,6 +63,15 @@ MediaFrameEntry* MediaQueue::findAvailableMediaFrameEntry() {
     return nullptr;
 }
 
+int32_t MediaQueue::freeEntryCount() {
+    std::lock_guard lock(mutex_);
+    int32_t free = 0;
+    for (int32_t index = 0; allocated() && index < entryCount_; ++index)
+        if (entries_[static_cast<size_t>(index)].state == MediaFrameEntry::kFree)
+            ++free;
+    return free;
+}
+
 MediaFrameEntry* MediaQueue::peekFrameEntryFromQueue() {
     std::lock_guard lock(mutex_);
     if (!allocated()) {

@@ -49,6 +49,8 @@ public:
     int pushFrameEntry(MediaFrameEntry* entry);
 
     int32_t entryCount() const { return entryCount_; }
+    // Entries not in use; 0 before the array is allocated.
+    int32_t freeEntryCount();
     MediaFrameEntry* entry(int32_t index) const;
 
 private:
