@@ -7,12 +7,12 @@
 
 #include <memory>
 
+#include "D3DResult.h"
+#include "D3DSurface.h"
+
 class QImage;
 class QPainter;
 class QTextLayout;
-
-#include "D3DResult.h"
-#include "D3DSurface.h"
 
 namespace platform {
 
@@ -23,6 +23,7 @@ namespace platform {
 class D3DFont {
 public:
     static std::unique_ptr<D3DFont> create(int pixelHeight, int weight, const QString& family);
+    ~D3DFont();
 
     int averageCharWidth() const { return averageCharWidth_; }
     int height() const { return height_; }
@@ -32,8 +33,6 @@ public:
     // Left and top aligned at the rectangle's corner, lines split at "\n".
     D3DResult drawText(D3DSurface& target, const QString& text, const D3DRect& rect, QRgb colour,
                        Clip clip = Clip::None) const;
-
-    ~D3DFont();
 
 private:
     explicit D3DFont(const QFont& font);
