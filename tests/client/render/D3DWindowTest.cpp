@@ -2,6 +2,7 @@
 // rectangles for the next one.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
@@ -18,13 +19,11 @@ using platform::D3DSurface;
 class PaintLog : public QObject {
 public:
     QRegion painted;
-    int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             painted += static_cast<QPaintEvent*>(event)->region();
-            ++paints;
         }
         return false;
     }
@@ -35,6 +34,8 @@ TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
     widget.setGeometry(0, 0, 200, 100);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    // The expose paints are over: only the presents' repaints paint the widget from here on.
+    QTest::qWait(200);
     auto* window = new platform::D3DWindow(&widget);
     window->prepareFront(QSize(200, 100));
     PaintLog log;
@@ -42,15 +43,12 @@ TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
     const auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
 
     const QRect first(0, 0, 50, 40);
-    window->present(*backBuffer, D3DRect{0, 0, 50, 40});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(first); }, 5000));
-    const int paintsBefore = log.paints;
-    log.painted = QRegion();
-
     const QRect second(120, 50, 60, 30);
+    window->present(*backBuffer, D3DRect{0, 0, 50, 40});
+    // The first present's repaint is asked for now; the second comes within the gathering time after it.
+    QCoreApplication::sendPostedEvents(window);
     window->present(*backBuffer, D3DRect{120, 50, 180, 80});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(second); }, 5000));
-    EXPECT_GT(log.paints, paintsBefore);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(first) && log.painted.contains(second); }, 5000));
     widget.removeEventFilter(&log);
     window->destroy();
 }
