@@ -36,6 +36,8 @@ struct PathFaults {
     int delayMs = 0;
     std::optional<SlowSend> slow;
     bool malformedStatusLine = false;
+    // A download sends its head, then nothing until the client closes.
+    bool stallAfterHead = false;
 };
 
 // How a camera's live video is coded.
