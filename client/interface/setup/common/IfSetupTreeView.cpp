@@ -207,8 +207,6 @@ bool IfSetupTreeView::getCapabilityFilePath(const QUuid& device, int kind, QStri
 
 bool IfSetupTreeView::resolveCapabilityPath(const QUuid& device, int kind, QString& path, const QString& first,
                                             const QString& second, int channel) {
-    QDir(getDataPath()).mkdir("capability");
-    const QString basePath = getDataPath() + "capability" + "/";
     connectManager = DVRConnectManager::getInstance(true);
     if (connectManager == nullptr) {
         return false;
@@ -234,6 +232,9 @@ bool IfSetupTreeView::resolveCapabilityPath(const QUuid& device, int kind, QStri
         return false;
     }
     const QString folderName = file.ipCameraFolder ? getIpCamModelFirmareString(entry) : getDvrModelFirmareString(entry);
+    // Nothing is created for a refused call.
+    QDir(getDataPath()).mkdir("capability");
+    const QString basePath = getDataPath() + "capability" + "/";
     QDir(basePath).mkdir(folderName);
     const QString folderPath = basePath + folderName + "/";
     QString localPath = folderPath + file.localName;
