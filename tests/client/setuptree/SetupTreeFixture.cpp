@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "interface/setup/common/CurrentSetupDevice.h"
-#include "interface/setup/common/IfSetupTreeView.h"
 
 namespace setuptreetest {
 
@@ -28,7 +27,6 @@ testsupport::SettingScript filling(std::function<void(void*, void*)> fill) {
 } // namespace
 
 void SetupTreeFixture::TearDown() {
-    IfSetupTreeView::setDownloadWaitPollsForTest(IfSetupTreeView::kDownloadWaitPolls);
     setCurrentSetupDevice(QUuid());
     ManagerFixture::TearDown();
 }

@@ -34,7 +34,6 @@ enum DownloadOutcome { kPending, kCompleted, kFailed };
 
 // One counter for the whole process: downloads of different objects running at once never share a number.
 std::atomic<int32_t> lastDownloadSession{0};
-std::atomic<int> downloadWaitPolls{IfSetupTreeView::kDownloadWaitPolls};
 
 constexpr const char* kGetPath = "IfSetupTreeView::getCapabilityFilePath";
 
@@ -97,10 +96,6 @@ IfSetupTreeView::IfSetupTreeView(QObject* parent) : QObject(parent) {
 IfSetupTreeView::~IfSetupTreeView() {
     delete commandFacade;
     commandFacade = nullptr;
-}
-
-void IfSetupTreeView::setDownloadWaitPollsForTest(int polls) {
-    downloadWaitPolls.store(polls);
 }
 
 int IfSetupTreeView::runRequest(const QUuid& device, int op, int id, void* record) {
@@ -326,10 +321,9 @@ int IfSetupTreeView::execute(const QUuid& recorder, int op, int service, int id,
 }
 
 void IfSetupTreeView::waitForDownloadEnd() {
-    const int polls = downloadWaitPolls.load();
     for (int slept = 0; !downloadDone.load();) {
         QThread::msleep(kPollMs);
-        if (++slept >= polls) {
+        if (++slept >= kDownloadWaitPolls) {
             endDownload(kFailed);
             writePldLog(kTraceLevel, __FILE__, __LINE__, "IfSetupTreeView::execute",
                         "==download capability== Error: Time out");

@@ -64,9 +64,6 @@ public:
     bool getCapabilityFilePath(const QUuid& device, int kind, QString& path, const QString& first,
                                const QString& second, int channel);
 
-    // Shortens every download's wait, for tests; kDownloadWaitPolls is the real length.
-    static void setDownloadWaitPollsForTest(int polls);
-
 public slots:
     void onNotifciationReceived(QUuid recorder, int service, KyvCode code, void* data, void* extra);
 
