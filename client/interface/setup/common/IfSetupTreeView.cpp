@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -29,6 +30,8 @@ constexpr int kTraceLevel = 0;
 constexpr int kErrorLevel = 3;
 constexpr int kOnvifKind = 9;
 constexpr unsigned long kPollMs = 10;
+// 3002 polls: measured by the clock, for sleeps overshoot on a loaded machine.
+constexpr std::chrono::milliseconds kDownloadWait(3002 * kPollMs);
 
 enum DownloadOutcome { kPending, kCompleted, kFailed };
 
@@ -321,9 +324,10 @@ int IfSetupTreeView::execute(const QUuid& recorder, int op, int service, int id,
 }
 
 void IfSetupTreeView::waitForDownloadEnd() {
-    for (int slept = 0; !downloadDone.load();) {
+    const auto deadline = std::chrono::steady_clock::now() + kDownloadWait;
+    while (!downloadDone.load()) {
         QThread::msleep(kPollMs);
-        if (++slept >= kDownloadWaitPolls) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             endDownload(kFailed);
             writePldLog(kTraceLevel, __FILE__, __LINE__, "IfSetupTreeView::execute",
                         "==download capability== Error: Time out");

@@ -29,8 +29,6 @@ class IfSetupTreeView : public QObject, public IfBase {
 public:
     static constexpr int kRightsWords = 12;
     static constexpr int kCameraFlags = 36;
-    // The 10 ms polls of a download's wait: about 30 s.
-    static constexpr int kDownloadWaitPolls = 3002;
 
     explicit IfSetupTreeView(QObject* parent);
     ~IfSetupTreeView() override;
