@@ -28,6 +28,7 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--drop-notify-after",
                                              "--record",
                                              "--malformed",
+                                             "--stall-after-head",
                                              "--cameras",
                                              "--video",
                                              "--first-sequence",
@@ -159,6 +160,8 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
   --delay PATH=MS           wait MS before answering PATH
   --slow PATH=BYTES:MS      send the answer to PATH in pieces of BYTES with MS pauses
   --malformed PATH          answer PATH with a status line that lacks its status text
+  --stall-after-head PATH   a download of PATH sends its response head, then nothing until the
+                            client closes
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
   --cameras N               cameras 0 to N-1 offer live video (default 4, 0..64); each has one
@@ -379,7 +382,7 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         return applySettingOption(name, value, options_, error) ||
                fail("bad " + name + " " + value + " (" + error + ")");
     }
-    if (kPathValueOptions.contains(name) || name == "--malformed")
+    if (kPathValueOptions.contains(name) || name == "--malformed" || name == "--stall-after-head")
         return applyPathOption(name, value);
     if (ToolOptions::isOption(name)) {
         std::string error;
@@ -514,6 +517,12 @@ bool OptionParser::applyPathOption(const std::string& name, const std::string& v
         if (value.empty())
             return fail("empty --malformed path");
         options_.faults[value].malformedStatusLine = true;
+        return true;
+    }
+    if (name == "--stall-after-head") {
+        if (value.empty())
+            return fail("empty --stall-after-head path");
+        options_.faults[value].stallAfterHead = true;
         return true;
     }
     std::string path, setting;
