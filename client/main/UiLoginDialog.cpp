@@ -41,10 +41,6 @@ QString UiLoginDialog::getUserName() const {
     return form_->userNameLineEdit->text();
 }
 
-QString UiLoginDialog::getPassword() const {
-    return form_->passwordLineEdit->text();
-}
-
 void UiLoginDialog::focusPassword() {
     form_->passwordLineEdit->setFocus();
 }

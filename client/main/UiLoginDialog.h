@@ -27,7 +27,6 @@ public:
     QString getLevelText() const {
         return levelText_;
     }
-    QString getPassword() const;
     void focusPassword();
 
 signals:

@@ -77,6 +77,9 @@ void UiPowerDialog::startToShow(int advanced) {
 void UiPowerDialog::loginDialogClosed(LOGINMODE mode) {
     switch (mode) {
     case LoginLoggedIn: {
+        if (loginDialog_ == nullptr) {
+            break;
+        }
         QElapsedTimer elapsed;
         elapsed.start();
         panel_->hide();

@@ -12,10 +12,6 @@ CmsUserRecord& record() {
 
 } // namespace
 
-const CmsUserRecord& currentUser() {
-    return record();
-}
-
 bool isCurrentUserAuthorized(int right) {
     switch (right) {
     case RightPlayback:

@@ -2,12 +2,9 @@
 
 #include <QString>
 
-#include "interface/setup/user/CmsUserRecord.h"
-
 // The client user logged in to this process, one record for the whole process: empty with no rights until a
 // user is set, never cleared. It changes only through setCurrentUser and loginCurrentUser, which read the
 // client user table afresh. GUI thread only; no lock.
-const CmsUserRecord& currentUser();
 
 // Whether the current user holds the right (a UserRightType value).
 bool isCurrentUserAuthorized(int right);

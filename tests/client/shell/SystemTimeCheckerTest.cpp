@@ -21,10 +21,15 @@ struct TickLog {
     std::atomic<int> ticks{0};
     std::mutex mutex;
     std::vector<int> scheduledRuns;
+    std::atomic<int> lastEntryRuns{0};
 };
 
 void countTick(void* userData) {
     ++static_cast<TickLog*>(userData)->ticks;
+}
+
+void countLastEntryRun(void* userData) {
+    ++static_cast<TickLog*>(userData)->lastEntryRuns;
 }
 
 void noteScheduledRun(void* userData) {
@@ -43,13 +48,17 @@ TimeCheckerEntry entry(int period, int firstDelay, void (*callback)(void*), void
     return made;
 }
 
-TEST(SystemTimeChecker, APeriodOf2500RunsOnTheFirstFourthAndSeventhTick) {
+TEST(SystemTimeChecker, APeriodOf2500RunsOnTheFirstFourthAndSeventhTickAndAPeriodOf0OnEach) {
     TickLog log;
-    IfSystemTimeChecker checker;
-    ASSERT_EQ(checker.addEntry(entry(0, 0, &countTick, &log)), 1);
-    ASSERT_EQ(checker.addEntry(entry(2500, 0, &noteScheduledRun, &log)), 1);
-    checker.start();
+    auto checker = std::make_unique<IfSystemTimeChecker>();
+    ASSERT_EQ(checker->addEntry(entry(0, 0, &countTick, &log)), 1);
+    ASSERT_EQ(checker->addEntry(entry(2500, 0, &noteScheduledRun, &log)), 1);
+    ASSERT_EQ(checker->addEntry(entry(0, 3000, &countLastEntryRun, &log)), 1);
+    checker->start();
     ASSERT_TRUE(testsupport::waitUntil([&] { return log.ticks.load() >= 8; }));
+    checker.reset();
+    // A period of 0 reloads no delay: after the first call the entry runs on every tick.
+    EXPECT_EQ(log.lastEntryRuns.load(), log.ticks.load() - 2);
     const std::lock_guard<std::mutex> locker(log.mutex);
     const std::vector<int> firstSeven(log.scheduledRuns.begin(),
                                       log.scheduledRuns.begin() + std::min<size_t>(3, log.scheduledRuns.size()));
@@ -77,7 +86,7 @@ TEST(SystemTimeChecker, DestroyingARunningTickerStopsItsThreadAtOnce) {
     clock.start();
     checker.reset();
     // The loop sleeps a second between ticks: a stop that waited for the sleep to end would take longer.
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 200);
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(baseline));
 }
 
