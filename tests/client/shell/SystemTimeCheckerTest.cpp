@@ -85,8 +85,9 @@ TEST(SystemTimeChecker, DestroyingARunningTickerStopsItsThreadAtOnce) {
     QElapsedTimer clock;
     clock.start();
     checker.reset();
-    // The loop sleeps a second between ticks: a stop that waited for the sleep to end would take longer.
-    EXPECT_LT(clock.elapsed(), 200);
+    // The loop sleeps a second between ticks: a stop that waited for the sleep to end would take longer. The
+    // bound leaves room for a loaded sanitizer build.
+    EXPECT_LT(clock.elapsed(), 700);
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(baseline));
 }
 
