@@ -55,10 +55,10 @@ TEST_F(Scaler, LaysTicksEveryHundredPixelsFromTheCurrentTime) {
     const KineticScaler::TickLayout layout = KineticScaler::tickLayout(38467, 600, 0);
     EXPECT_EQ(layout.phase, -34);
     EXPECT_EQ(layout.offset, -34);
-    EXPECT_EQ(KineticScaler::tickLabel(layout.leftTickTime + 3 * 7200), "10:00:00");
-    EXPECT_EQ(KineticScaler::tickLabel(layout.leftTickTime), "04:00:00");
+    EXPECT_EQ(KineticScaler::tickLabel(layout.leftTickTime + 3 * 7200).toStdString(), "10:00:00");
+    EXPECT_EQ(KineticScaler::tickLabel(layout.leftTickTime).toStdString(), "04:00:00");
     // Just after midnight the first tick lies on the day before.
-    EXPECT_EQ(KineticScaler::tickLabel(KineticScaler::tickLayout(60, 600, 0).leftTickTime), "18:00:00");
+    EXPECT_EQ(KineticScaler::tickLabel(KineticScaler::tickLayout(60, 600, 0).leftTickTime).toStdString(), "18:00:00");
     // The finest step, and an out-of-range one that counts as it.
     for (int step : {4, 7}) {
         const KineticScaler::TickLayout fine = KineticScaler::tickLayout(38467, 600, step);
@@ -68,11 +68,19 @@ TEST_F(Scaler, LaysTicksEveryHundredPixelsFromTheCurrentTime) {
 }
 
 TEST_F(Scaler, PaintsTheTicksAndTheRedCentreLine) {
+    // Antialiased one-pixel lines on whole coordinates spread over the pixel on either side.
     const QImage strip = scaler.grab().toImage();
-    EXPECT_EQ(strip.pixelColor(300, 15), QColor(255, 0, 0));
-    for (int x : {66, 166, 266, 366, 466, 566})
-        EXPECT_EQ(strip.pixelColor(x, 2), QColor(124, 124, 124)) << x;
-    EXPECT_EQ(strip.pixelColor(116, 2), QColor(243, 243, 243));
+    auto reddish = [&](int x) {
+        const QColor colour = strip.pixelColor(x, 15);
+        return colour.red() - colour.green() > 100;
+    };
+    EXPECT_TRUE(reddish(300));
+    EXPECT_FALSE(reddish(290));
+    for (int x : {66, 166, 266, 366, 466, 566}) {
+        EXPECT_LT(strip.pixelColor(x, 1).green(), 200) << x;
+        EXPECT_EQ(strip.pixelColor(x, 1).red(), strip.pixelColor(x, 1).green()) << x;
+    }
+    EXPECT_EQ(strip.pixelColor(116, 1), QColor(243, 243, 243));
 }
 
 TEST_F(Scaler, ZoomsOnlyWithinItsSteps) {

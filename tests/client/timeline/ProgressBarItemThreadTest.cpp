@@ -59,7 +59,9 @@ TEST_F(SearchThread, SendsTheCallbackThenTheDaysRequestAndFillsTheDay) {
 }
 
 TEST_F(SearchThread, ConvertsAnAnswerHandedOverAsTheCallbackWould) {
-    scriptAnswer("mixed.idx");
+    // The emulator is a 64-bit recorder: its answers have the longer header.
+    ASSERT_EQ(entry(a.dvrId).is64Bit, 1);
+    scriptAnswer("mixed64.idx");
     search();
     const auto completed = waitForReport("searchCompleted");
     ASSERT_TRUE(completed);
@@ -67,7 +69,8 @@ TEST_F(SearchThread, ConvertsAnAnswerHandedOverAsTheCallbackWould) {
     std::vector<int> kinds;
     for (const TimeLinePeriod& period : list) {
         kinds.push_back(period.kind);
-        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(period.hourStart), may6(10, 0));
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(period.hourStart).toString(Qt::ISODate).toStdString(),
+                  may6(10, 0).toString(Qt::ISODate).toStdString());
     }
     EXPECT_EQ(kinds, (std::vector<int>{4, 1, 2, 8}));
 }
@@ -92,7 +95,7 @@ TEST_F(SearchThread, AFailedStartCompletesTheDayWithItsCode) {
     EXPECT_EQ(completed->code, 0);
 
     // The row's next try goes out again.
-    thread->script(39, 1);
+    thread->clearScript();
     search();
     ASSERT_TRUE(waitForReport("searchCompleted"));
     EXPECT_EQ(thread->controlIds(), (std::vector<int>{38, 39, 38, 39}));

@@ -38,6 +38,11 @@ void RecordingItemThread::script(int control, int result) {
     results_[control] = result;
 }
 
+void RecordingItemThread::clearScript() {
+    std::lock_guard lock(mutex_);
+    results_.clear();
+}
+
 std::vector<RecordingItemThread::Control> RecordingItemThread::controls() const {
     std::lock_guard lock(mutex_);
     return controls_;
@@ -92,7 +97,7 @@ std::vector<std::string> SearchThreadFixture::emulatorOptions() const {
 
 std::optional<Report> SearchThreadFixture::waitForReport(const std::string& name, int patienceMs) {
     std::optional<Report> found;
-    QTest::qWaitFor(
+    const bool arrived = QTest::qWaitFor(
         [&] {
             for (; readReports_ < reports_.size(); ++readReports_) {
                 if (reports_[readReports_].name == name) {
@@ -103,7 +108,7 @@ std::optional<Report> SearchThreadFixture::waitForReport(const std::string& name
             return false;
         },
         patienceMs);
-    return found;
+    return arrived ? found : std::nullopt;
 }
 
 void SearchThreadFixture::scriptAnswer(const std::string& answerName) {

@@ -38,6 +38,8 @@ public:
     int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override;
 
     void script(int control, int result);
+    // Lets every control reach the recorder again.
+    void clearScript();
     std::vector<Control> controls() const;
     std::vector<int> controlIds() const;
 
