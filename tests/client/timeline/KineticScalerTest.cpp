@@ -57,8 +57,10 @@ TEST_F(Scaler, LaysTicksEveryHundredPixelsFromTheCurrentTime) {
     EXPECT_EQ(layout.offset, -34);
     EXPECT_EQ(KineticScaler::tickLabel(layout.leftTickTime + 3 * 7200).toStdString(), "10:00:00");
     EXPECT_EQ(KineticScaler::tickLabel(layout.leftTickTime).toStdString(), "04:00:00");
-    // Just after midnight the first tick lies on the day before.
-    EXPECT_EQ(KineticScaler::tickLabel(KineticScaler::tickLayout(60, 600, 0).leftTickTime).toStdString(), "18:00:00");
+    // Just after midnight the first tick, four ticks left of midnight's, lies on the day before.
+    const KineticScaler::TickLayout midnight = KineticScaler::tickLayout(60, 600, 0);
+    EXPECT_EQ(midnight.phase, -100);
+    EXPECT_EQ(KineticScaler::tickLabel(midnight.leftTickTime).toStdString(), "16:00:00");
     // The finest step, and an out-of-range one that counts as it.
     for (int step : {4, 7}) {
         const KineticScaler::TickLayout fine = KineticScaler::tickLayout(38467, 600, step);

@@ -2,6 +2,7 @@
 // emulator: the request it sends, the day it fills, and how busy, failed, stopped and lost searches end.
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QTest>
 
 #include <algorithm>
@@ -112,8 +113,12 @@ TEST_F(SearchThread, ABusyCallbackControlIsReportedBusyLater) {
 }
 
 TEST_F(SearchThread, AStopRightAfterTheRequestSendsNoSearch) {
+    // The thread's loop is held busy until both calls are queued.
+    QSemaphore busy;
+    QMetaObject::invokeMethod(thread, [&busy] { busy.acquire(); }, Qt::QueuedConnection);
     search();
     thread->stopSearch();
+    busy.release();
     const QUuid id = search();
     const auto completed = waitForReport("searchCompleted");
     ASSERT_TRUE(completed);

@@ -281,10 +281,10 @@ void IfProgressBarItemThread::completeDay(int size) {
     const int camera = searchRequest.cameraId;
     currentList->clear();
     const int flag = serverFlag();
-    if (flag != 0 && flag != 1)
-        return;
     const int usable = qBound(0, size, static_cast<int>(SnapshotResult::kBufferSize));
-    if (!TimeLineAnswerReader::read(currentSlot->buffer, usable, flag == 1, *currentList)) {
+    // An answer that cannot be read still ends the day, so that the row asks again later.
+    if ((flag != 0 && flag != 1) ||
+        !TimeLineAnswerReader::read(currentSlot->buffer, usable, flag == 1, *currentList)) {
         BAR_LOG(kLevelError, "onReceiveSnapshotResult", "Failed, camera=%d", camera);
         emit searchCompleted(requestId, KYVCODE_E_NETWORK_MALFORMED_ANSWER);
         return;
