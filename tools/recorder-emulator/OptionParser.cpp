@@ -183,7 +183,8 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                             stream 0 of kind "A": a steady tone of 300 + 100 x camera Hz, 8000
                             samples a second, mono, 25 frames of 40 ms a second ("Content-type:
                             Audio", frame type 64, width 8000, height the bits per coded sample,
-                            byte 20 the channel count, FourCC field the codec number)
+                            byte 20 the channel count, FourCC field the codec number); their
+                            recorded GOPs hold an audio record behind each frame, half a frame later
   --audio-codec 1|6         codec number of the sound: 1 G.711 mu-law (default), 6 16-bit PCM
   --pos CAMERAS             these cameras also offer point-of-sale text, stream 0 of kind "P": two
                             receipt lines a second, "REGISTER C RECEIPT N 1 x ITEM PRICE" ending in
