@@ -83,14 +83,14 @@ QUuid IfProgressBarItemThread::getSnapshot(quint64 time, int camera, int value, 
 }
 
 void IfProgressBarItemThread::stopSearch() {
-    BAR_LOG(kLevelDebug, "stopSearch", "Stop, camera=%d", searchRequest.cameraId);
+    BAR_LOG(kLevelDebug, "stopSearch", "Stop, camera=%d", searchCamera.load());
     setDraining();
     emit internalStopSearch();
     emit internalWaitCmdProcess();
 }
 
 void IfProgressBarItemThread::terminateSearch() {
-    BAR_LOG(kLevelDebug, "terminateSearch", "Terminate, camera=%d", searchRequest.cameraId);
+    BAR_LOG(kLevelDebug, "terminateSearch", "Terminate, camera=%d", searchCamera.load());
     setDraining();
     emit internalTerminateSearch();
     emit internalWaitCmdProcess();
@@ -145,6 +145,7 @@ void IfProgressBarItemThread::onInternalSetSearch(QUuid id, quint64 time, int ca
     resultDescriptor.slot = slot;
     resultDescriptor.list = list;
     searchRequest.cameraId = camera;
+    searchCamera = camera;
     searchRequest.secondaryId = value;
     timeRange.beginTime = {0, static_cast<uint32_t>(dayStart), 0};
     timeRange.endTime = {0, static_cast<uint32_t>(dayStart + kSecondsPerDay - 1), kEndOfDayFraction};

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <atomic>
 #include <memory>
 
 #include "KyvCode.h"
@@ -90,6 +91,8 @@ private:
     bool referenced = false;
     QUuid currentRecorder;
     QUuid requestId;
+    // The camera of the search as the row's calls log it from the GUI thread.
+    std::atomic<int> searchCamera{0};
     SnapshotResult* currentSlot = nullptr;
     QList<TimeLinePeriod>* currentList = nullptr;
     DVRConnectManager* connectionManager = nullptr;
