@@ -20,8 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The warm-up of paced decoding counts 1 ms sleeps up to this: 50 ms at a stream's start, 10 ms after the
-// queue ran empty.
+// The warm-up of paced decoding lasts until the idle counter, in milliseconds, reaches this: 50 ms at a
+// stream's start, 10 ms after the queue ran empty.
 constexpr int32_t kWarmedUp = 50;
 constexpr int32_t kIdleRestart = 40;
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
