@@ -212,6 +212,72 @@ enum {
     KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_QUALITY_MODE = 200
 };
 
+/* Options 33 and 34: which days of a month (one value per day, then a 0 byte) or which slots of a day (one
+ * value per slot) hold recordings of `dataType`, written from byte 17 as numbers 0 to 9. A negative camera
+ * id asks for every camera. The record is shared by its byte layout. */
+enum { KYV_RECORD_STATUS_INFO_SIZE = 764, KYV_RECORD_STATUS_OFFSET = 17 };
+typedef struct KyvRecordStatusInfo {
+    int32_t cameraId;
+    KyvTime time;
+    uint8_t dataType;
+    uint8_t status[KYV_RECORD_STATUS_INFO_SIZE - KYV_RECORD_STATUS_OFFSET];
+} KyvRecordStatusInfo;
+
+#ifdef __cplusplus
+static_assert(sizeof(KyvRecordStatusInfo) == KYV_RECORD_STATUS_INFO_SIZE, "KyvRecordStatusInfo is 764 bytes");
+#else
+_Static_assert(sizeof(KyvRecordStatusInfo) == KYV_RECORD_STATUS_INFO_SIZE, "KyvRecordStatusInfo is 764 bytes");
+#endif
+
+/* The caller's buffer that an event search (option 39) fills with the recorder's day index. */
+typedef struct KyvEventSearchBuffer {
+    uint32_t size;
+    uint8_t* buffer;
+} KyvEventSearchBuffer;
+
+/* One hit of option 40: an entry of the day index cut to its window. */
+typedef struct KyvEventSearchHit {
+    uint32_t key;
+    int32_t cameraId;
+    int32_t secondaryId;
+    KyvTime beginTime;
+    KyvTime endTime;
+} KyvEventSearchHit;
+
+/* A time window that collects the entries of one key. `hitCount` is the capacity of `hits` on the way in
+ * and the number of hits written on the way out. */
+typedef struct KyvEventSearchWindow {
+    uint32_t key;
+    KyvTime beginTime;
+    KyvTime endTime;
+    uint32_t hitCount;
+    KyvEventSearchHit* hits;
+} KyvEventSearchWindow;
+
+/* An event search (options 39 and 40). The first window's times give the period fetched; `maximumHits`
+ * bounds the hits of all windows together; `userData` is the code of every search event. */
+typedef struct KyvEventSearchInfo {
+    int32_t cameraId;
+    int32_t secondaryId;
+    int32_t reserved;
+    uint32_t windowCount;
+    KyvEventSearchBuffer* indexBuffer;
+    uint32_t maximumHits;
+    KyvEventSearchWindow* windows;
+    KyvUserDefinedData userData;
+} KyvEventSearchInfo;
+
+/* One entry of a day index as the recorder writes it (little-endian): seconds from the start of its hour. */
+typedef struct KyvTimeLineSnapShot {
+    uint32_t key;
+    uint16_t begin;
+    uint16_t end;
+} KyvTimeLineSnapShot;
+
+/* The search callback (option 38): event 1 with the search's copy of the request and its user data when the
+ * day index is in the buffer, else an error code. Called on a worker thread; the result is not used. */
+typedef intptr_t (*KyvEventSearchCallback)(intptr_t event, intptr_t data, intptr_t code);
+
 /* Log targets of kyvSetLogTarget. */
 enum {
     KYV_LOG_TARGET_NONE = 0,

@@ -1056,6 +1056,301 @@ QUORSETTING_ASSERT(sizeof(CameraThreeValueEntry) == 32, "CameraThreeValueEntry i
 QUORSETTING_ASSERT(sizeof(CameraStatusEntry) == 28, "CameraStatusEntry is 28 bytes");
 #undef QUORSETTING_ASSERT
 
+/* Records of the PTZ family: the pan-tilt-zoom settings of one camera, an analog camera's (ids 51xxxxx) with
+ * the serial connection of its PTZ head, an IP camera's (ids 52xxxxx) without it. Analog and IP ids of one
+ * block share its layout. */
+
+/* Id 5100002: the choice indexes of the PTZ head's connection. */
+typedef struct PtzConnectionBlock {
+    int32_t comPort;
+    int32_t address;
+    int32_t baudRate;
+    int32_t protocol;
+} PtzConnectionBlock;
+
+/* Ids 5100003 and 5200002: `presetCount` presets (0 to 256; read only), each with its dwell time choice and
+ * a text. A write sends the presets the count names. */
+typedef struct PtzPresetBlock {
+    int32_t k38t77;
+    int32_t presetCount;
+    int32_t dwellTimes[256];
+    char k69[256][32];
+} PtzPresetBlock;
+
+/* Ids 5100004 and 5200003: the auto-pan tour. `tourPresets[i]` is 1 when entry i of the auto-pan group list
+ * belongs to the tour (each cell one digit); `autoPanOn` is 0 when the tour holds no preset. */
+typedef struct PtzAutoPanBlock {
+    int32_t autoPanOn;
+    int32_t restoreAutoPan;
+    int32_t restoreAutoPanTime;
+    int32_t k70t9;
+    int32_t tourPresets[64];
+} PtzAutoPanBlock;
+
+/* Ids 5100005 and 5200004: `speed` is 1-based; `k70t105` is read only. */
+typedef struct PtzSpeedBlock {
+    int32_t k70t105;
+    int32_t speed;
+} PtzSpeedBlock;
+
+/* Id 5100000 (5100001: `ptzEnabled`, 0 when PTZ is off for the camera). */
+typedef struct PtzAnalogRecord {
+    int32_t ptzEnabled;
+    PtzConnectionBlock connection;
+    PtzPresetBlock presets;
+    PtzAutoPanBlock autoPan;
+    PtzSpeedBlock speed;
+} PtzAnalogRecord;
+
+/* Id 5200000 (5200001: `ptzEnabled`). */
+typedef struct PtzIpRecord {
+    int32_t ptzEnabled;
+    PtzPresetBlock presets;
+    PtzAutoPanBlock autoPan;
+    PtzSpeedBlock speed;
+} PtzIpRecord;
+
+/* Records of the advanced IP-camera actions, queried and written one block at a time. Word 0 is the selector
+ * that a query sends and a reply may overwrite (in the streams block of 2120002 the selector is its word 2).
+ * A region's five numbers in 64-bit slots hold its number (from 1), then its left, top, width and height in
+ * camera pixels. */
+
+/* Id 2120005. */
+typedef struct IpCamTwoWordBlock {
+    int32_t selector;
+    int32_t k38t119;
+} IpCamTwoWordBlock;
+
+/* Id 2120006: white balance, automatic or manual, with the red and blue gains. */
+typedef struct IpCamWhiteBalanceBlock {
+    int32_t selector;
+    int32_t whiteBalanceMode;
+    int32_t redGain;
+    int32_t blueGain;
+} IpCamWhiteBalanceBlock;
+
+/* Id 2120007: colour or black and white, and black and white at night. */
+typedef struct IpCamColourBlock {
+    int32_t selector;
+    int32_t colourMode;
+    int32_t nightBlackWhite;
+} IpCamColourBlock;
+
+/* Id 2120008: the choices count from 1; the night period in minutes after midnight. */
+typedef struct IpCamAdvancedPictureBlock {
+    int32_t selector;
+    int32_t flickerFrequency;
+    int32_t wideDynamicRange;
+    int32_t aeProfile;
+    int32_t denoise;
+    int32_t denoiseSensitivity;
+    int32_t irCutFilter;
+    int32_t nightStart;
+    int32_t nightEnd;
+    int32_t flip;
+    int32_t mirror;
+    int32_t nightModePriority;
+} IpCamAdvancedPictureBlock;
+
+/* Id 2120009: exposure area (entire screen, backlight compensation or 2, a customised area) and mode; slots
+ * 1 to 4 of `customArea` hold the customised area. */
+typedef struct IpCamExposureBlock {
+    int32_t selector;
+    int32_t exposureArea;
+    int32_t exposureMode;
+    int32_t exposureLevel;
+    int32_t maximumShutter;
+    int32_t gainControl;
+    int32_t k156t125;
+    int32_t reserved;
+    NumberSlot64 customArea[5];
+} IpCamExposureBlock;
+
+/* Id 2120010. */
+typedef struct IpCamThreeWordBlock {
+    int32_t selector;
+    int32_t k38t137;
+    int32_t k38t138;
+} IpCamThreeWordBlock;
+
+/* Id 2120011: motorised focus and zoom; a reply text fills at most 256 bytes of `k26t139`. */
+typedef struct IpCamFocusZoomBlock {
+    int32_t selector;
+    int32_t k121t136;
+    int32_t k162t140;
+    int32_t k162t141;
+    char k26t139[256];
+} IpCamFocusZoomBlock;
+
+typedef struct IpCamRoiRegion {
+    int32_t k121;
+    int32_t k98;
+    char name[32];
+    NumberSlot64 area[5];
+} IpCamRoiRegion;
+
+/* Id 2120012: `regionCount` regions of interest, at most 5. */
+typedef struct IpCamRoiBlock {
+    int32_t selector;
+    int32_t k127;
+    int32_t k137t113;
+    int32_t regionCount;
+    IpCamRoiRegion regions[5];
+} IpCamRoiBlock;
+
+typedef struct IpCamSmartStreamRegion {
+    int32_t k121;
+    int32_t regionOn;
+    int32_t k93;
+    int32_t reserved;
+    NumberSlot64 area[5];
+} IpCamSmartStreamRegion;
+
+/* Id 2120013: `regionCount` smart stream regions, at most 15. */
+typedef struct IpCamSmartStreamBlock {
+    int32_t selector;
+    int32_t regionCount;
+    IpCamSmartStreamRegion regions[15];
+} IpCamSmartStreamBlock;
+
+typedef struct IpCamPrivacyMask {
+    int32_t maskOn;
+    int32_t reserved;
+    NumberSlot64 area[5];
+} IpCamPrivacyMask;
+
+/* Id 2120014: `maskCount` privacy masks, at most 5. */
+typedef struct IpCamPrivacyMaskBlock {
+    int32_t selector;
+    int32_t maskCount;
+    IpCamPrivacyMask masks[5];
+} IpCamPrivacyMaskBlock;
+
+typedef struct IpCamMotionRegion {
+    int32_t regionOn;
+    int32_t sensitivity;
+    int32_t percentage;
+    int32_t motionLevel;
+    NumberSlot64 area[5];
+} IpCamMotionRegion;
+
+/* Id 2120015: `regionCount` motion detection regions, at most 5; `motionLevel` is the current level. */
+typedef struct IpCamMotionDetectionBlock {
+    int32_t selector;
+    int32_t regionCount;
+    IpCamMotionRegion regions[5];
+} IpCamMotionDetectionBlock;
+
+/* Records of the video analytics of an IP camera (id 2140000 and its blocks); word 0 of every block is its
+ * selector. */
+
+/* Id 2140001. */
+typedef struct IvaSelectionBlock {
+    int32_t selector;
+    int32_t k65t113;
+} IvaSelectionBlock;
+
+/* Id 2140002: `lineCount` crossing lines, at most 2. Line i's two type-80 numbers lie in `lineNumbers`
+ * slots 3i and 3i + 1, its two type-25 numbers in slots 6 + 3i and 7 + 3i; slots 2, 5 and 8 are reserved. */
+typedef struct IvaCrossLineBlock {
+    int32_t selector;
+    int32_t k38t151;
+    int32_t k54t151;
+    int32_t lineCount;
+    int32_t lineOn[2];
+    int32_t k38t143[2];
+    int32_t k38t144[2];
+    int32_t k163[2];
+    int32_t k70t145[2];
+    char k164[2][512];
+    int32_t reserved[2];
+    NumberSlot64 lineNumbers[11];
+} IvaCrossLineBlock;
+
+/* Id 2140003. */
+typedef struct IvaTamperingBlock {
+    int32_t selector;
+    int32_t tamperingOn;
+} IvaTamperingBlock;
+
+/* Id 2140004: `area` holds the type-148 area. */
+typedef struct IvaMissingObjectBlock {
+    int32_t selector;
+    int32_t k38t151;
+    int32_t missingObjectOn;
+    int32_t k102;
+    int32_t detectionDuration;
+    int32_t k54t72;
+    NumberSlot64 area[5];
+} IvaMissingObjectBlock;
+
+/* Id 2140005: `area` the type-148 area, `k97t146` the type-146 area. */
+typedef struct IvaSuspiciousObjectBlock {
+    int32_t selector;
+    int32_t k38t151;
+    int32_t suspiciousObjectOn;
+    int32_t k102;
+    int32_t detectionDuration;
+    int32_t k54t72;
+    NumberSlot64 area[5];
+    NumberSlot64 k97t146[5];
+} IvaSuspiciousObjectBlock;
+
+/* Id 2140000, written whole by action 192. */
+typedef struct IvaSettingRecord {
+    IvaSelectionBlock selection;
+    IvaCrossLineBlock crossLine;
+    IvaTamperingBlock tampering;
+    IvaMissingObjectBlock missingObject;
+    IvaSuspiciousObjectBlock suspiciousObject;
+} IvaSettingRecord;
+
+#ifdef __cplusplus
+#define QUORSETTING_ASSERT static_assert
+#else
+#define QUORSETTING_ASSERT _Static_assert
+#endif
+QUORSETTING_ASSERT(sizeof(PtzConnectionBlock) == 16, "PtzConnectionBlock is four words");
+QUORSETTING_ASSERT(sizeof(PtzPresetBlock) == 9224, "PtzPresetBlock is 9224 bytes");
+QUORSETTING_ASSERT(sizeof(PtzAutoPanBlock) == 272, "PtzAutoPanBlock is 68 words");
+QUORSETTING_ASSERT(sizeof(PtzSpeedBlock) == 8, "PtzSpeedBlock is two words");
+QUORSETTING_ASSERT(sizeof(PtzAnalogRecord) == 9524, "PtzAnalogRecord is 9524 bytes");
+QUORSETTING_ASSERT(offsetof(PtzAnalogRecord, presets) == 20, "the analog presets lie at 20");
+QUORSETTING_ASSERT(offsetof(PtzAnalogRecord, autoPan) == 9244, "the analog auto-pan tour lies at 9244");
+QUORSETTING_ASSERT(offsetof(PtzAnalogRecord, speed) == 9516, "the analog speed lies at 9516");
+QUORSETTING_ASSERT(sizeof(PtzIpRecord) == 9508, "PtzIpRecord is 9508 bytes");
+QUORSETTING_ASSERT(offsetof(PtzIpRecord, autoPan) == 9228, "the IP auto-pan tour lies at 9228");
+QUORSETTING_ASSERT(offsetof(PtzIpRecord, speed) == 9500, "the IP speed lies at 9500");
+QUORSETTING_ASSERT(sizeof(IpCamTwoWordBlock) == 8, "IpCamTwoWordBlock is two words");
+QUORSETTING_ASSERT(sizeof(IpCamWhiteBalanceBlock) == 16, "IpCamWhiteBalanceBlock is four words");
+QUORSETTING_ASSERT(sizeof(IpCamColourBlock) == 12, "IpCamColourBlock is three words");
+QUORSETTING_ASSERT(sizeof(IpCamAdvancedPictureBlock) == 48, "IpCamAdvancedPictureBlock is twelve words");
+QUORSETTING_ASSERT(sizeof(IpCamExposureBlock) == 72, "IpCamExposureBlock is 18 words");
+QUORSETTING_ASSERT(offsetof(IpCamExposureBlock, customArea) == 32, "the customised area lies at word 8");
+QUORSETTING_ASSERT(sizeof(IpCamThreeWordBlock) == 12, "IpCamThreeWordBlock is three words");
+QUORSETTING_ASSERT(sizeof(IpCamFocusZoomBlock) == 272, "IpCamFocusZoomBlock is four words and a text");
+QUORSETTING_ASSERT(offsetof(IpCamFocusZoomBlock, k26t139) == 16, "the focus text lies at 16");
+QUORSETTING_ASSERT(sizeof(IpCamRoiBlock) == 416, "IpCamRoiBlock is 104 words");
+QUORSETTING_ASSERT(sizeof(IpCamRoiRegion) == 80, "a region of interest is 20 words");
+QUORSETTING_ASSERT(sizeof(IpCamSmartStreamBlock) == 848, "IpCamSmartStreamBlock is 212 words");
+QUORSETTING_ASSERT(sizeof(IpCamSmartStreamRegion) == 56, "a smart stream region is 14 words");
+QUORSETTING_ASSERT(sizeof(IpCamPrivacyMaskBlock) == 248, "IpCamPrivacyMaskBlock is 62 words");
+QUORSETTING_ASSERT(sizeof(IpCamPrivacyMask) == 48, "a privacy mask is 12 words");
+QUORSETTING_ASSERT(sizeof(IpCamMotionDetectionBlock) == 288, "IpCamMotionDetectionBlock is 72 words");
+QUORSETTING_ASSERT(sizeof(IpCamMotionRegion) == 56, "a motion region is 14 words");
+QUORSETTING_ASSERT(sizeof(IvaCrossLineBlock) == 1176, "IvaCrossLineBlock is 294 words");
+QUORSETTING_ASSERT(offsetof(IvaCrossLineBlock, k164) == 56, "the line texts lie at word 14");
+QUORSETTING_ASSERT(offsetof(IvaCrossLineBlock, lineNumbers) == 1088, "the line numbers lie at word 272");
+QUORSETTING_ASSERT(sizeof(IvaMissingObjectBlock) == 64, "IvaMissingObjectBlock is 16 words");
+QUORSETTING_ASSERT(sizeof(IvaSuspiciousObjectBlock) == 104, "IvaSuspiciousObjectBlock is 26 words");
+QUORSETTING_ASSERT(sizeof(IvaSettingRecord) == 1360, "IvaSettingRecord is 340 words");
+QUORSETTING_ASSERT(offsetof(IvaSettingRecord, crossLine) == 8, "the cross-line block lies at word 2");
+QUORSETTING_ASSERT(offsetof(IvaSettingRecord, tampering) == 1184, "the tampering block lies at word 296");
+QUORSETTING_ASSERT(offsetof(IvaSettingRecord, missingObject) == 1192, "the missing object lies at word 298");
+QUORSETTING_ASSERT(offsetof(IvaSettingRecord, suspiciousObject) == 1256,
+                   "the suspicious object lies at word 314");
+#undef QUORSETTING_ASSERT
+
 #ifdef __cplusplus
 }
 #endif

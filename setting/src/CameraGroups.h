@@ -55,4 +55,13 @@ inline constexpr auto kCameraReadMembers =
     joined(kCameraWriteMembers,
            std::array<GroupMember, 1>{{{2100002, offsetof(CameraSettingRecord, general)}}});
 
+// The video analytics record, written whole by one action.
+inline constexpr std::array<GroupMember, 5> kIvaMembers{{
+    {2140001, offsetof(IvaSettingRecord, selection)},
+    {2140002, offsetof(IvaSettingRecord, crossLine)},
+    {2140003, offsetof(IvaSettingRecord, tampering)},
+    {2140004, offsetof(IvaSettingRecord, missingObject)},
+    {2140005, offsetof(IvaSettingRecord, suspiciousObject)},
+}};
+
 } // namespace quorsetting::cameragroups

@@ -97,7 +97,7 @@ std::string keyOf(const SettingField& field, int32_t row) {
 // One row of a field, as a field of its own (its key is the caller's to set).
 SettingField rowOf(const SettingField& field, int32_t row) {
     SettingField one = field;
-    one.offset += static_cast<size_t>(row) * field.width;
+    one.offset += static_cast<size_t>(row) * (field.stride != 0 ? field.stride : field.width);
     return one;
 }
 
@@ -376,6 +376,8 @@ bool isForField(const SettingField& field, const SettingItem& item) {
         return false;
     if ((field.flags & kIndexRequired) != 0 && !keyNumber(item.key, "index="))
         return false;
+    if ((field.flags & kUnitOneRequired) != 0 && keyNumber(item.key, "unit=") != kDigitCellUnit)
+        return false;
     return keyMatches(field.key, item.key);
 }
 
@@ -403,7 +405,8 @@ int FieldTable::check(const void* record) const {
             (field.form == ValueForm::DigitList && !isSendableDigitList(field, record)))
             return KYVCODE_E_INVALID_PARAMETER;
     for (const SettingField& field : fields_)
-        if (field.rowCountOffset != kEveryRow && wordAt(record, field.rowCountOffset) < 0)
+        if (field.rowCountOffset != kEveryRow && wordAt(record, field.rowCountOffset) < 0 &&
+            (field.flags & kNegativeCountSendsNone) == 0)
             return 0;
     for (const SettingField& field : fields_)
         if (field.form == ValueForm::Record)

@@ -64,6 +64,10 @@ enum FieldFlag : unsigned {
     kAllDigits = 8,
     // A cell list count above the cells there are is cut to them rather than refused.
     kCountCutToRoom = 16,
+    // A reply item is for this field only when its key holds unit=1.
+    kUnitOneRequired = 32,
+    // A negative count word sends no rows rather than refusing the write.
+    kNegativeCountSendsNone = 64,
 };
 
 // No count word: a repeated field sends all its rows.
@@ -111,6 +115,8 @@ struct SettingField {
     // The count word (byte position in the record) of the rows a write sends, cut to the rows; a negative
     // count refuses the write with 0.
     size_t rowCountOffset = kEveryRow;
+    // Bytes from one row to the next, where rows lie inside entries of a larger size; 0: `width`.
+    size_t stride = 0;
 };
 
 // An integer field and a text field of the given width.
@@ -138,6 +144,12 @@ constexpr SettingField recordField(const RecordCodec& codec) {
 constexpr SettingField countedRows(SettingField field, int32_t rows, size_t countOffset) {
     field.rows = rows;
     field.rowCountOffset = countOffset;
+    return field;
+}
+
+// A repeated field whose rows lie `stride` bytes apart, one in each entry of an array.
+constexpr SettingField strided(SettingField field, size_t stride) {
+    field.stride = stride;
     return field;
 }
 

@@ -116,10 +116,10 @@ constexpr SettingAction blockQuery(int32_t code, Needs needs, int32_t subCode, R
             Record::None, Reply::Block, target, block};
 }
 
-// An IP-camera block query: a selector from `out`, the reply into `out`.
+// An IP-camera block query under the block's setting id: a selector from `out`, the reply into `out`.
 constexpr SettingAction cameraQuery(int32_t code, int32_t subCode, int32_t block, SelectorPair selector,
                                     Items items = Items::Selector) {
-    return {code,  Shape::Query, Needs::InOut, subCode,     0,     true,
+    return {code,  Shape::Query, Needs::InOut, subCode,     block, true,
             items, Record::Out,  Reply::Block, Record::Out, block, selector};
 }
 
@@ -128,7 +128,7 @@ constexpr SettingAction cameraPairQuery(int32_t code, int32_t subCode, int32_t b
 }
 
 constexpr SettingAction cameraWrite(int32_t code, int32_t subCode, int32_t block) {
-    return blockWrite(code, Needs::InOut, subCode, 0, block, Record::Out, true);
+    return blockWrite(code, Needs::InOut, subCode, block, block, Record::Out, true);
 }
 
 // Family records of actions that write or read no setting of their own are looked up under these ids.

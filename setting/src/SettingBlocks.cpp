@@ -14,8 +14,12 @@
 #include "CameraImageRecords.h"
 #include "CameraRecords.h"
 #include "CameraScheduleRecords.h"
+#include "IpCameraAdvancedRecords.h"
+#include "IvaRecords.h"
 #include "NetworkRecords.h"
 #include "PosAndAlarmIoRecords.h"
+#include "PtzGroups.h"
+#include "PtzRecords.h"
 #include "QuorSetting.h"
 #include "SettingEntries.h"
 #include "StorageRecords.h"
@@ -133,9 +137,38 @@ constexpr BlockEntry kCameraBlocks[] = {
     {2122002, &kCameraIoNameTable},
     {2130001, &kCameraEventTimesTable},
     {2130002, &kCameraRecordTriggerTable},
+    {2120005, &kIpCamTwoWordTable},
+    {2120006, &kIpCamWhiteBalanceTable},
+    {2120007, &kIpCamColourTable},
+    {2120008, &kIpCamAdvancedPictureTable},
+    {2120009, &kIpCamExposureTable},
+    {2120010, &kIpCamThreeWordTable},
+    {2120011, &kIpCamFocusZoomTable},
+    {2120012, &kIpCamRoiTable},
+    {2120013, &kIpCamSmartStreamTable},
+    {2120014, &kIpCamPrivacyMaskTable},
+    {2120015, &kIpCamMotionDetectionTable},
+    {2140001, &kIvaSelectionTable},
+    {2140002, &kIvaCrossLineTable},
+    {2140003, &kIvaTamperingTable},
+    {2140004, &kIvaMissingObjectTable},
+    {2140005, &kIvaSuspiciousObjectTable},
     {-85, &kCameraThreeValueListTable},
     {-86, &kCameraFourStatusWordsTable},
     {-87, &kCameraStatusListTable},
+};
+
+// The PTZ family's blocks; an analog camera's id and an IP camera's share the block's description.
+constexpr BlockEntry kPtzBlocks[] = {
+    {5100001, &kPtzEnabledTable},
+    {5200001, &kPtzEnabledTable},
+    {5100002, &kPtzConnectionTable},
+    {5100003, &kPtzPresetTable},
+    {5200002, &kPtzPresetTable},
+    {5100004, &kPtzAutoPanTable},
+    {5200003, &kPtzAutoPanTable},
+    {5100005, &kPtzSpeedTable},
+    {5200004, &kPtzSpeedTable},
 };
 
 struct GroupEntry {
@@ -218,6 +251,9 @@ constexpr GroupEntry kGroups[] = {
     {2121000, cameragroups::kSensorListMembers},
     {2122000, cameragroups::kRelayListMembers},
     {2130000, cameragroups::kScheduleMembers},
+    {2140000, cameragroups::kIvaMembers},
+    {5100000, ptzgroups::kAnalogMembers},
+    {5200000, ptzgroups::kIpMembers},
 };
 
 const void* blockOf(const void* record, size_t offset) {
@@ -243,7 +279,7 @@ void* entryBlock(void* list, const GroupMember& member, int32_t index) {
 const FieldTable* fieldTableOf(int32_t id) {
     for (std::span<const BlockEntry> blocks :
          {std::span<const BlockEntry>(kBlocks), std::span<const BlockEntry>(kAlarmBlocks),
-          std::span<const BlockEntry>(kCameraBlocks)}) {
+          std::span<const BlockEntry>(kCameraBlocks), std::span<const BlockEntry>(kPtzBlocks)}) {
         const auto found = std::find_if(blocks.begin(), blocks.end(),
                                         [id](const BlockEntry& entry) { return entry.id == id; });
         if (found != blocks.end())

@@ -53,30 +53,6 @@ std::vector<CameraSettingRecord> freshCameras(size_t count) {
     return cameras;
 }
 
-// "group/uid" of every Request of a body, blank-separated.
-std::string requestsOf(const std::string& body) {
-    const int count = std::stoi(xpath(body, "count(/Action/Request)"));
-    std::string requests;
-    for (int i = 1; i <= count; ++i) {
-        const std::string request = "/Action/Request[" + std::to_string(i) + "]";
-        requests += xpath(body, "concat(" + request + "/@group, \"/\", " + request + "/@uid)") + " ";
-    }
-    return requests;
-}
-
-// "name:type:index:text" of every Item of a body, blank-separated.
-std::string itemsOf(const std::string& body) {
-    const int count = std::stoi(xpath(body, "count(//Item)"));
-    std::string items;
-    for (int i = 1; i <= count; ++i) {
-        const std::string item = "(//Item)[" + std::to_string(i) + "]";
-        items += xpath(body, "concat(" + item + "/@name, \":\", " + item + "/@type, \":\", " + item +
-                                 "/@index, \":\", " + item + ")") +
-                 " ";
-    }
-    return items;
-}
-
 class CameraRecordsTest : public SettingLibraryTest {
 protected:
     bool listed(const std::string& line) {

@@ -52,8 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"getNullRecord", false, kBackupSchedule, true, KYVCODE_E_INVALID_PARAMETER},
                       ResultCase{"setNullRecord", true, kBackupSchedule, true, 0},
                       ResultCase{"setReadOnlyId", true, 1000001, false, KYVCODE_E_INVALID_PARAMETER},
-                      ResultCase{"getFamilyNotServedYet", false, 5100001, false, KYVCODE_E_INVALID_PARAMETER},
-                      ResultCase{"setFamilyNotServedYet", true, 5200000, false, KYVCODE_E_INVALID_PARAMETER},
                       ResultCase{"setRecordSchedulesWithoutRecords", true, 6000001, false,
                                  KYVCODE_E_INVALID_PARAMETER}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });

@@ -92,8 +92,7 @@ TEST_F(SettingActionTest, CodesWithoutAnActionSendNothing) {
     for (int code : {1, 3, 54, 81, 90, 114, 186, 200, -5})
         EXPECT_EQ(0, kyvControlSettingAction(settings(), code, &record, &record)) << code;
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 2, &record, nullptr));
-    // Actions whose record needs a family description not yet served, and missing records.
-    EXPECT_EQ(0, kyvControlSettingAction(settings(), 160, &record, &record));
+    // Missing records.
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 78, nullptr, nullptr));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 96, nullptr, nullptr));
     EXPECT_EQ(0, kyvControlSettingAction(settings(), 95, &record, nullptr));

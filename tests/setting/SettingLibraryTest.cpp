@@ -96,6 +96,30 @@ std::string xpath(const std::string& body, const std::string& expression) {
     return value;
 }
 
+// "group/uid" of every Request of a body, blank-separated.
+std::string requestsOf(const std::string& body) {
+    const int count = std::stoi(xpath(body, "count(/Action/Request)"));
+    std::string requests;
+    for (int i = 1; i <= count; ++i) {
+        const std::string request = "/Action/Request[" + std::to_string(i) + "]";
+        requests += xpath(body, "concat(" + request + "/@group, \"/\", " + request + "/@uid)") + " ";
+    }
+    return requests;
+}
+
+// "name:type:index:text" of every Item of a body, blank-separated.
+std::string itemsOf(const std::string& body) {
+    const int count = std::stoi(xpath(body, "count(//Item)"));
+    std::string items;
+    for (int i = 1; i <= count; ++i) {
+        const std::string item = "(//Item)[" + std::to_string(i) + "]";
+        items += xpath(body, "concat(" + item + "/@name, \":\", " + item + "/@type, \":\", " + item +
+                                 "/@index, \":\", " + item + ")") +
+                 " ";
+    }
+    return items;
+}
+
 std::string decodeRecord(const void* record, size_t size, const std::string& expression) {
     const testsupport::ScratchFolder scratch;
     const std::string data = scratch.write("record.bin", std::string(static_cast<const char*>(record), size));

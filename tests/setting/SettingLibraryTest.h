@@ -50,6 +50,10 @@ private:
 // xmllint as the oracle of a request body: the value of an XPath expression (well-formedness:
 // testsupport::isWellFormedXml).
 std::string xpath(const std::string& body, const std::string& expression);
+// "group/uid" of every Request of a body, blank-separated.
+std::string requestsOf(const std::string& body);
+// "name:type:index:text" of every Item of a body, blank-separated.
+std::string itemsOf(const std::string& body);
 // Python's struct module as the oracle of a record's layout: the record's bytes go to a file, `expression`
 // is printed with `d` bound to them and `struct` imported.
 std::string decodeRecord(const void* record, size_t size, const std::string& expression);

@@ -38,6 +38,14 @@ struct PathFaults {
     bool malformedStatusLine = false;
 };
 
+// An event in the recorder's day indexes: an entry of `key` for the camera, [begin, end) in seconds.
+struct RecordedEvent {
+    uint32_t key = 0;
+    int camera = 0;
+    long long begin = 0;
+    long long end = 0;
+};
+
 // How a camera's live video is coded.
 enum class VideoCodec { Mjpeg, H264, Mpeg4 };
 
@@ -89,6 +97,8 @@ struct EmulatorOptions {
     std::map<int, std::vector<std::pair<long long, long long>>> recordingGaps;
     // At most this many GOP lines per GOP list (0: no cap).
     int gopsPerList = 0;
+    // Events of the day indexes, besides the recordings.
+    std::vector<RecordedEvent> events;
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
     std::vector<SettingRecord> settings;
     std::vector<SettingRecord> ptzSettings;

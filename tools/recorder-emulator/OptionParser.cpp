@@ -41,6 +41,7 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--recording-start",
                                              "--recording-gap",
                                              "--gops-per-list",
+                                             "--event",
                                              "--upnp-address",
                                              "--upnp-description"};
 
@@ -219,6 +220,21 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
   GET /Quor/PB/K/<start>/<end>/...   the GOP (G: its frames) or key frame (K) as one plain
                                      reply of records: "06TR", 8 bytes, the record's length
                                      (uint32), 16 bytes, then the frame as in a segment part
+  --event KEY,CAMERA,BEGIN,END
+                            an entry of KEY in CAMERA's day index from BEGIN to END (repeatable)
+  GET /Quor/PB/S/B/E/C.S.m3u8        index list (named by the media list): one line per day of
+                                     the period, "/Quor/PB/S/DAY/<day start>/C.S.idx"
+  GET /Quor/PB/S/DAY/<day>/C.S.idx   the day's index (little-endian): a header of 16 bytes (24
+                                     with "OS=64" in --webfile) starting with the day start, 24
+                                     hour blocks (hour, offset, 0, count), then 8-byte entries
+                                     (key, begin and end as uint16 seconds from the hour): key 1
+                                     for each run of recording within an hour, then the --event
+                                     entries of the hour they begin in
+  POST RecordedMedia                 Action 17, Request 53 [uid camera], Item 120 data type,
+                                     Item 28 time: answered by Item 26 unit 1 with number = days
+                                     + 1 and a digit per day of the time's month (1: recorded),
+                                     or (see /emulator/recorded-media) number 24 and a digit per
+                                     hour of its day
 
 Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
@@ -314,6 +330,10 @@ Control requests (never recorded, no authorization):
   POST /emulator/backup?[size=N][&unit=N][&range=0|1]
                                     the period query's size and progress unit, and whether a
                                     "Range" request is answered with a "Range" line (default 1)
+  POST /emulator/recorded-media[?slots=day|month]
+                                    "RecordedMedia" answers per hour of a day or per day of a
+                                    month; a body given is the answer itself from then on (an
+                                    empty one: answers from the recordings again); 200 "stored"
   GET  /emulator/state              200, lines "streams N", "sessions N", "heartbeats N"
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far), "segments N" (segments
@@ -473,6 +493,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         (name == "--setting" ? options_.settings : options_.ptzSettings).push_back(std::move(*record));
         return true;
     }
+    if (name == "--event")
+        return applyEvent(value);
     if (name == "--recording-start" || name == "--recording-gap" || name == "--gops-per-list")
         return applyRecordingOption(name, value);
     if (name == "--record") {
@@ -536,6 +558,18 @@ bool OptionParser::applyRecordingOption(const std::string& name, const std::stri
         !parseNumber<long long>(toText, to, 0, 1LL << 40) || to <= from)
         return fail("bad --recording-gap " + value + " (CAMERA=FROM-TO)");
     options_.recordingGaps[camera].emplace_back(from, to);
+    return true;
+}
+
+bool OptionParser::applyEvent(const std::string& value) {
+    RecordedEvent event;
+    std::string key, rest, camera, times, begin, end;
+    if (!splitAt(value, ',', key, rest) || !splitAt(rest, ',', camera, times) || !splitAt(times, ',', begin, end) ||
+        !parseNumber<uint32_t>(key, event.key, 0, UINT32_MAX) || !parseNumber(camera, event.camera, 0, kMaxCameras - 1) ||
+        !parseNumber<long long>(begin, event.begin, 0, 1LL << 40) ||
+        !parseNumber<long long>(end, event.end, event.begin, 1LL << 40))
+        return fail("bad --event " + value + " (KEY,CAMERA,BEGIN,END)");
+    options_.events.push_back(event);
     return true;
 }
 

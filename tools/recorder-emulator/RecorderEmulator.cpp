@@ -14,6 +14,7 @@ RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
       controlRoutes_(streams_, state_, recorder_, mediaRoutes_, recordingRoutes_), settingRoutes_(options, state_),
       searchRoutes_(state_, streams_), toolRoutes_(options.tool, state_, streams_),
       twoWayAudioRoutes_(options.tool, state_), backupRoutes_(state_),
+      eventIndexRoutes_(options, state_, recordingRoutes_), recordedMediaRoutes_(options, state_, recordingRoutes_),
       server_(routes_, options.faults, recorder_, stopper_) {
     deviceRoutes_.install(routes_);
     mediaRoutes_.install(routes_);
@@ -24,6 +25,8 @@ RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     toolRoutes_.install(routes_);
     twoWayAudioRoutes_.install(routes_);
     backupRoutes_.install(routes_);
+    eventIndexRoutes_.install(routes_);
+    recordedMediaRoutes_.install(routes_);
 }
 
 int RecorderEmulator::run() {

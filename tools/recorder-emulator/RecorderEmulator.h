@@ -6,9 +6,11 @@
 #include "DeviceRoutes.h"
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
+#include "EventIndexRoutes.h"
 #include "HttpServer.h"
 #include "MediaRoutes.h"
 #include "NotifyStreamRegistry.h"
+#include "RecordedMediaRoutes.h"
 #include "RecordingRoutes.h"
 #include "RequestRecorder.h"
 #include "RouteTable.h"
@@ -50,6 +52,8 @@ private:
     ToolRoutes toolRoutes_;
     TwoWayAudioRoutes twoWayAudioRoutes_;
     BackupRoutes backupRoutes_;
+    EventIndexRoutes eventIndexRoutes_;
+    RecordedMediaRoutes recordedMediaRoutes_;
     HttpServer server_;
     UpnpPublisher upnp_;
 };

@@ -79,7 +79,8 @@ void RecordingRoutes::list(Exchange& exchange, const RecordingPath& path) {
     const std::string name = path.beginText + "/" + path.endText + "/" + std::to_string(path.camera) + "." +
                              std::to_string(path.secondary) + ".m3u8";
     const std::string body = "#EXTM3U\r\n#EXT-X-STREAM-INF:PROGRAM-ID=1\r\n/Quor/PB/G/" + name +
-                             "\r\n#EXT-X-STREAM-INF:PROGRAM-ID=2\r\n/Quor/PB/K/" + name + "\r\n";
+                             "\r\n#EXT-X-STREAM-INF:PROGRAM-ID=2\r\n/Quor/PB/K/" + name +
+                             "\r\n#EXT-X-STREAM-INF:PROGRAM-ID=3\r\n/Quor/PB/S/" + name + "\r\n";
     exchange.respond(HttpResponse(200).body(body, kPlaylistType));
 }
 

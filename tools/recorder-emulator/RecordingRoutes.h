@@ -27,6 +27,7 @@ public:
     void start();
 
     long gopsServed() const { return gopsServed_.load(); }
+    long long recordingStart() const { return recordingStart_.load(); }
     // The "/emulator/state" lines of the recorded-media connections per camera.
     std::string stateLines() const { return connections_.stateLines(options_.cameras); }
 

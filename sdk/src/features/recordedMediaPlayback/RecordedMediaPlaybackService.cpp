@@ -11,6 +11,7 @@
 #include "RecordedMediaPlaybackStreamContext.h"
 #include "SdkLog.h"
 #include "Utility.h"
+#include "features/recordedMediaInfo/RecordedMediaInfoPacket.h"
 #include "generic/http_Socket/HttpConnection.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
 
@@ -58,13 +59,16 @@ int RecordedMediaPlaybackService::closeService() {
         MediaControlThread::release();
         RecordedMediaCallBackThread::release();
     }
+    search_.closeAndWait();
     return KYVCODE_S_OKAY;
 }
 
 int RecordedMediaPlaybackService::postEvent(int32_t event, void* data, int32_t code) {
-    if (event != KYVCODE_M_NETWORK_ERROR)
-        return 0;
-    return Service::postEvent(event, data, code);
+    const KyvEventSearchCallback callback = search_.callback();
+    const intptr_t result = callback != nullptr ? callback(event, reinterpret_cast<intptr_t>(data), code) : 0;
+    if (event == KYVCODE_M_NETWORK_ERROR && getMessageHandler() != nullptr)
+        return Service::postEvent(event, data, code);
+    return static_cast<int>(result);
 }
 
 int RecordedMediaPlaybackService::connectionCount() const {
@@ -123,6 +127,22 @@ int RecordedMediaPlaybackService::control(int32_t option, intptr_t parameter1, i
         break;
     case KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_QUALITY_MODE:
         result = setQualityMode(reinterpret_cast<const KyvPlaybackInfo*>(parameter1));
+        break;
+    case KYVOPT_RECORDED_MEDIA_GET_MONTH_STATUS:
+    case KYVOPT_RECORDED_MEDIA_GET_DAY_STATUS:
+        result = recordStatus(option, reinterpret_cast<KyvRecordStatusInfo*>(parameter1));
+        break;
+    case KYVOPT_RECORDED_MEDIA_SET_SEARCH_CALL_BACK:
+        search_.setCallback(reinterpret_cast<KyvEventSearchCallback>(parameter1));
+        break;
+    case KYVOPT_RECORDED_MEDIA_START_SEARCH:
+        result = search_.start(reinterpret_cast<const KyvEventSearchInfo*>(parameter1));
+        break;
+    case KYVOPT_RECORDED_MEDIA_GET_SEARCH_RESULT:
+        result = search_.sort(reinterpret_cast<const KyvEventSearchInfo*>(parameter1));
+        break;
+    case KYVOPT_RECORDED_MEDIA_STOP_SEARCH:
+        result = search_.stop();
         break;
     case KYVOPT_SET_USER_DEFINED_DATA:
     case KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY:
@@ -348,6 +368,13 @@ int RecordedMediaPlaybackService::cancelSnapshot() {
     if (snapshotStream_ != nullptr)
         snapshotStream_->cancelSnapshot();
     return KYVCODE_S_OKAY;
+}
+
+int RecordedMediaPlaybackService::recordStatus(int32_t option, KyvRecordStatusInfo* record) {
+    if (record == nullptr)
+        return KYVCODE_E_INVALID_PARAMETER;
+    RecordedMediaInfoPacket packet(*this);
+    return packet.sendCommand(option, record, 0);
 }
 
 } // namespace Quor

@@ -8,6 +8,7 @@
 
 #include "QuorSDK.h"
 #include "Service.h"
+#include "features/eventSearch/EventSearch.h"
 
 namespace Quor {
 
@@ -17,7 +18,8 @@ class RecordedMediaPlaybackStreamContext;
 struct DeviceInfo;
 
 // Recorded-media playback (service type 2): opens and closes playback streams, one per camera, forwards the
-// playback controls to the stream they name and runs synchronous snapshots. A stream handle is the address
+// playback controls to the stream they name, runs synchronous snapshots, asks for the recording status of a
+// month or day and runs the event search over the recorder's day index. A stream handle is the address
 // of its stream and counts only while this service holds the stream open. Opening takes references on the
 // process's media control and playback callback threads, closing gives them back.
 class RecordedMediaPlaybackService : public Service {
@@ -30,7 +32,7 @@ public:
     int openService() override;
     // Closes the streams still open, then lets go of the shared threads.
     int closeService() override;
-    // Only the disconnect event reaches the message handler.
+    // Every event reaches the search callback; only the disconnect event reaches the message handler.
     int postEvent(int32_t event, void* data, int32_t code) override;
     int control(int32_t option, intptr_t parameter1, intptr_t parameter2) override;
     // One counter for the whole process: every playback service's media connections count in it.
@@ -56,6 +58,7 @@ private:
     void setSnapshotStream(Stream* stream);
     int streamControl(int32_t option, Stream& stream, intptr_t parameter2);
     int setQualityMode(const KyvPlaybackInfo* record);
+    int recordStatus(int32_t option, KyvRecordStatusInfo* record);
 
     // The open stream of this service behind a handle, or null; never reads through the handle.
     Stream* find(KyvHandle handle) const;
@@ -74,6 +77,7 @@ private:
     std::mutex snapshotLock_;
     bool snapshotBusy_ = false;
     bool holdsThreads_ = false;
+    eventsearch::EventSearch search_{*this};
 };
 
 } // namespace Quor

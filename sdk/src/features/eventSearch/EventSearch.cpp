@@ -1,0 +1,132 @@
+#include "EventSearch.h"
+
+#include <memory>
+#include <new>
+
+#include "DayIndexSorter.h"
+#include "Device.h"
+#include "KyvCode.h"
+#include "Service.h"
+#include "SnapshotWork1.h"
+#include "ThreadPool.h"
+
+namespace Quor::eventsearch {
+
+namespace {
+
+bool isComplete(const KyvEventSearchInfo* request) {
+    return request != nullptr && request->indexBuffer != nullptr && request->indexBuffer->buffer != nullptr &&
+           request->windowCount > 0 && request->windows != nullptr;
+}
+
+} // namespace
+
+EventSearch::EventSearch(Service& service) : service_(service) {}
+
+Device& EventSearch::device() const {
+    return service_.getDevice();
+}
+
+int EventSearch::start(const KyvEventSearchInfo* request) {
+    if (!isComplete(request)) {
+        post(KYVCODE_E_INVALID_PARAMETER);
+        return KYVCODE_E_INVALID_PARAMETER;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != kIdle)
+            return KYVCODE_E_COMMAND_BUSY;
+        state_ = kRunning;
+        request_ = *request;
+        ++generation_;
+        // Held until the first job counts itself, so that jobs left from an earlier fetch that end meanwhile
+        // cannot set this one idle; released below, which also settles a fetch that never got a job.
+        ++jobs_;
+    }
+    std::unique_ptr<SnapshotWork1> work(new (std::nothrow) SnapshotWork1(*this, generation()));
+    const int result = work ? KYVCODE_S_OKAY : KYVCODE_E_OUT_OF_MEMORY;
+    if (work)
+        ThreadPool::instance().addWork(std::move(work));
+    else
+        finish(generation(), result);
+    releaseJob();
+    return result;
+}
+
+int EventSearch::stop() {
+    std::lock_guard lock(mutex_);
+    if (state_ != kRunning)
+        return KYVCODE_E_COMMAND_NOT_STARTED;
+    state_ = kStopping;
+    return KYVCODE_S_OKAY;
+}
+
+int EventSearch::sort(const KyvEventSearchInfo* request) const {
+    if (request == nullptr || request->indexBuffer == nullptr || request->indexBuffer->buffer == nullptr ||
+        (request->windowCount > 0 && request->windows == nullptr))
+        return KYVCODE_E_INVALID_PARAMETER;
+    return DayIndexSorter::sort(*request, device().getDeviceInfo().is64BitServer);
+}
+
+void EventSearch::closeAndWait() {
+    std::unique_lock lock(mutex_);
+    // Jobs left over after a delivered index stop too: the service is about to go.
+    if (state_ != kIdle || jobs_ > 0)
+        state_ = kStopping;
+    idle_.wait(lock, [this] { return jobs_ == 0; });
+}
+
+bool EventSearch::isStopping(uint32_t generation) const {
+    std::lock_guard lock(mutex_);
+    return state_ == kStopping || generation != generation_.load();
+}
+
+bool EventSearch::indexBuffer(uint32_t generation, KyvEventSearchBuffer& buffer) const {
+    std::lock_guard lock(mutex_);
+    if (state_ == kStopping || generation != generation_.load())
+        return false;
+    buffer = *request_.indexBuffer;
+    return true;
+}
+
+void EventSearch::finish(uint32_t generation, int32_t code) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != kRunning || generation != generation_.load())
+            return;
+        state_ = kStopping;
+    }
+    post(code);
+}
+
+void EventSearch::deliver(uint32_t generation) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != kRunning || generation != generation_.load())
+            return;
+        state_ = kIdle;
+    }
+    post(1);
+}
+
+void EventSearch::addJob() {
+    std::lock_guard lock(mutex_);
+    ++jobs_;
+}
+
+void EventSearch::releaseJob() {
+    std::lock_guard lock(mutex_);
+    if (--jobs_ > 0)
+        return;
+    state_ = kIdle;
+    idle_.notify_all();
+}
+
+void EventSearch::post(int32_t event) {
+    // The user value is pointer-sized: it goes to the callback directly, not through the 32-bit event code.
+    const KyvEventSearchCallback callback = callback_.load();
+    if (callback != nullptr)
+        callback(event, reinterpret_cast<intptr_t>(&request_), reinterpret_cast<intptr_t>(request_.userData));
+}
+
+} // namespace Quor::eventsearch

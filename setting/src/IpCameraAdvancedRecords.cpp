@@ -1,0 +1,159 @@
+#include "IpCameraAdvancedRecords.h"
+
+#include <cstddef>
+
+#include "QuorSetting.h"
+
+namespace quorsetting {
+
+namespace {
+
+constexpr SettingField kTwoWordFields[] = {
+    selectorField(),
+    numberField(38, "type=119", offsetof(IpCamTwoWordBlock, k38t119)),
+};
+
+using WhiteBalance = IpCamWhiteBalanceBlock;
+constexpr SettingField kWhiteBalanceFields[] = {
+    selectorField(),
+    numberField(65, "type=123", offsetof(WhiteBalance, whiteBalanceMode)),
+    numberField(151, "type=121", offsetof(WhiteBalance, redGain)),
+    numberField(151, "type=120", offsetof(WhiteBalance, blueGain)),
+};
+
+using Colour = IpCamColourBlock;
+constexpr SettingField kColourFields[] = {
+    selectorField(),
+    numberField(65, "type=15", offsetof(Colour, colourMode)),
+    numberField(38, "type=122", offsetof(Colour, nightBlackWhite)),
+};
+
+using Picture = IpCamAdvancedPictureBlock;
+constexpr SettingField kAdvancedPictureFields[] = {
+    selectorField(),
+    numberField(65, "type=125", offsetof(Picture, flickerFrequency)),
+    numberField(154, "type=113", offsetof(Picture, wideDynamicRange)),
+    numberField(161, "type=113", offsetof(Picture, aeProfile)),
+    numberField(152, "type=113", offsetof(Picture, denoise)),
+    numberField(102, "", offsetof(Picture, denoiseSensitivity)),
+    numberField(153, "type=113", offsetof(Picture, irCutFilter)),
+    numberField(160, "type=80", offsetof(Picture, nightStart)),
+    numberField(160, "type=25", offsetof(Picture, nightEnd)),
+    numberField(38, "type=133", offsetof(Picture, flip)),
+    numberField(38, "type=134", offsetof(Picture, mirror)),
+    numberField(89, "type=113", offsetof(Picture, nightModePriority)),
+};
+
+using Exposure = IpCamExposureBlock;
+constexpr SettingField kExposureFields[] = {
+    selectorField(),
+    numberField(65, "type=126", offsetof(Exposure, exposureArea)),
+    numberField(65, "type=127", offsetof(Exposure, exposureMode)),
+    numberField(155, "type=127", offsetof(Exposure, exposureLevel)),
+    numberField(62, "type=128", offsetof(Exposure, maximumShutter)),
+    numberField(151, "", offsetof(Exposure, gainControl)),
+    numberField(156, "type=125", offsetof(Exposure, k156t125)),
+    fiveNumbers(97, "type=127 unit=4", offsetof(Exposure, customArea)),
+};
+
+using ThreeWords = IpCamThreeWordBlock;
+constexpr SettingField kThreeWordFields[] = {
+    selectorField(),
+    numberField(38, "type=137", offsetof(ThreeWords, k38t137)),
+    numberField(38, "type=138", offsetof(ThreeWords, k38t138)),
+};
+
+using FocusZoom = IpCamFocusZoomBlock;
+constexpr SettingField kFocusZoomFields[] = {
+    selectorField(),
+    numberField(121, "type=136", offsetof(FocusZoom, k121t136)),
+    numberField(162, "type=140", offsetof(FocusZoom, k162t140)),
+    numberField(162, "type=141", offsetof(FocusZoom, k162t141)),
+    textField(26, "type=139", offsetof(FocusZoom, k26t139), sizeof FocusZoom::k26t139),
+};
+
+// Region rows: every field of a region for each region in turn, as many regions as the count names.
+using Roi = IpCamRoiBlock;
+using RoiRegion = IpCamRoiRegion;
+constexpr int32_t kRoiRegions = 5;
+constexpr SettingField roiRows(SettingField field) {
+    field.offset += offsetof(Roi, regions);
+    return entryRows(field, kRoiRegions, sizeof(RoiRegion), offsetof(Roi, regionCount));
+}
+
+constexpr SettingField kRoiFields[] = {
+    selectorField(),
+    numberField(127, "", offsetof(Roi, k127)),
+    numberField(137, "type=113", offsetof(Roi, k137t113)),
+    numberField(65, "type=113", offsetof(Roi, regionCount)),
+    roiRows(numberField(121, "", offsetof(RoiRegion, k121))),
+    roiRows(numberField(98, "", offsetof(RoiRegion, k98))),
+    roiRows(textField(20, "", offsetof(RoiRegion, name), sizeof RoiRegion::name)),
+    roiRows(fiveNumbers(97, "type=129 unit=4", offsetof(RoiRegion, area))),
+};
+
+using SmartStream = IpCamSmartStreamBlock;
+using SmartRegion = IpCamSmartStreamRegion;
+constexpr int32_t kSmartStreamRegions = 15;
+constexpr SettingField smartStreamRows(SettingField field) {
+    field.offset += offsetof(SmartStream, regions);
+    return entryRows(field, kSmartStreamRegions, sizeof(SmartRegion), offsetof(SmartStream, regionCount));
+}
+
+constexpr SettingField kSmartStreamFields[] = {
+    selectorField(),
+    numberField(70, "type=82", offsetof(SmartStream, regionCount)),
+    smartStreamRows(numberField(121, "", offsetof(SmartRegion, k121))),
+    smartStreamRows(numberField(38, "type=82", offsetof(SmartRegion, regionOn))),
+    smartStreamRows(numberField(93, "", offsetof(SmartRegion, k93))),
+    smartStreamRows(fiveNumbers(97, "type=82 unit=4", offsetof(SmartRegion, area))),
+};
+
+using PrivacyMasks = IpCamPrivacyMaskBlock;
+using PrivacyMask = IpCamPrivacyMask;
+constexpr int32_t kPrivacyMasks = 5;
+constexpr SettingField maskRows(SettingField field) {
+    field.offset += offsetof(PrivacyMasks, masks);
+    return entryRows(field, kPrivacyMasks, sizeof(PrivacyMask), offsetof(PrivacyMasks, maskCount));
+}
+
+constexpr SettingField kPrivacyMaskFields[] = {
+    selectorField(),
+    numberField(70, "type=50", offsetof(PrivacyMasks, maskCount)),
+    maskRows(numberField(38, "type=50", offsetof(PrivacyMask, maskOn))),
+    maskRows(fiveNumbers(97, "type=50 unit=4", offsetof(PrivacyMask, area))),
+};
+
+using Motion = IpCamMotionDetectionBlock;
+using MotionRegion = IpCamMotionRegion;
+constexpr int32_t kMotionRegions = 5;
+constexpr SettingField motionRows(SettingField field) {
+    field.offset += offsetof(Motion, regions);
+    return entryRows(field, kMotionRegions, sizeof(MotionRegion), offsetof(Motion, regionCount));
+}
+
+constexpr SettingField kMotionDetectionFields[] = {
+    selectorField(),
+    numberField(70, "type=53", offsetof(Motion, regionCount)),
+    motionRows(numberField(38, "type=53", offsetof(MotionRegion, regionOn))),
+    motionRows(numberField(102, "", offsetof(MotionRegion, sensitivity))),
+    motionRows(numberField(157, "", offsetof(MotionRegion, percentage))),
+    motionRows(numberField(74, "type=53", offsetof(MotionRegion, motionLevel))),
+    motionRows(fiveNumbers(97, "type=53 unit=4", offsetof(MotionRegion, area))),
+};
+
+} // namespace
+
+extern const FieldTable kIpCamTwoWordTable{kTwoWordFields};
+extern const FieldTable kIpCamWhiteBalanceTable{kWhiteBalanceFields};
+extern const FieldTable kIpCamColourTable{kColourFields};
+extern const FieldTable kIpCamAdvancedPictureTable{kAdvancedPictureFields};
+extern const FieldTable kIpCamExposureTable{kExposureFields};
+extern const FieldTable kIpCamThreeWordTable{kThreeWordFields};
+extern const FieldTable kIpCamFocusZoomTable{kFocusZoomFields};
+extern const FieldTable kIpCamRoiTable{kRoiFields};
+extern const FieldTable kIpCamSmartStreamTable{kSmartStreamFields};
+extern const FieldTable kIpCamPrivacyMaskTable{kPrivacyMaskFields};
+extern const FieldTable kIpCamMotionDetectionTable{kMotionDetectionFields};
+
+} // namespace quorsetting

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MediaTest.h"
+#include "OptionParser.h"
+
+namespace {
+
+// 2025-01-10 00:00:00 UTC.
+constexpr long long kDay = 1736467200;
+
+uint32_t word(const std::string& bytes, size_t offset) {
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+uint16_t half(const std::string& bytes, size_t offset) {
+    uint16_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+struct IndexEntry {
+    uint32_t hour;
+    uint32_t key;
+    uint16_t begin;
+    uint16_t end;
+
+    bool operator==(const IndexEntry&) const = default;
+};
+
+// The entries of a day index, read through its hour table.
+std::vector<IndexEntry> entriesOf(const std::string& index, size_t headerSize) {
+    std::vector<IndexEntry> entries;
+    for (size_t hour = 0; hour < 24; ++hour) {
+        const size_t block = headerSize + hour * 16;
+        for (uint32_t i = 0; i < word(index, block + 12); ++i) {
+            const size_t at = word(index, block + 4) + i * 8;
+            entries.push_back({word(index, block), word(index, at), half(index, at + 4), half(index, at + 6)});
+        }
+    }
+    return entries;
+}
+
+std::string day(long long seconds) {
+    return "LINUX-" + std::to_string(seconds) + "-0";
+}
+
+class EventIndexTest : public MediaTest {
+protected:
+    void startRecording(const std::string& webFile) {
+        startWithSession({"--cameras", "4", "--webfile", webFile, "--recording-start", std::to_string(kDay + 10 * 3600 + 1800),
+                          "--recording-gap", "3=" + std::to_string(kDay + 11 * 3600) + "-" + std::to_string(kDay + 13 * 3600),
+                          "--event", "7,3," + std::to_string(kDay + 10 * 3600 + 3590) + "," + std::to_string(kDay + 11 * 3600 + 20),
+                          "--event", "8,2," + std::to_string(kDay + 5) + "," + std::to_string(kDay + 6)});
+    }
+};
+
+TEST_F(EventIndexTest, ListsLeadFromTheMediaListToOneIndexPerDay) {
+    startRecording("Generation2012 OS=64");
+    const std::string period = day(kDay + 100) + "/" + day(kDay + 86400 + 100);
+    auto media = get("/Quor/PB/list/" + period + "/3.0.m3u8");
+    ASSERT_TRUE(media);
+    EXPECT_NE(std::string::npos, media->body.find("\r\n/Quor/PB/S/" + period + "/3.0.m3u8\r\n")) << media->body;
+    auto indexList = get("/Quor/PB/S/" + period + "/3.0.m3u8");
+    ASSERT_TRUE(indexList);
+    ASSERT_EQ(200, indexList->status);
+    EXPECT_EQ("#EXTM3U\r\n/Quor/PB/S/DAY/" + std::to_string(kDay) + "/3.0.idx\r\n/Quor/PB/S/DAY/" +
+                  std::to_string(kDay + 86400) + "/3.0.idx\r\n",
+              indexList->body);
+    for (const std::string& refused : {"/Quor/PB/S/DAY/" + std::to_string(kDay + 1) + "/3.0.idx",
+                                       "/Quor/PB/S/DAY/" + std::to_string(kDay) + "/4.0.idx", std::string("/Quor/PB/S/x")}) {
+        auto answer = get(refused);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(404, answer->status) << refused;
+    }
+}
+
+TEST_F(EventIndexTest, DayIndexHoldsTheRecordingRunsAndEventsInBothHeaderSizes) {
+    for (const auto& [webFile, headerSize] : {std::pair{"Generation2012 OS=64", 24u}, std::pair{"Generation2012", 16u}}) {
+        SCOPED_TRACE(webFile);
+        startRecording(webFile);
+        auto answer = get("/Quor/PB/S/DAY/" + std::to_string(kDay) + "/3.0.idx");
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(200, answer->status);
+        const std::string& index = answer->body;
+        ASSERT_GE(index.size(), headerSize + 24 * 16);
+        EXPECT_EQ(static_cast<uint32_t>(kDay), word(index, 0));
+        const std::vector<IndexEntry> entries = entriesOf(index, headerSize);
+        ASSERT_GE(entries.size(), 3u);
+        // Hour 10 from 10:30 with the event that crosses into hour 11; no recording in the gap (hours 11, 12).
+        EXPECT_EQ((IndexEntry{10, 1, 1800, 3600}), entries[0]);
+        EXPECT_EQ((IndexEntry{10, 7, 3590, 3620}), entries[1]);
+        EXPECT_EQ((IndexEntry{13, 1, 0, 3600}), entries[2]);
+        EXPECT_EQ(index.size(), headerSize + 24 * 16 + entries.size() * 8);
+    }
+}
+
+TEST_F(EventIndexTest, RecordedMediaAnswersADigitPerDayOrPerHour) {
+    startRecording("Generation2012 OS=64");
+    const std::string request = "<?xml version=\"1.0\"?><Action name=\"17\" uid=\"9\"><Request name=\"53\" uid=\"3\">"
+                                "<Item name=\"120\">1</Item><Item name=\"28\" type=\"80\">LINUX-" +
+                                std::to_string(kDay - 9 * 86400) + "-0</Item></Request></Action>";
+    auto month = ask("POST", "RecordedMedia", request, sessionCredentials());
+    ASSERT_TRUE(month);
+    ASSERT_EQ(200, month->status);
+    EXPECT_NE(std::string::npos, month->body.find("<Action name=\"17\" uid=\"9\">")) << month->body;
+    EXPECT_NE(std::string::npos, month->body.find("<Response name=\"53\" uid=\"3\">")) << month->body;
+    EXPECT_NE(std::string::npos,
+              month->body.find("<Item name=\"26\" unit=\"1\" number=\"32\">0000000001111111111111111111111</Item>"))
+        << month->body;
+
+    ASSERT_EQ(200, emulator().control("POST", "/emulator/recorded-media?slots=day", ""));
+    auto hours = ask("POST", "RecordedMedia", request.substr(0, request.find("LINUX-")) + "LINUX-" + std::to_string(kDay) +
+                                                   "-0</Item></Request></Action>",
+                     sessionCredentials());
+    ASSERT_TRUE(hours);
+    EXPECT_NE(std::string::npos, hours->body.find("number=\"24\">000000000010011111111111</Item>")) << hours->body;
+}
+
+TEST(EventOption, ReadsKeyCameraAndTimesAndRefusesTheRest) {
+    const struct {
+        const char* value;
+        bool accepted;
+    } cases[] = {{"7,3,100,120", true}, {"7,3,100,100", true}, {"7,3,120,100", false}, {"7,64,1,2", false},
+                 {"7,3,100", false},    {"x,3,1,2", false}};
+    for (const auto& c : cases) {
+        emulator::OptionParser parser;
+        const char* argv[] = {"recorder-emulator", "--event", c.value};
+        EXPECT_EQ(c.accepted ? emulator::OptionParser::Outcome::Run : emulator::OptionParser::Outcome::Error,
+                  parser.parse(3, argv))
+            << c.value;
+    }
+    emulator::OptionParser parser;
+    const char* argv[] = {"recorder-emulator", "--event", "7,3,100,120"};
+    ASSERT_EQ(emulator::OptionParser::Outcome::Run, parser.parse(3, argv));
+    ASSERT_EQ(1u, parser.options().events.size());
+    const emulator::RecordedEvent& event = parser.options().events[0];
+    EXPECT_EQ(7u, event.key);
+    EXPECT_EQ(3, event.camera);
+    EXPECT_EQ(100, event.begin);
+    EXPECT_EQ(120, event.end);
+}
+
+} // namespace
