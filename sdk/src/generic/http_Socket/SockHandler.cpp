@@ -111,6 +111,7 @@ void SockHandler::setInterest(HttpTool& connection, Interest read, Interest writ
 
 void SockHandler::selectOnce(int timeoutSeconds) {
     activatePending();
+    checkedAt_ = static_cast<int64_t>(std::time(nullptr));
     checkSockStatus();
 
     pollfd entries[kMaxConnections + 1];
@@ -176,9 +177,9 @@ int SockHandler::waitMilliseconds(int timeoutSeconds) {
                                         std::chrono::system_clock::now().time_since_epoch())
                                         .count();
     const int64_t remaining = earliest * 1000 - nowMilliseconds;
-    // The check ran in this pass and did not succeed: no busy retry.
+    // Due since this pass's check: at once. Due already then, and the check did not succeed: no busy retry.
     if (remaining <= 0)
-        return timeoutSeconds * 1000;
+        return earliest > checkedAt_ ? 0 : timeoutSeconds * 1000;
     return static_cast<int>(std::min<int64_t>(remaining, INT32_MAX));
 }
 

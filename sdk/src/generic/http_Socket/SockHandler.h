@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <mutex>
 #include <string>
@@ -91,6 +92,8 @@ private:
     std::unordered_set<const HttpTool*> members_;
     std::atomic<int> connections_{0};
     std::atomic<int> reserved_{0};
+    // Seconds since 1970 when this pass ran its timed checks; touched by the group's thread only.
+    int64_t checkedAt_ = 0;
     // Cuts the wait short when a connection arrives or leaves, a request is queued from another thread, or
     // the group's thread is asked to end.
     int wakeFd_ = -1;
