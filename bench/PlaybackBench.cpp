@@ -1,9 +1,10 @@
 // Recorded-media playback end to end: 8 streams of the recorder emulator's recording, 640x480 H.264 at 25
 // frames per second on loopback, flags 0xA07 (decoded to YUY2, handed over by the playback callback thread)
 // at speed 0 for 20 seconds, into a callback that only counts. Reports frames delivered against frames due,
-// the largest lateness of a frame against its stream's play clock, and the process's CPU seconds per
-// delivered frame beside decoding the same access units to YUY2 with libavcodec and libswscale directly in
-// the same run. Meant to run pinned to two cores: taskset -c 0,1 bin/playback_bench
+// the largest lateness of a frame against its stream's play clock (of all frames, and of those due after the
+// first second, when the start of the 8 streams on the one delivery thread is over), and the process's CPU
+// seconds per delivered frame beside decoding the same access units to YUY2 with libavcodec and libswscale
+// directly in the same run. Meant to run pinned to two cores: taskset -c 0,1 bin/playback_bench
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -65,11 +66,21 @@ struct Stream {
     std::atomic<long> frames{0};
     std::atomic<long> wrong{0};
     std::atomic<int64_t> latestMicroseconds{0};
+    // The same for frames due after the first second, once every stream has started.
+    std::atomic<int64_t> latestSteadyMicroseconds{0};
     Clock::time_point started;
     int64_t firstSecond = 0;
     std::mutex capturedMutex;
     std::vector<Bytes> captured;
 };
+
+constexpr int64_t kStartMicroseconds = 1000000;
+
+void noteLateness(std::atomic<int64_t>& latest, int64_t lateness) {
+    int64_t seen = latest.load();
+    while (lateness > seen && !latest.compare_exchange_weak(seen, lateness)) {
+    }
+}
 
 // Counts, and notes how late the frame is against the play clock that started at play.
 int32_t countFrame(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHeader* record) {
@@ -82,9 +93,9 @@ int32_t countFrame(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHeader
     const int64_t due = (int64_t(frame.time.high) - stream->firstSecond) * 1000000 + frame.time.low;
     const int64_t now =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - stream->started).count();
-    int64_t latest = stream->latestMicroseconds.load();
-    while (now - due > latest && !stream->latestMicroseconds.compare_exchange_weak(latest, now - due)) {
-    }
+    noteLateness(stream->latestMicroseconds, now - due);
+    if (due >= kStartMicroseconds)
+        noteLateness(stream->latestSteadyMicroseconds, now - due);
     if (due < int64_t(kSeconds) * 1000000)
         ++stream->frames;
     return 0;
@@ -221,22 +232,26 @@ void SdkPlayback(benchmark::State& state) {
         long delivered = 0;
         long wrong = 0;
         int64_t latest = 0;
+        int64_t latestSteady = 0;
         for (Stream& stream : streams) {
             delivered += stream.frames.load();
             wrong += stream.wrong.load();
             latest = std::max(latest, stream.latestMicroseconds.load());
+            latestSteady = std::max(latestSteady, stream.latestSteadyMicroseconds.load());
         }
         const long due = long(kStreams) * kSeconds * kFramesPerSecond;
         const double cpuPerFrame = cpu / double(delivered > 0 ? delivered : 1);
         state.counters["frames_due"] = double(due);
         state.counters["frames_delivered"] = double(delivered);
         state.counters["latest_ms"] = double(latest) / 1e3;
+        state.counters["latest_after_1s_ms"] = double(latestSteady) / 1e3;
         state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1e3;
         state.counters["wrong_pictures"] = double(wrong);
         if (referenceCpuPerFrame > 0)
             state.counters["cpu_vs_libavcodec"] = cpuPerFrame / referenceCpuPerFrame;
-        std::printf("frames due %ld, delivered %ld, latest %.1f ms, CPU %.3f s = %.3f ms per delivered frame", due,
-                    delivered, double(latest) / 1e3, cpu, cpuPerFrame * 1e3);
+        std::printf("frames due %ld, delivered %ld, latest %.1f ms (%.1f ms after the first second), CPU %.3f s = "
+                    "%.3f ms per delivered frame",
+                    due, delivered, double(latest) / 1e3, double(latestSteady) / 1e3, cpu, cpuPerFrame * 1e3);
         if (referenceCpuPerFrame > 0)
             std::printf(", libavcodec alone %.3f ms per frame, ratio %.2f", referenceCpuPerFrame * 1e3,
                         cpuPerFrame / referenceCpuPerFrame);

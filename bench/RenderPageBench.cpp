@@ -5,6 +5,9 @@
 // and, measured in the same run as the reference, the bare libswscale conversions that page needs (36 times
 // YUYV422 704 x 480 to RGB32 320 x 180, SWS_POINT). Also the share of one core that 25 pages per second take
 // and the 99th percentile of the time from an update to the repaint of its cell.
+// The cells are drawn one pixel narrower and lower (319 x 179), and libswscale converts an odd width through
+// its full-chroma path at about twice the cost: the bare conversions at that size are measured too, as the
+// floor of what the page can cost.
 // Run: bin/render_page_bench (targets: renderer at most 2x the reference, 99th percentile at most 40 ms).
 #include <benchmark/benchmark.h>
 
@@ -51,6 +54,7 @@ constexpr auto kWarmUp = std::chrono::milliseconds(2000);
 constexpr auto kWindow = std::chrono::milliseconds(10000);
 
 double referenceCpuPerPage = 0;
+double drawnSizeCpuPerPage = 0;
 
 QRect cellRect(int cell) {
     return QRect((cell % kColumns) * kCellWidth, (cell / kColumns) * kCellHeight, kCellWidth, kCellHeight);
@@ -71,14 +75,16 @@ std::vector<uint8_t> makePicture(int cell) {
     return picture;
 }
 
-// The reference: the page's 36 conversions with one cached context, on one thread.
+// The reference: the page's 36 conversions with one cached context, on one thread, to cells of the size.
 void BareConversions(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
     std::vector<std::vector<uint8_t>> pictures;
     for (int cell = 0; cell < kCells; ++cell) {
         pictures.push_back(makePicture(cell));
     }
     std::vector<uint8_t> page(size_t(kScreenWidth) * kScreenHeight * 4);
-    SwsContext* context = sws_getContext(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUYV422, kCellWidth, kCellHeight,
+    SwsContext* context = sws_getContext(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUYV422, width, height,
                                          AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
     const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(context, bt601, 0, bt601, 0, 0, 1 << 16, 1 << 16);
@@ -96,9 +102,10 @@ void BareConversions(benchmark::State& state) {
         benchmark::DoNotOptimize(page.data());
         ++pages;
     }
-    referenceCpuPerPage = (threadCpuSeconds() - start) / double(pages);
+    const double cpuPerPage = (threadCpuSeconds() - start) / double(pages);
+    (width == kCellWidth ? referenceCpuPerPage : drawnSizeCpuPerPage) = cpuPerPage;
     sws_freeContext(context);
-    state.counters["cpu_ms_per_page"] = referenceCpuPerPage * 1e3;
+    state.counters["cpu_ms_per_page"] = cpuPerPage * 1e3;
 }
 
 // Notes the first repaint of each cell after an update.
@@ -201,13 +208,18 @@ void RendererPage(benchmark::State& state) {
         state.counters["pages_per_s"] = pages / std::chrono::duration<double>(kWindow).count();
         state.counters["cpu_ms_per_page"] = cpuPerPage * 1e3;
         state.counters["ratio_to_bare"] = referenceCpuPerPage > 0 ? cpuPerPage / referenceCpuPerPage : -1;
+        state.counters["ratio_to_bare_drawn_size"] = drawnSizeCpuPerPage > 0 ? cpuPerPage / drawnSizeCpuPerPage : -1;
         state.counters["core_share_25fps"] = cpuPerPage * 25.0;
         state.counters["repaint_p99_ms"] = p99;
         state.counters["repaints_seen"] = double(latencies.size());
     }
 }
 
-BENCHMARK(BareConversions)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BareConversions)
+    ->Args({kCellWidth, kCellHeight})
+    ->Args({kCellWidth - 1, kCellHeight - 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 BENCHMARK(RendererPage)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

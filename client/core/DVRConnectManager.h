@@ -97,6 +97,8 @@ public:
     void derefPlaybackServiceHandleByUUID(const QUuid& recorder);
 
     bool isInitFinished() const { return initFinished.load(); }
+    // Whether an addition or a removal of a recorder runs; pages refuse a second one meanwhile.
+    bool isListChangeRunning() const { return listBusy(); }
 
     // Called by the SDK's message handlers on its threads: emits receivedNotifciation for the recorder of the
     // device handle (the null QUuid for one not listed), on the calling thread; nothing once the manager

@@ -8,6 +8,7 @@
 #include "main/ShowMessageBox.h"
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiFormObject.h"
+#include "setup/UiNVRManagementForm.h"
 
 namespace {
 
@@ -46,9 +47,14 @@ template <size_t... Indexes> void registerEmptyPages(std::index_sequence<Indexes
     (SetupPageRegistry::instance().registerPage(kPageKeys[Indexes], &createEmptyPage<Indexes>), ...);
 }
 
+UiFormObject* createNVRManagementForm() {
+    return new (std::nothrow) UiNVRManagementForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
     registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
+    SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
     setSetupMessagePresenter(&showMessageBox);
 }

@@ -10,8 +10,20 @@
 
 namespace platform {
 
+namespace {
+
+// Repaints come at most this often: a wall of cells presenting one after another is shown in batches, not
+// one wake-up of the GUI thread per cell.
+constexpr auto kRepaintInterval = std::chrono::milliseconds(10);
+constexpr int kPaintStripRows = 32;
+
+} // namespace
+
 D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
     readScreenSize();
+    repaintTimer_.setSingleShot(true);
+    repaintTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&repaintTimer_, &QTimer::timeout, this, &D3DWindow::repaintPending);
     if (widget != nullptr) {
         // The front picture covers every pixel of the widget; nothing else should paint below it.
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,6 +96,15 @@ void D3DWindow::present(const D3DSurface& backBuffer, const D3DRect& area) {
 }
 
 void D3DWindow::repaintPending() {
+    const auto sinceLast = std::chrono::steady_clock::now() - lastRepaint_;
+    if (sinceLast < kRepaintInterval) {
+        // The rectangles wait in pending_, which also keeps further presents from posting.
+        if (!repaintTimer_.isActive()) {
+            repaintTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(kRepaintInterval - sinceLast));
+        }
+        return;
+    }
+    lastRepaint_ = std::chrono::steady_clock::now();
     QRegion region;
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
@@ -111,13 +132,20 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool D3DWindow::paintFromFront(const QRegion& region) {
-    const std::lock_guard<std::mutex> guard(stateMutex_);
-    if (front_.isNull()) {
-        return false;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex_);
+        if (front_.isNull()) {
+            return false;
+        }
     }
     QPainter painter(widget_);
     for (const QRect& rect : region) {
-        painter.drawImage(rect.topLeft(), front_, rect);
+        for (int top = rect.top(); top <= rect.bottom(); top += kPaintStripRows) {
+            const QRect strip(rect.left(), top, rect.width(), qMin(kPaintStripRows, rect.bottom() + 1 - top));
+            // Strip by strip, so presents from the drawing threads wait for one strip at most.
+            const std::lock_guard<std::mutex> guard(stateMutex_);
+            painter.drawImage(strip.topLeft(), front_, strip);
+        }
     }
     return true;
 }

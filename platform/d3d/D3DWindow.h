@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QRegion>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <mutex>
 
 #include "D3DResult.h"
@@ -17,9 +19,9 @@ namespace platform {
 // The window a device draws into: the owner's QWidget, which stands for the window handle. It lives on the
 // widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
-// then repaints that part of the widget from the front picture. So what is composed in the back buffer and
-// not presented (snapshots, export frames) never reaches the screen, and a repaint never waits for a drawing
-// thread.
+// then repaints that part of the widget from the front picture, gathering what is presented within 10 ms
+// into one repaint. So what is composed in the back buffer and not presented (snapshots, export frames) never
+// reaches the screen, and a repaint never waits for a drawing thread.
 //
 // Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront() and
 // screenSize() from any thread.
@@ -52,6 +54,9 @@ private:
 
     const QWidget* const key_;
     QPointer<QWidget> widget_;
+    // GUI thread only
+    QTimer repaintTimer_;
+    std::chrono::steady_clock::time_point lastRepaint_;
 
     // guarded by stateMutex_
     mutable std::mutex stateMutex_;

@@ -59,6 +59,7 @@ TEST(OptionParser, RefusesWhatItCannotReadAndNamesTheOption) {
         {{"--slow", "/Login=0:5"}, "--slow"},
         {{"--slow", "/Login=5"}, "--slow"},
         {{"--malformed", ""}, "--malformed"},
+        {{"--stall-after-head", ""}, "--stall-after-head"},
         // Media.
         {{"--cameras", "65"}, "--cameras"},
         {{"--cameras", "x"}, "--cameras"},

@@ -47,3 +47,20 @@ TEST_F(ToolRoutesTest, DownloadsStayInsideTheFolderAndNeedASession) {
     for (const std::string& target : refused)
         EXPECT_EQ(404, statusOf(target, sessionCredentials())) << target;
 }
+
+TEST_F(ToolRoutesTest, StalledDownloadSendsNoBodyUntilTheClientCloses) {
+    // The fixture's emulator gives way to one that stalls.
+    EmulatorTest::TearDown();
+    startWithSession({"--download-folder", folder_.path(), "--stall-after-head", "/Download/Quor/inside.xml"});
+    ASSERT_TRUE(started());
+
+    auto client = connect();
+    ASSERT_TRUE(client->send(client->makeRequest("GET", "/Download/Quor/inside.xml", "", sessionCredentials())));
+    EXPECT_FALSE(client->readAnswer(std::chrono::milliseconds(1000)));
+    client->close();
+
+    std::ofstream(folder_.file("other.xml"), std::ios::binary) << "other";
+    auto other = ask("GET", "/Download/Quor/other.xml", "", sessionCredentials());
+    ASSERT_TRUE(other);
+    EXPECT_EQ("other", other->body);
+}

@@ -47,6 +47,10 @@ std::vector<uint8_t> AudioTrack::samples(int camera, long long frameNumber) cons
 }
 
 MediaPart AudioTrack::frame(int camera, long long frameNumber) const {
+    return {partType(), frameAt(camera, frameNumber, ServerTime::now(serverOs_))};
+}
+
+std::string AudioTrack::frameAt(int camera, long long frameNumber, ServerTime::Words time) const {
     FrameDescription description;
     description.channel = static_cast<uint16_t>(camera);
     description.frameType = 64;
@@ -54,9 +58,9 @@ MediaPart AudioTrack::frame(int camera, long long frameNumber) const {
     description.height = codec_ == kCodecPcm16 ? 16 : 8;
     description.formatByte = 1;
     description.sequence = static_cast<uint8_t>(frameNumber & 0xFF);
-    description.time = ServerTime::now(serverOs_);
+    description.time = time;
     description.fourCC = static_cast<uint32_t>(codec_);
-    return {partType(), headers_.frame(description, samples(camera, frameNumber))};
+    return headers_.frame(description, samples(camera, frameNumber));
 }
 
 } // namespace emulator

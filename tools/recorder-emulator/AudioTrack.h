@@ -6,6 +6,7 @@
 
 #include "FrameHeaderWriter.h"
 #include "MediaTrack.h"
+#include "ServerTime.h"
 
 namespace emulator {
 
@@ -25,6 +26,8 @@ public:
     const char* partType() const override { return "Audio"; }
     int framesPerSegment() const override { return kFramesPerSecond; }
     MediaPart frame(int camera, long long frameNumber) const override;
+    // The frame's header and samples, stamped with `time` (a recording's frame keeps its own time).
+    std::string frameAt(int camera, long long frameNumber, ServerTime::Words time) const;
 
     // The tone's pitch of a camera, in hertz.
     static int toneOf(int camera) { return 300 + 100 * camera; }

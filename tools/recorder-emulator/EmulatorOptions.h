@@ -36,6 +36,8 @@ struct PathFaults {
     int delayMs = 0;
     std::optional<SlowSend> slow;
     bool malformedStatusLine = false;
+    // A download sends its head, then nothing until the client closes.
+    bool stallAfterHead = false;
 };
 
 // An event in the recorder's day indexes: an entry of `key` for the camera, [begin, end) in seconds.

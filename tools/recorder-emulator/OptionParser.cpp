@@ -28,6 +28,7 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--drop-notify-after",
                                              "--record",
                                              "--malformed",
+                                             "--stall-after-head",
                                              "--cameras",
                                              "--video",
                                              "--first-sequence",
@@ -159,6 +160,8 @@ Faults for one request path (PATH is the request target without query, e.g. /Log
   --delay PATH=MS           wait MS before answering PATH
   --slow PATH=BYTES:MS      send the answer to PATH in pieces of BYTES with MS pauses
   --malformed PATH          answer PATH with a status line that lacks its status text
+  --stall-after-head PATH   a download of PATH sends its response head, then nothing until the
+                            client closes
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
   --cameras N               cameras 0 to N-1 offer live video (default 4, 0..64); each has one
@@ -183,7 +186,8 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                             stream 0 of kind "A": a steady tone of 300 + 100 x camera Hz, 8000
                             samples a second, mono, 25 frames of 40 ms a second ("Content-type:
                             Audio", frame type 64, width 8000, height the bits per coded sample,
-                            byte 20 the channel count, FourCC field the codec number)
+                            byte 20 the channel count, FourCC field the codec number); their
+                            recorded GOPs hold an audio record behind each frame, half a frame later
   --audio-codec 1|6         codec number of the sound: 1 G.711 mu-law (default), 6 16-bit PCM
   --pos CAMERAS             these cameras also offer point-of-sale text, stream 0 of kind "P": two
                             receipt lines a second, "REGISTER C RECEIPT N 1 x ITEM PRICE" ending in
@@ -378,7 +382,7 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         return applySettingOption(name, value, options_, error) ||
                fail("bad " + name + " " + value + " (" + error + ")");
     }
-    if (kPathValueOptions.contains(name) || name == "--malformed")
+    if (kPathValueOptions.contains(name) || name == "--malformed" || name == "--stall-after-head")
         return applyPathOption(name, value);
     if (ToolOptions::isOption(name)) {
         std::string error;
@@ -513,6 +517,12 @@ bool OptionParser::applyPathOption(const std::string& name, const std::string& v
         if (value.empty())
             return fail("empty --malformed path");
         options_.faults[value].malformedStatusLine = true;
+        return true;
+    }
+    if (name == "--stall-after-head") {
+        if (value.empty())
+            return fail("empty --stall-after-head path");
+        options_.faults[value].stallAfterHead = true;
         return true;
     }
     std::string path, setting;

@@ -26,7 +26,9 @@ long long secondsNow() {
 
 RecordingRoutes::RecordingRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
     : options_(options), state_(state), clips_(clips),
-      headers_(options.webFile.find("OS=64") != std::string::npos), recordingStart_(options.recordingStart) {}
+      headers_(options.webFile.find("OS=64") != std::string::npos),
+      audio_(options.audioCodec, options.webFile.find("OS=64") != std::string::npos, options.serverOs),
+      recordingStart_(options.recordingStart) {}
 
 void RecordingRoutes::install(RouteTable& routes) {
     routes.addPrefix("GET", "/Quor/PB/", [this](Exchange& exchange) { serve(exchange); });
@@ -129,12 +131,24 @@ void RecordingRoutes::gop(Exchange& exchange, const RecordingPath& path) {
         ++gopsServed_;
 }
 
+// A camera with sound has one audio record behind each frame of a whole GOP, half a frame later.
 std::string RecordingRoutes::records(const std::string& kind, int camera, long long second) const {
     const int frames = kind == "K" ? 1 : clips_.framesPerClip();
+    const bool sound = kind != "K" && options_.audioCameras.count(camera) != 0;
     std::string bytes;
-    for (int index = 0; index < frames; ++index)
+    for (int index = 0; index < frames; ++index) {
         bytes += record(camera, second, index);
+        if (sound)
+            bytes += prefixed(audio_.frameAt(camera, second * frames + index, frameTime(second, 2 * index + 1, 2)));
+    }
     return bytes;
+}
+
+// The time `part` / `parts` frame intervals into the GOP of `second`.
+ServerTime::Words RecordingRoutes::frameTime(long long second, int part, int parts) const {
+    const auto intervals = static_cast<uint64_t>(clips_.framesPerClip()) * static_cast<uint64_t>(parts);
+    return ServerTime::at(options_.serverOs,
+                          static_cast<uint64_t>(second) * 1000000ULL + 1000000ULL * static_cast<uint64_t>(part) / intervals);
 }
 
 std::string RecordingRoutes::record(int camera, long long second, int index) const {
@@ -146,11 +160,12 @@ std::string RecordingRoutes::record(int camera, long long second, int index) con
     description.width = static_cast<uint16_t>(options_.video.width);
     description.height = static_cast<uint16_t>(options_.video.height);
     description.sequence = clips_.sequence(camera, frameNumber);
-    description.time = ServerTime::at(options_.serverOs, static_cast<uint64_t>(second) * 1000000ULL +
-                                                             1000000ULL * static_cast<uint64_t>(index) /
-                                                                 static_cast<uint64_t>(clips_.framesPerClip()));
+    description.time = frameTime(second, index, 1);
     description.fourCC = clips_.fourCC(camera);
-    const std::string frameBytes = headers_.frame(description, frame.data);
+    return prefixed(headers_.frame(description, frame.data));
+}
+
+std::string RecordingRoutes::prefixed(const std::string& frameBytes) {
     std::string bytes(kPrefixSize, '\0');
     std::memcpy(bytes.data(), "06TR", 4);
     const auto total = static_cast<uint32_t>(kPrefixSize + frameBytes.size());

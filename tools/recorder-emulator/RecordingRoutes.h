@@ -7,6 +7,7 @@
 #include "CameraClips.h"
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
+#include "AudioTrack.h"
 #include "FrameHeaderWriter.h"
 #include "MediaConnectionCount.h"
 #include "RecordingPath.h"
@@ -45,11 +46,16 @@ private:
     // The records of one GOP (kind "G") or of its key frame (kind "K").
     std::string records(const std::string& kind, int camera, long long second) const;
     std::string record(int camera, long long second, int index) const;
+    // A frame's header and data behind the record prefix.
+    static std::string prefixed(const std::string& frameBytes);
+    ServerTime::Words frameTime(long long second, int part, int parts) const;
 
     const EmulatorOptions& options_;
     const DeviceState& state_;
     const CameraClips& clips_;
     const FrameHeaderWriter headers_;
+    // The sound of the cameras that offer it, recorded beside their video.
+    const AudioTrack audio_;
     std::atomic<long long> recordingStart_;
     std::atomic<long> gopsServed_{0};
     MediaConnectionCount connections_;

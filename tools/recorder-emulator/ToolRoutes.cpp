@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "HeadStall.h"
 #include "XmlReplyWriter.h"
 
 namespace emulator {
@@ -115,7 +116,11 @@ void ToolRoutes::serveFile(Exchange& exchange, const std::string& file) {
     head.field("Content-Type", "application/octet-stream")
         .field("Content-Length", std::to_string(bytes.size()))
         .streaming();
-    if (exchange.respond(head))
+    if (!exchange.respond(head))
+        return;
+    if (exchange.faults().stallAfterHead)
+        stallUntilClosed(exchange);
+    else
         exchange.send(bytes);
 }
 

@@ -100,3 +100,25 @@ TEST_F(MediaQueueTest, ReleaseByTimeComparesTheTwoWordsOnly) {
     }
     EXPECT_EQ(0, queue_.releaseFrameEntryByTime(KyvTime{0, 0, 0})) << "free entries are never released";
 }
+
+TEST_F(MediaQueueTest, ReleaseByTimeGivesBackTheHandedOutEntryNotAQueuedOneOfTheSameTime) {
+    ASSERT_EQ(1, queue_.allocateEntries(2, 16));
+    const KyvTime shared{KYV_TIME_LINUX, 7, 9};
+    MediaFrameEntry* video = queue_.entry(0);
+    MediaFrameEntry* audio = queue_.entry(1);
+    for (MediaFrameEntry* entry : {video, audio}) {
+        entry->state = MediaFrameEntry::kInUse;
+        entry->time = shared;
+        std::fill(entry->buffer.get(), entry->buffer.get() + entry->capacity, uint8_t{0xAB});
+        queue_.pushFrameEntry(entry);
+    }
+    ASSERT_EQ(video, queue_.popFrameEntry());
+
+    EXPECT_EQ(1, queue_.releaseFrameEntryByTime(shared));
+    EXPECT_EQ(MediaFrameEntry::kFree, video->state);
+    EXPECT_EQ(MediaFrameEntry::kInUse, audio->state) << "the queued record of the same time is still to be played";
+    EXPECT_EQ(0xAB, audio->buffer[0]);
+    EXPECT_EQ(0, queue_.releaseFrameEntryByTime(shared)) << "nothing handed out is left under that time";
+    EXPECT_EQ(audio, queue_.popFrameEntry());
+    EXPECT_EQ(1, queue_.releaseFrameEntryByTime(shared));
+}

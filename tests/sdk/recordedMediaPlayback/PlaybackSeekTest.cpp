@@ -102,6 +102,16 @@ TEST_F(PlaybackSeek, OutsideTheStoredGopsOrAfterTheEndItReopensAtTheTime) {
     EXPECT_EQ(afterEnd + 1, connections()) << "after the end every seek reopens";
 }
 
+TEST_F(PlaybackSeek, OutsideTheStoredGopsTheWindowEndsAtTheOpenEndWhenThatIsNearer) {
+    openGops(kStart + 10, kStart + 20);
+    seek(kStart + 10);
+    const long before = connections();
+    EXPECT_EQ(KYVCODE_S_OKAY, seek(kStart + 5));
+    EXPECT_EQ(before + 1, connections());
+    const std::vector<std::string> lists = harness.listRequests();
+    EXPECT_NE(std::string::npos, lists.back().find("LINUX-1005-0/LINUX-1020-0/")) << lists.back();
+}
+
 TEST_F(PlaybackSeek, ReverseWalksBackByKeyFrames) {
     openGops(kStart + 20, kStart + 30);
     seek(kStart + 26);

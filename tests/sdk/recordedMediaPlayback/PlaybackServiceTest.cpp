@@ -209,3 +209,26 @@ TEST(PlaybackService, TheCallbackThreadEndsWithTheLastService) {
     }
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(baseline, 10s));
 }
+
+// A recording with sound: with the audio switch on its decoded audio reaches the callback, with it off through
+// option 29 none does, and the audio entries are given back all the same, so that the stream plays to its end.
+TEST(PlaybackService, OptionTwentyNineOffKeepsTheRecordedAudioFromTheCallback) {
+    ServiceHarness harness({"--audio", "3"});
+    ASSERT_TRUE(harness.ready());
+    for (const int32_t audioSwitch : {1, 0}) {
+        MediaLog::instance().clear();
+        KyvPlaybackInfo info = harness.info(kStart, kStart + 2);
+        ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, address(&info)));
+        EXPECT_EQ(KYVCODE_S_OKAY,
+                  harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_AUDIO, address(info.streamHandle), audioSwitch));
+        ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY, address(info.streamHandle), 0));
+        EXPECT_TRUE(MediaLog::instance().waitFor(info.streamHandle, KYV_FRAME_TYPE_END, 1)) << audioSwitch;
+        const std::vector<MediaLog::Record> records = MediaLog::instance().records();
+        const auto audio = std::count_if(records.begin(), records.end(), [&](const MediaLog::Record& record) {
+            return record.stream == info.streamHandle && record.type == KYV_FRAME_TYPE_AUDIO;
+        });
+        EXPECT_EQ(audioSwitch != 0 ? 50 : 0, audio) << audioSwitch;
+        EXPECT_EQ(50u, videoOf(info.streamHandle).size()) << audioSwitch;
+        EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, address(&info)));
+    }
+}

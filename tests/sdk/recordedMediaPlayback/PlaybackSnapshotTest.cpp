@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KyvCode.h"
 #include "ServiceTestSupport.h"
+#include "VideoDecoder.h"
 #include "WaitUntil.h"
 
 using playbacktest::MediaLog;
@@ -65,7 +67,12 @@ TEST(PlaybackSnapshot, EachWindowGivesOneCallbackInOrderAndAnUndecodedWindowItsK
     EXPECT_EQ(playbacktest::fourCC("H264"), records[3].fourCC);
     ASSERT_TRUE(records[3].hasData);
     ASSERT_GT(records[3].data.size(), 4u);
-    EXPECT_EQ(std::string("\0\0\0\1", 4), records[3].data.substr(0, 4)) << "an H.264 access unit";
+    VideoDecoder decoder("H264");
+    ASSERT_TRUE(decoder.opened());
+    const std::optional<VideoDecoder::Picture> picture = decoder.decode(records[3].data);
+    ASSERT_TRUE(picture.has_value()) << "the key frame decodes on its own";
+    EXPECT_EQ(64, picture->width);
+    EXPECT_EQ(48, picture->height);
 }
 
 TEST(PlaybackSnapshot, CancelEndsTheRunAfterTheCurrentWindowAndASecondRunIsRefused) {

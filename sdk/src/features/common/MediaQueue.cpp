@@ -1,5 +1,6 @@
 #include "MediaQueue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -7,6 +8,14 @@
 #include "Utility.h"
 
 namespace Quor {
+
+namespace {
+
+bool inUseAt(const MediaFrameEntry& entry, const KyvTime& time) {
+    return entry.state == MediaFrameEntry::kInUse && entry.time.high == time.high && entry.time.low == time.low;
+}
+
+} // namespace
 
 MediaQueue::MediaQueue(const Service* logOwner) : logOwner_(logOwner) {}
 
@@ -63,6 +72,15 @@ MediaFrameEntry* MediaQueue::findAvailableMediaFrameEntry() {
     return nullptr;
 }
 
+int32_t MediaQueue::freeEntryCount() {
+    std::lock_guard lock(mutex_);
+    int32_t free = 0;
+    for (int32_t index = 0; allocated() && index < entryCount_; ++index)
+        if (entries_[static_cast<size_t>(index)].state == MediaFrameEntry::kFree)
+            ++free;
+    return free;
+}
+
 MediaFrameEntry* MediaQueue::peekFrameEntryFromQueue() {
     std::lock_guard lock(mutex_);
     if (!allocated()) {
@@ -81,19 +99,31 @@ MediaFrameEntry* MediaQueue::findMediaFrameEntryByTime(const KyvTime& time) {
         return nullptr;
     for (int32_t index = 0; index < entryCount_; ++index) {
         MediaFrameEntry& candidate = entries_[static_cast<size_t>(index)];
-        if (candidate.state == MediaFrameEntry::kInUse && candidate.time.high == time.high &&
-            candidate.time.low == time.low)
+        if (inUseAt(candidate, time))
             return &candidate;
     }
     SDK_LOG(0, logOwner_, "media queue %08X => No entry\n", traceId(this));
     return nullptr;
 }
 
+// An audio record may carry its video frame's time: giving back the entry still queued under that time would
+// zero a record nobody has played and leave the handed-out one in use for ever.
+MediaFrameEntry* MediaQueue::findHandedOutEntryByTime(const KyvTime& time) {
+    for (int32_t index = 0; allocated() && index < entryCount_; ++index) {
+        MediaFrameEntry& candidate = entries_[static_cast<size_t>(index)];
+        if (inUseAt(candidate, time) && std::find(pending_.begin(), pending_.end(), &candidate) == pending_.end())
+            return &candidate;
+    }
+    return nullptr;
+}
+
 int MediaQueue::releaseFrameEntryByTime(const KyvTime& time) {
     std::lock_guard lock(mutex_);
-    MediaFrameEntry* found = findMediaFrameEntryByTime(time);
-    if (found == nullptr)
+    MediaFrameEntry* found = findHandedOutEntryByTime(time);
+    if (found == nullptr) {
+        SDK_LOG(0, logOwner_, "media queue %08X => No entry\n", traceId(this));
         return 0;
+    }
     found->state = MediaFrameEntry::kFree;
     if (found->buffer)
         std::memset(found->buffer.get(), 0, found->capacity);

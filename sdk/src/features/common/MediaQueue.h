@@ -40,7 +40,8 @@ public:
     // The first entry in use whose two time words equal those of `time` (the form is not compared). The
     // caller holds the mutex.
     MediaFrameEntry* findMediaFrameEntryByTime(const KyvTime& time);
-    // 1 when an entry of that time was freed (buffer zeroed, time words 0), 0 when there was none.
+    // 1 when a handed-out entry (in use, no longer queued) of that time was freed (buffer zeroed, time words
+    // 0), 0 when there was none.
     int releaseFrameEntryByTime(const KyvTime& time);
     // The front of the queue, taken off and left in use.
     MediaFrameEntry* popFrameEntry();
@@ -49,10 +50,13 @@ public:
     int pushFrameEntry(MediaFrameEntry* entry);
 
     int32_t entryCount() const { return entryCount_; }
+    // Entries not in use; 0 before the array is allocated.
+    int32_t freeEntryCount();
     MediaFrameEntry* entry(int32_t index) const;
 
 private:
     bool allocated() const { return entries_ != nullptr && entryCount_ > 0; }
+    MediaFrameEntry* findHandedOutEntryByTime(const KyvTime& time);
 
     const Service* logOwner_;
     std::deque<MediaFrameEntry*> pending_;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "IdlePause.h"
 #include "RecordedMediaPlaybackStreamContext.h"
 #include "SdkLog.h"
 #include "Utility.h"
@@ -11,8 +12,8 @@ namespace Quor {
 
 namespace {
 
-void sleepOneMillisecond() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+void sleepMilliseconds(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace
@@ -24,14 +25,15 @@ MediaControlThread::~MediaControlThread() {
 void MediaControlThread::removeContext(RecordedMediaPlaybackStreamContext* stream) {
     stream->setState(MEDIA_CONTROL_STATE_CLOSE_REQUESTED);
     while (stream->state() != MEDIA_CONTROL_STATE_CLOSED)
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     eraseContext(stream);
 }
 
 void MediaControlThread::run() {
     while (!isStopping()) {
+        const IdlePause::Collector idlePauses;
         servePass();
-        sleepOneMillisecond();
+        sleepMilliseconds(1 + idlePauses.milliseconds());
     }
 }
 

@@ -12,7 +12,6 @@ void PlaybackStreamThread::addReference() {
 }
 
 void PlaybackStreamThread::addContext(RecordedMediaPlaybackStreamContext* stream) {
-    const Waiting waiting(waiters_);
     std::lock_guard lock(listLock_);
     streams_.push_back(stream);
 }
@@ -23,7 +22,6 @@ int PlaybackStreamThread::hasContext(RecordedMediaPlaybackStreamContext* stream)
 }
 
 void PlaybackStreamThread::eraseContext(RecordedMediaPlaybackStreamContext* stream) {
-    const Waiting waiting(waiters_);
     std::lock_guard lock(listLock_);
     auto found = std::find(streams_.begin(), streams_.end(), stream);
     if (found != streams_.end())

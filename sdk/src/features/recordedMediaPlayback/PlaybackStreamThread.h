@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -21,28 +20,14 @@ public:
     int hasContext(RecordedMediaPlaybackStreamContext* stream);
 
 protected:
-    // Counts a caller while it waits for the list lock.
-    class Waiting {
-    public:
-        explicit Waiting(std::atomic<int>& waiters) : waiters_(waiters) { ++waiters_; }
-        ~Waiting() { --waiters_; }
-        Waiting(const Waiting&) = delete;
-        Waiting& operator=(const Waiting&) = delete;
-
-    private:
-        std::atomic<int>& waiters_;
-    };
-
     // One reference less; 1 when the thread is to end.
     int dropReference();
     // Takes the first occurrence off the list; a stream not listed changes nothing.
     void eraseContext(RecordedMediaPlaybackStreamContext* stream);
-    bool callerWaiting() const { return waiters_.load() > 0; }
 
     std::vector<RecordedMediaPlaybackStreamContext*> streams_;
     // Held for every use of the list; the thread's own pass may call back into it.
     std::recursive_mutex listLock_;
-    std::atomic<int> waiters_{0};
 
 private:
     int32_t references_ = 0;

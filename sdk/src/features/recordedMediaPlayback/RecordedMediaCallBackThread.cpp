@@ -20,25 +20,18 @@ RecordedMediaCallBackThread::~RecordedMediaCallBackThread() {
 }
 
 void RecordedMediaCallBackThread::run() {
-    while (!isStopping()) {
-        walk();
-        // The lock is not fair: a caller waiting for the end of a walk gets in before the next one.
-        if (callerWaiting())
-            sleepMilliseconds(1);
-    }
+    while (!isStopping())
+        sleepMilliseconds(walk());
 }
 
-void RecordedMediaCallBackThread::walk() {
+// The pause after a walk is taken outside the list lock, so that adding and removing streams need not wait
+// for it; one pause of 1 ms per stream keeps the pace of a pause after every stream.
+int RecordedMediaCallBackThread::walk() {
     std::lock_guard lock(listLock_);
-    if (streams_.empty()) {
-        sleepMilliseconds(5);
-        return;
-    }
     // By index: a callback may add a stream, which can move the list.
-    for (size_t index = 0; index < streams_.size(); ++index) {
+    for (size_t index = 0; index < streams_.size(); ++index)
         streams_[index]->decodedMediaPopOut();
-        sleepMilliseconds(1);
-    }
+    return streams_.empty() ? kIdleMilliseconds : static_cast<int>(streams_.size());
 }
 
 } // namespace Quor

@@ -28,8 +28,12 @@ private:
     using Instance = ProcessWidePlaybackThread<RecordedMediaCallBackThread>;
     friend Instance;
 
+    // Milliseconds the thread pauses while no stream is listed.
+    static constexpr int kIdleMilliseconds = 5;
+
     RecordedMediaCallBackThread() = default;
-    void walk();
+    // Hands over at most one decoded record per stream; the pause owed for it in milliseconds.
+    int walk();
 };
 
 } // namespace Quor

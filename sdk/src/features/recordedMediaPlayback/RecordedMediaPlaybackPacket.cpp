@@ -17,6 +17,8 @@
 #include "Utility.h"
 #include "generic/http_Socket/HttpConnection.h"
 #include "generic/http_Socket/RecvHandlerPool.h"
+#include "generic/http_Socket/SocketHandler.h"
+#include "generic/http_Socket/SocketHandlerLink.h"
 
 namespace Quor {
 
@@ -498,9 +500,27 @@ int RecordedMediaPlaybackPacket::receiveMore(const char* data, int size) {
 
 int RecordedMediaPlaybackPacket::storeAndPause(const uint8_t* data, int size) {
     const int stored = storeFrames(data, size);
-    if (HttpConnection* media = mediaConnection())
+    if (HttpConnection* media = mediaConnection()) {
+        if (stored == 0)
+            waitForRoom(media->HandlerLink());
         media->SetReadPaused(stored == 0);
+    }
     return stored;
+}
+
+void RecordedMediaPlaybackPacket::waitForRoom(std::shared_ptr<SocketHandlerLink> receiver) {
+    std::lock_guard lock(roomWaiterLock_);
+    roomWaiter_ = std::move(receiver);
+}
+
+void RecordedMediaPlaybackPacket::wakeWaitingReceiver() {
+    std::shared_ptr<SocketHandlerLink> receiver;
+    {
+        std::lock_guard lock(roomWaiterLock_);
+        receiver.swap(roomWaiter_);
+    }
+    if (receiver)
+        receiver->withHandler([](SocketHandler& handler) { handler.Wake(); });
 }
 
 int RecordedMediaPlaybackPacket::drainSpill() {
@@ -816,6 +836,9 @@ void RecordedMediaPlaybackPacket::resetMediaBuffer(int32_t which, const KyvTime&
             which == kReceivedQueue ? "encoded" : "decoded", static_cast<int>(getTimeSeconds(time)),
             static_cast<int>(getTimeMicroseconds(time)));
     (which == kReceivedQueue ? receivedQueue_ : decodedQueue_).releaseFrameEntryByTime(time);
+    // The receiver stores several records per wake-up; half the queue is still there to be played meanwhile.
+    if (which == kReceivedQueue && receivedQueue_.freeEntryCount() * 2 >= receivedQueue_.entryCount())
+        wakeWaitingReceiver();
 }
 
 MediaFrameEntry* RecordedMediaPlaybackPacket::findAvailableMediaFrameEntry() {

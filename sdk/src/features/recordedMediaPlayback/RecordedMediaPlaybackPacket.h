@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "QuorSDK.h"
 
 namespace Quor {
+
+class SocketHandlerLink;
 
 // The media packet of one playback stream: asks the recorder for the media list of a period, then for its
 // GOP list, then for one GOP (or one key frame) at a time, and hands what arrives to the stream (its upper
@@ -158,6 +161,10 @@ private:
     int requestNextGop();
     int finishPeriod(bool insideLastGop);
     int storeAndPause(const uint8_t* data, int size);
+    // The paused receive thread is woken once half the received-frame entries are free, rather than polling
+    // for room.
+    void waitForRoom(std::shared_ptr<SocketHandlerLink> receiver);
+    void wakeWaitingReceiver();
     int drainSpill();
     bool storesFrames() const;
     bool readPaused() const;
@@ -204,6 +211,8 @@ private:
     bool spillFlag_ = false;
     std::vector<uint8_t> spill_;
     std::vector<uint8_t> spillWork_;
+    std::mutex roomWaiterLock_;
+    std::shared_ptr<SocketHandlerLink> roomWaiter_;
 
     MediaQueue receivedQueue_;
     MediaQueue decodedQueue_;

@@ -13,6 +13,7 @@
 #include "CallBackLog.h"
 #include "Deadline.h"
 #include "FramePackageRecord.h"
+#include "IdlePause.h"
 #include "GopUrlRecord.h"
 #include "KyvCode.h"
 #include "RecordedMediaPlaybackPacket.h"
@@ -822,7 +823,7 @@ int RecordedMediaPlaybackStreamContext::noFrame(int result, bool logged) {
         SDK_LOG(0, logOwner(), "ret: %d, no media get: %08x", result, traceId(this));
     std::memset(&emptyRecord_, 0, sizeof emptyRecord_);
     deliver(&emptyRecord_);
-    sleepOneMillisecond();
+    IdlePause::take();
     return result;
 }
 

@@ -73,6 +73,11 @@ void Socket::SetCloseAndDelete() {
     link_->withHandler([](SocketHandler& handler) { handler.SetCloseCheck(); });
 }
 
+void Socket::SetReadPaused(bool flag) {
+    if (readPaused_.exchange(flag) && !flag)
+        link_->withHandler([](SocketHandler& handler) { handler.Wake(); });
+}
+
 void Socket::SetCallOnConnect(bool flag) {
     callOnConnect_.store(flag);
     if (flag)

@@ -52,8 +52,9 @@ public:
     void SetDestroyOnRemoval(bool flag) { destroyOnRemoval_.store(flag); }
     bool DestroyOnRemoval() const { return destroyOnRemoval_.load(); }
     // While set, reads are not taken from the network: the handler calls OnRead every pass and
-    // the socket reports an empty read, so that its owner can drain what it holds.
-    void SetReadPaused(bool flag) { readPaused_.store(flag); }
+    // the socket reports an empty read, so that its owner can drain what it holds. Clearing it
+    // wakes the handler, which waits without reading the socket meanwhile.
+    void SetReadPaused(bool flag);
     bool IsReadPaused() const { return readPaused_.load(); }
     bool IsConnected() const { return connected_.load(); }
     void SetConnected(bool flag) { connected_.store(flag); }

@@ -1,6 +1,8 @@
 #include "SocketHandler.h"
 
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,7 +30,8 @@ constexpr int64_t kFlushSeconds = 5;
 } // namespace
 
 SocketHandler::SocketHandler(SocketHandlerLog* log)
-    : link_(std::make_shared<SocketHandlerLink>(*this)), log_(log) {}
+    : link_(std::make_shared<SocketHandlerLink>(*this)), log_(log),
+      wakeHandle_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 SocketHandler::~SocketHandler() {
     std::lock_guard pass(link_->passMutex());
@@ -60,6 +63,29 @@ SocketHandler::~SocketHandler() {
             delete socket;
     }
     link_->forgetHandler();
+    if (wakeHandle_ != -1)
+        ::close(wakeHandle_);
+}
+
+// A full counter (the write fails) wakes the wait as well.
+void SocketHandler::Wake() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeHandle_, &one, sizeof one);
+}
+
+short SocketHandler::WaitEvents(const Watch& watch) {
+    const bool read = watch.read && !watch.socket->IsReadPaused();
+    return static_cast<short>((read ? POLLIN : 0) | (watch.write ? POLLOUT : 0));
+}
+
+bool SocketHandler::TakeWake(std::vector<pollfd>& fds) {
+    const bool woken = (fds.back().revents & POLLIN) != 0;
+    fds.pop_back();
+    uint64_t count = 0;
+    if (woken) {
+        [[maybe_unused]] const ssize_t taken = ::read(wakeHandle_, &count, sizeof count);
+    }
+    return woken;
 }
 
 void SocketHandler::AddMember(Socket* socket) {
@@ -162,13 +188,15 @@ int SocketHandler::Poll(long seconds, long microseconds) {
     Intake();
     std::vector<Watch> watches = Watches();
     std::vector<pollfd> fds;
-    fds.reserve(watches.size());
+    fds.reserve(watches.size() + 1);
     for (const Watch& watch : watches)
-        fds.push_back(
-            {watch.handle, static_cast<short>((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0)), 0});
+        fds.push_back({watch.handle, WaitEvents(watch), 0});
+    fds.push_back({wakeHandle_, POLLIN, 0});
     pass.unlock();
     int ready = Wait(fds, seconds, microseconds);
     pass.lock();
+    if (TakeWake(fds))
+        --ready;
     Dispatch(watches, fds);
     HandleConnected();
     HandleTimers();

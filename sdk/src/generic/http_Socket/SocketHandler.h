@@ -69,6 +69,9 @@ public:
     void LogError(Socket* socket, const std::string& function, int code, const std::string& message,
                   SocketHandlerLog::Level level);
 
+    // Ends the current readiness wait at once: an owner has made room for a paused socket.
+    void Wake();
+
     void SetCallOnConnectCheck() { callOnConnectCheck_.store(true); }
     void SetTimerCheck() { timerCheck_.store(true); }
     void SetCloseCheck() { closeCheck_.store(true); }
@@ -100,6 +103,11 @@ private:
     void TakeIn(Socket* socket);
     bool ResolveSameHandle(Socket* socket);
     std::vector<Watch> Watches() const;
+    // What the wait watches a socket for: a paused socket is not watched for reading, as its
+    // reads report nothing; the handler's time-out and Wake bring its empty reads.
+    static short WaitEvents(const Watch& watch);
+    // Takes the wake-up entry off the wait's entries; whether it fired.
+    bool TakeWake(std::vector<pollfd>& fds);
     int Wait(std::vector<pollfd>& fds, long seconds, long microseconds);
     void HandleWaitFailure();
     void Dispatch(const std::vector<Watch>& watches, const std::vector<pollfd>& fds);
@@ -129,6 +137,7 @@ private:
     std::atomic<bool> timerCheck_{false};
     std::atomic<bool> closeCheck_{false};
     int64_t lastTimerCheck_ = 0;
+    int wakeHandle_ = -1;
 };
 
 template <class Action> bool SocketHandler::WithLiveSocket(const Socket* socket, Action&& action) {

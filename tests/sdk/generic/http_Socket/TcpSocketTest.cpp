@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ListenOnLoopback.h"
@@ -206,6 +208,43 @@ TEST(TcpSocket, PausedReadsReportNothingUntilResumed) {
     ASSERT_TRUE(pollUntil(handler, [&] { return socket->emptyReads.load() >= 3; }));
     EXPECT_TRUE(socket->lines.empty());
     socket->SetReadPaused(false);
+    ASSERT_TRUE(pollUntil(handler, [&] { return !socket->lines.empty(); }));
+    EXPECT_EQ(socket->lines, std::vector<std::string>{"line"});
+}
+
+// Unread bytes of a paused socket do not end the handler's wait, so that the receive thread does not spin
+// while the owner has no room; Wake and resuming end the wait at once.
+TEST(TcpSocket, APausedSocketWaitsUntilWokenOrResumed) {
+    ScriptedPeer peer({{Step::send("line\r\n")}});
+    SocketHandler handler;
+    auto* socket = new RecordingSocket(handler);
+    ASSERT_TRUE(socket->Open(Ipv4Address("127.0.0.1", peer.port())));
+    socket->SetReadPaused(true);
+    handler.Add(socket);
+    ASSERT_TRUE(pollUntil(handler, [&] { return socket->connected.load() && socket->emptyReads.load() > 0; }));
+    std::this_thread::sleep_for(100ms);
+
+    const int before = socket->emptyReads.load();
+    const auto waitStart = std::chrono::steady_clock::now();
+    handler.Poll(0, 300000);
+    EXPECT_GE(std::chrono::steady_clock::now() - waitStart, 250ms);
+    EXPECT_EQ(socket->emptyReads.load(), before + 1);
+
+    const auto endsLongWait = [&](auto action) {
+        std::thread other([&] {
+            std::this_thread::sleep_for(100ms);
+            action();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        handler.Poll(60, 0);
+        other.join();
+        return std::chrono::steady_clock::now() - start < 30s;
+    };
+    EXPECT_TRUE(endsLongWait([&] { handler.Wake(); }));
+    EXPECT_EQ(socket->emptyReads.load(), before + 2);
+    EXPECT_TRUE(socket->lines.empty());
+
+    EXPECT_TRUE(endsLongWait([&] { socket->SetReadPaused(false); }));
     ASSERT_TRUE(pollUntil(handler, [&] { return !socket->lines.empty(); }));
     EXPECT_EQ(socket->lines, std::vector<std::string>{"line"});
 }

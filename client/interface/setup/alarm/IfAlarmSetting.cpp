@@ -1,0 +1,141 @@
+#include "interface/setup/alarm/IfAlarmSetting.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/DVRConnectManager.h"
+#include "core/IfCommand.h"
+#include "core/IfCommandFacade.h"
+#include "interface/setup/common/IfRequestBase.h"
+
+namespace {
+
+constexpr int kAlarmService = 6;
+constexpr int kAlarmListId = 3000001;
+constexpr int kAlarmId = 3100000;
+constexpr int kScheduleId = 3100002;
+constexpr int kPtzPresetActionId = 3120009;
+constexpr int kAddAlarm = 55;
+constexpr int kDeleteAlarm = 56;
+constexpr int kTestEmail = 73;
+constexpr int kSuccess = 1;
+
+} // namespace
+
+IfAlarmSetting::IfAlarmSetting() : commandFacade(std::make_unique<IfCommandFacade>()) {
+    std::printf("IfAlarmSetting initDataStructure\n");
+    std::fflush(stdout);
+    initDataStructure();
+    alarmList = &alarmHead;
+    scheduleRecord = &schedule;
+    connectManager = DVRConnectManager::getInstance(true);
+    if (connectManager != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
+}
+
+IfAlarmSetting::~IfAlarmSetting() = default;
+
+void IfAlarmSetting::initDataStructure() {
+    alarmHead = AlarmList{};
+    std::memset(alarmEntries.data(), 0, sizeof(alarmEntries));
+    std::memset(&schedule, 0, sizeof(schedule));
+    for (AlarmRuleRecord& entry : alarmEntries) {
+        entry.alarmId = -1;
+    }
+    alarmHead.rules = alarmEntries.data();
+}
+
+int IfAlarmSetting::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                            intptr_t param2) {
+    if (connectManager == nullptr) {
+        return 0;
+    }
+    return executeOnService(recorder, op, service, id, param1, param2);
+}
+
+int IfAlarmSetting::request(const QUuid& recorder, int op, int id, void* first, void* second) {
+    IfCommand command(recorder, op, kAlarmService, id, reinterpret_cast<intptr_t>(first),
+                      reinterpret_cast<intptr_t>(second), this);
+    commandFacade->executeCommand(&command, 0);
+    return command.result;
+}
+
+int IfAlarmSetting::getAlarmList(const QUuid& recorder) {
+    if (alarmList == nullptr) {
+        return 0;
+    }
+    alarmList->count = 0;
+    alarmList->capacity = kCapacity;
+    noAlarm = -1;
+    const int result = request(recorder, kOpGet, kAlarmListId, &noAlarm, alarmList);
+    // The recorder's count may claim more alarms than there are entries.
+    alarmList->count = countWithin(alarmList->count, kCapacity);
+    return result;
+}
+
+void IfAlarmSetting::getAlarm(int index, const QUuid& recorder) {
+    if (index < 0 || index >= kCapacity) {
+        return;
+    }
+    AlarmRuleRecord& entry = alarmEntries[static_cast<size_t>(index)];
+    const int32_t id = entry.alarmId;
+    std::memset(&entry, 0, sizeof(entry));
+    entry.alarmId = id;
+    request(recorder, kOpGet, kAlarmId, &entry, &entry);
+}
+
+void IfAlarmSetting::getAlarmSchedule(const QUuid& recorder) {
+    if (scheduleRecord == nullptr || getAlarmList() != kSuccess) {
+        return;
+    }
+    std::memset(scheduleRecord, 0, sizeof(*scheduleRecord));
+    noAlarm = -1;
+    request(recorder, kOpGet, kScheduleId, &noAlarm, scheduleRecord);
+}
+
+void IfAlarmSetting::setAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+    request(recorder, kOpSet, kAlarmId, entry, entry);
+}
+
+void IfAlarmSetting::setAlarmSchedule(const QUuid& recorder) {
+    request(recorder, kOpSet, kScheduleId, nullptr, scheduleRecord);
+}
+
+void IfAlarmSetting::addAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+    request(recorder, kOpControl, kAddAlarm, entry, nullptr);
+}
+
+void IfAlarmSetting::deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+    request(recorder, kOpControl, kDeleteAlarm, entry, nullptr);
+}
+
+int IfAlarmSetting::testEmail(AlarmMailBlock* mail, int, const QUuid& recorder) {
+    return request(recorder, kOpControl, kTestEmail, mail, nullptr);
+}
+
+// A get: action codes end at 199, so a control of this id would reach nothing.
+void IfAlarmSetting::getPtzPresetAction(int32_t alarmId, AlarmPtzPresetBlock* buffer, const QUuid& recorder) {
+    if (getAlarmList() != kSuccess) {
+        return;
+    }
+    request(recorder, kOpGet, kPtzPresetActionId, &alarmId, buffer);
+}
+
+void IfAlarmSetting::getAllAlarms() {
+    if (alarmList == nullptr) {
+        return;
+    }
+    initDataStructure();
+    alarmList->capacity = kCapacity;
+    if (getAlarmList() != kSuccess) {
+        return;
+    }
+    for (int index = 0; index < alarmList->count; ++index) {
+        AlarmRuleRecord* entry = &alarmEntries[static_cast<size_t>(index)];
+        if (request(QUuid(), kOpGet, kAlarmId, entry, entry) != kSuccess) {
+            break;
+        }
+    }
+    getAlarmSchedule();
+}

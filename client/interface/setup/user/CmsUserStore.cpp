@@ -1,0 +1,164 @@
+#include "interface/setup/user/CmsUserStore.h"
+
+#include <QFile>
+
+#include "core/PasswordCipher.h"
+#include "core/PldLog.h"
+#include "core/SecuritySettings.h"
+#include "core/SettingUtility.h"
+#include "interface/setup/user/IniGroupOrder.h"
+
+namespace {
+
+constexpr char kUserApplication[] = "CMSUser";
+constexpr char kOlderApplication[] = "DefaultUser";
+constexpr char kIdentityApplication[] = "cms_info";
+constexpr char kLoginNameKey[] = "LoginUser/loginname";
+constexpr char kTakenOverGroup[] = "DefaultUser";
+constexpr char kAdministratorDescription[] = "Admin";
+constexpr char kAllowed[] = "1";
+constexpr int kTraceLevel = 0;
+constexpr int kErrorLevel = 3;
+
+QString organisation() {
+    return QString::fromLatin1(kOrganisationName);
+}
+
+QString userFilePath() {
+    return settingsFilePath(organisation(), QString::fromLatin1(kUserApplication));
+}
+
+QString olderFilePath() {
+    return settingsFilePath(organisation(), QString::fromLatin1(kOlderApplication));
+}
+
+// Empty, "0" and "false" in any letter case are no right; any other text is.
+bool readRight(const QSettings& settings, const QString& key) {
+    if (!settings.contains(key)) {
+        return false;
+    }
+    const QString text = settings.value(key).toString();
+    return !text.isEmpty() && text != QLatin1String("0") && text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+QString readText(const QSettings& settings, const QString& key) {
+    return settings.contains(key) ? settings.value(key).toString() : QString();
+}
+
+void readUser(QSettings& settings, const QString& group, CmsUserRecord& user) {
+    user = CmsUserRecord();
+    settings.beginGroup(group);
+    user.name = readText(settings, QStringLiteral("username"));
+    if (settings.contains(QStringLiteral("password"))) {
+        user.password = decryptPassword(settings.value(QStringLiteral("password")).toString());
+    }
+    user.description = readText(settings, QStringLiteral("descript"));
+    user.level = readText(settings, QStringLiteral("level")).toInt();
+    user.playback = readRight(settings, QStringLiteral("playback"));
+    user.preview = readRight(settings, QStringLiteral("preview"));
+    user.setup = readRight(settings, QStringLiteral("setup"));
+    settings.endGroup();
+}
+
+} // namespace
+
+CmsUserStore::CmsUserStore() {
+    records = slots_.data();
+    load();
+}
+
+CmsUserStore::~CmsUserStore() = default;
+
+void CmsUserStore::load() {
+    writePldLog(kTraceLevel, __FILE__, __LINE__, "CmsUserStore::load", "Enter");
+    takeOverDefaultUser();
+    QStringList groups = openSecretSettings(organisation(), QString::fromLatin1(kUserApplication))->childGroups();
+    if (groups.isEmpty()) {
+        writeBuiltInAdministrator();
+        groups = openSecretSettings(organisation(), QString::fromLatin1(kUserApplication))->childGroups();
+    }
+    groupOrder_ = readIniGroupOrder(userFilePath());
+    fillSlots(groups);
+    writePldLog(kTraceLevel, __FILE__, __LINE__, "CmsUserStore::load", "Exit");
+}
+
+void CmsUserStore::takeOverDefaultUser() {
+    if (!QFile::exists(olderFilePath())) {
+        return;
+    }
+    const QStringList olderGroups = readIniGroupOrder(olderFilePath());
+    if (!olderGroups.isEmpty()) {
+        const auto older = openSettings(organisation(), QString::fromLatin1(kOlderApplication));
+        older->beginGroup(olderGroups.first());
+        const QString name = readText(*older, QStringLiteral("username"));
+        const QString password = readText(*older, QStringLiteral("password"));
+        older->endGroup();
+        writeDefaultUser(name, password);
+    }
+    if (!QFile::remove(olderFilePath())) {
+        writePldLog(kErrorLevel, __FILE__, __LINE__, "CmsUserStore::load", "cannot remove the older user file");
+    }
+}
+
+// Each user of the file order that is a group of the file takes the next slot, so that the slots up to
+// count are all valid; groups past the last slot are not loaded.
+void CmsUserStore::fillSlots(const QStringList& groups) {
+    count = 0;
+    capacity = kCapacity;
+    const auto settings = openSecretSettings(organisation(), QString::fromLatin1(kUserApplication));
+    for (const QString& group : groupOrder_) {
+        if (count == kCapacity) {
+            break;
+        }
+        if (groups.contains(group)) {
+            readUser(*settings, group, slots_[static_cast<size_t>(count)]);
+            ++count;
+        }
+    }
+}
+
+CmsUserRecord* CmsUserStore::getUser(int index) {
+    if (index < 0 || index >= kCapacity) {
+        return nullptr;
+    }
+    return &slots_[static_cast<size_t>(index)];
+}
+
+QStringList* CmsUserStore::getGroupOrder() {
+    return &groupOrder_;
+}
+
+void CmsUserStore::writeBuiltInAdministrator() {
+    writeAdministratorGroup(QString::fromLatin1(builtInAdministratorName), QString::fromLatin1(builtInAdministratorName),
+                            builtInAdministratorPassword());
+}
+
+void CmsUserStore::writeDefaultUser(QString name, QString password) {
+    writeAdministratorGroup(QString::fromLatin1(kTakenOverGroup), name, password);
+}
+
+void CmsUserStore::writeAdministratorGroup(const QString& group, const QString& name, const QString& password) {
+    const auto settings = openSecretSettings(organisation(), QString::fromLatin1(kUserApplication));
+    settings->beginGroup(group);
+    settings->setValue(QStringLiteral("username"), name);
+    settings->setValue(QStringLiteral("password"), encryptPassword(password));
+    settings->setValue(QStringLiteral("descript"), QString::fromLatin1(kAdministratorDescription));
+    settings->setValue(QStringLiteral("level"), QString::fromLatin1(kAllowed));
+    settings->setValue(QStringLiteral("playback"), QString::fromLatin1(kAllowed));
+    settings->setValue(QStringLiteral("preview"), QString::fromLatin1(kAllowed));
+    settings->setValue(QStringLiteral("setup"), QString::fromLatin1(kAllowed));
+    settings->endGroup();
+    settings->sync();
+}
+
+void CmsUserStore::setLoginUserName(QString name) {
+    const auto settings = openSettings(organisation(), QString::fromLatin1(kIdentityApplication));
+    settings->setValue(QString::fromLatin1(kLoginNameKey), name);
+    settings->sync();
+}
+
+QString CmsUserStore::getLoginUserName() {
+    return readSettingValue(QString::fromLatin1(kIdentityApplication), QStringLiteral("LoginUser"),
+                            QStringLiteral("loginname"), QString())
+        .toString();
+}

@@ -1,0 +1,13 @@
+#include "setup/AskApplyModifiedConfiguration.h"
+
+#include <QCoreApplication>
+
+#include "main/ShowMessageBox.h"
+
+int askApplyModifiedConfiguration() {
+    return showMessageBox(QCoreApplication::translate("IfSetupTreeView", "Apply"),
+                          QCoreApplication::translate("IfSetupTreeView",
+                                                      "You have arleady modified configuration! Do you want to apply "
+                                                      "modification before you leave this page?"),
+                          MessageBoxYesNoCancel, nullptr);
+}

@@ -1,0 +1,206 @@
+// The sensor and relay requests end to end: the real settings library over the real SDK, logged into the
+// recorder emulator through the connection manager; the emulator's settings store holds the sensors and
+// relays and its scripted action replies give their states.
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CapturedProgram.h"
+#include "RecorderEmulatorProcess.h"
+#include "ScopedDataFolder.h"
+#include "ScratchFolder.h"
+#include "WaitUntil.h"
+#include "core/DVRConnectManager.h"
+#include "core/RecorderStore.h"
+#include "interface/setup/alarm/IfAlarmRelay.h"
+#include "interface/setup/alarm/IfAlarmSensor.h"
+#include "interface/setup/alarm/IfCameraSensor.h"
+#include "interface/setup/common/CurrentSetupDevice.h"
+
+namespace {
+
+const std::string kLongName(200, 'n');
+
+std::vector<std::string> emulatorOptions(const std::string& recordPath) {
+    std::vector<std::string> options = {"--user", "ops:s3cret", "--port", "0", "--record", recordPath};
+    const std::vector<std::string> settings = {
+        "1420001/-1/70/type=75:3",      "1420001/-1/38/type=75/index=0:1",    "1420001/-1/69/index=0:Door",
+        "1420001/-1/69/index=1:Window", "1420001/-1/69/index=2:" + kLongName, "1420002/-1/70/type=75:3",
+        "1420002/-1/15/index=0:C-1",    "1420002/-1/31/index=2:the long one", "1430001/-1/70/type=69:2",
+        "1430001/-1/69/index=0:Siren",  "1430001/-1/69/index=1:Lock",         "1430002/-1/70/type=69:2",
+    };
+    for (const std::string& setting : settings) {
+        options.insert(options.end(), {"--setting", setting});
+    }
+    // Sensor states (Request 61), relay states (Request 60), camera 2's sensor states (Request 59).
+    const std::vector<std::string> replies = {"61=0/-1/70/type=75:3", "61=0/-1/134/index=1:1",
+                                              "60=0/-1/70/type=69:2", "60=0/-1/136/index=1:1",
+                                              "59=0/2/70/type=75:4",  "59=0/2/134/index=3:1"};
+    for (const std::string& reply : replies) {
+        options.insert(options.end(), {"--setting-reply", reply});
+    }
+    return options;
+}
+
+class AlarmAgainstEmulator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emulator.started());
+        DvrConnectionInfo stored;
+        stored.dvrId = QUuid::createUuid();
+        stored.ip = QStringLiteral("127.0.0.1");
+        stored.port = emulator.port();
+        stored.username = QStringLiteral("ops");
+        stored.password = QStringLiteral("s3cret");
+        RecorderStore store;
+        QList<DvrConnectionInfo> unused;
+        store.prepareNvrFolder(unused);
+        ASSERT_TRUE(store.writeDvrIni(stored));
+        ASSERT_TRUE(store.appendDvrList(stored.dvrId));
+        recorder = stored.dvrId;
+        DVRConnectManager::setConstructionObserver([this](DVRConnectManager& created) {
+            QObject::connect(
+                &created, &DVRConnectManager::deviceConnected, &created,
+                [this](QUuid connectedRecorder) { connected = connectedRecorder == recorder; },
+                Qt::DirectConnection);
+        });
+        manager = DVRConnectManager::getInstance(true);
+        ASSERT_NE(manager, nullptr);
+        DVRConnectManager::returnInstance();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return connected.load(); }, std::chrono::seconds(90),
+                                           std::chrono::milliseconds(10)));
+        setCurrentSetupDevice(recorder);
+    }
+    void TearDown() override {
+        setCurrentSetupDevice(QUuid());
+        if (manager != nullptr) {
+            manager->close();
+            manager->wait();
+            delete manager;
+        }
+        DVRConnectManager::setConstructionObserver(nullptr);
+        DVRConnectManager::allowNewInstanceAfterTermination();
+    }
+
+    bool stored(const std::string& line) {
+        std::string body;
+        EXPECT_EQ(emulator.control("GET", "/emulator/settings", "", &body), 200);
+        std::istringstream lines(body);
+        for (std::string listed; std::getline(lines, listed);) {
+            if (listed == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The value of an XPath expression over the last settings request, as xmllint gives it.
+    std::string lastSettingRequest(const std::string& expression) {
+        const std::vector<std::string> bodies =
+            testsupport::RecorderEmulatorProcess::postedBodies(recordPath, "/Quor/SettingService");
+        if (bodies.empty()) {
+            return "no request";
+        }
+        const std::string file = scratch.write("request.xml", bodies.back());
+        const auto output = testsupport::CapturedProgram::run({"xmllint", "--xpath", expression, file});
+        std::string value = output ? std::string(output->begin(), output->end()) : "xmllint failed";
+        while (!value.empty() && value.back() == '\n') {
+            value.pop_back();
+        }
+        return value;
+    }
+
+    testsupport::ScopedDataFolder dataFolder;
+    testsupport::ScratchFolder scratch;
+    std::string recordPath = scratch.file("requests.record");
+    testsupport::RecorderEmulatorProcess emulator{emulatorOptions(recordPath)};
+    QUuid recorder;
+    DVRConnectManager* manager = nullptr;
+    std::atomic<bool> connected{false};
+};
+
+TEST_F(AlarmAgainstEmulator, SensorSettingsComeFromTheStoreAndGoBackIntoIt) {
+    IfAlarmSensor sensor(true);
+
+    sensor.getSensorSetting();
+
+    const AlarmIoSettings* block = sensor.getData();
+    const auto* bytes = reinterpret_cast<const char*>(block);
+    EXPECT_EQ(block->points.count, 3);
+    EXPECT_EQ(block->points.k38[0], 1);
+    EXPECT_STREQ(bytes + 388, "Door");
+    EXPECT_STREQ(bytes + 516, "Window");
+    EXPECT_EQ(std::string(bytes + 644), kLongName.substr(0, 127));
+    EXPECT_EQ(bytes[644 + 127], '\0');
+    EXPECT_EQ(block->texts.count, 3);
+    EXPECT_STREQ(block->texts.descriptions[2], "the long one");
+
+    std::strncpy(sensor.getData()->points.names[0], "Back door", sizeof(block->points.names[0]) - 1);
+    sensor.setSensorSetting();
+
+    EXPECT_TRUE(stored("1420001/-1/69/index=0:Back door"));
+    EXPECT_FALSE(stored("1420001/-1/69/index=0:Door"));
+}
+
+TEST_F(AlarmAgainstEmulator, RelayStatesComeOverTheToolServiceAndSwitchingSendsEveryState) {
+    IfAlarmRelay relay(true);
+    relay.getRelaySetting();
+    EXPECT_EQ(relay.getData()->points.count, 2);
+    EXPECT_STREQ(relay.getData()->points.names[1], "Lock");
+
+    StatusWordRecord states;
+    std::memset(&states, 0x5a, sizeof(states));
+    EXPECT_EQ(relay.getRelayStatus(&states), 1);
+    EXPECT_EQ(states.summary, 2);
+    EXPECT_EQ(states.entries[0], 0);
+    EXPECT_NE(states.entries[1], 0);
+    EXPECT_EQ(testsupport::RecorderEmulatorProcess::postedBodies(recordPath, "/Quor/ToolService").size(), 1u);
+
+    StatusWordRecord switched{2, {1, 1}};
+    relay.setRelayStatus(&switched);
+
+    const std::string request = "/Action[@name=15]/Request[@name=63]";
+    EXPECT_EQ(lastSettingRequest("string(" + request + "/Item[@name=70][@type=69])"), "2");
+    for (const char* index : {"0", "1"}) {
+        EXPECT_EQ(lastSettingRequest("string(" + request + "/Item[@name=136][@index=" + index + "])"), "1")
+            << index;
+    }
+}
+
+TEST_F(AlarmAgainstEmulator, SensorStatesAreTheRecordersReply) {
+    IfAlarmSensor sensor(false);
+    StatusWordRecord states;
+    std::memset(&states, 0x5a, sizeof(states));
+
+    EXPECT_EQ(sensor.getSensorStatus(&states), 1);
+
+    EXPECT_EQ(states.summary, 3);
+    EXPECT_EQ(states.entries[0], 0);
+    EXPECT_EQ(states.entries[1], 1);
+    EXPECT_EQ(states.entries[2], 0);
+}
+
+TEST_F(AlarmAgainstEmulator, ACamerasSensorStatesAndRelaysGoByItsNumber) {
+    IfCameraSensor camera(false);
+    camera.setSensorNumber(2);
+
+    EXPECT_EQ(camera.getSensorStatus(), 1);
+    EXPECT_EQ(camera.getData()->summary, 4);
+    EXPECT_EQ(camera.getData()->entries[3], 1);
+
+    StatusWordRecord relays{2, {0, 1}};
+    camera.triggerRelay(&relays);
+
+    const std::string request = "/Action[@name=15]/Request[@name=62][@uid=2]";
+    EXPECT_EQ(lastSettingRequest("string(" + request + "/Item[@name=70])"), "2");
+    EXPECT_EQ(lastSettingRequest("count(" + request + "/Item[@name=0])"), "2");
+}
+
+} // namespace

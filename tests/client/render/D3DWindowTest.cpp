@@ -1,0 +1,56 @@
+// The window repaints what is presented, also what comes right after a repaint, when it gathers the
+// rectangles for the next one.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "D3DSurface.h"
+#include "D3DWindow.h"
+
+namespace {
+
+using platform::D3DRect;
+using platform::D3DSurface;
+
+// Notes the region of every paint event of the widget; installed after the window, so it sees them first.
+class PaintLog : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
+    QWidget widget;
+    widget.setGeometry(0, 0, 200, 100);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    // The expose paints are over: only the presents' repaints paint the widget from here on.
+    QTest::qWait(200);
+    auto* window = new platform::D3DWindow(&widget);
+    window->prepareFront(QSize(200, 100));
+    PaintLog log;
+    widget.installEventFilter(&log);
+    const auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
+
+    const QRect first(0, 0, 50, 40);
+    const QRect second(120, 50, 60, 30);
+    window->present(*backBuffer, D3DRect{0, 0, 50, 40});
+    // The first present's repaint is asked for now; the second comes within the gathering time after it.
+    QCoreApplication::sendPostedEvents(window);
+    window->present(*backBuffer, D3DRect{120, 50, 180, 80});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(first) && log.painted.contains(second); }, 5000));
+    widget.removeEventFilter(&log);
+    window->destroy();
+}
+
+} // namespace
