@@ -39,7 +39,8 @@ public:
         wait();
     }
 
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override {
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                intptr_t param2) override {
         {
             std::lock_guard lock(mutex_);
             ++sent_[id];
@@ -53,7 +54,8 @@ public:
     }
 
     void flush() {
-        QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::BlockingQueuedConnection);
     }
 
 private:

@@ -3,7 +3,6 @@
 // Asia/Tokyo (UTC+9, no daylight saving), so recorder seconds run 9 hours ahead of the true ones.
 #include <gtest/gtest.h>
 
-
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -172,8 +171,9 @@ TEST_F(PlaybackControl, OnlyAnOpenAnsweredOneOrNoMediaCountsAsOpened) {
         int answer;
         int state;
     };
-    for (const Case& c : {Case{4030005, IfStreamingControl::kPaused}, Case{4000005, IfStreamingControl::kStopped},
-                          Case{0, IfStreamingControl::kStopped}}) {
+    for (const Case& c :
+         {Case{4030005, IfStreamingControl::kPaused}, Case{4000005, IfStreamingControl::kStopped},
+          Case{0, IfStreamingControl::kStopped}}) {
         SCOPED_TRACE(c.answer);
         control->setBoundStreaming(0, 4);
         control->script(16, {c.answer});
@@ -240,8 +240,9 @@ TEST_F(PlaybackControl, MoreThanFourBoundCellsOrFastPlayAskForKeyFramesOnly) {
 
 TEST_F(PlaybackControl, SpeedStopsAtItsEndsAndAudioPlaysOnlyAtNormalSpeed) {
     std::atomic<int> rate{0};
-    QObject::connect(control.get(), &IfPlaybackStreamingControl::updateSpeed, control.get(),
-                     [&rate](int value) { rate = value; }, Qt::DirectConnection);
+    QObject::connect(
+        control.get(), &IfPlaybackStreamingControl::updateSpeed, control.get(),
+        [&rate](int value) { rate = value; }, Qt::DirectConnection);
     for (int press = 0; press < 7; ++press) {
         control->setSpeedUp();
     }
@@ -434,6 +435,38 @@ TEST_F(PlaybackControl, AFrameStepTooFarFromTheLastFrameOpensTheCellAtTheNewTime
     EXPECT_EQ(order[1].param1, far);
     EXPECT_EQ(requests[1].time.high, kNoonRecorderSeconds);
     EXPECT_EQ(control->getPlayState(), IfPlaybackStreamingControl::kStill);
+}
+
+TEST_F(PlaybackControl, ANewQualityPausesSwitchesAndSeeksPastThePlayTime) {
+    control->setBoundStreaming(0, 1);
+    open(0, 2);
+    playForward();
+    set(0, node(2, 1));
+    const std::vector<SentPlaybackRequest> requests = control->takeRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].id, 24);
+    EXPECT_EQ(requests[1].id, 200);
+    EXPECT_EQ(requests[1].record.qualityMode, 1);
+    EXPECT_EQ(requests[2].id, 23);
+    // The play time plus 1 s; a sync tick in between may have moved the play time on.
+    EXPECT_GE(requests[2].time.high, kNoonRecorderSeconds + 1);
+    EXPECT_LE(requests[2].time.high, kNoonRecorderSeconds + 3);
+}
+
+TEST_F(PlaybackControl, SwappingCellsMovesTheSoundWithItsStream) {
+    control->setBoundStreaming(0, 2);
+    open(0, 2);
+    open(1, 3);
+    control->startAudio(0);
+    control->switchChannelStreaming(0, 1);
+    control->flush();
+    EXPECT_EQ(control->getAudioChannel(), 1);
+    EXPECT_EQ(control->getPlaybackInfo(1).streamHandle,
+              reinterpret_cast<KyvHandle>(ScriptedPlaybackControl::handleOf(2)));
+    const std::vector<Sent> requests = sent();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1], (Sent{2, ScriptedPlaybackControl::handleOf(3), 0}));
+    EXPECT_EQ(requests[2], (Sent{2, ScriptedPlaybackControl::handleOf(2), 1}));
 }
 
 } // namespace

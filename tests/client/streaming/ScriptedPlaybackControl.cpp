@@ -21,7 +21,7 @@ int ScriptedPlaybackControl::execute(const QUuid& recorder, int op, int service,
                                      intptr_t param2) {
     std::lock_guard lock(mutex_);
     SentPlaybackRequest request{recorder, op, service, id, param1, param2, std::chrono::steady_clock::now(),
-                                {}, {}, {}};
+                                {},       {}, {}};
     int result = KYVCODE_S_OKAY;
     std::deque<int>& scripted = answers_[id];
     if (!scripted.empty()) {
@@ -63,7 +63,8 @@ void ScriptedPlaybackControl::setMonthDays(const std::vector<uint8_t>& days) {
 }
 
 void ScriptedPlaybackControl::flush() {
-    QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::BlockingQueuedConnection);
 }
 
 } // namespace streamingtest

@@ -35,7 +35,8 @@ public:
     explicit ScriptedPlaybackControl(KyvPlaybackMediaCallback callback);
     ~ScriptedPlaybackControl() override;
 
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override;
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                intptr_t param2) override;
 
     std::vector<SentPlaybackRequest> takeRequests();
     // Answers of the option's next requests, in turn; after them the option is answered 1 again.

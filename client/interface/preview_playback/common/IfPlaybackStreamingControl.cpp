@@ -36,10 +36,12 @@ intptr_t pointerParameter(const void* pointer) {
 
 } // namespace
 
-#define PLAYBACK_LOG(level, function, ...) \
-    writePlaybackLog(kPlaybackLogStream, level, __LINE__, "IfPlaybackStreamingControl::" function, __VA_ARGS__)
+#define PLAYBACK_LOG(level, function, ...)                                                                   \
+    writePlaybackLog(kPlaybackLogStream, level, __LINE__, "IfPlaybackStreamingControl::" function,           \
+                     __VA_ARGS__)
 
-IfPlaybackStreamingControl::IfPlaybackStreamingControl(KyvPlaybackMediaCallback frameCallback, QObject* parent)
+IfPlaybackStreamingControl::IfPlaybackStreamingControl(KyvPlaybackMediaCallback frameCallback,
+                                                       QObject* parent)
     : QThread(parent), frameCallback(frameCallback) {
     for (KyvPlaybackInfo& info : playbackInfo) {
         info.cameraId = -1;
@@ -62,14 +64,18 @@ IfPlaybackStreamingControl::~IfPlaybackStreamingControl() {
 void IfPlaybackStreamingControl::connectSignals() {
     using C = IfPlaybackStreamingControl;
     const auto queued = Qt::QueuedConnection;
-    connect(this, &C::internalWaitCmdProcess, this, &C::onInternalWaitCmdProcess, Qt::BlockingQueuedConnection);
+    connect(this, &C::internalWaitCmdProcess, this, &C::onInternalWaitCmdProcess,
+            Qt::BlockingQueuedConnection);
     connect(this, &C::internalConnect, this, &C::onInternalConnect, Qt::DirectConnection);
     connect(this, &C::internalDisconnect, this, &C::onInternalDisconnect, Qt::DirectConnection);
     connect(this, &C::internalStopAll, this, &C::onInternalStopAll, queued);
-    connect(this, &C::internalStop, this, [this](int channel) { onInternalStop(channel); }, queued);
+    connect(
+        this, &C::internalStop, this, [this](int channel) { onInternalStop(channel); }, queued);
     connect(this, &C::internalPauseAll, this, &C::onInternalPauseAll, queued);
-    connect(this, &C::internalPause, this, [this](int channel) { onInternalPause(channel); }, queued);
-    connect(this, &C::internalResume, this, [this](int channel) { onInternalResume(channel); }, queued);
+    connect(
+        this, &C::internalPause, this, [this](int channel) { onInternalPause(channel); }, queued);
+    connect(
+        this, &C::internalResume, this, [this](int channel) { onInternalResume(channel); }, queued);
     connect(this, &C::internalSet, this, &C::onInternalSet, queued);
     connect(this, &C::internalStart, this, &C::onInternalStart, queued);
     connect(this, &C::internalForward, this, &C::onInternalForward, queued);
@@ -77,10 +83,11 @@ void IfPlaybackStreamingControl::connectSignals() {
     connect(this, &C::internalNextFrame, this, &C::onInternalNextFrame, queued);
     connect(this, &C::internalPreviousFrame, this, &C::onInternalPreviousFrame, queued);
     connect(this, &C::internalSetSpeed, this, &C::onInternalSetSpeed, queued);
-    connect(this, &C::internalSeekAll, this, [this](const QDateTime& time) { onInternalSeekAll(time); }, queued);
     connect(
-        this, &C::internalSeek, this, [this](int channel, const QDateTime& time) { onInternalSeek(channel, time); },
-        queued);
+        this, &C::internalSeekAll, this, [this](const QDateTime& time) { onInternalSeekAll(time); }, queued);
+    connect(
+        this, &C::internalSeek, this,
+        [this](int channel, const QDateTime& time) { onInternalSeek(channel, time); }, queued);
     connect(this, &C::internalContinue, this, &C::onInternalContinue, queued);
     connect(this, &C::internalStartAudio, this, &C::onInternalStartAudio, queued);
     connect(this, &C::internalStopAudio, this, &C::onInternalStopAudio, queued);
@@ -109,7 +116,8 @@ bool IfPlaybackStreamingControl::waiting() {
     return waitFlag;
 }
 
-int IfPlaybackStreamingControl::sendPlaybackRequest(int channel, int option, intptr_t param1, intptr_t param2) {
+int IfPlaybackStreamingControl::sendPlaybackRequest(int channel, int option, intptr_t param1,
+                                                    intptr_t param2) {
     return sendServiceRequest(channelRecorder[channel], kPlaybackService, option, param1, param2,
                               IfCommandFacade::kModeWithoutCursor);
 }
@@ -268,8 +276,8 @@ void IfPlaybackStreamingControl::onInternalDisconnect(QUuid recorder) {
         const int count = recorderStreamCount.value(recorder);
         if (count > 0) {
             // Ends every pending wait of the recorder's playback service at once.
-            sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1, 0,
-                               IfCommandFacade::kModeWithoutCursor);
+            sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1,
+                               0, IfCommandFacade::kModeWithoutCursor);
             for (int channel = 0; channel < kCellCount; ++channel) {
                 if (channelRecorder[channel] == recorder) {
                     onInternalStop(channel, false);
@@ -322,8 +330,8 @@ bool IfPlaybackStreamingControl::setDataRequestType(int channel, bool send) {
     if (!send) {
         return true;
     }
-    const int result =
-        sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_DATA_REQ_TYPE, streamHandleOf(channel), type);
+    const int result = sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_DATA_REQ_TYPE,
+                                           streamHandleOf(channel), type);
     return processConnectFailed(result, channel);
 }
 
@@ -364,7 +372,8 @@ void IfPlaybackStreamingControl::onInternalSet(int channel, channelNode node) {
         info.flags = kOpenFlags;
         info.gopCount = kGopCount;
         info.qualityMode = node.qualityMode;
-        info.userData = reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelUserValue[channel]));
+        info.userData =
+            reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelUserValue[channel]));
         if (!fillOnly) {
             setDataRequestType(channel, false);
             start = isBoundStreaming(channel, false);
@@ -416,7 +425,8 @@ void IfPlaybackStreamingControl::openStopped(int channel, const QDateTime& start
     const uint32_t begin = toRecorderSeconds(start.isNull() ? getPlayTime() : start);
     info.beginTime = KyvTime{KYV_TIME_LINUX, begin, 0};
     info.endTime = KyvTime{KYV_TIME_LINUX, begin + kOpenWindowSeconds, 0};
-    const int result = sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, pointerParameter(&info));
+    const int result =
+        sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, pointerParameter(&info));
     if (result != KYVCODE_S_OKAY && result != kNoMediaInWindow) {
         PLAYBACK_LOG(kError, "onInternalStart", "open failed, ch=%d, ret=%d", channel, result);
         return;
@@ -425,7 +435,8 @@ void IfPlaybackStreamingControl::openStopped(int channel, const QDateTime& start
     channelState[channel] = kPaused;
     clearChannelTime(channel);
     sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_AUDIO, streamHandleOf(channel), 0);
-    const int paused = sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE, streamHandleOf(channel), 0);
+    const int paused =
+        sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE, streamHandleOf(channel), 0);
     if (paused != KYVCODE_S_OKAY) {
         PLAYBACK_LOG(kTrace, "onInternalStart", "puase failed, ch=%d, ret=%d", channel, paused);
         return;
@@ -433,7 +444,8 @@ void IfPlaybackStreamingControl::openStopped(int channel, const QDateTime& start
     if (info.dataRequestType == KYV_PLAYBACK_WHOLE_GOPS) {
         // Shows the first frame of the paused stream.
         processConnectFailed(
-            sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, streamHandleOf(channel), 0), channel);
+            sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, streamHandleOf(channel), 0),
+            channel);
     }
     PLAYBACK_LOG(kTrace, "onInternalStart", "ch=%d", channel);
 }
@@ -463,9 +475,10 @@ void IfPlaybackStreamingControl::onInternalStop(int channel, bool lock) {
     if (channelState[channel] != kStopped) {
         const QUuid recorder = channelRecorder[channel];
         const int server = connectionManager != nullptr ? connectionManager->getIndexByUUID(recorder) : -1;
-        const int result =
-            sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, pointerParameter(&playbackInfo[channel]));
-        PLAYBACK_LOG(kTrace, "onInternalStop", "server=%d, ch=%d, close stream ret=%d", server, channel, result);
+        const int result = sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1,
+                                               pointerParameter(&playbackInfo[channel]));
+        PLAYBACK_LOG(kTrace, "onInternalStop", "server=%d, ch=%d, close stream ret=%d", server, channel,
+                     result);
         channelState[channel] = kStopped;
         if (audioChannel == channel) {
             audioChannel = -1;
@@ -515,8 +528,8 @@ void IfPlaybackStreamingControl::onInternalStopAll() {
         if (count == 0) {
             giveUnitBackAt(position, recorder);
         } else if (count > 0) {
-            sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1, 0,
-                               IfCommandFacade::kModeWithoutCursor);
+            sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1,
+                               0, IfCommandFacade::kModeWithoutCursor);
         }
     }
     for (int channel = 0; channel < kCellCount; ++channel) {
@@ -534,9 +547,9 @@ bool IfPlaybackStreamingControl::queryRecordDays(int channel, int year, int mont
     // The recorder answers for the month of the 2nd, which no zone offset moves out of the month.
     const QDateTime second(QDate(year, month, 2), QTime(0, 0), Qt::LocalTime);
     status.time = KyvTime{KYV_TIME_LINUX, toRecorderSeconds(second), 0};
-    const int result = sendServiceRequest(channelRecorder[channel], kPlaybackService,
-                                          KYVOPT_RECORDED_MEDIA_GET_MONTH_STATUS, pointerParameter(&status), 0,
-                                          kModeWithWaitCursor);
+    const int result =
+        sendServiceRequest(channelRecorder[channel], kPlaybackService, KYVOPT_RECORDED_MEDIA_GET_MONTH_STATUS,
+                           pointerParameter(&status), 0, kModeWithWaitCursor);
     if (result != KYVCODE_S_OKAY) {
         return false;
     }

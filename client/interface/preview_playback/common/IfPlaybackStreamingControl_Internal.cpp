@@ -40,8 +40,9 @@ intptr_t pointerParameter(const void* pointer) {
 
 } // namespace
 
-#define PLAYBACK_LOG(level, function, ...) \
-    writePlaybackLog(kPlaybackLogStream, level, __LINE__, "IfPlaybackStreamingControl::" function, __VA_ARGS__)
+#define PLAYBACK_LOG(level, function, ...)                                                                   \
+    writePlaybackLog(kPlaybackLogStream, level, __LINE__, "IfPlaybackStreamingControl::" function,           \
+                     __VA_ARGS__)
 
 // The public slots.
 
@@ -124,7 +125,8 @@ void IfPlaybackStreamingControl::endScrollSeek(int playType) {
 
 void IfPlaybackStreamingControl::startPlaying(int channel, int direction) {
     QMutexLocker lock(&controlMutex);
-    if (channelState[channel] == kStopped || !isBoundStreaming(channel, false) || !setDataRequestType(channel, true)) {
+    if (channelState[channel] == kStopped || !isBoundStreaming(channel, false) ||
+        !setDataRequestType(channel, true)) {
         return;
     }
     sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_SPEED, streamHandleOf(channel), speed);
@@ -268,15 +270,16 @@ void IfPlaybackStreamingControl::onInternalSetSpeed(IfPlaybackStreamingControl::
         QMutexLocker lock(&controlMutex);
         if (channelState[channel] == kPlaying && isBoundStreaming(channel, false) &&
             setDataRequestType(channel, true)) {
-            sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_SPEED, streamHandleOf(channel), speed);
+            sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_SPEED, streamHandleOf(channel),
+                                speed);
         }
     }
     {
         QMutexLocker lock(&controlMutex);
         // Audio plays only at normal speed.
         if (audioChannel != -1 && channelState[audioChannel] != kStopped) {
-            sendPlaybackRequest(audioChannel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_AUDIO, streamHandleOf(audioChannel),
-                                speed == 0 ? 1 : 0);
+            sendPlaybackRequest(audioChannel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_AUDIO,
+                                streamHandleOf(audioChannel), speed == 0 ? 1 : 0);
         }
     }
     speedRate = speed >= 0 ? 1 << speed : -(1 << -speed);
@@ -360,7 +363,8 @@ void IfPlaybackStreamingControl::onInternalContinue(int channel) {
         return;
     }
     const bool rewinding = playState == kRewind;
-    const int option = rewinding ? KYVOPT_RECORDED_MEDIA_PLAYBACK_REVERSE : KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY;
+    const int option =
+        rewinding ? KYVOPT_RECORDED_MEDIA_PLAYBACK_REVERSE : KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY;
     if (processConnectFailed(sendPlaybackRequest(channel, option, streamHandleOf(channel), 0), channel)) {
         channelState[channel] = kPlaying;
         PLAYBACK_LOG(kTrace, "onInternalContinue", rewinding ? "Rewind ch=%d" : "Forward ch=%d", channel);
@@ -379,7 +383,8 @@ void IfPlaybackStreamingControl::onSyncTimeOut() {
         syncPlayTime();
     }
     if (syncTimer != nullptr) {
-        syncTimer->start(std::max<int>(kShortestSyncIntervalMs, kSyncIntervalMs - static_cast<int>(took.elapsed())));
+        syncTimer->start(
+            std::max<int>(kShortestSyncIntervalMs, kSyncIntervalMs - static_cast<int>(took.elapsed())));
     }
 }
 
@@ -496,8 +501,10 @@ void IfPlaybackStreamingControl::onInternalSwitchChannel(int channelA, int chann
     {
         QMutexLocker lock(&controlMutex);
         std::swap(playbackInfo[channelA], playbackInfo[channelB]);
-        playbackInfo[channelA].userData = reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelA));
-        playbackInfo[channelB].userData = reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelB));
+        playbackInfo[channelA].userData =
+            reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelA));
+        playbackInfo[channelB].userData =
+            reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelB));
         std::swap(channelRecorder[channelA], channelRecorder[channelB]);
         std::swap(channelState[channelA], channelState[channelB]);
         if (audioChannel == channelA) {
