@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 
 #include "ManagerFixture.h"
@@ -313,6 +314,13 @@ TEST_F(PlaybackControl, ASeekThatStaysBusyEndsAfterTwentyFiveTries) {
     control->flush();
     EXPECT_EQ(sent().size(), 25u);
     EXPECT_EQ(control->getChannelState(0), IfStreamingControl::kPaused);
+    std::ifstream log(dataFolder.dataFile("PldLog/stream_1.txt"));
+    int failures = 0;
+    for (std::string line; std::getline(log, line);) {
+        failures += line.find(" | Error | MSG: channel=0, errorCode=4004001 | FUNC: "
+                              "IfPlaybackStreamingControl::processConnectFailed |") != std::string::npos;
+    }
+    EXPECT_EQ(failures, 1);
 }
 
 TEST_F(PlaybackControl, ALostConnectionClosesTheCellAndOpensItAgainAtThePlayTime) {
