@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "SetupRequestFixture.h"
+#include "interface/setup/camera/IfCameraPtzAnalogSetting.h"
+#include "interface/setup/camera/IfCameraPtzIpCamSetting.h"
 #include "interface/setup/common/IfCameraPtzControl.h"
 
 namespace setuptest {
 namespace {
 
+constexpr int kCameraService = 5;
 constexpr int kPtzService = 8;
 
 using CameraRecord = IfCameraPtzControl::PtzCameraRecord;
@@ -27,6 +30,7 @@ protected:
         ptzService = manager->getServiceHandle(a.dvrId, kPtzService, true);
         ASSERT_NE(ptzService, nullptr);
         manager->returnServiceHandle(a.dvrId, kPtzService);
+        // Copies of the camera record and of the number that presets and speed point at.
         for (int id = 97; id <= 112; ++id) {
             SettingScript copies;
             copies.firstCopySize = sizeof(CameraRecord);
@@ -56,6 +60,103 @@ protected:
 
     KyvHandle ptzService = nullptr;
 };
+
+class CameraPtzSetting : public CameraPtzControl {
+protected:
+    void SetUp() override {
+        CameraPtzControl::SetUp();
+        cameraService = manager->getServiceHandle(a.dvrId, kCameraService, true);
+        ASSERT_NE(cameraService, nullptr);
+        manager->returnServiceHandle(a.dvrId, kCameraService);
+    }
+
+    KyvHandle cameraService = nullptr;
+};
+
+TEST_F(CameraPtzSetting, SavingAPresetsDwellTimeSendsThePresetBlockOfTheAnalogRecord) {
+    IfCameraPtzAnalogSetting analog;
+    IfCameraPtzControl& control = analog;
+    EXPECT_EQ(control.getSettingRecord(), analog.getRecord());
+    control.setCamera(2, 1);
+    SettingScript copies;
+    copies.firstCopySize = sizeof(CameraRecord);
+    copies.secondCopySize = sizeof(PtzPresetBlock);
+    settings.script(SettingExport::Set, cameraService, 5100003, copies);
+
+    control.setPreset(3, a.dvrId);
+    analog.getRecord()->presets.dwellTimes[3 - 1] = 4;
+    control.setPtzPresets(a.dvrId);
+
+    const std::vector<SettingCall> calls = newCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].id, 111);
+    EXPECT_EQ(calls[0].handle, ptzService);
+    const SettingCall& presets = calls[1];
+    EXPECT_EQ(presets.function, SettingExport::Set);
+    EXPECT_EQ(presets.handle, cameraService);
+    EXPECT_EQ(presets.id, 5100003);
+    EXPECT_EQ(cameraOf(presets), std::make_pair(2, 1));
+    EXPECT_EQ(presets.second, reinterpret_cast<uint8_t*>(analog.getRecord()) + 20);
+    PtzPresetBlock sent;
+    ASSERT_EQ(presets.secondBytes.size(), sizeof(sent));
+    std::memcpy(&sent, presets.secondBytes.data(), sizeof(sent));
+    EXPECT_EQ(sent.dwellTimes[2], 4);
+}
+
+TEST_F(CameraPtzSetting, EachClassSendsItsOwnIdsAndTheIpCameraNoConnection) {
+    IfCameraPtzAnalogSetting analog;
+    IfCameraPtzIpCamSetting ip;
+    auto* analogBytes = reinterpret_cast<uint8_t*>(analog.getRecord());
+    auto* ipBytes = reinterpret_cast<uint8_t*>(ip.getRecord());
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        SettingExport function;
+        int id;
+        const void* second;
+    } rows[] = {
+        {"analog read", [&] { analog.getPtzSetting(a.dvrId); }, SettingExport::Get, 5100000, analogBytes},
+        {"analog write", [&] { analog.setPtzSetting(a.dvrId); }, SettingExport::Set, 5100000, analogBytes},
+        {"analog connection", [&] { analog.setPtzConnection(a.dvrId); }, SettingExport::Set, 5100002,
+         analogBytes + 4},
+        {"IP read", [&] { ip.getPtzSetting(a.dvrId); }, SettingExport::Get, 5200000, ipBytes},
+        {"IP write", [&] { ip.setPtzSetting(a.dvrId); }, SettingExport::Set, 5200000, ipBytes},
+        {"IP presets", [&] { ip.setPtzPresets(a.dvrId); }, SettingExport::Set, 5200002, ipBytes + 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SettingScript copies;
+        copies.firstCopySize = sizeof(CameraRecord);
+        settings.script(row.function, cameraService, row.id, copies);
+        const size_t before = newCalls().size();
+        row.run();
+        const std::vector<SettingCall> calls = newCalls();
+        ASSERT_EQ(calls.size(), before + 1);
+        const SettingCall& call = calls.back();
+        EXPECT_EQ(call.function, row.function);
+        EXPECT_EQ(call.handle, cameraService);
+        EXPECT_EQ(call.id, row.id);
+        EXPECT_EQ(cameraOf(call), std::make_pair(-1, 0));
+        EXPECT_EQ(call.second, row.second);
+    }
+
+    const size_t before = newCalls().size();
+    ip.setPtzConnection(a.dvrId);
+    EXPECT_EQ(newCalls().size(), before);
+}
+
+TEST_F(CameraPtzSetting, AReadOnABusyServiceLeavesTheRecordCleared) {
+    IfCameraPtzIpCamSetting ip;
+    std::memset(ip.getRecord(), 0x5a, sizeof(PtzIpRecord));
+
+    ASSERT_EQ(manager->getServiceHandle(a.dvrId, kCameraService, true), cameraService);
+    ip.getPtzSetting(a.dvrId);
+    manager->returnServiceHandle(a.dvrId, kCameraService);
+
+    const PtzIpRecord zero{};
+    EXPECT_EQ(std::memcmp(ip.getRecord(), &zero, sizeof(zero)), 0);
+    EXPECT_TRUE(newCalls().empty());
+}
 
 TEST_F(CameraPtzControl, PressingAndReleasingUpSendsMoveThenStopForTheCamera) {
     IfCameraPtzControl control;

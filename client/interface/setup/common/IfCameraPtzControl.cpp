@@ -12,6 +12,7 @@
 
 namespace {
 
+constexpr int kCameraService = 5;
 constexpr int kPtzService = 8;
 constexpr int kFocusIn = 97;
 constexpr int kFocusOut = 98;
@@ -64,7 +65,7 @@ int IfCameraPtzControl::execute(const QUuid& recorder, int op, int service, int 
     if (connectManager == nullptr) {
         return 0;
     }
-    if (id != kStop) {
+    if (service != kPtzService || id != kStop) {
         return executeOnService(recorder, op, service, id, param1, param2);
     }
     // A release whose stop found the service busy would leave the camera moving.
@@ -98,6 +99,12 @@ void IfCameraPtzControl::action(const QUuid& recorder, int id, void* second, int
     IfCommand command(recorder, kOpControl, kPtzService, id, reinterpret_cast<intptr_t>(&camera),
                       reinterpret_cast<intptr_t>(second), this);
     commandFacade->executeCommand(&command, mode);
+}
+
+void IfCameraPtzControl::settingRequest(const QUuid& recorder, int op, int id, void* second) {
+    IfCommand command(recorder, op, kCameraService, id, reinterpret_cast<intptr_t>(&camera),
+                      reinterpret_cast<intptr_t>(second), this);
+    commandFacade->executeCommand(&command, kPlainMode);
 }
 
 void IfCameraPtzControl::focusIn(const QUuid& recorder) {

@@ -38,6 +38,8 @@ public:
 
     void setCamera(int cameraIndex, int value);
     const PtzCameraRecord& cameraRecord() const { return camera; }
+    // The PTZ setting record of the setting classes; null in this class.
+    void* getSettingRecord() const { return settingRecord; }
 
     void focusIn(const QUuid& recorder = QUuid());
     void focusOut(const QUuid& recorder = QUuid());
@@ -55,6 +57,12 @@ public:
     void gotoPreset(int presetNumber, const QUuid& recorder = QUuid());
     void setPreset(int presetNumber, const QUuid& recorder = QUuid());
     void setSpeed(int speed, const QUuid& recorder = QUuid());
+
+protected:
+    // One request on the camera service with the camera record as first parameter.
+    void settingRequest(const QUuid& recorder, int op, int id, void* second);
+
+    void* settingRecord = nullptr;
 
 private:
     // Runs one control request on the PTZ service with the camera record as first parameter.
