@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 #include "SetupTreeFixture.h"
 #include "interface/setup/alarm/IfAlarmSetting.h"
@@ -94,6 +95,15 @@ TEST_F(AlarmSettingTest, RecorderWithoutAlarmsStillReadsTheSchedule) {
     EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
               (std::vector<std::string>{"get 3000001", "get 3100002"}));
     EXPECT_EQ(std::count(names.begin(), names.end(), "get 3100000"), 0);
+    std::istringstream log(clientLog());
+    std::vector<std::string> marks;
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("| FUNC: IfAlarmSetting::getAllAlarms |") != std::string::npos) {
+            const bool enter = line.find("Enter |") != std::string::npos;
+            marks.push_back(enter ? "Enter" : line.find("Exit |") != std::string::npos ? "Exit" : line);
+        }
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"Enter", "Exit"}));
 }
 
 TEST_F(AlarmSettingTest, GetAlarmSendsAClearedEntryWithItsId) {

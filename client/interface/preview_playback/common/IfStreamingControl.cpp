@@ -48,9 +48,15 @@ int IfStreamingControl::execute(const QUuid& recorder, int op, int service, int 
 }
 
 int IfStreamingControl::sendPreviewRequest(const QUuid& recorder, int option, intptr_t param1, intptr_t param2) {
+    return sendServiceRequest(recorder, kLivePreviewService, option, param1, param2,
+                              IfCommandFacade::kModeWithoutCursor);
+}
+
+int IfStreamingControl::sendServiceRequest(const QUuid& recorder, int service, int option, intptr_t param1,
+                                           intptr_t param2, int mode) {
     QMutexLocker commandLock(&commandMutex);
-    currentCommand = IfCommand(recorder, kOpControl, kLivePreviewService, option, param1, param2, this);
-    commandFacade->executeCommand(&currentCommand, IfCommandFacade::kModeWithoutCursor);
+    currentCommand = IfCommand(recorder, kOpControl, service, option, param1, param2, this);
+    commandFacade->executeCommand(&currentCommand, mode);
     return currentCommand.result;
 }
 

@@ -67,6 +67,9 @@ protected:
 
     // Runs one request of the live-preview service for the recorder through the command gate; its result.
     int sendPreviewRequest(const QUuid& recorder, int option, intptr_t param1, intptr_t param2);
+    // Runs one control request of the recorder's `service` through the command gate in the facade's `mode`.
+    int sendServiceRequest(const QUuid& recorder, int service, int option, intptr_t param1, intptr_t param2,
+                           int mode);
     static bool validChannel(int channel) { return channel >= 0 && channel < kCellCount; }
     void setRecorderBlocked(const QUuid& recorder, bool blocked);
     bool isRecorderBlocked(const QUuid& recorder);

@@ -7,6 +7,7 @@
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
 #include "interface/setup/common/IfRequestBase.h"
+#include "interface/setup/common/OperationTraceLines.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ int IfAlarmSetting::request(const QUuid& recorder, int op, int id, void* first, 
 }
 
 int IfAlarmSetting::getAlarmList(const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::getAlarmList");
     if (alarmList == nullptr) {
         return 0;
     }
@@ -75,6 +77,7 @@ int IfAlarmSetting::getAlarmList(const QUuid& recorder) {
 }
 
 void IfAlarmSetting::getAlarm(int index, const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::getAlarm");
     if (index < 0 || index >= kCapacity) {
         return;
     }
@@ -86,6 +89,7 @@ void IfAlarmSetting::getAlarm(int index, const QUuid& recorder) {
 }
 
 void IfAlarmSetting::getAlarmSchedule(const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::getAlarmSchedule");
     if (scheduleRecord == nullptr || getAlarmList() != kSuccess) {
         return;
     }
@@ -95,27 +99,33 @@ void IfAlarmSetting::getAlarmSchedule(const QUuid& recorder) {
 }
 
 void IfAlarmSetting::setAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::setAlarm");
     request(recorder, kOpSet, kAlarmId, entry, entry);
 }
 
 void IfAlarmSetting::setAlarmSchedule(const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::setAlarmSchedule");
     request(recorder, kOpSet, kScheduleId, nullptr, scheduleRecord);
 }
 
 void IfAlarmSetting::addAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::addAlarm");
     request(recorder, kOpControl, kAddAlarm, entry, nullptr);
 }
 
 void IfAlarmSetting::deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::deleteAlarm");
     request(recorder, kOpControl, kDeleteAlarm, entry, nullptr);
 }
 
 int IfAlarmSetting::testEmail(AlarmMailBlock* mail, int, const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::testEmail");
     return request(recorder, kOpControl, kTestEmail, mail, nullptr);
 }
 
 // A get: action codes end at 199, so a control of this id would reach nothing.
 void IfAlarmSetting::getPtzPresetAction(int32_t alarmId, AlarmPtzPresetBlock* buffer, const QUuid& recorder) {
+    OperationTraceLines trace("IfAlarmSetting::getPtzPresetAction");
     if (getAlarmList() != kSuccess) {
         return;
     }
@@ -123,6 +133,7 @@ void IfAlarmSetting::getPtzPresetAction(int32_t alarmId, AlarmPtzPresetBlock* bu
 }
 
 void IfAlarmSetting::getAllAlarms() {
+    OperationTraceLines trace("IfAlarmSetting::getAllAlarms");
     if (alarmList == nullptr) {
         return;
     }

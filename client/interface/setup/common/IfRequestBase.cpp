@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
 constexpr int kErrorLevel = 3;
 constexpr int kSuccess = 1;
 
@@ -56,13 +55,11 @@ int IfRequestBase::readList(SettingListHeader* header, int listId, int capacity,
 }
 
 IfRequestBase::OperationTrace::OperationTrace(IfRequestBase& owner, const char* operation)
-    : owner_(owner), previous_(owner.operation_) {
+    : owner_(owner), previous_(owner.operation_), lines_(operation) {
     owner_.operation_ = operation;
-    writePldLog(kTraceLevel, __FILE__, __LINE__, operation, "Enter");
 }
 
 IfRequestBase::OperationTrace::~OperationTrace() {
-    writePldLog(kTraceLevel, __FILE__, __LINE__, owner_.operation_, "Exit");
     owner_.operation_ = previous_;
 }
 

@@ -7,6 +7,7 @@
 
 #include "QuorSetting.h"
 #include "core/IfBase.h"
+#include "interface/setup/common/OperationTraceLines.h"
 
 class DVRConnectManager;
 class IfCommandFacade;
@@ -57,6 +58,7 @@ protected:
     private:
         IfRequestBase& owner_;
         const char* previous_;
+        OperationTraceLines lines_;
     };
 
 private:

@@ -5,9 +5,11 @@
 
 #include "FrameHeaderReader.h"
 #include "PreviewFrame.h"
+#include "PreviewFrameAnnouncement.h"
 #include "PuxAudioCodec.h"
 #include "SdkLog.h"
 #include "Utility.h"
+#include "generic/http_Socket/Semaphore.h"
 
 namespace Quor {
 
@@ -115,8 +117,11 @@ void AudioFramePool::setFree(FrameEntry* entry) {
 }
 
 void AudioFramePool::enqueue(FrameEntry& entry) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(&entry);
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(&entry);
+    }
+    PreviewFrameAnnouncement::of(PreviewCallbackStream::Media::kAudio).post();
 }
 
 FrameEntry* AudioFramePool::takeForDelivery() {

@@ -1,9 +1,7 @@
 #include "DecodedPicturePool.h"
 
 #include <algorithm>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "PreviewFrame.h"
 #include "SdkLog.h"
@@ -11,12 +9,6 @@
 #include "generic/http_Socket/Semaphore.h"
 
 namespace Quor {
-
-namespace {
-
-constexpr auto kPoll = std::chrono::milliseconds(1);
-
-} // namespace
 
 DecodedPicturePool& DecodedPicturePool::instance() {
     static DecodedPicturePool pool;
@@ -124,18 +116,15 @@ FrameEntry* DecodedPicturePool::takeForDelivery(const void* requester) {
         SDK_LOG(1, nullptr, "videoPacket(%08X) : < videoPacketSem is NULL >", traceId(requester));
     else if (!announced)
         SDK_LOG(1, nullptr, "videoPacket(%08X) : < assistCallBackSemaphoreCount is 0 >", traceId(requester));
-    if (announced) {
-        semaphore->waitFor(kPoll);
-        std::lock_guard lock(mutex_);
-        if (!queue_.empty()) {
-            FrameEntry* entry = queue_.front();
-            queue_.pop_front();
-            entry->state = FrameEntry::kDelivering;
-            return entry;
-        }
-    }
-    std::this_thread::sleep_for(kPoll);
-    return nullptr;
+    if (!announced)
+        return nullptr;
+    std::lock_guard lock(mutex_);
+    if (queue_.empty())
+        return nullptr;
+    FrameEntry* entry = queue_.front();
+    queue_.pop_front();
+    entry->state = FrameEntry::kDelivering;
+    return entry;
 }
 
 void DecodedPicturePool::release(FrameEntry* entry) {

@@ -45,8 +45,9 @@ public:
     // Queues a filled entry for delivery and announces it.
     void publish(FrameEntry* entry);
 
-    // The video callback thread's side: waits at most 1 ms for an announced picture and takes the oldest;
-    // null when there is none. requester names the asking stream in log lines.
+    // The video callback thread's side: the oldest picture when one is announced, null otherwise; never
+    // waits (the thread waits on the callback semaphore between passes). requester names the asking stream
+    // in log lines.
     FrameEntry* takeForDelivery(const void* requester);
 
     // Sets an entry free: after its delivery, or when its decoding came to nothing.

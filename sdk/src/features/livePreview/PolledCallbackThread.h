@@ -1,21 +1,24 @@
 #pragma once
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "PreviewCallbackThread.h"
+#include "PreviewFrameAnnouncement.h"
 #include "ProcessWideCallbackThread.h"
 
 namespace Quor {
 
-// Delivers the frames of one kind of every live stream of the process, oldest first, polling each
-// millisecond.
+// Delivers the frames of one kind of every live stream of the process, oldest first, as their packets
+// announce them.
 template <PreviewCallbackStream::Media kMedia>
 class PolledCallbackThread final : public PreviewCallbackThread {
 public:
     // The process-wide thread with one user more, made and started when none runs.
-    static PolledCallbackThread* acquire() { return Instance::acquire(); }
+    static PolledCallbackThread* acquire() {
+        // The thread waits on it: it must outlive the thread at exit.
+        PreviewFrameAnnouncement::of(kMedia);
+        return Instance::acquire();
+    }
     // Null when none runs.
     static PolledCallbackThread* instance() { return Instance::instance(); }
     // One user less; 1 when that ended the thread.
@@ -25,11 +28,13 @@ public:
     ~PolledCallbackThread() override { end(); }
 
 protected:
-    void deliverPass(const std::vector<PreviewCallbackStream*>& streams) override {
+    bool deliverPass(const std::vector<PreviewCallbackStream*>& streams) override {
+        bool delivered = false;
         for (PreviewCallbackStream* stream : streams)
-            deliverOwnFrame(*stream, kMedia);
+            delivered = deliverOwnFrame(*stream, kMedia) || delivered;
+        return delivered;
     }
-    void afterPass() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    Semaphore& announcements() override { return PreviewFrameAnnouncement::of(kMedia); }
 
 private:
     using Instance = ProcessWideCallbackThread<PolledCallbackThread>;

@@ -4,8 +4,10 @@
 
 #include "FrameHeaderReader.h"
 #include "PreviewFrame.h"
+#include "PreviewFrameAnnouncement.h"
 #include "SdkLog.h"
 #include "Utility.h"
+#include "generic/http_Socket/Semaphore.h"
 
 namespace Quor {
 
@@ -45,8 +47,11 @@ PosFramePool::Outcome PosFramePool::push(const uint8_t* part, size_t length,
         SDK_LOG(1, logObject_, "posPacket(%08X) : < P : Memory Buffer Allocate Failed >", ownerId());
         return Outcome::kNoMemory;
     }
-    std::lock_guard lock(mutex_);
-    entry_.state = FrameEntry::kQueued;
+    {
+        std::lock_guard lock(mutex_);
+        entry_.state = FrameEntry::kQueued;
+    }
+    PreviewFrameAnnouncement::of(PreviewCallbackStream::Media::kPos).post();
     return Outcome::kQueued;
 }
 

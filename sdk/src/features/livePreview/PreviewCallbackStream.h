@@ -32,8 +32,7 @@ public:
     virtual void setVideoFrameSemaphore(Semaphore* semaphore) = 0;
 
     // The oldest frame of that kind waiting in the stream itself (compressed video, audio, POS), or null;
-    // a video take may wait about a millisecond for an announced frame. Every frame taken goes back
-    // through releaseFrame once the callback has returned.
+    // takes do not wait. Every frame taken goes back through releaseFrame once the callback has returned.
     virtual FrameEntry* takeFrame(Media media) = 0;
     virtual void releaseFrame(Media media, FrameEntry* entry) = 0;
 };

@@ -10,9 +10,12 @@ PreviewCallbackThread::~PreviewCallbackThread() {
     end();
 }
 
+// The most-derived destructor calls it first, while announcements() is still its own.
 void PreviewCallbackThread::end() {
-    ending_.store(true);
-    resumeSemaphore_.post();
+    if (!ending_.exchange(true)) {
+        resumeSemaphore_.post();
+        announcements().post();
+    }
     finish();
 }
 
@@ -32,9 +35,10 @@ void PreviewCallbackThread::removeContext(PreviewCallbackStream* stream) {
 }
 
 // Posted whatever the thread's state: a thread that is just deciding to wait must not miss it, and a post
-// too many only costs one pass.
+// too many only costs one pass. A thread that is active may be waiting for an announcement: it looks too.
 void PreviewCallbackThread::resumeIfIdle() {
     resumeSemaphore_.post();
+    announcements().post();
 }
 
 void PreviewCallbackThread::addUser() {
@@ -57,13 +61,14 @@ bool PreviewCallbackThread::dropUser() {
     return true;
 }
 
-void PreviewCallbackThread::deliverOwnFrame(PreviewCallbackStream& stream,
+bool PreviewCallbackThread::deliverOwnFrame(PreviewCallbackStream& stream,
                                             PreviewCallbackStream::Media media) {
     FrameEntry* entry = stream.takeFrame(media);
     if (entry == nullptr)
-        return;
+        return false;
     deliver(stream, media, stream.userData(), *entry);
     stream.releaseFrame(media, entry);
+    return true;
 }
 
 void PreviewCallbackThread::deliver(PreviewCallbackStream& target, PreviewCallbackStream::Media media,
@@ -80,18 +85,20 @@ void PreviewCallbackThread::run() {
             active_.store(true);
             continue;
         }
-        pass();
-        afterPass();
+        // Announcements made from here on are seen by this pass or end the wait after it.
+        announcements().drain();
+        if (!pass())
+            announcements().wait();
     }
 }
 
-void PreviewCallbackThread::pass() {
+bool PreviewCallbackThread::pass() {
     std::lock_guard lock(lock_);
     if (!hasWork()) {
         active_.store(false);
-        return;
+        return true;
     }
-    deliverPass(streams_);
+    return deliverPass(streams_);
 }
 
 bool PreviewCallbackThread::hasWork() const {

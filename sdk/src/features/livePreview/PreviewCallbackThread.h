@@ -14,7 +14,8 @@ namespace Quor {
 // A thread that hands live frames of one kind to the application: pass after pass it takes at most one
 // frame from each stream it serves and calls that stream's callback with it, then sets the frame free.
 // It holds its lock for a whole pass, callbacks included, so adding, removing and looking up streams wait
-// for the pass in progress. It waits while none of its streams has media of its kind. Its users are the open
+// for the pass in progress. It waits for a resume while none of its streams has media of its kind, and
+// between passes that found nothing it sleeps until a frame of its kind is announced. Its users are the open
 // preview services.
 class PreviewCallbackThread : public Thread {
 public:
@@ -33,16 +34,16 @@ public:
 protected:
     explicit PreviewCallbackThread(PreviewCallbackStream::Media media) : media_(media) {}
 
-    // One pass over the streams, under the lock.
-    virtual void deliverPass(const std::vector<PreviewCallbackStream*>& streams) = 0;
-    // After each pass, with the lock released.
-    virtual void afterPass() {}
+    // One pass over the streams, under the lock; whether it delivered (took) any frame.
+    virtual bool deliverPass(const std::vector<PreviewCallbackStream*>& streams) = 0;
+    // Where every frame of the thread's kind is announced when it is queued.
+    virtual Semaphore& announcements() = 0;
     // Under the lock, when a stream joins or leaves the thread.
     virtual void onAdded(PreviewCallbackStream*) {}
     virtual void onRemoved(PreviewCallbackStream*) {}
     // Takes the oldest frame of that kind waiting in the stream, hands it to the stream's callback with the
-    // stream's handle and user data, and gives it back.
-    static void deliverOwnFrame(PreviewCallbackStream& stream, PreviewCallbackStream::Media media);
+    // stream's handle and user data, and gives it back; false when none was waiting.
+    static bool deliverOwnFrame(PreviewCallbackStream& stream, PreviewCallbackStream::Media media);
     // Hands a frame to the target's callback, when it has one, with the target's handle.
     static void deliver(PreviewCallbackStream& target, PreviewCallbackStream::Media media,
                         KyvUserDefinedData userData, FrameEntry& entry);
@@ -53,7 +54,8 @@ protected:
 private:
     void run() override;
     bool ending() const { return ending_.load() || isStopping(); }
-    void pass();
+    // Whether another pass should follow at once.
+    bool pass();
     // Whether any stream has media of the thread's kind; without, the thread waits instead of polling.
     bool hasWork() const;
 

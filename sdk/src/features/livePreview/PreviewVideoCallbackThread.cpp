@@ -49,10 +49,11 @@ void PreviewVideoCallbackThread::onRemoved(PreviewCallbackStream* stream) {
         stream->setVideoFrameSemaphore(nullptr);
 }
 
-void PreviewVideoCallbackThread::deliverPass(const std::vector<PreviewCallbackStream*>& streams) {
+bool PreviewVideoCallbackThread::deliverPass(const std::vector<PreviewCallbackStream*>& streams) {
+    bool delivered = false;
     for (PreviewCallbackStream* stream : streams) {
         if (stream->decodesVideo()) {
-            deliverPicture(streams, *stream);
+            delivered = deliverPicture(streams, *stream) || delivered;
             continue;
         }
         FrameEntry* entry = stream->takeFrame(Media::kVideo);
@@ -60,22 +61,25 @@ void PreviewVideoCallbackThread::deliverPass(const std::vector<PreviewCallbackSt
             continue;
         deliver(*stream, Media::kVideo, entry->userData, *entry);
         stream->releaseFrame(Media::kVideo, entry);
+        delivered = true;
     }
+    return delivered;
 }
 
 // A decoding stream's turn takes the oldest picture of the shared queue, whichever stream produced it; the
 // picture goes to its producer. A picture whose producer has left is dropped.
-void PreviewVideoCallbackThread::deliverPicture(const std::vector<PreviewCallbackStream*>& streams,
+bool PreviewVideoCallbackThread::deliverPicture(const std::vector<PreviewCallbackStream*>& streams,
                                                 PreviewCallbackStream& taker) {
     FrameEntry* picture = pictures_.takeForDelivery(&taker);
     if (picture == nullptr)
-        return;
+        return false;
     auto producer = std::find_if(streams.begin(), streams.end(), [picture](PreviewCallbackStream* stream) {
         return stream->decodesVideo() && stream->pictureProducer() == picture->producer;
     });
     if (producer != streams.end())
         deliver(**producer, Media::kVideo, picture->userData, *picture);
     pictures_.release(picture);
+    return true;
 }
 
 } // namespace Quor

@@ -14,7 +14,7 @@ class DecodedPicturePool;
 // the stream that produced it.
 class PreviewVideoCallbackThread final : public PreviewCallbackThread {
 public:
-    // Posts above this are refused; the bounded waits of the takes keep delivery going.
+    // Posts above this are refused; the thread then still finds the count above 0.
     static constexpr int32_t kMaximumFramePosts = 128;
 
     // The process-wide thread with one user more, made and started when none runs.
@@ -33,10 +33,11 @@ public:
 protected:
     void onAdded(PreviewCallbackStream* stream) override;
     void onRemoved(PreviewCallbackStream* stream) override;
-    void deliverPass(const std::vector<PreviewCallbackStream*>& streams) override;
+    bool deliverPass(const std::vector<PreviewCallbackStream*>& streams) override;
+    Semaphore& announcements() override { return frameSemaphore_; }
 
 private:
-    void deliverPicture(const std::vector<PreviewCallbackStream*>& streams, PreviewCallbackStream& taker);
+    bool deliverPicture(const std::vector<PreviewCallbackStream*>& streams, PreviewCallbackStream& taker);
 
     DecodedPicturePool& pictures_;
     Semaphore frameSemaphore_{0, kMaximumFramePosts};

@@ -12,16 +12,16 @@
 #include "SdkLog.h"
 #include "Utility.h"
 #include "VideoFramePool.h"
-#include "generic/http_Socket/Semaphore.h"
 #include "generic/mediaCodec/VideoOutputFormat.h"
 
 namespace Quor {
 
 namespace {
 
-constexpr auto kPoll = std::chrono::milliseconds(1);
-// The warm-up of paced decoding counts 1 ms sleeps up to this: 50 ms at a stream's start, 10 ms after the
-// queue ran empty.
+using Clock = std::chrono::steady_clock;
+
+// The warm-up of paced decoding lasts until the idle counter, in milliseconds, reaches this: 50 ms at a
+// stream's start, 10 ms after the queue ran empty.
 constexpr int32_t kWarmedUp = 50;
 constexpr int32_t kIdleRestart = 40;
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
@@ -32,10 +32,6 @@ bool toMicroseconds(const KyvTime& time, int64_t& out) {
         return false;
     out = getTimeSeconds(time) * kMicrosecondsPerSecond + getTimeMicroseconds(time);
     return true;
-}
-
-void sleepOnePoll() {
-    std::this_thread::sleep_for(kPoll);
 }
 
 } // namespace
@@ -56,12 +52,13 @@ void PreviewVideoDecoder::setOutputFormat(uint32_t requested) {
     codec_.setFrameInfo(0, 0, 1, 0, 0, 0, 0, 0, format);
 }
 
+// A step that finds nothing waits for the next announced frame; one that took a frame asks for another step
+// at once, which either takes the next frame or finds the queue empty (and so restarts the warm-up of paced
+// decoding).
 int PreviewVideoDecoder::decodeVideoFrame() {
-    Semaphore* semaphore = frames_.decodingSemaphore();
-    if (semaphore == nullptr) {
+    nextStep_ = Clock::time_point::max();
+    if (frames_.decodingSemaphore() == nullptr) {
         SDK_LOG(0, logObject_, "videoPacket(%08X) : < videoPacketSem is NULL >", ownerId());
-        // Sleeps like an idle step, so that a thread serving only such streams does not spin.
-        sleepOnePoll();
         return 0;
     }
     if (!frames_.claimPendingFrame()) {
@@ -69,13 +66,12 @@ int PreviewVideoDecoder::decodeVideoFrame() {
             idleCount_ = kIdleRestart;
             pacingStarted_ = false;
         }
-        sleepOnePoll();
         return 0;
     }
-    semaphore->waitFor(kPoll);
     FrameEntry* entry = chooseFrame();
     if (entry == nullptr)
         return 0;
+    nextStep_ = Clock::time_point::min();
     if (!admit(*entry->record)) {
         frames_.release(entry);
         return 0;
@@ -99,10 +95,11 @@ FrameEntry* PreviewVideoDecoder::takeAtOnce() {
     return entry;
 }
 
+// The warm-up is one sleep for the milliseconds the idle counter still lacks.
 FrameEntry* PreviewVideoDecoder::takeAfterWarmUp() {
-    while (idleCount_ < kWarmedUp) {
-        ++idleCount_;
-        sleepOnePoll();
+    if (idleCount_ < kWarmedUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWarmedUp - idleCount_));
+        idleCount_ = kWarmedUp;
     }
     FrameEntry* entry = frames_.takeOldest();
     if (entry == nullptr)
@@ -151,7 +148,11 @@ bool PreviewVideoDecoder::isDue(const KyvTime& frameTime) {
     if (!toMicroseconds(frameTime, frame) || !toMicroseconds(lastTakenTime_, taken) ||
         !toMicroseconds(now_, now) || !toMicroseconds(lastDecodedTime_, decoded))
         return true;
-    return now - decoded >= frame - taken;
+    const int64_t remaining = (frame - taken) - (now - decoded);
+    if (remaining <= 0)
+        return true;
+    nextStep_ = Clock::now() + std::chrono::microseconds(remaining);
+    return false;
 }
 
 // Key frames always decode. A predicted frame decodes only right after a decoded frame of its chain: the key

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "DecoderPlugin.h"
@@ -33,6 +34,7 @@ public:
 
     int decodeVideoFrame() override;
     void setDecodingSemaphore(Semaphore* semaphore) override;
+    std::chrono::steady_clock::time_point nextStepTime() const override { return nextStep_; }
 
     // "YUY2" or "RGB3"; anything else becomes "YUY2". Set before the stream is bound to a thread.
     void setOutputFormat(uint32_t requested);
@@ -45,6 +47,7 @@ private:
     FrameEntry* takeAtOnce();
     FrameEntry* takeAfterWarmUp();
     FrameEntry* takePaced();
+    // Whether the frame is due; when not, notes when it will be.
     bool isDue(const KyvTime& frameTime);
     bool admit(const KyvFrameData& record);
     int decode(FrameEntry& compressed);
@@ -72,6 +75,7 @@ private:
     KyvTime lastTakenTime_;
     KyvTime lastDecodedTime_;
     KyvTime now_;
+    std::chrono::steady_clock::time_point nextStep_ = std::chrono::steady_clock::time_point::max();
 };
 
 } // namespace Quor

@@ -8,6 +8,12 @@
 
 namespace Quor {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
 PreviewVideoDecodingThread::PreviewVideoDecodingThread() {
     start();
 }
@@ -40,9 +46,11 @@ bool PreviewVideoDecodingThread::hasContext(VideoDecodingStream* stream) {
     return std::find(streams_.begin(), streams_.end(), stream) != streams_.end();
 }
 
+// The decoding semaphore too: a thread whose last stream left may still wait there.
 void PreviewVideoDecodingThread::resume() {
     if (!active_.load())
         resumeSemaphore_.post();
+    decodingSemaphore_.post();
 }
 
 int PreviewVideoDecodingThread::stopIfIdle() {
@@ -58,6 +66,7 @@ int PreviewVideoDecodingThread::stopIfIdle() {
 void PreviewVideoDecodingThread::end() {
     ending_.store(true);
     resumeSemaphore_.post();
+    decodingSemaphore_.post();
 }
 
 void PreviewVideoDecodingThread::run() {
@@ -67,19 +76,32 @@ void PreviewVideoDecodingThread::run() {
             active_.store(true);
             continue;
         }
-        decodePass();
+        // Announcements made from here on are seen by this pass or cut the next wait short.
+        decodingSemaphore_.drain();
+        waitForWork(decodePass());
     }
 }
 
-void PreviewVideoDecodingThread::decodePass() {
+Clock::time_point PreviewVideoDecodingThread::decodePass() {
     std::lock_guard lock(lock_);
     // Woken while its last stream was being removed: wait again instead of spinning over nothing.
     if (streams_.empty()) {
         active_.store(false);
-        return;
+        return Clock::time_point::min();
     }
-    for (VideoDecodingStream* stream : streams_)
+    Clock::time_point next = Clock::time_point::max();
+    for (VideoDecodingStream* stream : streams_) {
         stream->decodeVideoFrame();
+        next = std::min(next, stream->nextStepTime());
+    }
+    return next;
+}
+
+void PreviewVideoDecodingThread::waitForWork(Clock::time_point next) {
+    if (next == Clock::time_point::max())
+        decodingSemaphore_.wait();
+    else if (next > Clock::now())
+        decodingSemaphore_.waitUntil(next);
 }
 
 } // namespace Quor

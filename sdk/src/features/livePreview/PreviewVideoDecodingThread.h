@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace Quor {
 class VideoDecodingStream;
 
 // One of the threads that decode live video: pass after pass it runs one decoding step for each of its
-// streams, and it waits while it serves none. Its owner destroys it, which joins it.
+// streams. Between passes it waits until one of them announces a frame or the earliest time one of them
+// has asked for, and it waits for a resume while it serves none. Its owner destroys it, which joins it.
 class PreviewVideoDecodingThread final : public Thread {
 public:
     PreviewVideoDecodingThread();
@@ -39,7 +41,9 @@ protected:
     void run() override;
 
 private:
-    void decodePass();
+    // The earliest next step time of the streams.
+    std::chrono::steady_clock::time_point decodePass();
+    void waitForWork(std::chrono::steady_clock::time_point next);
     bool ending() const { return ending_.load() || isStopping(); }
     void end();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "DecodedPicturePool.h"
 #include "FrameHeaderReader.h"
@@ -159,11 +158,13 @@ void PreviewVideoPacket::setFrameFree(int decode, FrameEntry* entry) {
 
 // A closed service's streams stop decoding at once, even while they stay on their thread.
 int PreviewVideoPacket::decodeVideoFrame() {
-    if (closing()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (closing())
         return 0;
-    }
     return decoder_.decodeVideoFrame();
+}
+
+std::chrono::steady_clock::time_point PreviewVideoPacket::nextStepTime() const {
+    return closing() ? std::chrono::steady_clock::time_point::max() : decoder_.nextStepTime();
 }
 
 int32_t PreviewVideoPacket::eventCode() const {

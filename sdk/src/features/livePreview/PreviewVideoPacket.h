@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,7 @@ public:
 
     int decodeVideoFrame() override;
     void setDecodingSemaphore(Semaphore* semaphore) override { frames_.setDecodingSemaphore(semaphore); }
+    std::chrono::steady_clock::time_point nextStepTime() const override;
 
 private:
     void parseVideoFrame(bool key, const uint8_t* frame, size_t length);

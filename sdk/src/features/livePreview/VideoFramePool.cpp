@@ -1,10 +1,8 @@
 #include "VideoFramePool.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iterator>
-#include <thread>
 
 #include "PreviewFrame.h"
 #include "SdkLog.h"
@@ -14,8 +12,6 @@
 namespace Quor {
 
 namespace {
-
-constexpr auto kPoll = std::chrono::milliseconds(1);
 
 bool isKeyFrame(const FrameEntry* entry) {
     return entry->record->frameType == KYV_FRAME_TYPE_KEY;
@@ -290,14 +286,10 @@ FrameEntry* VideoFramePool::takeForDelivery() {
     }
     if (semaphore == nullptr)
         SDK_LOG(1, logObject_, "videoPacket(%08X) : < videoPacketEncodeCallBackSem is NULL >", ownerId());
-    if (announced) {
-        semaphore->waitFor(kPoll);
-        std::lock_guard lock(mutex_);
-        if (!queue_.empty())
-            return popOldest();
-    }
-    std::this_thread::sleep_for(kPoll);
-    return nullptr;
+    if (!announced)
+        return nullptr;
+    std::lock_guard lock(mutex_);
+    return queue_.empty() ? nullptr : popOldest();
 }
 
 void VideoFramePool::release(FrameEntry* entry) {

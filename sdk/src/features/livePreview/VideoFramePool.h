@@ -73,8 +73,8 @@ public:
         return popOldest();
     }
 
-    // The video callback thread's side for a stream delivered compressed: waits at most 1 ms for an
-    // announced frame and takes the oldest; null when there is none.
+    // The video callback thread's side for a stream delivered compressed: the oldest frame when one is
+    // announced, null otherwise; never waits.
     FrameEntry* takeForDelivery();
 
     // Sets an entry that a consumer has finished with free.

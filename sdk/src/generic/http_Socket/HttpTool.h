@@ -56,6 +56,8 @@ public:
     int onReceive();
     // 4004001 until kRequestAgainDelaySeconds after the base time, then event 4000018 and 1.
     int requestAgain();
+    // Seconds since 1970 from which requestAgain raises its event.
+    int64_t requestAgainTime() const { return requestAgainBaseTime_ + kRequestAgainDelaySeconds; }
 
     void setHandler(Handler* handler);
 

@@ -32,4 +32,17 @@ bool Semaphore::waitFor(std::chrono::milliseconds timeout) {
     return true;
 }
 
+bool Semaphore::waitUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (!posted_.wait_until(lock, deadline, [this] { return count_ > 0; }))
+        return false;
+    --count_;
+    return true;
+}
+
+void Semaphore::drain() {
+    std::lock_guard lock(mutex_);
+    count_ = 0;
+}
+
 } // namespace Quor

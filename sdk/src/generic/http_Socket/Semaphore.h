@@ -21,6 +21,10 @@ public:
     void wait();
     // False when no count arrived within the timeout.
     bool waitFor(std::chrono::milliseconds timeout);
+    // False when no count arrived by the deadline.
+    bool waitUntil(std::chrono::steady_clock::time_point deadline);
+    // Takes every count there is, without waiting.
+    void drain();
 
 private:
     std::mutex mutex_;

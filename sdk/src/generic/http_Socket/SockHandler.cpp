@@ -4,7 +4,9 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -109,12 +111,13 @@ void SockHandler::setInterest(HttpTool& connection, Interest read, Interest writ
 
 void SockHandler::selectOnce(int timeoutSeconds) {
     activatePending();
+    checkedAt_ = static_cast<int64_t>(std::time(nullptr));
     checkSockStatus();
 
     pollfd entries[kMaxConnections + 1];
     Watched watched[kMaxConnections + 1];
     const int count = prepareWait(entries, watched);
-    const int ready = ::poll(entries, static_cast<nfds_t>(count), timeoutSeconds * 1000);
+    const int ready = ::poll(entries, static_cast<nfds_t>(count), waitMilliseconds(timeoutSeconds));
     const int error = errno;
     if (ready > 0 && entries[0].revents != 0)
         drainWake();
@@ -155,6 +158,29 @@ int SockHandler::prepareWait(pollfd* entries, Watched* watched) {
         ++count;
     }
     return count;
+}
+
+int SockHandler::waitMilliseconds(int timeoutSeconds) {
+    std::lock_guard lock(*this);
+    int64_t earliest = INT64_MAX;
+    for (HttpTool* connection : active_) {
+        if (connection->closeFlag())
+            continue;
+        if (connection->requestAgainFlag())
+            earliest = std::min(earliest, connection->requestAgainTime());
+        else if (connection->reconnectFlag())
+            earliest = std::min(earliest, connection->closeTime() + kReconnectDelaySeconds);
+    }
+    if (earliest == INT64_MAX)
+        return -1;
+    const int64_t nowMilliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count();
+    const int64_t remaining = earliest * 1000 - nowMilliseconds;
+    // Due since this pass's check: at once. Due already then, and the check did not succeed: no busy retry.
+    if (remaining <= 0)
+        return earliest > checkedAt_ ? 0 : timeoutSeconds * 1000;
+    return static_cast<int>(std::min<int64_t>(remaining, INT32_MAX));
 }
 
 void SockHandler::closeAfterFailedWait(const Watched* watched, int count, int error) {

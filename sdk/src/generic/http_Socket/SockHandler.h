@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <mutex>
 #include <string>
@@ -48,8 +49,13 @@ public:
     // count() and the reservations.
     int occupancy() const { return connections_.load() + reserved_.load(); }
 
+    // One pass. Its wait ends when a socket is ready, when wake() is called, or at the earliest request-again
+    // or reconnect time of a connection; a timed step that is overdue (it has just failed) is tried again
+    // after timeoutSeconds. With nothing timed it waits without limit.
     void selectOnce(int timeoutSeconds);
     void checkSockStatus();
+    // Cuts the wait of the pass in progress (or of the next one) short.
+    void wake();
 
 private:
     enum class Interest { Keep, On, Off };
@@ -64,6 +70,8 @@ private:
     void activatePending();
     // Fills the wait's entries (the wake-up first); the number of entries.
     int prepareWait(pollfd* entries, Watched* watched);
+    // The wait's time-out in milliseconds for poll(), -1 for none.
+    int waitMilliseconds(int timeoutSeconds);
     void dispatch(const pollfd* entries, const Watched* watched, int count);
     void closeAfterFailedWait(const Watched* watched, int count, int error);
     void onReadable(HttpTool& connection);
@@ -72,7 +80,6 @@ private:
     // Leaves both interest sets, then closes the socket, so that a reused socket number is never confused.
     void closeSocket(HttpTool& connection);
     void removeClosed();
-    void wake();
     void drainWake();
 
     std::list<HttpTool*> pending_;
@@ -85,7 +92,10 @@ private:
     std::unordered_set<const HttpTool*> members_;
     std::atomic<int> connections_{0};
     std::atomic<int> reserved_{0};
-    // Cuts the wait short when a connection arrives or a request is queued from another thread.
+    // Seconds since 1970 when this pass ran its timed checks; touched by the group's thread only.
+    int64_t checkedAt_ = 0;
+    // Cuts the wait short when a connection arrives or leaves, a request is queued from another thread, or
+    // the group's thread is asked to end.
     int wakeFd_ = -1;
 };
 

@@ -1,22 +1,18 @@
 #include "SockHandlerThread.h"
 
-#include <chrono>
-#include <thread>
-
 #include "SockHandler.h"
 
 namespace Quor {
 
 SockHandlerThread::~SockHandlerThread() {
+    ending_.store(true);
+    handler_.wake();
     finish();
 }
 
 void SockHandlerThread::run() {
-    while (!isStopping()) {
-        while (handler_.count() != 0 && !isStopping())
-            handler_.selectOnce(timeoutSeconds_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kIdleSleepMs));
-    }
+    while (!ending_.load() && !isStopping())
+        handler_.selectOnce(timeoutSeconds_);
 }
 
 } // namespace Quor

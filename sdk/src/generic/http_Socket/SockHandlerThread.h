@@ -1,16 +1,17 @@
 #pragma once
 
+#include <atomic>
+
 #include "Thread.h"
 
 namespace Quor {
 
 class SockHandler;
 
-// Runs the passes of one connection group; sleeps briefly while the group is empty.
+// Runs the passes of one connection group; an empty group's thread waits until a connection is added or
+// the thread is asked to end.
 class SockHandlerThread final : public Thread {
 public:
-    static constexpr int kIdleSleepMs = 10;
-
     SockHandlerThread(SockHandler& handler, int timeoutSeconds)
         : handler_(handler), timeoutSeconds_(timeoutSeconds) {}
     ~SockHandlerThread() override;
@@ -20,6 +21,7 @@ private:
 
     SockHandler& handler_;
     const int timeoutSeconds_;
+    std::atomic<bool> ending_{false};
 };
 
 } // namespace Quor

@@ -1,0 +1,17 @@
+#include "interface/setup/common/OperationTraceLines.h"
+
+#include "core/PldLog.h"
+
+namespace {
+
+constexpr int kTraceLevel = 0;
+
+} // namespace
+
+OperationTraceLines::OperationTraceLines(const char* operation) : operation_(operation) {
+    writePldLog(kTraceLevel, __FILE__, __LINE__, operation_, "Enter");
+}
+
+OperationTraceLines::~OperationTraceLines() {
+    writePldLog(kTraceLevel, __FILE__, __LINE__, operation_, "Exit");
+}

@@ -1,0 +1,23 @@
+#include "ModalBoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+ModalBoxAnswerer::ModalBoxAnswerer() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
+    poll_.start(10);
+}
+
+void ModalBoxAnswerer::answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+        return;
+    }
+    Box seen{box->windowTitle(), box->text(), {}};
+    for (QAbstractButton* button : box->buttons()) {
+        seen.buttons << button->text();
+    }
+    boxes_ << seen;
+    box->buttons().first()->click();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "ScopedDataFolder.h"
+
+// A scratch data folder whose client user file holds the groups a test writes, passwords enciphered as the
+// client stores them.
+class UserFileFixture : public ::testing::Test {
+protected:
+    struct User {
+        const char* group;
+        const char* name;
+        const char* password;
+        int level;
+        int preview;
+        int playback;
+        int setup;
+    };
+
+    QString file(const char* name) const;
+    void writeUsers(std::initializer_list<User> users) const;
+    // "admin" (level 1, playback and setup, password "a1") and "op" (level 0, preview only, password "pw").
+    void writeAdminAndOperator() const;
+
+    testsupport::ScopedDataFolder dataFolder;
+};

@@ -1,0 +1,174 @@
+// End to end: the playback control with the real SDK against an emulator recorded since 1970, played
+// forward in four cells (cameras 1 to 4) while the play clock runs.
+#include <gtest/gtest.h>
+
+#include <QMetaObject>
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "ManagerFixture.h"
+#include "WaitUntil.h"
+#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+
+namespace streamingtest {
+namespace {
+
+using managertest::ManagerFixture;
+using managertest::StoredRecorder;
+using testsupport::RecorderEmulatorProcess;
+
+const bool kTokyo = [] {
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    return true;
+}();
+
+// The real control, counting the options it sends.
+class CountingPlaybackControl : public IfPlaybackStreamingControl {
+public:
+    using IfPlaybackStreamingControl::IfPlaybackStreamingControl;
+    ~CountingPlaybackControl() override {
+        quit();
+        wait();
+    }
+
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                intptr_t param2) override {
+        {
+            std::lock_guard lock(mutex_);
+            ++sent_[id];
+        }
+        return IfPlaybackStreamingControl::execute(recorder, op, service, id, param1, param2);
+    }
+
+    int sentOf(int option) {
+        std::lock_guard lock(mutex_);
+        return sent_[option];
+    }
+
+    void flush() {
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<int, int> sent_;
+};
+
+// What the frame callback saw; it reports each frame's time back as the main window does.
+struct Frames {
+    std::mutex mutex;
+    std::set<intptr_t> userData;
+    int timedFrames = 0;
+    CountingPlaybackControl* control = nullptr;
+};
+
+Frames& frames() {
+    static Frames seen;
+    return seen;
+}
+
+int32_t frameCallback(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHeader* record) {
+    Frames& seen = frames();
+    std::lock_guard lock(seen.mutex);
+    const intptr_t channel = reinterpret_cast<intptr_t>(userData);
+    seen.userData.insert(channel);
+    if (seen.control != nullptr && record != nullptr && record->header.time.high != 0) {
+        seen.control->setChannelTime(static_cast<int>(channel), record->header.time);
+        ++seen.timedFrames;
+    }
+    return 0;
+}
+
+std::vector<std::string> recordedSince1970(std::vector<std::string> options) {
+    // The playback decoder takes H.264.
+    options.insert(options.end(), {"--recording-start", "1000", "--cameras", "5", "--video", "64x48@25"});
+    for (int camera = 1; camera <= 4; ++camera) {
+        options.insert(options.end(), {"--codec", std::to_string(camera) + "=h264"});
+    }
+    return options;
+}
+
+class PlaybackAgainstEmulator : public ManagerFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kTokyo);
+        ASSERT_TRUE(emulator.started());
+        a.port = emulator.port();
+        store({&a});
+        ASSERT_NE(start(std::chrono::milliseconds(0)), nullptr);
+        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+        control = std::make_unique<CountingPlaybackControl>(frameCallback);
+        std::lock_guard lock(frames().mutex);
+        frames().control = control.get();
+        frames().userData.clear();
+        frames().timedFrames = 0;
+    }
+
+    void TearDown() override {
+        control->stopAllStreaming(true);
+        {
+            std::lock_guard lock(frames().mutex);
+            frames().control = nullptr;
+        }
+        control.reset();
+        ManagerFixture::TearDown();
+    }
+
+    std::set<intptr_t> userDataSeen() {
+        std::lock_guard lock(frames().mutex);
+        return frames().userData;
+    }
+
+    RecorderEmulatorProcess emulator{recordedSince1970(acceptingOptions(recordPath("a")))};
+    StoredRecorder a;
+    std::unique_ptr<CountingPlaybackControl> control;
+};
+
+TEST_F(PlaybackAgainstEmulator, FourCellsPlayTogetherWithoutDriftAndStopAllGivesEverythingBack) {
+    control->setBoundStreaming(0, 4);
+    control->setPlayClock(QDateTime::currentDateTime().addDays(-1));
+    for (int channel = 0; channel < 4; ++channel) {
+        ViewPortChannelInfo node;
+        node.NVR_CH_ID = channel + 1;
+        node.nvrUuid = a.dvrId;
+        node.cameraEnable = 1;
+        node.connetOrDisplayMode = 1;
+        control->setStreaming(channel, node);
+    }
+    control->flush();
+    for (int channel = 0; channel < 4; ++channel) {
+        ASSERT_EQ(control->getChannelState(channel), IfStreamingControl::kPaused) << channel;
+    }
+    control->forward();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return userDataSeen() == std::set<intptr_t>{0, 1, 2, 3}; }));
+
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    {
+        std::lock_guard lock(frames().mutex);
+        EXPECT_GT(frames().timedFrames, 0) << "the frames' times drive the synchronisation";
+    }
+    EXPECT_EQ(control->sentOf(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN), 4) << "no cell opened again";
+    EXPECT_EQ(control->sentOf(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE), 0);
+
+    const QDateTime played = control->getPlayTime();
+    control->stopAllStreaming(true);
+    EXPECT_EQ(control->sentOf(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE), 4);
+    EXPECT_EQ(entry(a.dvrId).playbackCount->available(), 64);
+    for (int channel = 0; channel < 4; ++channel) {
+        EXPECT_EQ(control->getChannelState(channel), IfStreamingControl::kStopped);
+    }
+    EXPECT_FALSE(control->getPlayTime().isNull());
+    EXPECT_GE(control->getPlayTime(), played) << "the last play time is kept";
+}
+
+} // namespace
+} // namespace streamingtest
