@@ -6,6 +6,7 @@
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
+#include "interface/setup/camera/IfCameraIpCamModelList.h"
 #include "interface/setup/common/CurrentSetupDevice.h"
 #include "interface/setup/common/IfRequestBase.h"
 #include "interface/setup/common/IfSetupTreeView.h"
@@ -29,6 +30,14 @@ constexpr int kConnectAction = 69;
 constexpr int kCancelConnectAction = 70;
 constexpr int kSuccess = 1;
 constexpr int kStreams = 3;
+constexpr int kAnalogCamera = 0;
+constexpr int kIpCamera = 1;
+constexpr int kModelListFile = 7;
+constexpr int kAnyChannel = -1;
+
+QString fieldText(const char* field, size_t width) {
+    return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, width)));
+}
 
 bool offered(const CapabilityListItem& item) {
     return item.status != 0;
@@ -202,6 +211,26 @@ void IfCameraSetting::requestCameraAction70(CameraSettingRecord* record, const Q
     if (record != nullptr) {
         request(recorder, kOpControl, kCancelConnectAction, record, nullptr);
     }
+}
+
+bool IfCameraSetting::isAnalogModel(CameraSettingRecord* record, const QUuid& recorder) {
+    if (record == nullptr) {
+        return false;
+    }
+    const CameraConnectionBlock& primary = record->connection;
+    if (primary.connection == kAnalogCamera) {
+        return true;
+    }
+    if (primary.connection != kIpCamera) {
+        return false;
+    }
+    QString path = QStringLiteral("0");
+    getCapabilityFilePath(recorder, kModelListFile, path,
+                          fieldText(primary.protocolName, sizeof(primary.protocolName)), QString(), kAnyChannel);
+    auto models = std::make_unique<IfCameraIpCamModelList>();
+    models->setFilePath(path);
+    models->read();
+    return models->isAnalogModel(fieldText(primary.modelName, sizeof(primary.modelName)));
 }
 
 bool IfCameraSetting::isStreamSettingValid(const CameraStreamBlock* block,

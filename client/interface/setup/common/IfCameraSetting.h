@@ -66,6 +66,8 @@ public:
     // Cancels what action 69 started.
     void requestCameraAction70(CameraSettingRecord* record, const QUuid& recorder = QUuid());
 
+    // An analog camera, or an IP camera whose model the protocol's cached model list marks analog.
+    bool isAnalogModel(CameraSettingRecord* record, const QUuid& recorder = QUuid());
     // Whether the stream of the capability record (0 when its index is below 1) has every choice set that
     // the capability offers. Uses no state of the object.
     static bool isStreamSettingValid(const CameraStreamBlock* block, const StreamProfileCapability* capability);
