@@ -12,14 +12,10 @@ bool entryEquals(const CapabilityListEntry& entry, const QByteArray& text) {
 
 } // namespace
 
-IfCameraIpCamModelList::IfCameraIpCamModelList() : record(&capability) {
-    filePath[0] = '0';
-}
+IfCameraIpCamModelList::IfCameraIpCamModelList() : record(&capability) {}
 
 void IfCameraIpCamModelList::setFilePath(const QString& path) {
-    filePath.fill('\0');
-    const QByteArray text = path.toUtf8();
-    std::memcpy(filePath.data(), text.constData(), std::min<size_t>(text.size(), kPathBytes - 1));
+    filePath.set(path);
 }
 
 void IfCameraIpCamModelList::read() {
@@ -34,12 +30,12 @@ void IfCameraIpCamModelList::read() {
     record->multiStreamColumn = multiStream.data();
     record->advSettingColumn = advSetting.data();
     record->analogColumn = analog.data();
-    if (std::strcmp(filePath.data(), "0") == 0) {
+    if (filePath.namesNoFile()) {
         return;
     }
     for (int typeId : {KYVCST_SESSION_IPCAM_MODEL_LIST, KYVCST_SESSION_IPCAM_MULTI_STREAM,
                        KYVCST_SESSION_IPCAM_ADV_SETTING, KYVCST_SESSION_IPCAM_ANALOG}) {
-        kyvReadCapabilityFromFile(typeId, record, filePath.data());
+        kyvReadCapabilityFromFile(typeId, record, filePath.text());
     }
 }
 

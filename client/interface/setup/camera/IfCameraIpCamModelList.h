@@ -5,19 +5,18 @@
 #include <array>
 
 #include "QuorCapability.h"
+#include "interface/setup/camera/CapabilityFilePath.h"
 
 // The model list of one IP-camera protocol from its capability file: the model names and, per model, the
 // multi-stream, advanced-setting and analog columns. A path of "0" stands for no file and reads nothing.
 class IfCameraIpCamModelList {
 public:
     static constexpr int kRows = KYVCST_IPCAM_LIST_SLOTS;
-    static constexpr int kPathBytes = 256;
 
     IfCameraIpCamModelList();
     IfCameraIpCamModelList(const IfCameraIpCamModelList&) = delete;
     IfCameraIpCamModelList& operator=(const IfCameraIpCamModelList&) = delete;
 
-    // Keeps at most the first 255 bytes of the text's UTF-8 form.
     void setFilePath(const QString& path);
     // Clears the lists, then reads the model list and its three columns.
     void read();
@@ -35,5 +34,5 @@ private:
     Table multiStream{};
     Table advSetting{};
     Table analog{};
-    std::array<char, kPathBytes> filePath{};
+    CapabilityFilePath filePath;
 };

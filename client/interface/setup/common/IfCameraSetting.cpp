@@ -226,7 +226,8 @@ bool IfCameraSetting::isAnalogModel(CameraSettingRecord* record, const QUuid& re
     }
     QString path = QStringLiteral("0");
     getCapabilityFilePath(recorder, kModelListFile, path,
-                          fieldText(primary.protocolName, sizeof(primary.protocolName)), QString(), kAnyChannel);
+                          fieldText(primary.protocolName, sizeof(primary.protocolName)), QString(),
+                          kAnyChannel);
     auto models = std::make_unique<IfCameraIpCamModelList>();
     models->setFilePath(path);
     models->read();
@@ -246,8 +247,8 @@ bool IfCameraSetting::isStreamSettingValid(const CameraStreamBlock* block,
     if (strnlen(codec, sizeof(block->k20[stream])) == 0 || block->bitRateMode[stream] < 0) {
         return false;
     }
-    const bool qualityOffered = offered(capability->Quality) || offered(capability->QualityType) ||
-                                offered(capability->BitrateType);
+    const bool qualityOffered =
+        offered(capability->Quality) || offered(capability->QualityType) || offered(capability->BitrateType);
     if (qualityOffered && block->quality[stream] < 0) {
         return false;
     }

@@ -70,7 +70,8 @@ public:
     bool isAnalogModel(CameraSettingRecord* record, const QUuid& recorder = QUuid());
     // Whether the stream of the capability record (0 when its index is below 1) has every choice set that
     // the capability offers. Uses no state of the object.
-    static bool isStreamSettingValid(const CameraStreamBlock* block, const StreamProfileCapability* capability);
+    static bool isStreamSettingValid(const CameraStreamBlock* block,
+                                     const StreamProfileCapability* capability);
     // Connected and not being disconnected; false without a connection manager.
     bool isDeviceReady(const QUuid& recorder = QUuid());
 
@@ -88,7 +89,8 @@ private:
     void initDataStructure();
     QUuid resolve(const QUuid& recorder) const;
     int request(const QUuid& recorder, int op, int id, void* first, void* second);
-    bool getBlock(CameraSettingRecord* record, int id, void* block, size_t clearedBytes, const QUuid& recorder);
+    bool getBlock(CameraSettingRecord* record, int id, void* block, size_t clearedBytes,
+                  const QUuid& recorder);
     int setBlock(CameraSettingRecord* record, int id, void* block, const QUuid& recorder);
 
     CameraSettingList* cameraList = nullptr;
