@@ -1,0 +1,19 @@
+#include "interface/setup/camera/CapabilityFilePath.h"
+
+#include <algorithm>
+#include <cstring>
+
+CapabilityFilePath::CapabilityFilePath() {
+    bytes[0] = '0';
+}
+
+void CapabilityFilePath::set(const QString& path) {
+    bytes.fill('\0');
+    const QByteArray text = path.toUtf8();
+    std::memcpy(bytes.data(), text.constData(),
+                std::min<size_t>(static_cast<size_t>(text.size()), kBytes - 1));
+}
+
+bool CapabilityFilePath::namesNoFile() const {
+    return std::strcmp(bytes.data(), "0") == 0;
+}

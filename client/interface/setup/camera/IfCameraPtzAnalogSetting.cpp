@@ -1,0 +1,42 @@
+#include "interface/setup/camera/IfCameraPtzAnalogSetting.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kGroupId = 5100000;
+constexpr int kConnectionId = 5100002;
+constexpr int kPresetsId = 5100003;
+
+} // namespace
+
+IfCameraPtzAnalogSetting::IfCameraPtzAnalogSetting() {
+    resetRecord();
+}
+
+void IfCameraPtzAnalogSetting::resetRecord() {
+    record = &setting;
+    clearRecord();
+    settingRecord = record;
+}
+
+void IfCameraPtzAnalogSetting::clearRecord() {
+    std::memset(record, 0, sizeof(*record));
+}
+
+void IfCameraPtzAnalogSetting::getPtzSetting(const QUuid& recorder) {
+    clearRecord();
+    settingRequest(recorder, kOpGet, kGroupId, record);
+}
+
+void IfCameraPtzAnalogSetting::setPtzSetting(const QUuid& recorder) {
+    settingRequest(recorder, kOpSet, kGroupId, record);
+}
+
+void IfCameraPtzAnalogSetting::setPtzConnection(const QUuid& recorder) {
+    settingRequest(recorder, kOpSet, kConnectionId, &record->connection);
+}
+
+void IfCameraPtzAnalogSetting::setPtzPresets(const QUuid& recorder) {
+    settingRequest(recorder, kOpSet, kPresetsId, &record->presets);
+}

@@ -1,0 +1,175 @@
+#include "interface/setup/common/IfCameraPtzControl.h"
+
+#include <QThread>
+
+#include <chrono>
+
+#include "core/DVRConnectManager.h"
+#include "core/DvrConnectionInfo.h"
+#include "core/IfCommand.h"
+#include "core/IfCommandFacade.h"
+#include "interface/setup/common/CurrentSetupDevice.h"
+
+namespace {
+
+constexpr int kCameraService = 5;
+constexpr int kPtzService = 8;
+constexpr int kFocusIn = 97;
+constexpr int kFocusOut = 98;
+constexpr int kZoomIn = 99;
+constexpr int kZoomOut = 100;
+constexpr int kMoveUpperLeft = 101;
+constexpr int kMoveLowerLeft = 102;
+constexpr int kMoveUpperRight = 103;
+constexpr int kMoveLowerRight = 104;
+constexpr int kMoveUp = 105;
+constexpr int kMoveDown = 106;
+constexpr int kMoveLeft = 107;
+constexpr int kMoveRight = 108;
+constexpr int kStop = 109;
+constexpr int kGotoPreset = 110;
+constexpr int kSavePreset = 111;
+constexpr int kSetSpeed = 112;
+// Movements run in the facade's mode 2, the rest in mode 0; both show the wait cursor.
+constexpr int kMoveMode = 2;
+constexpr int kPlainMode = 0;
+constexpr unsigned long kStopRetryMs = 10;
+// The device time-out that the connection manager logs the recorders in with.
+constexpr std::chrono::seconds kStopWait(60);
+
+} // namespace
+
+IfCameraPtzControl::IfCameraPtzControl() : commandFacade(std::make_unique<IfCommandFacade>()) {
+    connectManager = DVRConnectManager::getInstance(true);
+    if (connectManager != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
+}
+
+IfCameraPtzControl::~IfCameraPtzControl() = default;
+
+void IfCameraPtzControl::getPtzSetting(const QUuid&) {}
+void IfCameraPtzControl::setPtzSetting(const QUuid&) {}
+void IfCameraPtzControl::setPtzConnection(const QUuid&) {}
+void IfCameraPtzControl::setPtzPresets(const QUuid&) {}
+void IfCameraPtzControl::resetRecord() {}
+void IfCameraPtzControl::clearRecord() {}
+
+void IfCameraPtzControl::setCamera(int cameraIndex, int value) {
+    camera.cameraIndex = cameraIndex;
+    camera.value = value;
+}
+
+int IfCameraPtzControl::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                                intptr_t param2) {
+    if (connectManager == nullptr) {
+        return 0;
+    }
+    if (service != kPtzService || id != kStop) {
+        return executeOnService(recorder, op, service, id, param1, param2);
+    }
+    // A release whose stop found the service busy would leave the camera moving.
+    const QUuid target = recorder.isNull() ? currentSetupDevice() : recorder;
+    KyvHandle handle = waitForService(target, service);
+    if (handle == nullptr) {
+        return 0;
+    }
+    const int result = callSdk(handle, op, service, id, param1, param2);
+    qDebug("execute ret %d", result);
+    returnServiceHandle(target, service);
+    return result;
+}
+
+KyvHandle IfCameraPtzControl::waitForService(const QUuid& recorder, int service) {
+    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+    for (;;) {
+        KyvHandle handle = getServiceHandle(recorder, service);
+        if (handle != nullptr) {
+            return handle;
+        }
+        const DvrConnectionInfo info = connectManager->getDvrConnectionInfoByUUID(recorder);
+        if (!info.connected || info.isDisconnecting || std::chrono::steady_clock::now() >= deadline) {
+            return nullptr;
+        }
+        QThread::msleep(kStopRetryMs);
+    }
+}
+
+void IfCameraPtzControl::action(const QUuid& recorder, int id, void* second, int mode) {
+    IfCommand command(recorder, kOpControl, kPtzService, id, reinterpret_cast<intptr_t>(&camera),
+                      reinterpret_cast<intptr_t>(second), this);
+    commandFacade->executeCommand(&command, mode);
+}
+
+void IfCameraPtzControl::settingRequest(const QUuid& recorder, int op, int id, void* second) {
+    IfCommand command(recorder, op, kCameraService, id, reinterpret_cast<intptr_t>(&camera),
+                      reinterpret_cast<intptr_t>(second), this);
+    commandFacade->executeCommand(&command, kPlainMode);
+}
+
+void IfCameraPtzControl::focusIn(const QUuid& recorder) {
+    action(recorder, kFocusIn, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::focusOut(const QUuid& recorder) {
+    action(recorder, kFocusOut, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::zoomIn(const QUuid& recorder) {
+    action(recorder, kZoomIn, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::zoomOut(const QUuid& recorder) {
+    action(recorder, kZoomOut, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveUpperLeft(const QUuid& recorder) {
+    action(recorder, kMoveUpperLeft, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveLowerLeft(const QUuid& recorder) {
+    action(recorder, kMoveLowerLeft, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveUpperRight(const QUuid& recorder) {
+    action(recorder, kMoveUpperRight, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveLowerRight(const QUuid& recorder) {
+    action(recorder, kMoveLowerRight, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveUp(const QUuid& recorder) {
+    action(recorder, kMoveUp, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveDown(const QUuid& recorder) {
+    action(recorder, kMoveDown, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveLeft(const QUuid& recorder) {
+    action(recorder, kMoveLeft, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::moveRight(const QUuid& recorder) {
+    action(recorder, kMoveRight, nullptr, kMoveMode);
+}
+
+void IfCameraPtzControl::stop(const QUuid& recorder) {
+    action(recorder, kStop, nullptr, kPlainMode);
+}
+
+void IfCameraPtzControl::gotoPreset(int presetNumber, const QUuid& recorder) {
+    actionValue = presetNumber;
+    action(recorder, kGotoPreset, &actionValue, kPlainMode);
+}
+
+void IfCameraPtzControl::setPreset(int presetNumber, const QUuid& recorder) {
+    actionValue = presetNumber;
+    action(recorder, kSavePreset, &actionValue, kPlainMode);
+}
+
+void IfCameraPtzControl::setSpeed(int speed, const QUuid& recorder) {
+    actionValue = speed;
+    action(recorder, kSetSpeed, &actionValue, kPlainMode);
+}
