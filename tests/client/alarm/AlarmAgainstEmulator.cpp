@@ -3,10 +3,7 @@
 // relays and its scripted action replies give their states.
 #include <gtest/gtest.h>
 
-#include <QList>
-
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -16,13 +13,10 @@
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
-#include "WaitUntil.h"
-#include "core/DVRConnectManager.h"
-#include "core/RecorderStore.h"
+#include "SelectedRecorderSession.h"
 #include "interface/setup/alarm/IfAlarmRelay.h"
 #include "interface/setup/alarm/IfAlarmSensor.h"
 #include "interface/setup/alarm/IfCameraSensor.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace {
 
@@ -53,41 +47,10 @@ class AlarmAgainstEmulator : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(emulator.started());
-        DvrConnectionInfo stored;
-        stored.dvrId = QUuid::createUuid();
-        stored.ip = QStringLiteral("127.0.0.1");
-        stored.port = emulator.port();
-        stored.username = QStringLiteral("ops");
-        stored.password = QStringLiteral("s3cret");
-        RecorderStore store;
-        QList<DvrConnectionInfo> unused;
-        store.prepareNvrFolder(unused);
-        ASSERT_TRUE(store.writeDvrIni(stored));
-        ASSERT_TRUE(store.appendDvrList(stored.dvrId));
-        recorder = stored.dvrId;
-        DVRConnectManager::setConstructionObserver([this](DVRConnectManager& created) {
-            QObject::connect(
-                &created, &DVRConnectManager::deviceConnected, &created,
-                [this](QUuid connectedRecorder) { connected = connectedRecorder == recorder; },
-                Qt::DirectConnection);
-        });
-        manager = DVRConnectManager::getInstance(true);
-        ASSERT_NE(manager, nullptr);
-        DVRConnectManager::returnInstance();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return connected.load(); }, std::chrono::seconds(90),
-                                           std::chrono::milliseconds(10)));
-        setCurrentSetupDevice(recorder);
+        ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
+        recorder = session.recorder;
     }
-    void TearDown() override {
-        setCurrentSetupDevice(QUuid());
-        if (manager != nullptr) {
-            manager->close();
-            manager->wait();
-            delete manager;
-        }
-        DVRConnectManager::setConstructionObserver(nullptr);
-        DVRConnectManager::allowNewInstanceAfterTermination();
-    }
+    void TearDown() override { session.close(); }
 
     bool stored(const std::string& line) {
         std::string body;
@@ -121,9 +84,8 @@ protected:
     testsupport::ScratchFolder scratch;
     std::string recordPath = scratch.file("requests.record");
     testsupport::RecorderEmulatorProcess emulator{emulatorOptions(recordPath)};
+    setuptest::SelectedRecorderSession session;
     QUuid recorder;
-    DVRConnectManager* manager = nullptr;
-    std::atomic<bool> connected{false};
 };
 
 TEST_F(AlarmAgainstEmulator, SensorSettingsComeFromTheStoreAndGoBackIntoIt) {

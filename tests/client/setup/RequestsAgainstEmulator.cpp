@@ -2,10 +2,7 @@
 // through the connection manager, with the recorder selected in the setup tree.
 #include <gtest/gtest.h>
 
-#include <QList>
-
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -14,10 +11,7 @@
 
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
-#include "WaitUntil.h"
-#include "core/DVRConnectManager.h"
-#include "core/RecorderStore.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "SelectedRecorderSession.h"
 #include "interface/setup/common/IfSystemNetwork.h"
 
 namespace {
@@ -26,42 +20,10 @@ class RequestsAgainstEmulator : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(emulator.started());
-        DvrConnectionInfo stored;
-        stored.dvrId = QUuid::createUuid();
-        stored.ip = QStringLiteral("127.0.0.1");
-        stored.port = emulator.port();
-        stored.username = QStringLiteral("ops");
-        stored.password = QStringLiteral("s3cret");
-        RecorderStore store;
-        QList<DvrConnectionInfo> unused;
-        store.prepareNvrFolder(unused);
-        ASSERT_TRUE(store.writeDvrIni(stored));
-        ASSERT_TRUE(store.appendDvrList(stored.dvrId));
-        recorder = stored.dvrId;
-        // Connected once the manager has read the recorder's texts through its settings service too.
-        DVRConnectManager::setConstructionObserver([this](DVRConnectManager& created) {
-            QObject::connect(
-                &created, &DVRConnectManager::deviceConnected, &created,
-                [this](QUuid connectedRecorder) { connected = connectedRecorder == recorder; },
-                Qt::DirectConnection);
-        });
-        manager = DVRConnectManager::getInstance(true);
-        ASSERT_NE(manager, nullptr);
-        DVRConnectManager::returnInstance();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return connected.load(); }, std::chrono::seconds(90),
-                                           std::chrono::milliseconds(10)));
-        setCurrentSetupDevice(recorder);
+        ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
+        recorder = session.recorder;
     }
-    void TearDown() override {
-        setCurrentSetupDevice(QUuid());
-        if (manager != nullptr) {
-            manager->close();
-            manager->wait();
-            delete manager;
-        }
-        DVRConnectManager::setConstructionObserver(nullptr);
-        DVRConnectManager::allowNewInstanceAfterTermination();
-    }
+    void TearDown() override { session.close(); }
 
     std::vector<std::string> storeListing() {
         std::string body;
@@ -81,9 +43,8 @@ protected:
     testsupport::ScopedDataFolder dataFolder;
     testsupport::RecorderEmulatorProcess emulator{
         {"--user", "ops:s3cret", "--setting", "1200001/-1/69:Lobby", "--port", "0"}};
+    setuptest::SelectedRecorderSession session;
     QUuid recorder;
-    DVRConnectManager* manager = nullptr;
-    std::atomic<bool> connected{false};
 };
 
 TEST_F(RequestsAgainstEmulator, TheServerNameGoesToTheSelectedRecorderAndComesBack) {

@@ -1,0 +1,53 @@
+#include "SelectedRecorderSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include "WaitUntil.h"
+#include "core/DVRConnectManager.h"
+#include "core/RecorderStore.h"
+#include "interface/setup/common/CurrentSetupDevice.h"
+
+namespace setuptest {
+
+void SelectedRecorderSession::open(int port) {
+    DvrConnectionInfo stored;
+    stored.dvrId = QUuid::createUuid();
+    stored.ip = QStringLiteral("127.0.0.1");
+    stored.port = port;
+    stored.username = QStringLiteral("ops");
+    stored.password = QStringLiteral("s3cret");
+    RecorderStore store;
+    QList<DvrConnectionInfo> unused;
+    store.prepareNvrFolder(unused);
+    ASSERT_TRUE(store.writeDvrIni(stored));
+    ASSERT_TRUE(store.appendDvrList(stored.dvrId));
+    recorder = stored.dvrId;
+    // Connected once the manager has read the recorder's texts through its settings service too.
+    DVRConnectManager::setConstructionObserver([this](DVRConnectManager& created) {
+        QObject::connect(
+            &created, &DVRConnectManager::deviceConnected, &created,
+            [this](QUuid connectedRecorder) { connected = connectedRecorder == recorder; }, Qt::DirectConnection);
+    });
+    manager = DVRConnectManager::getInstance(true);
+    ASSERT_NE(manager, nullptr);
+    DVRConnectManager::returnInstance();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connected.load(); }, std::chrono::seconds(90),
+                                       std::chrono::milliseconds(10)));
+    setCurrentSetupDevice(recorder);
+}
+
+void SelectedRecorderSession::close() {
+    setCurrentSetupDevice(QUuid());
+    if (manager != nullptr) {
+        manager->close();
+        manager->wait();
+        delete manager;
+        manager = nullptr;
+    }
+    DVRConnectManager::setConstructionObserver(nullptr);
+    DVRConnectManager::allowNewInstanceAfterTermination();
+}
+
+} // namespace setuptest

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QUuid>
+
+#include <atomic>
+
+class DVRConnectManager;
+
+namespace setuptest {
+
+// The connection manager with one stored recorder — the emulator at a port — logged in and selected in the
+// setup tree: what the request classes need to run end to end.
+class SelectedRecorderSession {
+public:
+    // Fails the running test when the recorder does not connect; wrap the call in ASSERT_NO_FATAL_FAILURE.
+    void open(int port);
+    // Deselects the recorder and ends the manager.
+    void close();
+
+    QUuid recorder;
+    DVRConnectManager* manager = nullptr;
+
+private:
+    std::atomic<bool> connected{false};
+};
+
+} // namespace setuptest
