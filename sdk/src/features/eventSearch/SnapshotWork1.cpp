@@ -5,25 +5,9 @@
 #include "Device.h"
 #include "SnapshotAsyncSocketHandler1.h"
 #include "SnapshotRequest.h"
+#include "TimeUtility.h"
 
 namespace Quor::eventsearch {
-
-namespace {
-
-const char* formName(int32_t form) {
-    switch (form) {
-    case KYV_TIME_LINUX:
-        return "LINUX";
-    case KYV_TIME_WINDOWS:
-        return "WINDOWS";
-    case KYV_TIME_IOS:
-        return "IOS";
-    default:
-        return "UNKNOWN";
-    }
-}
-
-} // namespace
 
 Device* SnapshotWork1::owner() const {
     return &job_.search().device();
@@ -33,8 +17,8 @@ std::string SnapshotWork1::listPath(const KyvEventSearchInfo& request) {
     const KyvTime& begin = request.windows[0].beginTime;
     const KyvTime& end = request.windows[0].endTime;
     char path[256];
-    std::snprintf(path, sizeof path, "/Quor/PB/list/%s-%d-%d/%s-%d-%d/%d.%d.m3u8", formName(begin.type),
-                  static_cast<int>(begin.high), static_cast<int>(begin.low), formName(end.type),
+    std::snprintf(path, sizeof path, "/Quor/PB/list/%s-%d-%d/%s-%d-%d/%d.%d.m3u8", timeFormName(begin.type),
+                  static_cast<int>(begin.high), static_cast<int>(begin.low), timeFormName(end.type),
                   static_cast<int>(end.high), static_cast<int>(end.low), request.cameraId, request.secondaryId);
     return path;
 }
