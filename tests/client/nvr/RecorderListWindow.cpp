@@ -61,22 +61,20 @@ void printPlaces(int output, const QList<QRect>& places) {
     dprintf(output, "\n");
 }
 
-int showPage(QApplication& application, int output) {
-    QMainWindow mainWindow;
-    UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
-    auto* page = new UiNVRManagementForm();
-    mainWindow.setCentralWidget(page);
-    mainWindow.setGeometry(20, 20, page->width(), page->height());
-    mainWindow.show();
-    auto* table = page->findChild<QTableView*>(QStringLiteral("nvrListTableView"));
+// Selects the connected recorder, edits it and prints the places; false when it does not get that far.
+bool openEntryDialog(const QMainWindow& mainWindow, const UiNVRManagementForm& page, int output) {
+    auto* table = page.findChild<QTableView*>(QStringLiteral("nvrListTableView"));
     if (!waitForFirstConnected(*table)) {
         std::fprintf(stderr, "the first recorder did not connect\n");
-        delete mainWindow.takeCentralWidget();
-        return 1;
+        return false;
     }
     table->selectRow(0);
-    page->findChild<QPushButton*>(QStringLiteral("editPushButton"))->click();
+    page.findChild<QPushButton*>(QStringLiteral("editPushButton"))->click();
     auto* dialog = mainWindow.findChild<NVRInfoDialog*>();
+    if (dialog == nullptr || !dialog->isVisible()) {
+        std::fprintf(stderr, "the entry dialog did not open\n");
+        return false;
+    }
     QApplication::processEvents();
     auto* port = dialog->findChild<QLineEdit*>(QStringLiteral("portLineEdit"));
     const auto statusCell = [table](int row) {
@@ -84,8 +82,11 @@ int showPage(QApplication& application, int output) {
                         table->visualRect(table->model()->index(row, NVRListTableModel::kStatusColumn)));
     };
     printPlaces(output, {mainWindow.geometry(), dialog->geometry(), statusCell(0), statusCell(1),
-                 onScreen(*port, port->rect())});
+                         onScreen(*port, port->rect())});
+    return true;
+}
 
+int runUntilInputEnds(QApplication& application) {
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
         char buffer[64];
@@ -94,7 +95,17 @@ int showPage(QApplication& application, int output) {
             QApplication::quit();
         }
     });
-    const int status = QApplication::exec();
+    return QApplication::exec();
+}
+
+int showPage(QApplication& application, int output) {
+    QMainWindow mainWindow;
+    UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
+    auto* page = new UiNVRManagementForm();
+    mainWindow.setCentralWidget(page);
+    mainWindow.setGeometry(20, 20, page->width(), page->height());
+    mainWindow.show();
+    const int status = openEntryDialog(mainWindow, *page, output) ? runUntilInputEnds(application) : 1;
     // The entry dialog is the page's own member, though a child of the main window: the page goes first.
     delete mainWindow.takeCentralWidget();
     UiGlobalHolder::getInstance()->setMainWindow(nullptr);
