@@ -63,6 +63,8 @@ struct EmulatorOptions {
     uint16_t port = 0;
     int lifetimeSeconds = 600;
     std::string webFile = "Generation2012 OS=64";
+    // A 64-bit recorder's frame and index headers are wider.
+    bool hasWideHeaders() const { return webFile.find("OS=64") != std::string::npos; }
     std::vector<UserAccount> users;
     std::string serverOs = "LINUX";
     std::map<int, int> rights;

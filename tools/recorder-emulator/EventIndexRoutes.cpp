@@ -47,7 +47,7 @@ bool cameraOf(const std::string& name, const std::string& suffix, int& camera, s
 EventIndexRoutes::EventIndexRoutes(const EmulatorOptions& options, const DeviceState& state,
                                    const RecordingRoutes& recordings)
     : options_(options), state_(state), spans_(options, recordings),
-      index_(options.events, spans_, options.webFile.find("OS=64") != std::string::npos) {}
+      index_(options.events, spans_, options.hasWideHeaders()) {}
 
 void EventIndexRoutes::install(RouteTable& routes) {
     routes.addPrefix("GET", kPrefix, [this](Exchange& exchange) { serve(exchange); });

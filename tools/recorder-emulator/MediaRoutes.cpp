@@ -8,10 +8,6 @@ namespace {
 
 const char* const kPlaylistType = "application/x-mpegURL";
 
-bool hasWideHeaders(const std::string& webFile) {
-    return webFile.find("OS=64") != std::string::npos;
-}
-
 std::string mediaName(const std::string& kind, int stream, int camera) {
     return "Quor/PV/" + kind + "/" + std::to_string(stream) + "/" + std::to_string(camera);
 }
@@ -20,9 +16,9 @@ std::string mediaName(const std::string& kind, int stream, int camera) {
 
 MediaRoutes::MediaRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
     : options_(options), state_(state), clock_(options.firstSequence),
-      video_(clips, options.video, hasWideHeaders(options.webFile), options.serverOs),
-      audio_(options.audioCodec, hasWideHeaders(options.webFile), options.serverOs),
-      pos_(hasWideHeaders(options.webFile), options.serverOs) {}
+      video_(clips, options.video, options.hasWideHeaders(), options.serverOs),
+      audio_(options.audioCodec, options.hasWideHeaders(), options.serverOs),
+      pos_(options.hasWideHeaders(), options.serverOs) {}
 
 void MediaRoutes::install(RouteTable& routes) {
     routes.addPrefix("GET", "/Quor/PV/", [this](Exchange& exchange) { serve(exchange); });

@@ -26,8 +26,8 @@ long long secondsNow() {
 
 RecordingRoutes::RecordingRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
     : options_(options), state_(state), clips_(clips),
-      headers_(options.webFile.find("OS=64") != std::string::npos),
-      audio_(options.audioCodec, options.webFile.find("OS=64") != std::string::npos, options.serverOs),
+      headers_(options.hasWideHeaders()),
+      audio_(options.audioCodec, options.hasWideHeaders(), options.serverOs),
       recordingStart_(options.recordingStart) {}
 
 void RecordingRoutes::install(RouteTable& routes) {

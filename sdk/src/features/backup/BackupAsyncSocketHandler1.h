@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdio>
-
 #include "HttpAsyncSocketHandler.h"
+#include "SpooledAnswer.h"
 
 namespace Quor::backup {
 
@@ -10,7 +9,6 @@ namespace Quor::backup {
 class BackupAsyncSocketHandler1 : public HttpAsyncSocketHandler {
 public:
     using HttpAsyncSocketHandler::HttpAsyncSocketHandler;
-    ~BackupAsyncSocketHandler1() override;
 
 protected:
     int processHttpHeader() override;
@@ -18,7 +16,7 @@ protected:
     int processHttpEnd() override;
 
 private:
-    FILE* file_ = nullptr;
+    SpooledAnswer answer_;
 };
 
 } // namespace Quor::backup

@@ -2,37 +2,28 @@
 
 #include <cstdint>
 
+#include "HttpAnswerHandler.h"
 #include "SearchJob.h"
-#include "SimpleAsyncSocket.h"
 
 namespace Quor::eventsearch {
 
-// One request of an event search on the device's asynchronous socket: turns a status other than 200 and
-// failures into the search's failure, hands the content of a 200 answer to the subclass, and deletes itself
-// at the end, giving the socket back.
-class HttpAsyncSocketHandler : public SimpleAsyncSocket::Handler {
+// One request of an event search on the device's asynchronous socket: its failures end the search; it gives
+// the socket back when it is deleted.
+class HttpAsyncSocketHandler : public HttpAnswerHandler {
 public:
     HttpAsyncSocketHandler(EventSearch& search, uint32_t generation, SimpleAsyncSocket* socket)
-        : job_(search, generation), socket_(socket) {}
+        : HttpAnswerHandler(socket), job_(search, generation) {}
     ~HttpAsyncSocketHandler() override;
 
-    int upHandler(int32_t event, void* data, int32_t code) override;
-
 protected:
-    virtual int processHttpHeader() { return 1; }
-    virtual int processHttpContent(const char* data, int32_t size);
-    virtual int processHttpEnd() { return 1; }
-
     const SearchJob& job() const { return job_; }
 
 private:
-    void onHead(int32_t status);
-    void onContent(const char* data, int32_t size);
-    void onEnd();
+    void fail(int32_t code) override { job_.finish(code); }
+    int32_t failureOfStatus(int32_t status) const override;
+    const Service* logOwner() const override;
 
     SearchJob job_;
-    SimpleAsyncSocket* socket_;
-    int32_t status_ = 0;
 };
 
 } // namespace Quor::eventsearch

@@ -2,31 +2,23 @@
 
 #include "KyvCode.h"
 #include "SnapshotWork2.h"
-#include "TemporaryFile.h"
 
 namespace Quor::eventsearch {
 
-SnapshotAsyncSocketHandler1::~SnapshotAsyncSocketHandler1() {
-    if (file_ != nullptr)
-        std::fclose(file_);
-}
-
 int SnapshotAsyncSocketHandler1::processHttpHeader() {
-    file_ = TemporaryFile::open();
-    return file_ != nullptr ? KYVCODE_S_OKAY : KYVCODE_E_FILE_OPEN_FAILED;
+    return answer_.open();
 }
 
 int SnapshotAsyncSocketHandler1::processHttpContent(const char* data, int32_t size) {
-    return std::fwrite(data, 1, static_cast<size_t>(size), file_) == static_cast<size_t>(size) ? 1 : 0;
+    return answer_.append(data, size);
 }
 
 int SnapshotAsyncSocketHandler1::processHttpEnd() {
     if (job().isStopping())
         return KYVCODE_S_OKAY;
-    std::rewind(file_);
-    if (!queueNextWork(file_))
+    if (!queueNextWork(answer_.rewound()))
         return KYVCODE_E_OUT_OF_MEMORY;
-    file_ = nullptr;
+    answer_.handOn();
     return KYVCODE_S_OKAY;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "HttpAsyncSocketHandler.h"
+#include "SpooledAnswer.h"
 
 namespace Quor::eventsearch {
 
@@ -10,7 +11,6 @@ namespace Quor::eventsearch {
 class SnapshotAsyncSocketHandler1 : public HttpAsyncSocketHandler {
 public:
     using HttpAsyncSocketHandler::HttpAsyncSocketHandler;
-    ~SnapshotAsyncSocketHandler1() override;
 
 protected:
     int processHttpHeader() override;
@@ -20,7 +20,7 @@ protected:
     virtual bool queueNextWork(FILE* file);
 
 private:
-    FILE* file_ = nullptr;
+    SpooledAnswer answer_;
 };
 
 } // namespace Quor::eventsearch

@@ -25,11 +25,7 @@ void Semaphore::wait() {
 }
 
 bool Semaphore::waitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    if (!posted_.wait_for(lock, timeout, [this] { return count_ > 0; }))
-        return false;
-    --count_;
-    return true;
+    return waitUntil(std::chrono::steady_clock::now() + timeout);
 }
 
 bool Semaphore::waitUntil(std::chrono::steady_clock::time_point deadline) {

@@ -1,8 +1,6 @@
 #include "SockHandler.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,14 +14,12 @@
 
 namespace Quor {
 
-SockHandler::SockHandler() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+SockHandler::SockHandler() = default;
 
 SockHandler::~SockHandler() {
     for (auto* list : {&pending_, &active_, &closing_})
         for (HttpTool* connection : *list)
             delete connection;
-    if (wakeFd_ >= 0)
-        ::close(wakeFd_);
 }
 
 bool SockHandler::reserve() {
@@ -120,7 +116,7 @@ void SockHandler::selectOnce(int timeoutSeconds) {
     const int ready = ::poll(entries, static_cast<nfds_t>(count), waitMilliseconds(timeoutSeconds));
     const int error = errno;
     if (ready > 0 && entries[0].revents != 0)
-        drainWake();
+        wakeEvent_.drain();
     if (ready < 0 && error != EINTR)
         closeAfterFailedWait(watched, count, error);
     else if (ready > 0)
@@ -141,7 +137,7 @@ void SockHandler::activatePending() {
 
 int SockHandler::prepareWait(pollfd* entries, Watched* watched) {
     std::lock_guard lock(*this);
-    entries[0] = pollfd{wakeFd_, POLLIN, 0};
+    entries[0] = pollfd{wakeEvent_.handle(), POLLIN, 0};
     watched[0] = Watched{nullptr, false, false};
     int count = 1;
     for (HttpTool* connection : active_) {
@@ -323,13 +319,7 @@ void SockHandler::removeClosed() {
 }
 
 void SockHandler::wake() {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = ::write(wakeFd_, &one, sizeof one);
-}
-
-void SockHandler::drainWake() {
-    uint64_t count = 0;
-    [[maybe_unused]] ssize_t read = ::read(wakeFd_, &count, sizeof count);
+    wakeEvent_.post();
 }
 
 } // namespace Quor

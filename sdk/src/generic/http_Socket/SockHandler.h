@@ -10,6 +10,7 @@
 #include "HttpTool.h"
 #include "Mutex.h"
 #include "SocketInterestSet.h"
+#include "WakeEvent.h"
 
 struct pollfd;
 
@@ -80,7 +81,6 @@ private:
     // Leaves both interest sets, then closes the socket, so that a reused socket number is never confused.
     void closeSocket(HttpTool& connection);
     void removeClosed();
-    void drainWake();
 
     std::list<HttpTool*> pending_;
     std::list<HttpTool*> active_;
@@ -96,7 +96,7 @@ private:
     int64_t checkedAt_ = 0;
     // Cuts the wait short when a connection arrives or leaves, a request is queued from another thread, or
     // the group's thread is asked to end.
-    int wakeFd_ = -1;
+    WakeEvent wakeEvent_;
 };
 
 } // namespace Quor

@@ -1,8 +1,6 @@
 #include "SocketHandler.h"
 
-#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,8 +28,7 @@ constexpr int64_t kFlushSeconds = 5;
 } // namespace
 
 SocketHandler::SocketHandler(SocketHandlerLog* log)
-    : link_(std::make_shared<SocketHandlerLink>(*this)), log_(log),
-      wakeHandle_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    : link_(std::make_shared<SocketHandlerLink>(*this)), log_(log) {}
 
 SocketHandler::~SocketHandler() {
     std::lock_guard pass(link_->passMutex());
@@ -63,14 +60,10 @@ SocketHandler::~SocketHandler() {
             delete socket;
     }
     link_->forgetHandler();
-    if (wakeHandle_ != -1)
-        ::close(wakeHandle_);
 }
 
-// A full counter (the write fails) wakes the wait as well.
 void SocketHandler::Wake() {
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeHandle_, &one, sizeof one);
+    wakeEvent_.post();
 }
 
 short SocketHandler::WaitEvents(const Watch& watch) {
@@ -81,10 +74,8 @@ short SocketHandler::WaitEvents(const Watch& watch) {
 bool SocketHandler::TakeWake(std::vector<pollfd>& fds) {
     const bool woken = (fds.back().revents & POLLIN) != 0;
     fds.pop_back();
-    uint64_t count = 0;
-    if (woken) {
-        [[maybe_unused]] const ssize_t taken = ::read(wakeHandle_, &count, sizeof count);
-    }
+    if (woken)
+        wakeEvent_.drain();
     return woken;
 }
 
@@ -191,7 +182,7 @@ int SocketHandler::Poll(long seconds, long microseconds) {
     fds.reserve(watches.size() + 1);
     for (const Watch& watch : watches)
         fds.push_back({watch.handle, WaitEvents(watch), 0});
-    fds.push_back({wakeHandle_, POLLIN, 0});
+    fds.push_back({wakeEvent_.handle(), POLLIN, 0});
     pass.unlock();
     int ready = Wait(fds, seconds, microseconds);
     pass.lock();

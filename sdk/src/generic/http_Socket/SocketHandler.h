@@ -15,6 +15,7 @@
 
 #include "SocketHandlerLink.h"
 #include "SocketHandlerLog.h"
+#include "WakeEvent.h"
 
 namespace Quor {
 
@@ -137,7 +138,7 @@ private:
     std::atomic<bool> timerCheck_{false};
     std::atomic<bool> closeCheck_{false};
     int64_t lastTimerCheck_ = 0;
-    int wakeHandle_ = -1;
+    WakeEvent wakeEvent_;
 };
 
 template <class Action> bool SocketHandler::WithLiveSocket(const Socket* socket, Action&& action) {
