@@ -1,6 +1,7 @@
 #include "IpCameraAdvancedRecords.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "QuorSetting.h"
 
@@ -75,71 +76,59 @@ constexpr SettingField kFocusZoomFields[] = {
 // Region rows: every field of a region for each region in turn, as many regions as the count names.
 using Roi = IpCamRoiBlock;
 using RoiRegion = IpCamRoiRegion;
-constexpr int32_t kRoiRegions = 5;
-constexpr SettingField roiRows(SettingField field) {
-    field.offset += offsetof(Roi, regions);
-    return entryRows(field, kRoiRegions, sizeof(RoiRegion), offsetof(Roi, regionCount));
-}
+constexpr EntryList kRoiRegions{offsetof(Roi, regions), std::size(Roi{}.regions), sizeof(RoiRegion),
+                                offsetof(Roi, regionCount)};
 
 constexpr SettingField kRoiFields[] = {
     selectorField(),
     numberField(127, "", offsetof(Roi, k127)),
     numberField(137, "type=113", offsetof(Roi, k137t113)),
     numberField(65, "type=113", offsetof(Roi, regionCount)),
-    roiRows(numberField(121, "", offsetof(RoiRegion, k121))),
-    roiRows(numberField(98, "", offsetof(RoiRegion, k98))),
-    roiRows(textField(20, "", offsetof(RoiRegion, name), sizeof RoiRegion::name)),
-    roiRows(fiveNumbers(97, "type=129 unit=4", offsetof(RoiRegion, area))),
+    listRows(kRoiRegions, numberField(121, "", offsetof(RoiRegion, k121))),
+    listRows(kRoiRegions, numberField(98, "", offsetof(RoiRegion, k98))),
+    listRows(kRoiRegions, textField(20, "", offsetof(RoiRegion, name), sizeof RoiRegion::name)),
+    listRows(kRoiRegions, fiveNumbers(97, "type=129 unit=4", offsetof(RoiRegion, area))),
 };
 
 using SmartStream = IpCamSmartStreamBlock;
 using SmartRegion = IpCamSmartStreamRegion;
-constexpr int32_t kSmartStreamRegions = 15;
-constexpr SettingField smartStreamRows(SettingField field) {
-    field.offset += offsetof(SmartStream, regions);
-    return entryRows(field, kSmartStreamRegions, sizeof(SmartRegion), offsetof(SmartStream, regionCount));
-}
+constexpr EntryList kSmartRegions{offsetof(SmartStream, regions), std::size(SmartStream{}.regions),
+                                  sizeof(SmartRegion), offsetof(SmartStream, regionCount)};
 
 constexpr SettingField kSmartStreamFields[] = {
     selectorField(),
     numberField(70, "type=82", offsetof(SmartStream, regionCount)),
-    smartStreamRows(numberField(121, "", offsetof(SmartRegion, k121))),
-    smartStreamRows(numberField(38, "type=82", offsetof(SmartRegion, regionOn))),
-    smartStreamRows(numberField(93, "", offsetof(SmartRegion, k93))),
-    smartStreamRows(fiveNumbers(97, "type=82 unit=4", offsetof(SmartRegion, area))),
+    listRows(kSmartRegions, numberField(121, "", offsetof(SmartRegion, k121))),
+    listRows(kSmartRegions, numberField(38, "type=82", offsetof(SmartRegion, regionOn))),
+    listRows(kSmartRegions, numberField(93, "", offsetof(SmartRegion, k93))),
+    listRows(kSmartRegions, fiveNumbers(97, "type=82 unit=4", offsetof(SmartRegion, area))),
 };
 
 using PrivacyMasks = IpCamPrivacyMaskBlock;
 using PrivacyMask = IpCamPrivacyMask;
-constexpr int32_t kPrivacyMasks = 5;
-constexpr SettingField maskRows(SettingField field) {
-    field.offset += offsetof(PrivacyMasks, masks);
-    return entryRows(field, kPrivacyMasks, sizeof(PrivacyMask), offsetof(PrivacyMasks, maskCount));
-}
+constexpr EntryList kMasks{offsetof(PrivacyMasks, masks), std::size(PrivacyMasks{}.masks),
+                           sizeof(PrivacyMask), offsetof(PrivacyMasks, maskCount)};
 
 constexpr SettingField kPrivacyMaskFields[] = {
     selectorField(),
     numberField(70, "type=50", offsetof(PrivacyMasks, maskCount)),
-    maskRows(numberField(38, "type=50", offsetof(PrivacyMask, maskOn))),
-    maskRows(fiveNumbers(97, "type=50 unit=4", offsetof(PrivacyMask, area))),
+    listRows(kMasks, numberField(38, "type=50", offsetof(PrivacyMask, maskOn))),
+    listRows(kMasks, fiveNumbers(97, "type=50 unit=4", offsetof(PrivacyMask, area))),
 };
 
 using Motion = IpCamMotionDetectionBlock;
 using MotionRegion = IpCamMotionRegion;
-constexpr int32_t kMotionRegions = 5;
-constexpr SettingField motionRows(SettingField field) {
-    field.offset += offsetof(Motion, regions);
-    return entryRows(field, kMotionRegions, sizeof(MotionRegion), offsetof(Motion, regionCount));
-}
+constexpr EntryList kMotionRegions{offsetof(Motion, regions), std::size(Motion{}.regions),
+                                   sizeof(MotionRegion), offsetof(Motion, regionCount)};
 
 constexpr SettingField kMotionDetectionFields[] = {
     selectorField(),
     numberField(70, "type=53", offsetof(Motion, regionCount)),
-    motionRows(numberField(38, "type=53", offsetof(MotionRegion, regionOn))),
-    motionRows(numberField(102, "", offsetof(MotionRegion, sensitivity))),
-    motionRows(numberField(157, "", offsetof(MotionRegion, percentage))),
-    motionRows(numberField(74, "type=53", offsetof(MotionRegion, motionLevel))),
-    motionRows(fiveNumbers(97, "type=53 unit=4", offsetof(MotionRegion, area))),
+    listRows(kMotionRegions, numberField(38, "type=53", offsetof(MotionRegion, regionOn))),
+    listRows(kMotionRegions, numberField(102, "", offsetof(MotionRegion, sensitivity))),
+    listRows(kMotionRegions, numberField(157, "", offsetof(MotionRegion, percentage))),
+    listRows(kMotionRegions, numberField(74, "type=53", offsetof(MotionRegion, motionLevel))),
+    listRows(kMotionRegions, fiveNumbers(97, "type=53 unit=4", offsetof(MotionRegion, area))),
 };
 
 } // namespace

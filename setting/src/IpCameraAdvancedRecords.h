@@ -36,4 +36,19 @@ constexpr SettingField entryRows(SettingField field, int32_t rows, size_t stride
     return strided(countedRows(field, rows, countOffset), stride);
 }
 
+// An array of entries in a block: where the first lies, how many the block holds, the bytes of each, and the
+// count word (byte position in the block) of the entries a write sends.
+struct EntryList {
+    size_t offset;
+    int32_t entries;
+    size_t entrySize;
+    size_t countOffset;
+};
+
+// A field of every entry of `list`, `field.offset` being its place within an entry.
+constexpr SettingField listRows(const EntryList& list, SettingField field) {
+    field.offset += list.offset;
+    return entryRows(field, list.entries, list.entrySize, list.countOffset);
+}
+
 } // namespace quorsetting

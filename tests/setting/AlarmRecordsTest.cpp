@@ -22,8 +22,7 @@ constexpr int kRule = 3100000;
 const std::string kSeedFile = std::string(QUOR_SETTING_DATA) + "/alarm-rules-5-and-7.txt";
 
 std::unique_ptr<AlarmRuleRecord> freshRule(int32_t alarmId = -1) {
-    auto rule = std::make_unique<AlarmRuleRecord>();
-    std::memset(rule.get(), 0, sizeof *rule);
+    auto rule = zeroedRecord<AlarmRuleRecord>();
     rule->alarmId = alarmId;
     return rule;
 }
@@ -171,8 +170,7 @@ TEST_F(AlarmRecordsTest, AddingARuleSendsItsItemsWithoutUidWhateverItsId) {
 }
 
 TEST_F(AlarmRecordsTest, ResetDigitListsReadWithinTheirRoom) {
-    auto reset = std::make_unique<AlarmResetBlock>();
-    std::memset(reset.get(), 0, sizeof *reset);
+    auto reset = zeroedRecord<AlarmResetBlock>();
     reset->resetWhenLow[0] = 7;
     reset->sensorCount = 3;
 
@@ -195,8 +193,7 @@ TEST_F(AlarmRecordsTest, ResetDigitListsReadWithinTheirRoom) {
 
 TEST_F(AlarmRecordsTest, ResetRowsGoOutCutToThirtyTwo) {
     startRecorder();
-    auto reset = std::make_unique<AlarmResetBlock>();
-    std::memset(reset.get(), 0, sizeof *reset);
+    auto reset = zeroedRecord<AlarmResetBlock>();
     reset->sensorCount = 200;
     reset->cameraSensorCount = 40;
     reset->cameraSensorHigh[4][31] = 1;
@@ -267,8 +264,7 @@ TEST_F(AlarmRecordsTest, CameraConditionsGoOutInTheirOrder) {
 
 TEST_F(AlarmRecordsTest, SensorConditionsSendEveryRowAndIgnoreRowsOutsideTheBlock) {
     startRecorder();
-    auto sensors = std::make_unique<AlarmSensorConditionBlock>();
-    std::memset(sensors.get(), 0, sizeof *sensors);
+    auto sensors = zeroedRecord<AlarmSensorConditionBlock>();
     sensors->sensorCount = 2;
 
     ASSERT_EQ(1, kyvSetSettingInfo(settings(), 3110002, nullptr, sensors.get()));
@@ -338,8 +334,7 @@ TEST_F(AlarmRecordsTest, RelayDigitsAreCutToThirtyTwoAndMayBeNone) {
 }
 
 TEST_F(AlarmRecordsTest, ActionBlocksIgnoreItemsOutsideTheirRowsAndFields) {
-    auto ptz = std::make_unique<AlarmPtzPresetBlock>();
-    std::memset(ptz.get(), 0, sizeof *ptz);
+    auto ptz = zeroedRecord<AlarmPtzPresetBlock>();
     ptz->autoPanCount = 5;
     readInto(ptz.get(), 3120009, 4, "index=36", "9");
     readInto(ptz.get(), 3120009, 6, "index=36 number=64 unit=1", std::string(64, '1'));
@@ -366,8 +361,7 @@ TEST_F(AlarmRecordsTest, ActionBlocksIgnoreItemsOutsideTheirRowsAndFields) {
     EXPECT_STREQ("kept", ftp.k76);
     EXPECT_EQ(std::string(31, 'p'), ftp.password);
 
-    auto relays = std::make_unique<AlarmCameraRelayBlock>();
-    std::memset(relays.get(), 0, sizeof *relays);
+    auto relays = zeroedRecord<AlarmCameraRelayBlock>();
     readInto(relays.get(), 3120005, 110, "index=36 number=32 unit=1", std::string(32, '1'));
     readInto(relays.get(), 3120005, 110, "number=2 unit=1", "11");
     EXPECT_EQ(0, relays->relayCount);
@@ -376,8 +370,7 @@ TEST_F(AlarmRecordsTest, ActionBlocksIgnoreItemsOutsideTheirRowsAndFields) {
 
 TEST_F(AlarmRecordsTest, TheTestMailSendsItsFifteenItemsInOrder) {
     startRecorder();
-    auto mail = std::make_unique<AlarmMailBlock>();
-    std::memset(mail.get(), 0, sizeof *mail);
+    auto mail = zeroedRecord<AlarmMailBlock>();
     char* bytes = reinterpret_cast<char*>(mail.get());
     const auto setWord = [&](size_t position, int32_t value) {
         std::memcpy(bytes + position, &value, sizeof value);

@@ -28,8 +28,7 @@ const std::vector<std::string> kReadGroups = {"2100001", "2100002", "2110001", "
                                               "2121002", "2122001", "2122002", "2130001", "2130003"};
 
 std::unique_ptr<CameraSettingRecord> freshCamera(int32_t cameraNumber = -1) {
-    auto camera = std::make_unique<CameraSettingRecord>();
-    std::memset(camera.get(), 0, sizeof *camera);
+    auto camera = zeroedRecord<CameraSettingRecord>();
     camera->cameraNumber = cameraNumber;
     return camera;
 }
@@ -306,8 +305,7 @@ TEST_F(CameraRecordsTest, CameraSensorsAndRelaysGoOutWithTheirTypeAndReadEither)
 
 TEST_F(CameraRecordsTest, NameListsSendTheirCountCutToTheRoomOrNothing) {
     startRecorder();
-    auto names = std::make_unique<CameraIoNameBlock>();
-    std::memset(names.get(), 0, sizeof *names);
+    auto names = zeroedRecord<CameraIoNameBlock>();
     std::strcpy(names->k91[95], "last");
 
     names->count = 0;
@@ -326,8 +324,7 @@ TEST_F(CameraRecordsTest, NameListsSendTheirCountCutToTheRoomOrNothing) {
 
 TEST_F(CameraRecordsTest, TriggerRowsGoOutWholeAndRepliesStayInTheirRoom) {
     startRecorder();
-    auto triggers = std::make_unique<CameraRecordTriggerBlock>();
-    std::memset(triggers.get(), 0, sizeof *triggers);
+    auto triggers = zeroedRecord<CameraRecordTriggerBlock>();
     triggers->sensorCount = 200;
     triggers->sensorFlags[95] = 1;
     triggers->cameraSensors[2][31] = 1;
@@ -341,8 +338,7 @@ TEST_F(CameraRecordsTest, TriggerRowsGoOutWholeAndRepliesStayInTheirRoom) {
     EXPECT_EQ("96", xpath(body, "string(//Item[@name=22][@type=75]/@number)"));
     EXPECT_EQ("1", xpath(body, "substring(//Item[@name=22][@type=75], 96, 1)"));
 
-    auto back = std::make_unique<CameraRecordTriggerBlock>();
-    std::memset(back.get(), 0, sizeof *back);
+    auto back = zeroedRecord<CameraRecordTriggerBlock>();
     back->cameraSensors[0][0] = 8;
     back->durationSeconds = 8;
     readInto(back.get(), 2130002, 22, "type=75 number=120 unit=1 ", std::string(120, '1'));

@@ -17,8 +17,7 @@ class ConfigurationRecordsTest : public SettingLibraryTest {
 protected:
     // A cleared record whose holiday table has room for `holidays` free entries.
     std::unique_ptr<SystemConfigurationRecord> freshRecord(int32_t holidays) {
-        auto record = std::make_unique<SystemConfigurationRecord>();
-        std::memset(record.get(), 0, sizeof *record);
+        auto record = zeroedRecord<SystemConfigurationRecord>();
         holidayTable_.assign(static_cast<size_t>(holidays), HolidayEntry{});
         for (HolidayEntry& holiday : holidayTable_)
             holiday.id = -1;
@@ -170,8 +169,7 @@ TEST_F(ConfigurationRecordsTest, DaylightTimeGoesOutAsFourteenItemsWithBothTimes
 
 TEST_F(ConfigurationRecordsTest, TheBackupScheduleGoesOutAsItsTargetAndItsWeekTable) {
     startRecorder();
-    auto backup = std::make_unique<BackupScheduleBlock>();
-    std::memset(backup.get(), 0, sizeof *backup);
+    auto backup = zeroedRecord<BackupScheduleBlock>();
     std::strcpy(backup->target.savePath, "/mnt/usb");
     backup->target.includePlayer = 1;
     backup->schedule.days[2][9] = 1;

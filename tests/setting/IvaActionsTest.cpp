@@ -1,7 +1,6 @@
 // The video analytics record of an IP camera: the cross-line block's lines, and the whole record in one
 // write.
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +13,6 @@ namespace {
 
 constexpr int kCrossLine = 2140002;
 
-std::unique_ptr<IvaSettingRecord> freshRecord() {
-    auto record = std::make_unique<IvaSettingRecord>();
-    std::memset(record.get(), 0, sizeof *record);
-    return record;
-}
-
 int32_t wordOf(const IvaCrossLineBlock& block, size_t word) {
     int32_t value = 0;
     std::memcpy(&value, reinterpret_cast<const char*>(&block) + word * sizeof value, sizeof value);
@@ -31,7 +24,7 @@ class IvaActionsTest : public SettingLibraryTest {};
 } // namespace
 
 TEST_F(IvaActionsTest, LineRepliesLandInTheWordsOfTheirLine) {
-    auto record = freshRecord();
+    auto record = zeroedRecord<IvaSettingRecord>();
     IvaCrossLineBlock& lines = record->crossLine;
 
     readInto(&lines, kCrossLine, 163, "index=1 ", "7");
@@ -59,7 +52,7 @@ TEST_F(IvaActionsTest, LineRepliesLandInTheWordsOfTheirLine) {
 TEST_F(IvaActionsTest, CrossLineWritesSendTheLinesTheCountNames) {
     startRecorder();
     int32_t camera = 3;
-    auto record = freshRecord();
+    auto record = zeroedRecord<IvaSettingRecord>();
     IvaCrossLineBlock& lines = record->crossLine;
     lines.selector = 1;
     lines.k54t151 = 4;
@@ -93,7 +86,7 @@ TEST_F(IvaActionsTest, CrossLineWritesSendTheLinesTheCountNames) {
 TEST_F(IvaActionsTest, TheWholeRecordGoesInOneRequestBlockByBlock) {
     startRecorder();
     int32_t camera = 3;
-    auto record = freshRecord();
+    auto record = zeroedRecord<IvaSettingRecord>();
     record->selection.k65t113 = 2;
     record->crossLine.lineCount = 1;
     record->tampering.tamperingOn = 1;

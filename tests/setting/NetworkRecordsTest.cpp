@@ -18,8 +18,7 @@ class NetworkRecordsTest : public SettingLibraryTest {
 protected:
     // A cleared record with both interfaces free, as the clients prepare it.
     static std::unique_ptr<NetworkSettingRecord> freshRecord() {
-        auto record = std::make_unique<NetworkSettingRecord>();
-        std::memset(record.get(), 0, sizeof *record);
+        auto record = zeroedRecord<NetworkSettingRecord>();
         record->interfaces[0].id = -1;
         record->interfaces[1].id = -1;
         return record;

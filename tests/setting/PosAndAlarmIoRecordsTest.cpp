@@ -1,7 +1,6 @@
 // The POS devices with their display time and the recorder's sensors and relays: the device table by list
 // and group read, one device, the points and texts of both kinds, adding a device and the whole record.
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,8 +89,7 @@ TEST_F(PosAndAlarmIoRecordsTest, ADeviceOnMoreCamerasThanThereAreSendsTheThirtyS
 
 TEST_F(PosAndAlarmIoRecordsTest, PointsGoOutWordsFirstWithTheTypeOfTheirKind) {
     startRecorder();
-    auto points = std::make_unique<AlarmIoPoints>();
-    std::memset(points.get(), 0, sizeof *points);
+    auto points = zeroedRecord<AlarmIoPoints>();
     points->count = 2;
     points->k38[1] = 1;
     std::strcpy(points->names[0], "siren");
@@ -114,8 +112,7 @@ TEST_F(PosAndAlarmIoRecordsTest, PointsGoOutWordsFirstWithTheTypeOfTheirKind) {
 TEST_F(PosAndAlarmIoRecordsTest, APointOutsideTheNinetySixIsIgnoredAndTheLastIsRead) {
     startRecorder();
     seed("1420001/-1/38/type=75/index=96:7\n1420001/-1/38/type=75/index=95:5\n1420001/-1/69/index=-1:x\n");
-    auto points = std::make_unique<AlarmIoPoints>();
-    std::memset(points.get(), 0, sizeof *points);
+    auto points = zeroedRecord<AlarmIoPoints>();
 
     ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1420001, nullptr, points.get()));
 
@@ -126,8 +123,7 @@ TEST_F(PosAndAlarmIoRecordsTest, APointOutsideTheNinetySixIsIgnoredAndTheLastIsR
 
 TEST_F(PosAndAlarmIoRecordsTest, WritesWithoutPointsSendNothingAndNegativeCountsAreRefused) {
     startRecorder();
-    auto texts = std::make_unique<AlarmIoTexts>();
-    std::memset(texts.get(), 0, sizeof *texts);
+    auto texts = zeroedRecord<AlarmIoTexts>();
 
     EXPECT_EQ(1, kyvSetSettingInfo(settings(), 1420002, nullptr, texts.get()));
     texts->count = -1;
@@ -153,8 +149,7 @@ TEST_F(PosAndAlarmIoRecordsTest, AddingADeviceSendsTheBareItemThenTheDevice) {
 
 TEST_F(PosAndAlarmIoRecordsTest, TheWholeRecordReadsEveryPartAndGoesBackInItsOrder) {
     startRecorder({"--setting-file", kPosSeed});
-    auto record = std::make_unique<PosAndAlarmIoRecord>();
-    std::memset(record.get(), 0, sizeof *record);
+    auto record = zeroedRecord<PosAndAlarmIoRecord>();
     PosDeviceTableRecord head = freshHead(2);
     record->posDevices = head.posDevices;
 

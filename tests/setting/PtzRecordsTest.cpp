@@ -2,7 +2,6 @@
 // the analog and IP records, their blocks and the tour, against the emulator's PTZ store.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,6 @@ constexpr int kAnalogPresets = 5100003;
 constexpr int kIpRecord = 5200000;
 constexpr int kIpTour = 5200003;
 const std::string kSeedFile = std::string(QUOR_SETTING_DATA) + "/ptz-analog-and-ip-camera.txt";
-
-template <typename Record> std::unique_ptr<Record> freshRecord() {
-    auto record = std::make_unique<Record>();
-    std::memset(record.get(), 0, sizeof *record);
-    return record;
-}
 
 PtzAutoPanBlock tourOfPresetsOneAndThree() {
     PtzAutoPanBlock tour{};
@@ -68,7 +61,7 @@ TEST_F(PtzRecordsTest, TheSameBlockGoesOnASettingsServiceWhenTheSetupSendsIt) {
 
 TEST_F(PtzRecordsTest, AnAnalogReadFillsEveryBlockAtItsBytes) {
     startRecorder({"--ptz-setting-file", kSeedFile});
-    auto record = freshRecord<PtzAnalogRecord>();
+    auto record = zeroedRecord<PtzAnalogRecord>();
     int camera = 1;
 
     ASSERT_EQ(1, kyvGetSettingInfo(ptz(), kAnalogRecord, &camera, record.get()));
@@ -89,7 +82,7 @@ TEST_F(PtzRecordsTest, AnAnalogReadFillsEveryBlockAtItsBytes) {
 
 TEST_F(PtzRecordsTest, AnAnalogWriteSendsItsFiveBlocksUnderTheCameraNumber) {
     startRecorder();
-    auto record = freshRecord<PtzAnalogRecord>();
+    auto record = zeroedRecord<PtzAnalogRecord>();
     record->ptzEnabled = 1;
     record->connection = {2, 7, 3, 1};
     record->presets.presetCount = 2;
@@ -110,7 +103,7 @@ TEST_F(PtzRecordsTest, AnAnalogWriteSendsItsFiveBlocksUnderTheCameraNumber) {
 
 TEST_F(PtzRecordsTest, APresetWriteSendsThePresetsItsCountNamesWithinTheBlock) {
     startRecorder();
-    auto presets = freshRecord<PtzPresetBlock>();
+    auto presets = zeroedRecord<PtzPresetBlock>();
     std::strcpy(presets->k69[255], "last");
 
     for (int32_t count : {300, 0, -1}) {
@@ -129,7 +122,7 @@ TEST_F(PtzRecordsTest, APresetWriteSendsThePresetsItsCountNamesWithinTheBlock) {
 }
 
 TEST_F(PtzRecordsTest, RepliesStayInsideTheirBlocks) {
-    auto presets = freshRecord<PtzPresetBlock>();
+    auto presets = zeroedRecord<PtzPresetBlock>();
     readInto(presets.get(), kAnalogPresets, 69, "index=256 ", "beyond");
     readInto(presets.get(), kAnalogPresets, 36, "index=-1 ", "7");
     readInto(presets.get(), kAnalogPresets, 69, "index=255 ", std::string(255, 'p'));
@@ -175,7 +168,7 @@ TEST_F(PtzRecordsTest, AWrittenTourComesBackWithTheSeededBlocks) {
     EXPECT_NE(listing.end(), std::find(listing.begin(), listing.end(),
                                        "5200003/2/6/number=64/unit=1:1010" + std::string(59, '0') + "1"));
     EXPECT_NE(listing.end(), std::find(listing.begin(), listing.end(), "5200003/2/54/type=9:45"));
-    auto record = freshRecord<PtzIpRecord>();
+    auto record = zeroedRecord<PtzIpRecord>();
     ASSERT_EQ(1, kyvGetSettingInfo(ptz(), kIpRecord, &camera, record.get()));
 
     EXPECT_EQ(0, std::memcmp(&tour, &record->autoPan, sizeof tour));

@@ -35,6 +35,21 @@ std::string runXmllint(const std::string& arguments, const std::string& text, in
     return runCommand("xmllint " + arguments + " " + path + " 2>/dev/null", status);
 }
 
+// The `parts` (two or more) of every node `nodes` selects, joined by `separator`; a blank after each node.
+std::string partsOfEach(const std::string& body, const std::string& nodes,
+                        const std::vector<std::string>& parts, const std::string& separator) {
+    const int count = std::stoi(xpath(body, "count(" + nodes + ")"));
+    std::string joined;
+    for (int i = 1; i <= count; ++i) {
+        const std::string node = "(" + nodes + ")[" + std::to_string(i) + "]/";
+        std::string concat = "concat(" + node + parts.front();
+        for (size_t part = 1; part < parts.size(); ++part)
+            concat += ", \"" + separator + "\", " + node + parts[part];
+        joined += xpath(body, concat + ")") + " ";
+    }
+    return joined;
+}
+
 } // namespace
 
 void SettingLibraryTest::TearDown() {
@@ -96,28 +111,12 @@ std::string xpath(const std::string& body, const std::string& expression) {
     return value;
 }
 
-// "group/uid" of every Request of a body, blank-separated.
 std::string requestsOf(const std::string& body) {
-    const int count = std::stoi(xpath(body, "count(/Action/Request)"));
-    std::string requests;
-    for (int i = 1; i <= count; ++i) {
-        const std::string request = "/Action/Request[" + std::to_string(i) + "]";
-        requests += xpath(body, "concat(" + request + "/@group, \"/\", " + request + "/@uid)") + " ";
-    }
-    return requests;
+    return partsOfEach(body, "/Action/Request", {"@group", "@uid"}, "/");
 }
 
-// "name:type:index:text" of every Item of a body, blank-separated.
 std::string itemsOf(const std::string& body) {
-    const int count = std::stoi(xpath(body, "count(//Item)"));
-    std::string items;
-    for (int i = 1; i <= count; ++i) {
-        const std::string item = "(//Item)[" + std::to_string(i) + "]";
-        items += xpath(body, "concat(" + item + "/@name, \":\", " + item + "/@type, \":\", " + item +
-                                 "/@index, \":\", " + item + ")") +
-                 " ";
-    }
-    return items;
+    return partsOfEach(body, "//Item", {"@name", "@type", "@index", "."}, ":");
 }
 
 std::string decodeRecord(const void* record, size_t size, const std::string& expression) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ std::string xpath(const std::string& body, const std::string& expression);
 std::string requestsOf(const std::string& body);
 // "name:type:index:text" of every Item of a body, blank-separated.
 std::string itemsOf(const std::string& body);
+// A record of zero bytes, on the heap (some records are tens of kilobytes).
+template <typename Record> std::unique_ptr<Record> zeroedRecord() {
+    auto record = std::make_unique<Record>();
+    std::memset(record.get(), 0, sizeof *record);
+    return record;
+}
 // Python's struct module as the oracle of a record's layout: the record's bytes go to a file, `expression`
 // is printed with `d` bound to them and `struct` imported.
 std::string decodeRecord(const void* record, size_t size, const std::string& expression);

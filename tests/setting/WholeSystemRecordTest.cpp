@@ -19,8 +19,7 @@ class WholeSystemRecordTest : public SettingLibraryTest {
 protected:
     // A cleared record whose three tables are given with no entry in use, as for a first read.
     std::unique_ptr<WholeSystemRecord> freshRecord() {
-        auto record = std::make_unique<WholeSystemRecord>();
-        std::memset(record.get(), 0, sizeof *record);
+        auto record = zeroedRecord<WholeSystemRecord>();
         record->network.interfaces[0].id = -1;
         record->network.interfaces[1].id = -1;
         record->storage.disks = {0, 4, disks_};
