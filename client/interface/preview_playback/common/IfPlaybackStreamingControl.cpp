@@ -10,6 +10,7 @@
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
 #include "interface/preview_playback/common/PlaybackStreamingLog.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 
 namespace {
 
@@ -111,13 +112,7 @@ intptr_t IfPlaybackStreamingControl::streamHandleOf(int channel) const {
 }
 
 uint32_t IfPlaybackStreamingControl::toRecorderSeconds(const QDateTime& time) {
-    const QDateTime local = time.toLocalTime();
-    return static_cast<uint32_t>(QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch());
-}
-
-qint64 IfPlaybackStreamingControl::fromRecorderSeconds(uint32_t seconds) {
-    const QDateTime wall = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return QDateTime(wall.date(), wall.time(), Qt::LocalTime).toSecsSinceEpoch();
+    return static_cast<uint32_t>(WallClockSeconds::fromLocal(time.toLocalTime()));
 }
 
 QDateTime IfPlaybackStreamingControl::playClockValue() {
@@ -211,7 +206,7 @@ void IfPlaybackStreamingControl::setChannelTime(int channel, const KyvTime& fram
     QMutexLocker lock(&channelTimeMutex);
     channelTime[channel] = KyvTime{};
     if (frameTime.high != 0) {
-        channelTime[channel].high = static_cast<uint32_t>(fromRecorderSeconds(frameTime.high));
+        channelTime[channel].high = static_cast<uint32_t>(WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch());
         channelTime[channel].low = frameTime.low;
     }
 }

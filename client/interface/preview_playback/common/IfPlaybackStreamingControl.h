@@ -72,7 +72,6 @@ public:
 
     // Recorders count local wall-clock seconds read as UTC.
     static uint32_t toRecorderSeconds(const QDateTime& time);
-    static qint64 fromRecorderSeconds(uint32_t seconds);
 
 signals:
     void updatePlayTime(QDateTime time);
