@@ -89,8 +89,8 @@ int IfBase::executeOnService(const QUuid& recorder, int op, int service, int id,
     return result;
 }
 
-int IfBase::executeOnMediaService(DVRConnectManager* manager, const QUuid& recorder, int op, int service, int id,
-                                  intptr_t param1, intptr_t param2) {
+int IfBase::executeOnMediaService(DVRConnectManager* manager, const QUuid& recorder, int op, int service,
+                                  int id, intptr_t param1, intptr_t param2) {
     if (manager == nullptr || recorder.isNull()) {
         return 0;
     }

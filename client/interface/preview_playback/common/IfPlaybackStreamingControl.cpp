@@ -206,7 +206,8 @@ void IfPlaybackStreamingControl::setChannelTime(int channel, const KyvTime& fram
     QMutexLocker lock(&channelTimeMutex);
     channelTime[channel] = KyvTime{};
     if (frameTime.high != 0) {
-        channelTime[channel].high = static_cast<uint32_t>(WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch());
+        const qint64 seconds = WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch();
+        channelTime[channel].high = static_cast<uint32_t>(seconds);
         channelTime[channel].low = frameTime.low;
     }
 }
