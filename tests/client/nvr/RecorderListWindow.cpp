@@ -1,0 +1,127 @@
+// Shows the recorder list page as a program of its own, for the checks that look at a real screen: the page
+// in a registered main window lists the stored recorders; once the first is connected it is selected and
+// edited, so the entry dialog opens over the page. Prints in screen coordinates, as "x y width height" each
+// on one line: the page, the entry dialog, the status cells of rows 0 and 1, and the dialog's port field.
+// Runs until its standard input ends, then ends the connection manager.
+#include "core/DVRConnectManager.h"
+#include "main/UiGlobalHolder.h"
+#include "setup/NVRInfoDialog.h"
+#include "setup/NVRListTableModel.h"
+#include "setup/UiNVRManagementForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTableView>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPatienceMilliseconds = 25000;
+
+void endConnectionManager() {
+    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
+    if (manager == nullptr) {
+        return;
+    }
+    DVRConnectManager::returnInstance();
+    manager->close();
+    manager->wait();
+    delete manager;
+}
+
+bool waitForFirstConnected(const QTableView& table) {
+    QElapsedTimer waited;
+    waited.start();
+    const QModelIndex status = table.model()->index(0, NVRListTableModel::kStatusColumn);
+    while (status.data().toString() != QStringLiteral("Connected")) {
+        if (waited.elapsed() > kPatienceMilliseconds) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        usleep(20000);
+    }
+    return true;
+}
+
+QRect onScreen(const QWidget& widget, const QRect& area) {
+    return QRect(widget.mapToGlobal(area.topLeft()), area.size());
+}
+
+// The manager logs to standard output, so the line goes to where standard output was at the start.
+void printPlaces(int output, const QList<QRect>& places) {
+    for (const QRect& place : places) {
+        dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
+    }
+    dprintf(output, "\n");
+}
+
+// Selects the connected recorder, edits it and prints the places; false when it does not get that far.
+bool openEntryDialog(const QMainWindow& mainWindow, const UiNVRManagementForm& page, int output) {
+    auto* table = page.findChild<QTableView*>(QStringLiteral("nvrListTableView"));
+    if (!waitForFirstConnected(*table)) {
+        std::fprintf(stderr, "the first recorder did not connect\n");
+        return false;
+    }
+    table->selectRow(0);
+    page.findChild<QPushButton*>(QStringLiteral("editPushButton"))->click();
+    auto* dialog = mainWindow.findChild<NVRInfoDialog*>();
+    if (dialog == nullptr || !dialog->isVisible()) {
+        std::fprintf(stderr, "the entry dialog did not open\n");
+        return false;
+    }
+    QApplication::processEvents();
+    auto* port = dialog->findChild<QLineEdit*>(QStringLiteral("portLineEdit"));
+    const auto statusCell = [table](int row) {
+        return onScreen(*table->viewport(),
+                        table->visualRect(table->model()->index(row, NVRListTableModel::kStatusColumn)));
+    };
+    printPlaces(output, {mainWindow.geometry(), dialog->geometry(), statusCell(0), statusCell(1),
+                         onScreen(*port, port->rect())});
+    return true;
+}
+
+int runUntilInputEnds(QApplication& application) {
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
+        char buffer[64];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            QApplication::quit();
+        }
+    });
+    return QApplication::exec();
+}
+
+int showPage(QApplication& application, int output) {
+    QMainWindow mainWindow;
+    UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
+    auto* page = new UiNVRManagementForm();
+    mainWindow.setCentralWidget(page);
+    mainWindow.setGeometry(20, 20, page->width(), page->height());
+    mainWindow.show();
+    const int status = openEntryDialog(mainWindow, *page, output) ? runUntilInputEnds(application) : 1;
+    // The entry dialog is the page's own member, though a child of the main window: the page goes first.
+    delete mainWindow.takeCentralWidget();
+    UiGlobalHolder::getInstance()->setMainWindow(nullptr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int output = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        status = showPage(application, output);
+    }
+    endConnectionManager();
+    return status;
+}

@@ -1,0 +1,61 @@
+// Shows the power dialog of the logged-in user "op" and, beside it, the login dialog with "admin" entered, as
+// a program of its own for the checks that look at a real screen; the client user file lies in the data
+// folder the caller chose. Prints in screen coordinates, as "x y width height" each on one line: the power
+// dialog, its user field, its level field, its exit button, the login dialog, its user name label, its user
+// name field and its OK button. Runs until its standard input ends.
+#include "interface/shell/CurrentUser.h"
+#include "main/UiLoginDialog.h"
+#include "main/UiPowerDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QRect onScreen(const QWidget* parent, const char* name) {
+    const auto* child = parent->findChild<QWidget*>(QString::fromLatin1(name));
+    return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
+}
+
+void printPlaces(const QList<QRect>& places) {
+    for (const QRect& place : places) {
+        std::printf("%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (loginCurrentUser(QStringLiteral("op"), QStringLiteral("pw")) != 0) {
+        std::fprintf(stderr, "the user \"op\" could not log in\n");
+        return 1;
+    }
+    UiPowerDialog power(nullptr);
+    power.move(60, 60);
+    power.show();
+    UiLoginDialog login(nullptr, 0);
+    login.findChild<QLineEdit*>(QStringLiteral("userNameLineEdit"))->setText(QStringLiteral("admin"));
+    login.move(640, 60);
+    login.show();
+    QApplication::processEvents();
+    printPlaces({power.geometry(), onScreen(&power, "userLineEdit"), onScreen(&power, "levelLineEdit"),
+                 onScreen(&power, "exitButton"), login.geometry(), onScreen(&login, "userNameLabel"),
+                 onScreen(&login, "userNameLineEdit"), onScreen(&login, "okButton")});
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
+        char buffer[64];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            QApplication::quit();
+        }
+    });
+    return QApplication::exec();
+}
