@@ -88,3 +88,17 @@ int IfBase::executeOnService(const QUuid& recorder, int op, int service, int id,
     returnServiceHandle(target, service);
     return result;
 }
+
+int IfBase::executeOnMediaService(DVRConnectManager* manager, const QUuid& recorder, int op, int service,
+                                  int id, intptr_t param1, intptr_t param2) {
+    if (manager == nullptr || recorder.isNull()) {
+        return 0;
+    }
+    KyvHandle handle = manager->getServiceHandle(recorder, service, true);
+    if (handle == nullptr) {
+        return 0;
+    }
+    const int result = callSdk(handle, op, service, id, param1, param2);
+    manager->returnServiceHandle(recorder, service);
+    return result;
+}

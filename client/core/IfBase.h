@@ -6,6 +6,8 @@
 
 #include "QuorSDK.h"
 
+class DVRConnectManager;
+
 // The interface base of every logic class (If*): the target of the IfCommands it builds. callSdk is the one
 // place of the clients that calls the device SDK's control call or the settings library.
 class IfBase {
@@ -42,4 +44,9 @@ protected:
     // handle back; 0 when there was no handle.
     int executeOnService(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                          intptr_t param2);
+    // What the execute of the media logic classes does, with playbackRequestMutex held by the caller: borrows
+    // the recorder's handle of the service from the manager, only tried, and gives it back after the call; 0
+    // for a null manager or recorder, or when there was no handle.
+    static int executeOnMediaService(DVRConnectManager* manager, const QUuid& recorder, int op, int service,
+                                     int id, intptr_t param1, intptr_t param2);
 };

@@ -5,8 +5,6 @@
 #include <QMetaObject>
 
 #include <atomic>
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "ManagerFixture.h"
+#include "TokyoZone.h"
 #include "WaitUntil.h"
 #include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 
@@ -23,12 +22,6 @@ namespace {
 using managertest::ManagerFixture;
 using managertest::StoredRecorder;
 using testsupport::RecorderEmulatorProcess;
-
-const bool kTokyo = [] {
-    setenv("TZ", "Asia/Tokyo", 1);
-    tzset();
-    return true;
-}();
 
 // The real control, counting the options it sends.
 class CountingPlaybackControl : public IfPlaybackStreamingControl {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <memory>
 
 #include "ManagerFixture.h"
 #include "ScriptedPlaybackControl.h"
+#include "SentOption.h"
+#include "TokyoZone.h"
 #include "WaitUntil.h"
 
 namespace streamingtest {
@@ -19,12 +19,6 @@ namespace {
 using managertest::ManagerFixture;
 using managertest::StoredRecorder;
 using testsupport::RecorderEmulatorProcess;
-
-const bool kTokyo = [] {
-    setenv("TZ", "Asia/Tokyo", 1);
-    tzset();
-    return true;
-}();
 
 constexpr int kPlaybackUnits = 64;
 constexpr int kBusy = 4004001;
@@ -38,20 +32,6 @@ int32_t frameCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
 
 QDateTime tokyo(int hour, int minute, int second) {
     return QDateTime(QDate(2024, 3, 1), QTime(hour, minute, second), Qt::LocalTime);
-}
-
-// (option, first parameter, second parameter) of a request.
-struct Sent {
-    int id;
-    intptr_t param1;
-    intptr_t param2;
-    bool operator==(const Sent& other) const {
-        return id == other.id && param1 == other.param1 && param2 == other.param2;
-    }
-};
-
-void PrintTo(const Sent& sent, std::ostream* out) {
-    *out << "{" << sent.id << ", " << sent.param1 << ", " << sent.param2 << "}";
 }
 
 class PlaybackControl : public ManagerFixture {

@@ -11,6 +11,7 @@
 
 #include "ManagerFixture.h"
 #include "ScriptedPreviewControl.h"
+#include "SentOption.h"
 #include "WaitUntil.h"
 
 namespace streamingtest {
@@ -28,20 +29,6 @@ void posCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
 
 intptr_t address(KyvPreviewFrameCallback callback) {
     return reinterpret_cast<intptr_t>(callback);
-}
-
-// (option, first parameter, second parameter) of a request.
-struct Sent {
-    int id;
-    intptr_t param1;
-    intptr_t param2;
-    bool operator==(const Sent& other) const {
-        return id == other.id && param1 == other.param1 && param2 == other.param2;
-    }
-};
-
-void PrintTo(const Sent& sent, std::ostream* out) {
-    *out << "{" << sent.id << ", " << sent.param1 << ", " << sent.param2 << "}";
 }
 
 class PreviewControl : public ManagerFixture {

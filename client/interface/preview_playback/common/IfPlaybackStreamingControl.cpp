@@ -9,12 +9,11 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
-#include "core/PlaybackLog.h"
+#include "interface/preview_playback/common/PlaybackStreamingLog.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 
 namespace {
 
-constexpr int kTrace = 0;
-constexpr int kError = 3;
 constexpr int kPlaybackService = 2;
 constexpr int kModeWithWaitCursor = 0;
 
@@ -27,18 +26,9 @@ constexpr int32_t kFillOnly = 0x8000;
 
 constexpr int kConnectionFailed = 4000005;
 constexpr int kNoMediaInWindow = 4030005;
-constexpr int kRecorderPositions = 1024;
 constexpr int kSyncIntervalMs = 1000;
 
-intptr_t pointerParameter(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
-
 } // namespace
-
-#define PLAYBACK_LOG(level, function, ...)                                                                   \
-    writePlaybackLog(kPlaybackLogStream, level, __LINE__, "IfPlaybackStreamingControl::" function,           \
-                     __VA_ARGS__)
 
 IfPlaybackStreamingControl::IfPlaybackStreamingControl(KyvPlaybackMediaCallback frameCallback,
                                                        QObject* parent)
@@ -111,11 +101,6 @@ void IfPlaybackStreamingControl::run() {
     syncTimer = nullptr;
 }
 
-bool IfPlaybackStreamingControl::waiting() {
-    QMutexLocker lock(&waitMutex);
-    return waitFlag;
-}
-
 int IfPlaybackStreamingControl::sendPlaybackRequest(int channel, int option, intptr_t param1,
                                                     intptr_t param2) {
     return sendServiceRequest(channelRecorder[channel], kPlaybackService, option, param1, param2,
@@ -127,13 +112,7 @@ intptr_t IfPlaybackStreamingControl::streamHandleOf(int channel) const {
 }
 
 uint32_t IfPlaybackStreamingControl::toRecorderSeconds(const QDateTime& time) {
-    const QDateTime local = time.toLocalTime();
-    return static_cast<uint32_t>(QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch());
-}
-
-qint64 IfPlaybackStreamingControl::fromRecorderSeconds(uint32_t seconds) {
-    const QDateTime wall = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return QDateTime(wall.date(), wall.time(), Qt::LocalTime).toSecsSinceEpoch();
+    return static_cast<uint32_t>(WallClockSeconds::fromLocal(time.toLocalTime()));
 }
 
 QDateTime IfPlaybackStreamingControl::playClockValue() {
@@ -190,10 +169,7 @@ void IfPlaybackStreamingControl::switchChannelStreaming(int channelA, int channe
 }
 
 void IfPlaybackStreamingControl::waitCmdProcess(bool flag) {
-    {
-        QMutexLocker lock(&waitMutex);
-        waitFlag = flag;
-    }
+    setWaitFlag(flag);
     emit internalWaitCmdProcess();
 }
 
@@ -230,7 +206,8 @@ void IfPlaybackStreamingControl::setChannelTime(int channel, const KyvTime& fram
     QMutexLocker lock(&channelTimeMutex);
     channelTime[channel] = KyvTime{};
     if (frameTime.high != 0) {
-        channelTime[channel].high = static_cast<uint32_t>(fromRecorderSeconds(frameTime.high));
+        const qint64 seconds = WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch();
+        channelTime[channel].high = static_cast<uint32_t>(seconds);
         channelTime[channel].low = frameTime.low;
     }
 }
@@ -272,21 +249,7 @@ void IfPlaybackStreamingControl::onInternalConnect(QUuid recorder) {
 
 void IfPlaybackStreamingControl::onInternalDisconnect(QUuid recorder) {
     QMutexLocker lock(&controlMutex);
-    if (recorderStreamCount.contains(recorder)) {
-        const int count = recorderStreamCount.value(recorder);
-        if (count > 0) {
-            // Ends every pending wait of the recorder's playback service at once.
-            sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1,
-                               0, IfCommandFacade::kModeWithoutCursor);
-            for (int channel = 0; channel < kCellCount; ++channel) {
-                if (channelRecorder[channel] == recorder) {
-                    onInternalStop(channel, false);
-                }
-            }
-        } else if (count == 0) {
-            giveUnitBack(recorder);
-        }
-    }
+    releaseRecorder(recorder);
     setRecorderBlocked(recorder, true);
     PLAYBACK_LOG(kTrace, "onInternalDisconnect", "Complete");
 }
@@ -294,10 +257,7 @@ void IfPlaybackStreamingControl::onInternalDisconnect(QUuid recorder) {
 // The control's thread.
 
 void IfPlaybackStreamingControl::onInternalWaitCmdProcess() {
-    {
-        QMutexLocker lock(&waitMutex);
-        waitFlag = false;
-    }
+    setWaitFlag(false);
     PLAYBACK_LOG(kTrace, "onInternalWaitCmdProcess", "Complete");
 }
 
@@ -479,19 +439,20 @@ void IfPlaybackStreamingControl::onInternalStop(int channel, bool lock) {
                                                pointerParameter(&playbackInfo[channel]));
         PLAYBACK_LOG(kTrace, "onInternalStop", "server=%d, ch=%d, close stream ret=%d", server, channel,
                      result);
-        channelState[channel] = kStopped;
-        if (audioChannel == channel) {
-            audioChannel = -1;
-        }
-        const int count = recorderStreamCount.value(recorder, 0) - 1;
-        recorderStreamCount.insert(recorder, count);
-        if (count <= 0) {
-            giveUnitBack(recorder);
-        }
+        markCellStopped(channel);
     }
     if (lock) {
         controlMutex.unlock();
     }
+}
+
+void IfPlaybackStreamingControl::stopChannelHeld(int channel) {
+    onInternalStop(channel, false);
+}
+
+void IfPlaybackStreamingControl::abortRecorderWaits(const QUuid& recorder) {
+    sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1, 0,
+                       IfCommandFacade::kModeWithoutCursor);
 }
 
 void IfPlaybackStreamingControl::giveUnitBack(const QUuid& recorder) {
@@ -519,22 +480,7 @@ void IfPlaybackStreamingControl::onInternalStopAll() {
             playClock = QDateTime();
         }
     }
-    for (int position = 0; connectionManager != nullptr && position < kRecorderPositions; ++position) {
-        const QUuid recorder = connectionManager->getDVRIdByIndex(position);
-        if (!recorderStreamCount.contains(recorder)) {
-            continue;
-        }
-        const int count = recorderStreamCount.value(recorder);
-        if (count == 0) {
-            giveUnitBackAt(position, recorder);
-        } else if (count > 0) {
-            sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1,
-                               0, IfCommandFacade::kModeWithoutCursor);
-        }
-    }
-    for (int channel = 0; channel < kCellCount; ++channel) {
-        onInternalStop(channel, false);
-    }
+    releaseAllRecorders();
     PLAYBACK_LOG(kTrace, "onInternalStopAll", "Complete");
 }
 

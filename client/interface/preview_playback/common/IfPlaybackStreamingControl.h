@@ -72,7 +72,6 @@ public:
 
     // Recorders count local wall-clock seconds read as UTC.
     static uint32_t toRecorderSeconds(const QDateTime& time);
-    static qint64 fromRecorderSeconds(uint32_t seconds);
 
 signals:
     void updatePlayTime(QDateTime time);
@@ -149,7 +148,6 @@ protected:
 
 private:
     void connectSignals();
-    bool waiting();
     int sendPlaybackRequest(int channel, int option, intptr_t param1, intptr_t param2);
     intptr_t streamHandleOf(int channel) const;
     // With the control mutex held: true for result 1; a lost connection stops the cell and queues its
@@ -160,8 +158,10 @@ private:
     // With the control mutex held.
     void openStopped(int channel, const QDateTime& start);
     bool registerRecorder(const QUuid& recorder, int index);
-    void giveUnitBack(const QUuid& recorder);
-    void giveUnitBackAt(int position, const QUuid& recorder);
+    void stopChannelHeld(int channel) override;
+    void abortRecorderWaits(const QUuid& recorder) override;
+    void giveUnitBack(const QUuid& recorder) override;
+    void giveUnitBackAt(int position, const QUuid& recorder) override;
     void startPlaying(int channel, int direction);
     void stepFrame(bool next);
     // Option 23 again while the recorder answers busy, a bounded number of times.
@@ -173,7 +173,6 @@ private:
     QDateTime playClockValue();
     void setPlayClockValue(const QDateTime& time);
 
-    QMutex waitMutex;
     QMutex channelTimeMutex;
     QTimer* syncTimer = nullptr;
     // Clock mutex: guards the three times, taken last and only for a read or write, since the GUI thread
@@ -183,7 +182,6 @@ private:
     QDateTime savedPlayTime;
     QDateTime seekTarget;
     std::atomic<int> playState{kStill};
-    bool waitFlag = false;
     std::atomic<bool> scrolling{false};
     int speed = 0;
     int speedRate = 1;

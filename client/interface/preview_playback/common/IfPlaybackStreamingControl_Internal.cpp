@@ -8,14 +8,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/PlaybackLog.h"
 #include "core/PldLog.h"
 #include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "interface/preview_playback/common/PlaybackStreamingLog.h"
 
 namespace {
 
-constexpr int kTrace = 0;
-constexpr int kError = 3;
 constexpr int kBusy = 4004001;
 // A recorder that stays busy gets no more tries than this: about 10 s for a seek, 5 s for a continue.
 constexpr int kBusyTries = 25;
@@ -34,15 +32,7 @@ constexpr uint32_t kContinueStepMicroseconds = 1000;
 
 const char kQualityLogSource[] = "interface\\preview_playback\\common\\IfPlaybackStreamingControl_Internal";
 
-intptr_t pointerParameter(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
-
 } // namespace
-
-#define PLAYBACK_LOG(level, function, ...)                                                                   \
-    writePlaybackLog(kPlaybackLogStream, level, __LINE__, "IfPlaybackStreamingControl::" function,           \
-                     __VA_ARGS__)
 
 // The public slots.
 
@@ -505,13 +495,7 @@ void IfPlaybackStreamingControl::onInternalSwitchChannel(int channelA, int chann
             reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelA));
         playbackInfo[channelB].userData =
             reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelB));
-        std::swap(channelRecorder[channelA], channelRecorder[channelB]);
-        std::swap(channelState[channelA], channelState[channelB]);
-        if (audioChannel == channelA) {
-            audioChannel = channelB;
-        } else if (audioChannel == channelB) {
-            audioChannel = channelA;
-        }
+        swapCells(channelA, channelB);
     }
     applyUserDefinedData(channelA);
     applyUserDefinedData(channelB);

@@ -37,8 +37,6 @@ constexpr int32_t kPosOn = 1;
 constexpr int kCpuCheckIntervalMs = 5000;
 constexpr int64_t kHighLoad = 95;
 constexpr int64_t kLowLoad = 75;
-// Positions of the connection manager's list.
-constexpr int kRecorderPositions = 1024;
 
 // The CPU sampler's previous sample, shared by every control.
 struct CpuSample {
@@ -53,10 +51,6 @@ struct CpuSample {
 CpuSample& cpuSample() {
     static CpuSample sample;
     return sample;
-}
-
-intptr_t pointerParameter(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
 }
 
 } // namespace
@@ -122,11 +116,6 @@ void IfPreviewStreamingControl::run() {
         timer.start(kCpuCheckIntervalMs);
     }
     exec();
-}
-
-bool IfPreviewStreamingControl::waiting() {
-    QMutexLocker lock(&waitMutex);
-    return waitFlag;
 }
 
 intptr_t IfPreviewStreamingControl::streamHandleOf(int channel) const {
@@ -202,10 +191,7 @@ void IfPreviewStreamingControl::switchChannelStreaming(int channelA, int channel
 
 void IfPreviewStreamingControl::waitCmdProcess() {
     PREVIEW_LOG(kTrace, "waitCmdProcess", "Receive");
-    {
-        QMutexLocker lock(&waitMutex);
-        waitFlag = true;
-    }
+    setWaitFlag(true);
     emit internalWaitCmdProcess();
 }
 
@@ -250,19 +236,7 @@ void IfPreviewStreamingControl::onInternalConnect(QUuid recorder) {
 
 void IfPreviewStreamingControl::onInternalDisconnect(QUuid recorder) {
     QMutexLocker lock(&controlMutex);
-    if (recorderStreamCount.contains(recorder)) {
-        const int count = recorderStreamCount.value(recorder);
-        if (count > 0) {
-            sendPreviewRequest(recorder, kAbortWaits, 1, 0);
-            for (int channel = 0; channel < kCellCount; ++channel) {
-                if (channelRecorder[channel] == recorder) {
-                    onInternalStop(channel, false);
-                }
-            }
-        } else if (count == 0) {
-            giveUnitBack(recorder);
-        }
-    }
+    releaseRecorder(recorder);
     setRecorderBlocked(recorder, true);
     PREVIEW_LOG(kTrace, "onInternalDisconnect", "Complete server");
 }
@@ -270,30 +244,13 @@ void IfPreviewStreamingControl::onInternalDisconnect(QUuid recorder) {
 // The control's thread.
 
 void IfPreviewStreamingControl::onInternalWaitCmdProcess() {
-    {
-        QMutexLocker lock(&waitMutex);
-        waitFlag = false;
-    }
+    setWaitFlag(false);
     PREVIEW_LOG(kTrace, "onInternalWaitCmdProcess", "Complete");
 }
 
 void IfPreviewStreamingControl::onInternalStopAll() {
     QMutexLocker lock(&controlMutex);
-    for (int position = 0; connectionManager != nullptr && position < kRecorderPositions; ++position) {
-        const QUuid recorder = connectionManager->getDVRIdByIndex(position);
-        if (!recorderStreamCount.contains(recorder)) {
-            continue;
-        }
-        const int count = recorderStreamCount.value(recorder);
-        if (count == 0) {
-            giveUnitBack(recorder);
-        } else if (count > 0) {
-            sendPreviewRequest(recorder, kAbortWaits, 1, 0);
-        }
-    }
-    for (int channel = 0; channel < kCellCount; ++channel) {
-        onInternalStop(channel, false);
-    }
+    releaseAllRecorders();
     PREVIEW_LOG(kTrace, "onInternalStopAll", "Complete");
 }
 
@@ -313,20 +270,20 @@ void IfPreviewStreamingControl::onInternalStop(int channel, bool lock) {
         } else {
             PREVIEW_LOG(kError, "onInternalStop", "Failed ret:%d, server:%d, channel:%d", result, server, channel);
         }
-        channelState[channel] = kStopped;
         decodeMode[channel] = 0;
-        if (audioChannel == channel) {
-            audioChannel = -1;
-        }
-        const int count = recorderStreamCount.value(recorder, 0) - 1;
-        recorderStreamCount.insert(recorder, count);
-        if (count <= 0) {
-            giveUnitBack(recorder);
-        }
+        markCellStopped(channel);
     }
     if (lock) {
         controlMutex.unlock();
     }
+}
+
+void IfPreviewStreamingControl::stopChannelHeld(int channel) {
+    onInternalStop(channel, false);
+}
+
+void IfPreviewStreamingControl::abortRecorderWaits(const QUuid& recorder) {
+    sendPreviewRequest(recorder, kAbortWaits, 1, 0);
 }
 
 void IfPreviewStreamingControl::giveUnitBack(const QUuid& recorder) {
@@ -596,13 +553,7 @@ void IfPreviewStreamingControl::onInternalSwitchChannel(int channelA, int channe
         std::swap(previewInfo[channelA], previewInfo[channelB]);
         previewInfo[channelA].userDefinedData = reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelA));
         previewInfo[channelB].userDefinedData = reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelB));
-        std::swap(channelRecorder[channelA], channelRecorder[channelB]);
-        std::swap(channelState[channelA], channelState[channelB]);
-        if (audioChannel == channelA) {
-            audioChannel = channelB;
-        } else if (audioChannel == channelB) {
-            audioChannel = channelA;
-        }
+        swapCells(channelA, channelB);
     }
     applyUserDefinedData(channelA);
     applyUserDefinedData(channelB);

@@ -101,11 +101,12 @@ protected:
 
 private:
     void connectSignals();
-    bool waiting();
     // Registers the recorder's callbacks with its live-preview service, with one of its preview units taken;
     // false when no unit is free.
     bool registerRecorder(const QUuid& recorder, int index);
-    void giveUnitBack(const QUuid& recorder);
+    void stopChannelHeld(int channel) override;
+    void abortRecorderWaits(const QUuid& recorder) override;
+    void giveUnitBack(const QUuid& recorder) override;
     void startStopped(int channel);
     // With the control mutex held.
     void pauseStreamPos(int channel, int pause);
@@ -123,8 +124,5 @@ private:
     const KyvPreviewFrameCallback audioCallback;
     const KyvPreviewFrameCallback posCallback;
 
-    // Wait mutex: guards waitFlag only.
-    QMutex waitMutex;
     const bool cpuCheckEnabled;
-    bool waitFlag = false;
 };

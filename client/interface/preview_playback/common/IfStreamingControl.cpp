@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <cstring>
+#include <utility>
 
 #include "QuorSetting.h"
 #include "core/DVRConnectManager.h"
@@ -35,16 +36,10 @@ IfStreamingControl::~IfStreamingControl() = default;
 int IfStreamingControl::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                                 intptr_t param2) {
     QMutexLocker requestLock(&playbackRequestMutex);
-    if (connectionManager == nullptr || recorder.isNull() || isRecorderBlocked(recorder)) {
+    if (isRecorderBlocked(recorder)) {
         return 0;
     }
-    KyvHandle handle = connectionManager->getServiceHandle(recorder, service, true);
-    if (handle == nullptr) {
-        return 0;
-    }
-    const int result = callSdk(handle, op, service, id, param1, param2);
-    connectionManager->returnServiceHandle(recorder, service);
-    return result;
+    return executeOnMediaService(connectionManager, recorder, op, service, id, param1, param2);
 }
 
 int IfStreamingControl::sendPreviewRequest(const QUuid& recorder, int option, intptr_t param1, intptr_t param2) {
@@ -72,6 +67,78 @@ void IfStreamingControl::setRecorderBlocked(const QUuid& recorder, bool blocked)
 bool IfStreamingControl::isRecorderBlocked(const QUuid& recorder) {
     QMutexLocker lock(&blockedMutex);
     return recorderBlocked.value(recorder, false);
+}
+
+bool IfStreamingControl::waiting() {
+    QMutexLocker lock(&waitMutex);
+    return waitFlag;
+}
+
+void IfStreamingControl::setWaitFlag(bool flag) {
+    QMutexLocker lock(&waitMutex);
+    waitFlag = flag;
+}
+
+void IfStreamingControl::giveUnitBackAt(int, const QUuid& recorder) {
+    giveUnitBack(recorder);
+}
+
+void IfStreamingControl::releaseRecorder(const QUuid& recorder) {
+    if (!recorderStreamCount.contains(recorder)) {
+        return;
+    }
+    const int count = recorderStreamCount.value(recorder);
+    if (count > 0) {
+        abortRecorderWaits(recorder);
+        for (int channel = 0; channel < kCellCount; ++channel) {
+            if (channelRecorder[channel] == recorder) {
+                stopChannelHeld(channel);
+            }
+        }
+    } else if (count == 0) {
+        giveUnitBack(recorder);
+    }
+}
+
+void IfStreamingControl::releaseAllRecorders() {
+    for (int position = 0; connectionManager != nullptr && position < kRecorderPositions; ++position) {
+        const QUuid recorder = connectionManager->getDVRIdByIndex(position);
+        if (!recorderStreamCount.contains(recorder)) {
+            continue;
+        }
+        const int count = recorderStreamCount.value(recorder);
+        if (count == 0) {
+            giveUnitBackAt(position, recorder);
+        } else if (count > 0) {
+            abortRecorderWaits(recorder);
+        }
+    }
+    for (int channel = 0; channel < kCellCount; ++channel) {
+        stopChannelHeld(channel);
+    }
+}
+
+void IfStreamingControl::markCellStopped(int channel) {
+    channelState[channel] = kStopped;
+    if (audioChannel == channel) {
+        audioChannel = -1;
+    }
+    const QUuid recorder = channelRecorder[channel];
+    const int count = recorderStreamCount.value(recorder, 0) - 1;
+    recorderStreamCount.insert(recorder, count);
+    if (count <= 0) {
+        giveUnitBack(recorder);
+    }
+}
+
+void IfStreamingControl::swapCells(int channelA, int channelB) {
+    std::swap(channelRecorder[channelA], channelRecorder[channelB]);
+    std::swap(channelState[channelA], channelState[channelB]);
+    if (audioChannel == channelA) {
+        audioChannel = channelB;
+    } else if (audioChannel == channelB) {
+        audioChannel = channelA;
+    }
 }
 
 void IfStreamingControl::setBoundStreaming(int first, int count) {

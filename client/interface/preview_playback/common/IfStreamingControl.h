@@ -64,6 +64,8 @@ public:
 
 protected:
     static constexpr int kLivePreviewService = 1;
+    // Positions of the connection manager's list.
+    static constexpr int kRecorderPositions = 1024;
 
     // Runs one request of the live-preview service for the recorder through the command gate; its result.
     int sendPreviewRequest(const QUuid& recorder, int option, intptr_t param1, intptr_t param2);
@@ -71,8 +73,30 @@ protected:
     int sendServiceRequest(const QUuid& recorder, int service, int option, intptr_t param1, intptr_t param2,
                            int mode);
     static bool validChannel(int channel) { return channel >= 0 && channel < kCellCount; }
+    static intptr_t pointerParameter(const void* pointer) { return reinterpret_cast<intptr_t>(pointer); }
     void setRecorderBlocked(const QUuid& recorder, bool blocked);
     bool isRecorderBlocked(const QUuid& recorder);
+    bool waiting();
+    void setWaitFlag(bool flag);
+
+    // The hooks of the walks below, run with the control mutex held.
+    virtual void stopChannelHeld(int channel) = 0;
+    // Ends every pending wait of the recorder's service at once.
+    virtual void abortRecorderWaits(const QUuid& recorder) = 0;
+    // Gives the recorder's unit of the service back and forgets it.
+    virtual void giveUnitBack(const QUuid& recorder) = 0;
+    // The same for the recorder at `position` of the connection manager's list.
+    virtual void giveUnitBackAt(int position, const QUuid& recorder);
+
+    // With the control mutex held: the recorder's disconnection stops its cells, or gives its unit back
+    // when none is open.
+    void releaseRecorder(const QUuid& recorder);
+    // With the control mutex held: every recorder in use released and every cell stopped.
+    void releaseAllRecorders();
+    // With the control mutex held: the bookkeeping of a closed cell; the unit goes back with its last stream.
+    void markCellStopped(int channel);
+    // With the control mutex held: the two cells' recorders, states and audio change places.
+    void swapCells(int channelA, int channelB);
 
     DVRConnectManager* connectionManager = nullptr;
     std::unique_ptr<IfCommandFacade> commandFacade;
@@ -84,6 +108,11 @@ protected:
     // blocked mutex (taken last, held only for the look-up or the change).
     QMutex blockedMutex;
     QMap<QUuid, bool> recorderBlocked;
+
+    // Wait mutex: guards waitFlag only; while it is set the requests that would start or move streams are
+    // dropped.
+    QMutex waitMutex;
+    bool waitFlag = false;
 
     // Control mutex: guards everything below and the derived class's per-cell tables.
     QMutex controlMutex;

@@ -99,14 +99,7 @@ void IfProgressBarItemThread::terminateSearch() {
 int IfProgressBarItemThread::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                                      intptr_t param2) {
     QMutexLocker requestLock(&playbackRequestMutex);
-    if (connectionManager == nullptr || recorder.isNull())
-        return 0;
-    KyvHandle handle = connectionManager->getServiceHandle(recorder, service, true);
-    if (handle == nullptr)
-        return 0;
-    const int result = callSdk(handle, op, service, id, param1, param2);
-    connectionManager->returnServiceHandle(recorder, service);
-    return result;
+    return executeOnMediaService(connectionManager, recorder, op, service, id, param1, param2);
 }
 
 void IfProgressBarItemThread::onInternalWaitCmdProcess() {
