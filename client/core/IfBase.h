@@ -42,4 +42,7 @@ protected:
     // handle back; 0 when there was no handle.
     int executeOnService(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                          intptr_t param2);
+    // Hands the request to callSdk on a borrowed handle of the recorder (not null) and gives it back.
+    int callOnBorrowedHandle(const QUuid& recorder, KyvHandle handle, int op, int service, int id,
+                             intptr_t param1, intptr_t param2);
 };
