@@ -83,9 +83,14 @@ int IfBase::executeOnService(const QUuid& recorder, int op, int service, int id,
     if (handle == nullptr) {
         return 0;
     }
+    return callOnBorrowedHandle(target, handle, op, service, id, param1, param2);
+}
+
+int IfBase::callOnBorrowedHandle(const QUuid& recorder, KyvHandle handle, int op, int service, int id,
+                                 intptr_t param1, intptr_t param2) {
     const int result = callSdk(handle, op, service, id, param1, param2);
     qDebug("execute ret %d", result);
-    returnServiceHandle(target, service);
+    returnServiceHandle(recorder, service);
     return result;
 }
 

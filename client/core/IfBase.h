@@ -49,4 +49,7 @@ protected:
     // for a null manager or recorder, or when there was no handle.
     static int executeOnMediaService(DVRConnectManager* manager, const QUuid& recorder, int op, int service,
                                      int id, intptr_t param1, intptr_t param2);
+    // Hands the request to callSdk on a borrowed handle of the recorder (not null) and gives it back.
+    int callOnBorrowedHandle(const QUuid& recorder, KyvHandle handle, int op, int service, int id,
+                             intptr_t param1, intptr_t param2);
 };

@@ -33,10 +33,6 @@ QVariant CMSUserTableModel::headerData(int section, Qt::Orientation orientation,
     return tableHeader("CMSUserTableModel", kHeaders, section, orientation, role);
 }
 
-Qt::ItemFlags CMSUserTableModel::flags(const QModelIndex& index) const {
-    return UiSystemTableModel::flags(index);
-}
-
 void CMSUserTableModel::addRecordRow(const CmsUserRecord& user, int index) {
     appendUniqueRow(*this, cellsOf(user, index));
 }

@@ -17,7 +17,6 @@ public:
     explicit CMSUserTableModel(QObject* parent = nullptr);
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Appends the row of the user at index, unless a row of that name is there.
     void addRecordRow(const CmsUserRecord& user, int index);

@@ -29,10 +29,6 @@ QVariant NVRListTableModel::headerData(int section, Qt::Orientation orientation,
     return tableHeader("NVRListTableModel", kHeaders, section, orientation, role);
 }
 
-Qt::ItemFlags NVRListTableModel::flags(const QModelIndex& index) const {
-    return UiSystemTableModel::flags(index);
-}
-
 void NVRListTableModel::addRecordRow(const DvrConnectionInfo& entry, int index) {
     const bool connected = entry.connected && !entry.isDisconnecting;
     appendUniqueRow(*this, {entry.dvrId.toString(), QStringLiteral("0"), QString::number(index + 1), entry.servername,

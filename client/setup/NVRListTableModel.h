@@ -18,7 +18,6 @@ public:
     explicit NVRListTableModel(QObject* parent = nullptr);
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Appends the entry's row numbered index + 1, unless a row of its id is there.
     void addRecordRow(const DvrConnectionInfo& entry, int index);

@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/DVRConnectManager.h"
-#include "core/IfCommand.h"
-#include "core/IfCommandFacade.h"
 #include "interface/setup/common/IfRequestBase.h"
 #include "interface/setup/common/OperationTraceLines.h"
 
@@ -23,16 +20,12 @@ constexpr int kSuccess = 1;
 
 } // namespace
 
-IfAlarmSetting::IfAlarmSetting() : commandFacade(std::make_unique<IfCommandFacade>()) {
+IfAlarmSetting::IfAlarmSetting() {
     std::printf("IfAlarmSetting initDataStructure\n");
     std::fflush(stdout);
     initDataStructure();
     alarmList = &alarmHead;
     scheduleRecord = &schedule;
-    connectManager = DVRConnectManager::getInstance(true);
-    if (connectManager != nullptr) {
-        DVRConnectManager::returnInstance();
-    }
 }
 
 IfAlarmSetting::~IfAlarmSetting() = default;
@@ -47,19 +40,8 @@ void IfAlarmSetting::initDataStructure() {
     alarmHead.rules = alarmEntries.data();
 }
 
-int IfAlarmSetting::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
-                            intptr_t param2) {
-    if (connectManager == nullptr) {
-        return 0;
-    }
-    return executeOnService(recorder, op, service, id, param1, param2);
-}
-
 int IfAlarmSetting::request(const QUuid& recorder, int op, int id, void* first, void* second) {
-    IfCommand command(recorder, op, kAlarmService, id, reinterpret_cast<intptr_t>(first),
-                      reinterpret_cast<intptr_t>(second), this);
-    commandFacade->executeCommand(&command, 0);
-    return command.result;
+    return runCommand(recorder, op, kAlarmService, id, first, second, 0);
 }
 
 int IfAlarmSetting::getAlarmList(const QUuid& recorder) {

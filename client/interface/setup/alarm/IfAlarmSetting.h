@@ -4,31 +4,20 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "QuorSetting.h"
-#include "core/IfBase.h"
-
-class DVRConnectManager;
-class IfCommandFacade;
+#include "interface/setup/common/IfFacadeRequest.h"
 
 // The alarm rules of a recorder (service 6): the list of up to 32 alarms with their full settings, the alarm
 // schedule, adding and deleting alarms, the test e-mail and the PTZ-preset action of an alarm. Each request
 // runs synchronously through the class's own facade; a null recorder is the one selected in the setup tree.
 // About 1.4 MB: pages keep one object.
-class IfAlarmSetting : public IfBase {
+class IfAlarmSetting : public IfFacadeRequest {
 public:
     static constexpr int kCapacity = 32;
 
     IfAlarmSetting();
     ~IfAlarmSetting() override;
-    IfAlarmSetting(const IfAlarmSetting&) = delete;
-    IfAlarmSetting& operator=(const IfAlarmSetting&) = delete;
-
-    // 0 at once without a connection manager or when the recorder's alarm service is not free.
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
-                intptr_t param2) override;
-
     // The count and the ids of the recorder's alarms; the count is held within the 32 entries.
     int getAlarmList(const QUuid& recorder = QUuid());
     // Clears the entry but for its id, then reads it.
@@ -52,8 +41,6 @@ public:
 private:
     int request(const QUuid& recorder, int op, int id, void* first, void* second);
 
-    std::unique_ptr<IfCommandFacade> commandFacade;
-    DVRConnectManager* connectManager = nullptr;
     AlarmList* alarmList = nullptr;
     AlarmList alarmHead{};
     std::array<AlarmRuleRecord, kCapacity> alarmEntries{};

@@ -6,8 +6,6 @@
 
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
-#include "core/IfCommand.h"
-#include "core/IfCommandFacade.h"
 #include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace {
@@ -39,12 +37,7 @@ constexpr std::chrono::seconds kStopWait(60);
 
 } // namespace
 
-IfCameraPtzControl::IfCameraPtzControl() : commandFacade(std::make_unique<IfCommandFacade>()) {
-    connectManager = DVRConnectManager::getInstance(true);
-    if (connectManager != nullptr) {
-        DVRConnectManager::returnInstance();
-    }
-}
+IfCameraPtzControl::IfCameraPtzControl() = default;
 
 IfCameraPtzControl::~IfCameraPtzControl() = default;
 
@@ -62,11 +55,11 @@ void IfCameraPtzControl::setCamera(int cameraIndex, int value) {
 
 int IfCameraPtzControl::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                                 intptr_t param2) {
-    if (connectManager == nullptr) {
-        return 0;
-    }
     if (service != kPtzService || id != kStop) {
-        return executeOnService(recorder, op, service, id, param1, param2);
+        return IfFacadeRequest::execute(recorder, op, service, id, param1, param2);
+    }
+    if (connectManager() == nullptr) {
+        return 0;
     }
     // A release whose stop found the service busy would leave the camera moving.
     const QUuid target = recorder.isNull() ? currentSetupDevice() : recorder;
@@ -74,10 +67,7 @@ int IfCameraPtzControl::execute(const QUuid& recorder, int op, int service, int 
     if (handle == nullptr) {
         return 0;
     }
-    const int result = callSdk(handle, op, service, id, param1, param2);
-    qDebug("execute ret %d", result);
-    returnServiceHandle(target, service);
-    return result;
+    return callOnBorrowedHandle(target, handle, op, service, id, param1, param2);
 }
 
 KyvHandle IfCameraPtzControl::waitForService(const QUuid& recorder, int service) {
@@ -87,7 +77,7 @@ KyvHandle IfCameraPtzControl::waitForService(const QUuid& recorder, int service)
         if (handle != nullptr) {
             return handle;
         }
-        const DvrConnectionInfo info = connectManager->getDvrConnectionInfoByUUID(recorder);
+        const DvrConnectionInfo info = connectManager()->getDvrConnectionInfoByUUID(recorder);
         if (!info.connected || info.isDisconnecting || std::chrono::steady_clock::now() >= deadline) {
             return nullptr;
         }
@@ -96,15 +86,11 @@ KyvHandle IfCameraPtzControl::waitForService(const QUuid& recorder, int service)
 }
 
 void IfCameraPtzControl::action(const QUuid& recorder, int id, void* second, int mode) {
-    IfCommand command(recorder, kOpControl, kPtzService, id, reinterpret_cast<intptr_t>(&camera),
-                      reinterpret_cast<intptr_t>(second), this);
-    commandFacade->executeCommand(&command, mode);
+    runCommand(recorder, kOpControl, kPtzService, id, &camera, second, mode);
 }
 
 void IfCameraPtzControl::settingRequest(const QUuid& recorder, int op, int id, void* second) {
-    IfCommand command(recorder, op, kCameraService, id, reinterpret_cast<intptr_t>(&camera),
-                      reinterpret_cast<intptr_t>(second), this);
-    commandFacade->executeCommand(&command, kPlainMode);
+    runCommand(recorder, op, kCameraService, id, &camera, second, kPlainMode);
 }
 
 void IfCameraPtzControl::focusIn(const QUuid& recorder) {

@@ -3,17 +3,13 @@
 #include <QUuid>
 
 #include <cstdint>
-#include <memory>
 
-#include "core/IfBase.h"
-
-class DVRConnectManager;
-class IfCommandFacade;
+#include "interface/setup/common/IfFacadeRequest.h"
 
 // The live PTZ actions of one camera on the recorder's PTZ service (service 8), one synchronous request per
 // action with the camera record as first parameter; a null recorder is the one selected in the setup tree.
 // The base of the PTZ setting classes, which fill the virtual operations that are empty here.
-class IfCameraPtzControl : public IfBase {
+class IfCameraPtzControl : public IfFacadeRequest {
 public:
     // Passed to the recorder as the first parameter of every action; the first word selects the channel.
     struct PtzCameraRecord {
@@ -23,8 +19,6 @@ public:
 
     IfCameraPtzControl();
     ~IfCameraPtzControl() override;
-    IfCameraPtzControl(const IfCameraPtzControl&) = delete;
-    IfCameraPtzControl& operator=(const IfCameraPtzControl&) = delete;
 
     // Only tries the PTZ service, except for stop, which waits for it while the recorder stays connected.
     int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
@@ -69,8 +63,6 @@ private:
     void action(const QUuid& recorder, int id, void* second, int mode);
     KyvHandle waitForService(const QUuid& recorder, int service);
 
-    DVRConnectManager* connectManager = nullptr;
-    std::unique_ptr<IfCommandFacade> commandFacade;
     PtzCameraRecord camera;
     int32_t actionValue = 0;
 };

@@ -4,8 +4,6 @@
 
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
-#include "core/IfCommand.h"
-#include "core/IfCommandFacade.h"
 #include "interface/setup/camera/IfCameraIpCamModelList.h"
 #include "interface/setup/common/CurrentSetupDevice.h"
 #include "interface/setup/common/IfRequestBase.h"
@@ -49,13 +47,9 @@ bool offered(const CapabilityNumberItem& item) {
 
 } // namespace
 
-IfCameraSetting::IfCameraSetting() : commandFacade(std::make_unique<IfCommandFacade>()) {
+IfCameraSetting::IfCameraSetting() {
     initDataStructure();
     cameraList = &listHead;
-    connectManager = DVRConnectManager::getInstance(true);
-    if (connectManager != nullptr) {
-        DVRConnectManager::returnInstance();
-    }
 }
 
 IfCameraSetting::IfCameraSetting(int) : IfCameraSetting() {}
@@ -71,23 +65,12 @@ void IfCameraSetting::initDataStructure() {
     listHead.records = records.data();
 }
 
-int IfCameraSetting::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
-                             intptr_t param2) {
-    if (connectManager == nullptr) {
-        return 0;
-    }
-    return executeOnService(recorder, op, service, id, param1, param2);
-}
-
 QUuid IfCameraSetting::resolve(const QUuid& recorder) const {
     return recorder.isNull() ? currentSetupDevice() : recorder;
 }
 
 int IfCameraSetting::request(const QUuid& recorder, int op, int id, void* first, void* second) {
-    IfCommand command(recorder, op, kCameraService, id, reinterpret_cast<intptr_t>(first),
-                      reinterpret_cast<intptr_t>(second), this);
-    commandFacade->executeCommand(&command, 0);
-    return command.result;
+    return runCommand(recorder, op, kCameraService, id, first, second, 0);
 }
 
 int IfCameraSetting::getCameraList(const QUuid& recorder) {
@@ -260,16 +243,16 @@ bool IfCameraSetting::isStreamSettingValid(const CameraStreamBlock* block,
 }
 
 bool IfCameraSetting::isDeviceReady(const QUuid& recorder) {
-    if (connectManager == nullptr) {
+    if (connectManager() == nullptr) {
         return false;
     }
-    const DvrConnectionInfo info = connectManager->getDvrConnectionInfoByUUID(resolve(recorder));
+    const DvrConnectionInfo info = connectManager()->getDvrConnectionInfoByUUID(resolve(recorder));
     return info.connected && !info.isDisconnecting;
 }
 
 bool IfCameraSetting::getCapabilityFilePath(const QUuid& recorder, int kind, QString& path,
                                             const QString& first, const QString& second, int channel) {
-    if (connectManager == nullptr) {
+    if (connectManager() == nullptr) {
         return false;
     }
     IfSetupTreeView treeView(nullptr);
@@ -277,7 +260,7 @@ bool IfCameraSetting::getCapabilityFilePath(const QUuid& recorder, int kind, QSt
 }
 
 int IfCameraSetting::getDeviceInformation(const QUuid& recorder, DeviceInformationRecord* record) {
-    if (connectManager == nullptr) {
+    if (connectManager() == nullptr) {
         return 0;
     }
     IfSetupTreeView treeView(nullptr);
@@ -286,11 +269,11 @@ int IfCameraSetting::getDeviceInformation(const QUuid& recorder, DeviceInformati
 
 bool IfCameraSetting::getUserControlRight(const QUuid& recorder, std::array<int32_t, kRightsWords>& rights,
                                           std::array<int32_t, kCapacity>& cameraFlags) {
-    if (connectManager == nullptr) {
+    if (connectManager() == nullptr) {
         return false;
     }
     const QUuid device = resolve(recorder);
-    const QString userName = connectManager->getDvrConnectionInfoByUUID(device).username;
+    const QString userName = connectManager()->getDvrConnectionInfoByUUID(device).username;
     IfSetupTreeView treeView(nullptr);
     return treeView.getUserControlRight(device, userName, rights, cameraFlags);
 }

@@ -5,20 +5,16 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "QuorCapability.h"
 #include "QuorSetting.h"
-#include "core/IfBase.h"
-
-class DVRConnectManager;
-class IfCommandFacade;
+#include "interface/setup/common/IfFacadeRequest.h"
 
 // The camera settings of a recorder (service 5): the list of up to 36 cameras, each a whole setting record,
 // whose blocks the pages get and set one at a time; each request sends the record (its first word selects the
 // camera) and the block. Requests run synchronously through the class's own facade; a null recorder is the
 // one selected in the setup tree. Over 3.7 MB: pages keep one object.
-class IfCameraSetting : public IfBase {
+class IfCameraSetting : public IfFacadeRequest {
 public:
     static constexpr int kCapacity = 36;
     static constexpr int kRightsWords = 12;
@@ -26,12 +22,6 @@ public:
     IfCameraSetting();
     explicit IfCameraSetting(int unused);
     ~IfCameraSetting() override;
-    IfCameraSetting(const IfCameraSetting&) = delete;
-    IfCameraSetting& operator=(const IfCameraSetting&) = delete;
-
-    // 0 at once without a connection manager or when the recorder's camera service is not free.
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
-                intptr_t param2) override;
 
     // Every camera number -1, count 0 and capacity 36, then the recorder's answer; count and capacity are
     // afterwards held within the 36 records.
@@ -96,6 +86,4 @@ private:
     CameraSettingList* cameraList = nullptr;
     CameraSettingList listHead{};
     std::array<CameraSettingRecord, kCapacity> records;
-    std::unique_ptr<IfCommandFacade> commandFacade;
-    DVRConnectManager* connectManager = nullptr;
 };

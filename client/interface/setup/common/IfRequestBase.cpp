@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "core/DVRConnectManager.h"
-#include "core/IfCommand.h"
-#include "core/IfCommandFacade.h"
 #include "core/PldLog.h"
 
 namespace {
@@ -14,34 +11,17 @@ constexpr int kSuccess = 1;
 
 } // namespace
 
-IfRequestBase::IfRequestBase()
-    : commandFacade_(std::make_unique<IfCommandFacade>()), operation_("IfRequestBase") {
-    connectManager_ = DVRConnectManager::getInstance(true);
-    if (connectManager_ != nullptr) {
-        DVRConnectManager::returnInstance();
-    }
-}
+IfRequestBase::IfRequestBase() : operation_("IfRequestBase") {}
 
 IfRequestBase::~IfRequestBase() = default;
 
-int IfRequestBase::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
-                           intptr_t param2) {
-    if (connectManager_ == nullptr) {
-        return 0;
-    }
-    return executeOnService(recorder, op, service, id, param1, param2);
-}
-
 int IfRequestBase::request(const QUuid& recorder, int op, int id, void* first, void* second, int mode) {
-    IfCommand command(recorder, op, kSystemService, id, reinterpret_cast<intptr_t>(first),
-                      reinterpret_cast<intptr_t>(second), this);
-    commandFacade_->executeCommand(&command, mode);
-    lastResult_ = command.result;
-    if (command.result != kSuccess) {
+    lastResult_ = runCommand(recorder, op, kSystemService, id, first, second, mode);
+    if (lastResult_ != kSuccess) {
         writePldLog(kErrorLevel, __FILE__, __LINE__, operation_, "Request %d of %d/%d failed: %d", op,
-                    kSystemService, id, command.result);
+                    kSystemService, id, lastResult_);
     }
-    return command.result;
+    return lastResult_;
 }
 
 int IfRequestBase::readList(SettingListHeader* header, int listId, int capacity, const QUuid& recorder) {

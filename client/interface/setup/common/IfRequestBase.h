@@ -6,26 +6,16 @@
 #include <memory>
 
 #include "QuorSetting.h"
-#include "core/IfBase.h"
+#include "interface/setup/common/IfFacadeRequest.h"
 #include "interface/setup/common/OperationTraceLines.h"
-
-class DVRConnectManager;
-class IfCommandFacade;
 
 // What every request class of the setup pages shares: each page action becomes one IfCommand on the
 // recorder's settings service, run synchronously through the class's own facade with the class as target;
 // execute takes the service handle only if it is free at once. A request for the null QUuid goes to the
 // recorder selected in the setup tree. Not a QObject; used by one page on the GUI thread.
-class IfRequestBase : public IfBase {
+class IfRequestBase : public IfFacadeRequest {
 public:
-    IfRequestBase(const IfRequestBase&) = delete;
-    IfRequestBase& operator=(const IfRequestBase&) = delete;
     ~IfRequestBase() override;
-
-    // 0 at once when there is no connection manager or the service is busy, not open or the recorder is not
-    // connected; else the library's result.
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
-                intptr_t param2) override;
 
     // The result of the last request: 1 success, 0 no service handle, otherwise the library's or recorder's
     // code.
@@ -62,8 +52,6 @@ protected:
     };
 
 private:
-    DVRConnectManager* connectManager_ = nullptr;
-    std::unique_ptr<IfCommandFacade> commandFacade_;
     const char* operation_;
     int lastResult_ = 0;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/IfBase.h"
+
+class DVRConnectManager;
+class IfCommandFacade;
+
+// What the setup request classes share: each request is one IfCommand run synchronously through the
+// object's own facade with the object as target; execute takes the service handle only if it is free at
+// once. Not a QObject; one thread at a time.
+class IfFacadeRequest : public IfBase {
+public:
+    IfFacadeRequest(const IfFacadeRequest&) = delete;
+    IfFacadeRequest& operator=(const IfFacadeRequest&) = delete;
+    ~IfFacadeRequest() override;
+
+    // 0 at once without a connection manager or when the service is busy, not open or the recorder is not
+    // connected; else the library's result.
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                intptr_t param2) override;
+
+protected:
+    IfFacadeRequest();
+
+    // One request through the facade in its mode; the command's result.
+    int runCommand(const QUuid& recorder, int op, int service, int id, void* first, void* second, int mode);
+
+    // Null when there was none at construction.
+    DVRConnectManager* connectManager() const { return connectManager_; }
+
+private:
+    std::unique_ptr<IfCommandFacade> commandFacade_;
+    DVRConnectManager* connectManager_ = nullptr;
+};
