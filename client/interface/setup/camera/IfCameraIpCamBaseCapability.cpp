@@ -1,7 +1,5 @@
 #include "interface/setup/camera/IfCameraIpCamBaseCapability.h"
 
-#include "QuorCapability.h"
-
 IfCameraIpCamBaseCapability::IfCameraIpCamBaseCapability() {
     filePath.clear();
 }
@@ -28,4 +26,16 @@ QString IfCameraIpCamBaseCapability::getFilePath() const {
 
 int IfCameraIpCamBaseCapability::readRecord(int typeId, void* record) const {
     return kyvReadCapabilityFromFile(typeId, record, filePath.text());
+}
+
+int IfCameraIpCamBaseCapability::readStreamCount(int typeId) const {
+    IpCamStreamCountCapability count{};
+    readRecord(typeId, &count);
+    return count.NumofStream == 0 ? 1 : count.NumofStream;
+}
+
+IpCamIoCapability IfCameraIpCamBaseCapability::readIoCounts(int typeId) const {
+    IpCamIoCapability counts{};
+    readRecord(typeId, &counts);
+    return counts;
 }

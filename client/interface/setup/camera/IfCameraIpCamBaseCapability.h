@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "QuorCapability.h"
 #include "interface/setup/camera/CapabilityFilePath.h"
 
 // The common part of a camera's capability readers: the path of the camera's capability file ("0" for none),
@@ -31,6 +32,10 @@ protected:
     bool hasNoFile() const { return filePath.namesNoFile(); }
     // Reads one record of that id from the file; what the library answers.
     int readRecord(int typeId, void* record) const;
+    // NumofStream of that stream-count id, or 1 when the file gives 0 or none.
+    int readStreamCount(int typeId) const;
+    // SensorNum and RelayNum of that input/output id, zero when the file gives none.
+    IpCamIoCapability readIoCounts(int typeId) const;
 
 private:
     CapabilityFilePath filePath;

@@ -26,10 +26,6 @@ QByteArray entryText(const CapabilityListEntry& entry) {
     return QByteArray(entry, static_cast<qsizetype>(strnlen(entry, sizeof(CapabilityListEntry))));
 }
 
-int streamsOf(const IpCamStreamCountCapability& count) {
-    return count.NumofStream == 0 ? 1 : count.NumofStream;
-}
-
 // The profile kind and file-name suffix that a model row asks for; kStandardKind when it asks for neither.
 int rowKind(const IpCamModelListCapability& list, int row, QString& suffix) {
     if (entryText(list.advSettingColumn[row]) == "YES") {
@@ -84,11 +80,8 @@ int IfCameraSensorRelayNumberCapability::getStreamNumber() {
     if (profileKind == kOnvifKind) {
         return 1;
     }
-    IpCamStreamCountCapability count{};
-    readRecord(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_STREAM_COUNT
-                                            : KYVCST_SESSION_IPCAM_STREAM_COUNT,
-               &count);
-    return streamsOf(count);
+    return readStreamCount(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_STREAM_COUNT
+                                                        : KYVCST_SESSION_IPCAM_STREAM_COUNT);
 }
 
 int IfCameraSensorRelayNumberCapability::getPtzPresetNumber() {
@@ -113,8 +106,8 @@ void IfCameraSensorRelayNumberCapability::readSensorRelayCounts() {
     if (profileKind == kOnvifKind) {
         return;
     }
-    IpCamIoCapability counts{};
-    readRecord(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_IO : KYVCST_SESSION_IPCAM_IO, &counts);
+    const IpCamIoCapability counts =
+        readIoCounts(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_IO : KYVCST_SESSION_IPCAM_IO);
     sensorCount = counts.SensorNum;
     relayCount = counts.RelayNum;
 }
