@@ -145,18 +145,11 @@ TEST_F(IpCamSearch, ACameraWithoutAFreeBufferIsDroppedAndANewSearchFreesThemAll)
     EXPECT_EQ(acquireIpCamSearchBuffer(&none), -1);
     EXPECT_EQ(none, nullptr);
 
-    // Indexes outside the pool change no flag.
-    setIpCamSearchBufferUsed(0, 0);
-    setIpCamSearchBufferUsed(kIpCamSearchBufferCount, 0);
-    setIpCamSearchBufferUsed(-1, 0);
-    void* buffer = nullptr;
-    EXPECT_EQ(acquireIpCamSearchBuffer(&buffer), 0);
-    setIpCamSearchBufferUsed(0, 1);
-    EXPECT_EQ(acquireIpCamSearchBuffer(&buffer), -1);
-
     auto search = std::make_unique<IfCameraIpCamSearch>();
     search->startSearch(a.dvrId);
     expectEveryBufferFree();
+    // The recorder's empty search ends before its parameters go.
+    EXPECT_TRUE(waitForEvent(KYVCODE_M_IPCAM_SEARCH_COMPLETE));
 }
 
 TEST_F(IpCamSearch, StartResetsTheRequestAndItsAreaEvenWhenNothingCanBeSent) {
@@ -188,6 +181,9 @@ TEST_F(IpCamSearch, StartResetsTheRequestAndItsAreaEvenWhenNothingCanBeSent) {
     EXPECT_EQ(results->entries, area);
     EXPECT_EQ(parameters->reserved, 0);
     EXPECT_TRUE(isZero(area, 4360));
+    // Indexes outside the pool mark no buffer.
+    setIpCamSearchBufferUsed(kIpCamSearchBufferCount, 1);
+    setIpCamSearchBufferUsed(-1, 1);
     expectEveryBufferFree();
 }
 
