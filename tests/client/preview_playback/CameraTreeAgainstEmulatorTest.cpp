@@ -148,10 +148,12 @@ TEST_F(CameraTreeAgainstEmulator, EveryCameraInOrderWithItsFlags) {
         int enable;
         int visible;
         int audio;
+        int streams;
     };
-    // The analog camera's sound flag is its analog block's, which is on while its IP block says off.
-    const Expected rows[] = {{0, 1, "Lobby", 1, 1, 1}, {1, 1, "Yard", 0, 1, 0}, {2, 0, "Till", 1, 1, 1},
-                             {3, 1, "Office", 1, 0, 1}};
+    // The analog camera's sound flag is its analog block's, which is on while its IP block says off. Bullet-4's
+    // capability file names no streams.
+    const Expected rows[] = {{0, 1, "Lobby", 1, 1, 1, 2}, {1, 1, "Yard", 0, 1, 0, 1}, {2, 0, "Till", 1, 1, 1, 0},
+                             {3, 1, "Office", 1, 0, 1, 3}};
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
         const PreviewCameraItemInfo& camera = list[row];
@@ -161,6 +163,7 @@ TEST_F(CameraTreeAgainstEmulator, EveryCameraInOrderWithItsFlags) {
         EXPECT_EQ(camera.ipEnable, rows[row].enable);
         EXPECT_EQ(camera.ipVisible, rows[row].visible);
         EXPECT_EQ(camera.ipAudio, rows[row].audio);
+        EXPECT_EQ(camera.streamCount, rows[row].streams);
         EXPECT_EQ(camera.sensorCount, 0);
         EXPECT_EQ(camera.relayCount, 0);
         EXPECT_TRUE(camera.sensors.isEmpty());
@@ -168,6 +171,38 @@ TEST_F(CameraTreeAgainstEmulator, EveryCameraInOrderWithItsFlags) {
     EXPECT_EQ(list[2].analogEnable, 1);
     EXPECT_EQ(list[2].analogVisible, 1);
     EXPECT_EQ(list[2].analogAudio, 1);
+}
+
+TEST_F(CameraTreeAgainstEmulator, WithAlarmIoTheCapabilityFilesCountSensorsAndRelays) {
+    ASSERT_NO_FATAL_FAILURE(open());
+
+    const QList<PreviewCameraItemInfo> list = cameras(true);
+
+    ASSERT_EQ(list.size(), 4);
+    const PreviewCameraItemInfo& lobby = list[0];
+    ASSERT_EQ(lobby.sensorCount, 2);
+    ASSERT_EQ(lobby.sensors.size(), 2);
+    EXPECT_EQ(lobby.sensors[1].name, "Sensor 2");
+    EXPECT_EQ(lobby.sensors[1].enabled, 1);
+    EXPECT_EQ(lobby.sensors[0].state, 0);
+    EXPECT_EQ(lobby.sensors[1].state, 1);
+    ASSERT_EQ(lobby.relayCount, 2);
+    ASSERT_EQ(lobby.relays.size(), 2);
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(lobby.relays[index].index, index);
+        EXPECT_EQ(lobby.relays[index].name, QString("Relay %1").arg(index + 1));
+        EXPECT_EQ(lobby.relays[index].state, 0);
+    }
+    EXPECT_EQ(lobby.relays[0].enabled, 1);
+    EXPECT_EQ(lobby.relays[1].enabled, 0);
+
+    EXPECT_EQ(list[1].sensorCount, 1);
+    EXPECT_EQ(list[1].relayCount, 0);
+    EXPECT_TRUE(list[1].relays.isEmpty());
+    EXPECT_EQ(list[2].sensorCount, 0);
+    // Box-1's file names 200 sensors: the state record has room for 96.
+    EXPECT_EQ(list[3].sensorCount, 96);
+    EXPECT_EQ(list[3].sensors.size(), 96);
 }
 
 TEST_F(CameraTreeAgainstEmulator, OnePositionAppendsOneCameraAndAPositionBeyondTheListNone) {

@@ -13,6 +13,7 @@
 #include "interface/setup/alarm/IfAlarmRelay.h"
 #include "interface/setup/alarm/IfAlarmSensor.h"
 #include "interface/setup/alarm/IfCameraSensor.h"
+#include "interface/setup/camera/IfCameraSensorRelayNumberCapability.h"
 #include "interface/setup/common/IfCameraSetting.h"
 
 namespace {
@@ -100,18 +101,19 @@ void IfPreviewCameraTree::getCameraItems(const PreviewServerItemInfo& server, QL
         qDebug() << "invalid cameraID!";
         return;
     }
+    auto counts = std::make_unique<IfCameraSensorRelayNumberCapability>();
     for (int camera = first; camera <= last; ++camera) {
         PreviewCameraItemInfo item;
-        if (!readCamera(*setting, server.deviceUuid, camera, entry.userCameraRight, withAlarmIo, item)) {
+        if (!readCamera(*setting, *counts, server.deviceUuid, camera, entry.userCameraRight, withAlarmIo, item)) {
             return;
         }
         list.append(item);
     }
 }
 
-bool IfPreviewCameraTree::readCamera(IfCameraSetting& setting, const QUuid& recorder, int position,
-                                     const std::array<int32_t, 36>& visible, bool withAlarmIo,
-                                     PreviewCameraItemInfo& item) {
+bool IfPreviewCameraTree::readCamera(IfCameraSetting& setting, IfCameraSensorRelayNumberCapability& counts,
+                                     const QUuid& recorder, int position, const std::array<int32_t, 36>& visible,
+                                     bool withAlarmIo, PreviewCameraItemInfo& item) {
     CameraSettingRecord* record = &setting.getRecord()->records[position];
     if (!setting.getCameraPrimary(record, recorder)) {
         writePldLog(kTraceLevel, kLogSource, __LINE__, kGetCameraItems, "getCameraPrimary [%d] failed", position);
@@ -127,7 +129,7 @@ bool IfPreviewCameraTree::readCamera(IfCameraSetting& setting, const QUuid& reco
     item.ipEnable = record->general.channelOn;
     item.ipVisible = visible[static_cast<size_t>(position)];
     if (item.cameraType == kIpCamera) {
-        readIpCamera(setting, recorder, *record, withAlarmIo, item);
+        readIpCamera(setting, counts, recorder, *record, withAlarmIo, item);
         return true;
     }
     // The flag that setAnalogCameraAudioEnable writes, so that a switched flag reads back as switched.
@@ -139,11 +141,35 @@ bool IfPreviewCameraTree::readCamera(IfCameraSetting& setting, const QUuid& reco
     return true;
 }
 
-void IfPreviewCameraTree::readIpCamera(IfCameraSetting& setting, const QUuid& recorder, CameraSettingRecord& record,
-                                       bool withAlarmIo, PreviewCameraItemInfo& item) {
+void IfPreviewCameraTree::readIpCamera(IfCameraSetting& setting, IfCameraSensorRelayNumberCapability& counts,
+                                       const QUuid& recorder, CameraSettingRecord& record, bool withAlarmIo,
+                                       PreviewCameraItemInfo& item) {
     setting.getIpCamAudio(&record, recorder);
     item.ipAudio = record.ip.audioOn;
-    (void)withAlarmIo;
+    const CameraConnectionBlock& connection = record.connection;
+    const QString protocol = fieldText(connection.protocolName, sizeof(connection.protocolName));
+    const QString model = fieldText(connection.modelName, sizeof(connection.modelName));
+    item.streamCount = counts.readStreamNumber(recorder, protocol, model, item.cameraId);
+    if (!withAlarmIo) {
+        return;
+    }
+    item.sensorCount = withinStateRoom(counts.readSensorNumber(recorder, protocol, model, item.cameraId));
+    if (item.sensorCount != 0) {
+        auto sensor = std::make_unique<IfCameraSensor>(false);
+        sensor->setSensorNumber(item.cameraId);
+        sensor->getSensorStatus(recorder);
+        for (int index = 0; index < item.sensorCount; ++index) {
+            item.sensors.append(alarmIoItem(index, 1, sensor->getData()->entries[index], "Sensor %1"));
+        }
+    }
+    item.relayCount = withinStateRoom(counts.readRelayNumber(recorder, protocol, model, item.cameraId));
+    if (item.relayCount != 0) {
+        // No relay states are read for cameras; each relay's on/off word of the relay list is its enable.
+        setting.getIpCamRelays(&record, recorder);
+        for (int index = 0; index < item.relayCount; ++index) {
+            item.relays.append(alarmIoItem(index, record.ip.relays.points.k38[index], 0, "Relay %1"));
+        }
+    }
 }
 
 void IfPreviewCameraTree::getServerAlarmIo(PreviewServerItemInfo& server) {

@@ -11,6 +11,7 @@
 #include "interface/preview_playback/common/PreviewServerItemInfo.h"
 
 class DVRConnectManager;
+class IfCameraSensorRelayNumberCapability;
 class IfCameraSetting;
 struct CameraSettingRecord;
 
@@ -57,10 +58,13 @@ private:
     // `stopWithoutList`, when the list cannot be read).
     static CameraSettingRecord* findCamera(IfCameraSetting& setting, const QUuid& recorder, int cameraId,
                                            bool stopWithoutList);
-    bool readCamera(IfCameraSetting& setting, const QUuid& recorder, int position,
-                    const std::array<int32_t, 36>& visible, bool withAlarmIo, PreviewCameraItemInfo& item);
-    void readIpCamera(IfCameraSetting& setting, const QUuid& recorder, CameraSettingRecord& record,
-                      bool withAlarmIo, PreviewCameraItemInfo& item);
+    // False, logged, when the connection or general block cannot be read.
+    static bool readCamera(IfCameraSetting& setting, IfCameraSensorRelayNumberCapability& counts,
+                           const QUuid& recorder, int position, const std::array<int32_t, 36>& visible,
+                           bool withAlarmIo, PreviewCameraItemInfo& item);
+    static void readIpCamera(IfCameraSetting& setting, IfCameraSensorRelayNumberCapability& counts,
+                             const QUuid& recorder, CameraSettingRecord& record, bool withAlarmIo,
+                             PreviewCameraItemInfo& item);
 
     DVRConnectManager* connectManager = nullptr;
 };
