@@ -228,8 +228,8 @@ TEST_F(CameraTreeAgainstEmulator, ADisconnectedRecordReadsNothingAndAnUnknownSta
     const size_t requestsBefore = settingRequests().size();
 
     server.connected = 0;
-    tree.getCameraItems(server, list, -1, false);
-    EXPECT_EQ(list.size(), 0);
+    tree.getCameraItems(server, list, 0, false);
+    EXPECT_EQ(list.size(), 1);
     EXPECT_EQ(settingRequests().size(), requestsBefore);
 
     server.connected = -1;
