@@ -100,12 +100,12 @@ protected:
         ManagerFixture::TearDown();
     }
 
-    // Camera 1's last five minutes.
+    // Two minutes of camera 1 a day ago, which no zone offset moves past the emulator's present.
     static KyvPlaybackInfo recentRecord() {
         KyvPlaybackInfo record{};
         record.cameraId = kCamera;
         const auto begin =
-            static_cast<uint32_t>(WallClockSeconds::fromLocal(QDateTime::currentDateTime().addSecs(-300)));
+            static_cast<uint32_t>(WallClockSeconds::fromLocal(QDateTime::currentDateTime().addDays(-1)));
         record.beginTime = KyvTime{KYV_TIME_LINUX, begin, 0};
         record.endTime = KyvTime{KYV_TIME_LINUX, begin + 120, 0};
         record.gopCount = 15;
