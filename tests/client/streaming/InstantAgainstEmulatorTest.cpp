@@ -1,10 +1,12 @@
 // End to end: instant playback and the single-camera preview with the real SDK against an emulator whose
 // cameras are recorded since 2024-03-05 00:00 (recorder time), in the Asia/Tokyo zone.
 #include <QDateTime>
+#include <QMutexLocker>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "ManagerFixture.h"
 #include "TokyoZone.h"
 #include "WaitUntil.h"
+#include "core/PlaybackRequestMutex.h"
 #include "interface/preview_playback/common/IfCameraPreview.h"
 #include "interface/preview_playback/common/IfLivePlayback.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
@@ -153,6 +156,22 @@ TEST_F(InstantAgainstEmulator, AnOpenPlaybackHoldsOneUnitPlaysAndKnowsTheRecorde
     EXPECT_EQ(freePlaybackUnits(a.dvrId), kPlaybackUnits);
 }
 
+TEST_F(InstantAgainstEmulator, RequestsWaitForTheProcessWideMediaLockAndAPlaybackLeftOpenIsClosedAtTheEnd) {
+    playback = std::make_unique<IfLivePlayback>(playbackCallback, 0);
+    const KyvPlaybackInfo record = recentRecord();
+    std::future<int> opened;
+    {
+        QMutexLocker otherRequest(&playbackRequestMutex);
+        opened = std::async(std::launch::async, [&] { return playback->open(0, &record); });
+        EXPECT_EQ(opened.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    }
+    ASSERT_EQ(opened.get(), 1);
+    EXPECT_EQ(freePlaybackUnits(a.dvrId), kPlaybackUnits - 1);
+
+    playback.reset();
+    EXPECT_EQ(freePlaybackUnits(a.dvrId), kPlaybackUnits);
+}
+
 TEST_F(InstantAgainstEmulator, APreviewOfTheSetupRecordersCameraReachesTheCallbackWithThePair) {
     setCurrentSetupDevice(a.dvrId);
     preview = std::make_unique<IfCameraPreview>();
@@ -164,6 +183,13 @@ TEST_F(InstantAgainstEmulator, APreviewOfTheSetupRecordersCameraReachesTheCallba
     EXPECT_EQ(framesSeen().others(preview->userData()), 0);
 
     preview->stopPreview();
+    EXPECT_EQ(freePreviewUnits(a.dvrId), kPreviewUnits);
+
+    // A preview deleted while it streams stops first: its stream's user data points into it.
+    ASSERT_EQ(preview->setPreviewChannel(kCamera, &owner, 8), 1);
+    ASSERT_EQ(preview->startPreview(), 1);
+    EXPECT_EQ(freePreviewUnits(a.dvrId), kPreviewUnits - 1);
+    preview.reset();
     EXPECT_EQ(freePreviewUnits(a.dvrId), kPreviewUnits);
 }
 

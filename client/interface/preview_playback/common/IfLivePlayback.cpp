@@ -48,13 +48,10 @@ int IfLivePlayback::execute(const QUuid& target, int op, int service, int id, in
         return 0;
     }
     qDebug() << "---IfGlobalObjects::lockStreamingService---" << "IfLivePlayback::execute";
-    int result = 0;
-    {
-        QMutexLocker requestLock(&playbackRequestMutex);
-        result = executeOnMediaService(connectionManager, target, op, service, id, param1, param2);
-        qDebug("execute ret %d", result);
-        qDebug() << "---IfGlobalObjects::unlockStreamingService---" << "IfLivePlayback::execute";
-    }
+    QMutexLocker requestLock(&playbackRequestMutex);
+    const int result = executeOnMediaService(connectionManager, target, op, service, id, param1, param2);
+    qDebug("execute ret %d", result);
+    qDebug() << "---IfGlobalObjects::unlockStreamingService---" << "IfLivePlayback::execute";
     return result;
 }
 
@@ -70,8 +67,8 @@ int IfLivePlayback::sendOnStream(int option, intptr_t value) {
 
 bool IfLivePlayback::registerCallback() {
     qDebug() << "IfLivePlayback" << QThread::currentThreadId();
-    callbackRegistered = send(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_MEDIA_CALL_BACK, address(
-                                  reinterpret_cast<const void*>(frameCallback)), 0) == KYVCODE_S_OKAY;
+    const intptr_t callback = address(reinterpret_cast<const void*>(frameCallback));
+    callbackRegistered = send(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_MEDIA_CALL_BACK, callback, 0) == KYVCODE_S_OKAY;
     return callbackRegistered;
 }
 
