@@ -24,12 +24,12 @@ using Report = QMap<QString, std::string>;
 
 Report runScenario(const char* scenario) {
     Report report;
-    testsupport::VirtualDisplay display("1280x720x24");
+    testsupport::VirtualDisplay display(QStringLiteral("1280x720x24"));
     EXPECT_TRUE(display.isRunning()) << "Xvfb did not start";
     if (!display.isRunning())
         return report;
     QProcessEnvironment environment = display.environment(QStringLiteral(OUTSIDE_LEAKS_FILE));
-    environment.insert(QStringLiteral("TZ"), "Asia/Tokyo");
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QCoreApplication::applicationDirPath());
@@ -42,7 +42,7 @@ Report runScenario(const char* scenario) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
     for (const QString& line : QString::fromLocal8Bit(program.readAllStandardOutput()).split('\n')) {
-        const qsizetype colon = line.indexOf(": ");
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
         if (colon > 0)
             report.insert(line.left(colon), line.mid(colon + 2).toStdString());
     }
@@ -75,7 +75,8 @@ void expectShownAfter(const Report& report, int pixels) {
 TEST(KineticFlickOnX, AReleasedFlickSlowsByAPixelATickAndEnds) {
     const Report report = runScenario("flick");
     ASSERT_FALSE(report.isEmpty());
-    // Five moves start the drag, three more follow the cursor: the cursor's own moves are none of them.
+    // Five moves start the drag and three follow the cursor; the moves X reports for the warped cursor
+    // itself carry no button and do not reach the scale.
     EXPECT_EQ(report.value("moves"), "8");
     EXPECT_EQ(report.value("drag"), "200");
     EXPECT_EQ(report.value("after-release"), pixelSteps(29, 1) + "kineticStop scrollEnd(0)");

@@ -93,12 +93,14 @@ private:
                 note(QString::number(shownTime_.secsTo(time) / -kSecondsPerPixel));
             shownTime_ = time;
         });
-        QObject::connect(&scaler_, &KineticScaler::kineticStop, [this] { note(QStringLiteral("kineticStop")); });
+        QObject::connect(&scaler_, &KineticScaler::kineticStop,
+                         [this] { note(QStringLiteral("kineticStop")); });
         QObject::connect(&scaler_, &KineticScaler::scrollEnd, [this](int value) {
             note(QStringLiteral("scrollEnd(%1)").arg(value));
             ends_.push_back(value);
         });
-        QObject::connect(&scaler_, &KineticScaler::boundXPosChanged, [this](const QDateTime&, int dx) { painted_ += dx; });
+        QObject::connect(&scaler_, &KineticScaler::boundXPosChanged,
+                         [this](const QDateTime&, int dx) { painted_ += dx; });
     }
 
     void note(const QString& what) {
