@@ -109,6 +109,8 @@ protected:
         return found;
     }
 
+    void expectRunningSearchStops(bool byDestruction);
+
     void seedCameras(const std::vector<std::string>& lines) {
         std::string body;
         for (const std::string& line : lines) {
@@ -242,20 +244,39 @@ TEST_F(IpCamSearch, ASearchOfTheSetupRecorderHandsEachCameraOverInAFlaggedBuffer
 }
 
 TEST_F(IpCamSearch, StoppingARunningSearchReachesTheRecorder) {
+    for (const bool byDestruction : {false, true}) {
+        SCOPED_TRACE(byDestruction ? "search destroyed" : "search stopped");
+        expectRunningSearchStops(byDestruction);
+    }
+}
+
+// Destroying the search object while the recorder still searches must stop it: the answers are written into
+// that object.
+void IpCamSearch::expectRunningSearchStops(bool byDestruction) {
     // The recorder takes the search and then stays silent, so that it is still running.
     ASSERT_EQ(emulator.control(
                   "POST",
                   std::string("/emulator/request-answer?path=") + kSearchPath + "&request=38&status=200", ""),
               200);
+    const size_t startsBefore = searchRequests(38).size();
+    const size_t stopsBefore = searchRequests(39).size();
+    const size_t eventsBefore = received().size();
     setCurrentSetupDevice(a.dvrId);
     auto search = std::make_unique<IfCameraIpCamSearch>();
     search->startSearch(QUuid());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return searchRequests(38).size() == 1; }));
-    search->stopSearch(QUuid());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return searchRequests(38).size() == startsBefore + 1; }));
+    if (byDestruction) {
+        // The stop goes to the recorder searched, whatever the setup tree selects by then.
+        setCurrentSetupDevice(QUuid());
+        search.reset();
+    } else {
+        search->stopSearch(QUuid());
+    }
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return searchRequests(39).size() == 1; }));
-    ASSERT_TRUE(waitForEvent(KYVCODE_M_IPCAM_SEARCH_ABORT));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return searchRequests(39).size() == stopsBefore + 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return received().size() > eventsBefore; }));
     const SearchNotice abort = received().back();
+    EXPECT_EQ(abort.event, KYVCODE_M_IPCAM_SEARCH_ABORT);
     EXPECT_EQ(abort.recorder, a.dvrId);
     EXPECT_EQ(abort.buffer, nullptr);
 }

@@ -1,6 +1,7 @@
 #include "interface/setup/camera/IfCameraIpCamSearch.h"
 
 #include "interface/setup/camera/IpCamSearchBuffers.h"
+#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace {
 
@@ -15,7 +16,11 @@ IfCameraIpCamSearch::IfCameraIpCamSearch() : searchRequest(&request) {
     resetSearch();
 }
 
-IfCameraIpCamSearch::~IfCameraIpCamSearch() = default;
+IfCameraIpCamSearch::~IfCameraIpCamSearch() {
+    if (searching) {
+        stopSearch(searchedRecorder);
+    }
+}
 
 void IfCameraIpCamSearch::resetSearch() {
     area.fill(IpCamSearchResult{});
@@ -29,9 +34,12 @@ void IfCameraIpCamSearch::startSearch(const QUuid& recorder) {
     }
     resetSearch();
     clearIpCamSearchBuffers();
-    runCommand(recorder, kOpControl, kSearchService, KYVOPT_IPCAM_SEARCH_START, searchRequest, nullptr, 0);
+    searchedRecorder = recorder.isNull() ? currentSetupDevice() : recorder;
+    searching = runCommand(searchedRecorder, kOpControl, kSearchService, KYVOPT_IPCAM_SEARCH_START, searchRequest,
+                           nullptr, 0) == KYVCODE_S_OKAY;
 }
 
 void IfCameraIpCamSearch::stopSearch(const QUuid& recorder) {
+    searching = false;
     runCommand(recorder, kOpControl, kSearchService, KYVOPT_IPCAM_SEARCH_STOP, nullptr, nullptr, 0);
 }

@@ -27,6 +27,7 @@ public:
     static constexpr uint32_t kMostCameras = 128;
 
     IfCameraIpCamSearch();
+    // Stops a search it started and has not stopped, since the recorder's answers are written into this object.
     ~IfCameraIpCamSearch() override;
 
     // Resets the search state, empties every result buffer and starts the search; nothing without a request.
@@ -42,4 +43,6 @@ private:
     IpCamSearchParameters parameters{};
     IpCamSearchRequest* searchRequest = nullptr;
     IpCamSearchRequest request{};
+    QUuid searchedRecorder;
+    bool searching = false;
 };
