@@ -3,6 +3,7 @@
 
 #include <QList>
 
+#include <ostream>
 #include <vector>
 
 #include "main/DivisionModeWindowCount.h"
@@ -33,6 +34,10 @@ struct Mapping {
     int start;
     std::vector<int> ports;
 };
+
+void PrintTo(const Mapping& mapping, std::ostream* out) {
+    *out << "mode " << mapping.mode << " from " << mapping.start;
+}
 
 class DivisionModeMapping : public ::testing::TestWithParam<Mapping> {};
 
@@ -94,6 +99,10 @@ struct Stepping {
     int mode;
     std::vector<int> starts;
 };
+
+void PrintTo(const Stepping& stepping, std::ostream* out) {
+    *out << "mode " << stepping.mode;
+}
 
 class DivisionModeStepping : public ::testing::TestWithParam<Stepping> {};
 
