@@ -27,7 +27,7 @@ std::pair<QPointF, QPointF> orderedCorners(const QPoint& a, const QPoint& b, con
             QPointF(std::max(a.x(), b.x()) / scale.width(), std::max(a.y(), b.y()) / scale.height())};
 }
 
-void writeCorners(const QPointF& first, const QPointF& second, QPointF* firstOut, QPointF* secondOut) {
+void writePair(const QPointF& first, const QPointF& second, QPointF* firstOut, QPointF* secondOut) {
     if (firstOut != nullptr)
         *firstOut = first;
     if (secondOut != nullptr)
@@ -59,7 +59,7 @@ bool UiDigitalPtz::setZoomState(QPointF origin, QPointF ratio) {
 }
 
 bool UiDigitalPtz::getZoomState(QPointF* origin, QPointF* ratio) const {
-    writeCorners(imageOrigin, zoomRatio, origin, ratio);
+    writePair(imageOrigin, zoomRatio, origin, ratio);
     return zoomed;
 }
 
@@ -67,7 +67,7 @@ bool UiDigitalPtz::getZoomRect(QPointF* topLeft, QPointF* bottomRight) const {
     if (!zoomDragging)
         return false;
     const auto [smaller, larger] = orderedCorners(zoomPress, zoomCurrent, QSizeF(1.0, 1.0));
-    writeCorners(smaller, larger, topLeft, bottomRight);
+    writePair(smaller, larger, topLeft, bottomRight);
     return true;
 }
 
@@ -99,7 +99,7 @@ void UiDigitalPtz::setSearchRect(QPointF first, QPointF second) {
 bool UiDigitalPtz::getSearchRect(QPointF* first, QPointF* second) const {
     if (!searchMode)
         return false;
-    writeCorners(searchFirst, searchSecond, first, second);
+    writePair(searchFirst, searchSecond, first, second);
     return true;
 }
 
@@ -107,18 +107,18 @@ bool UiDigitalPtz::getCurrentSearchRect(QPointF* topLeft, QPointF* bottomRight) 
     if (!searchMode)
         return false;
     if (!searchDragging) {
-        writeCorners(searchFirst, searchSecond, topLeft, bottomRight);
+        writePair(searchFirst, searchSecond, topLeft, bottomRight);
         return true;
     }
     const auto [smaller, larger] = orderedCorners(searchPress, searchCurrent, size());
-    writeCorners(smaller, larger, topLeft, bottomRight);
+    writePair(smaller, larger, topLeft, bottomRight);
     return true;
 }
 
 bool UiDigitalPtz::getSearchRectInImage(QPointF* first, QPointF* second) const {
     if (!searchMode)
         return false;
-    writeCorners(timesPerAxis(searchFirst, zoomRatio) + imageOrigin, timesPerAxis(searchSecond, zoomRatio) + imageOrigin,
+    writePair(timesPerAxis(searchFirst, zoomRatio) + imageOrigin, timesPerAxis(searchSecond, zoomRatio) + imageOrigin,
                  first, second);
     return true;
 }
