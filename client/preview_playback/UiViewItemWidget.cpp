@@ -2,6 +2,7 @@
 
 #include "main/UiTitleBarButton.h"
 #include "main/UiTitleWidget.h"
+#include "preview_playback/UiDigitalPtz.h"
 #include "preview_playback/UiViewOutputWidget.h"
 #include "preview_playback/ViewPortDrop.h"
 
@@ -111,6 +112,11 @@ void UiViewItemWidget::setMotion(bool on) {
 
 void UiViewItemWidget::setDigitalPtz(bool on) {
     digitalPtz_ = on;
+    if (on) {
+        outputWidget_->enableDigitalPtz(false);
+    } else {
+        outputWidget_->disableDigitalPtz(false);
+    }
 }
 
 void UiViewItemWidget::setDropEnabled(bool enabled) {
@@ -126,10 +132,10 @@ void UiViewItemWidget::sendState(int k) {
     }
 }
 
-// The port menu belongs to the picture: not to the title bar.
+// The port menu belongs to the picture: not to the title bar or the mini-map.
 void UiViewItemWidget::contextMenuRequested(const QPoint& point) {
     const QWidget* under = childAt(point);
-    if (under != nullptr && under == outputWidget_) {
+    if (under != nullptr && (under == outputWidget_ || under == outputWidget_->getDigitalPtz())) {
         emit showMenu(mapToGlobal(point));
     }
 }

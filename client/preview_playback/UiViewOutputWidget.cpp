@@ -1,11 +1,13 @@
 #include "preview_playback/UiViewOutputWidget.h"
 
+#include "preview_playback/UiDigitalPtz.h"
 #include "preview_playback/ViewPortDrop.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 UiViewOutputWidget::UiViewOutputWidget(int index, QWidget* parent) : QWidget(parent), index_(index) {
     setUpdatesEnabled(false);
@@ -52,6 +54,89 @@ void UiViewOutputWidget::startPortDrag() {
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(Qt::CopyAction | Qt::MoveAction);
+}
+
+void UiViewOutputWidget::resizeEvent(QResizeEvent* event) {
+    if (overlay_ != nullptr) {
+        overlay_->resize(event->size());
+    }
+    QWidget::resizeEvent(event);
+}
+
+void UiViewOutputWidget::enableDigitalPtz(bool searchMode) {
+    if (overlay_ == nullptr) {
+        overlay_ = new UiDigitalPtz(this);
+        overlay_->setGeometry(0, 0, width(), height());
+        overlay_->show();
+        connect(overlay_, &UiDigitalPtz::updateDPTZ, this, &UiViewOutputWidget::onUpdateDPTZ);
+        connect(overlay_, &UiDigitalPtz::showZoomRect, this, &UiViewOutputWidget::onShowZoomRect);
+        connect(overlay_, &UiDigitalPtz::showSearchRect, this, &UiViewOutputWidget::onShowSearchRect);
+    }
+    if (!overlay_->isSearchMode()) {
+        overlay_->setSearchMode(searchMode);
+    }
+}
+
+void UiViewOutputWidget::disableDigitalPtz(bool searchMode) {
+    if (overlay_ == nullptr) {
+        return;
+    }
+    if (searchMode && overlay_->isZoomed()) {
+        overlay_->setSearchMode(false);
+        emit showSearchRect(index_);
+        emit updateDPTZ(index_);
+    } else if (!searchMode && overlay_->isSearchMode()) {
+        QPointF fullRatio(1.0, 1.0);
+        QPointF topLeft(0.0, 0.0);
+        overlay_->onModifyZoomRatio(fullRatio);
+        overlay_->onModifyImageOriginCoordinate(topLeft);
+        emit updateDPTZ(index_);
+    } else {
+        deleteOverlay();
+    }
+}
+
+void UiViewOutputWidget::deleteOverlay() {
+    delete overlay_;
+    overlay_ = nullptr;
+    emit showSearchRect(index_);
+    emit updateDPTZ(index_);
+}
+
+bool UiViewOutputWidget::setZoomState(QPointF origin, QPointF ratio) {
+    return overlay_ != nullptr && overlay_->setZoomState(origin, ratio);
+}
+
+bool UiViewOutputWidget::getZoomState(QPointF* origin, QPointF* ratio) const {
+    return overlay_ != nullptr && overlay_->getZoomState(origin, ratio);
+}
+
+bool UiViewOutputWidget::getZoomRect(QPointF* topLeft, QPointF* bottomRight) const {
+    return overlay_ != nullptr && overlay_->getZoomRect(topLeft, bottomRight);
+}
+
+bool UiViewOutputWidget::setSearchRect(QPointF first, QPointF second) {
+    if (overlay_ == nullptr) {
+        return false;
+    }
+    overlay_->setSearchRect(first, second);
+    return true;
+}
+
+bool UiViewOutputWidget::getSearchRect(QPointF* first, QPointF* second) const {
+    return overlay_ != nullptr && overlay_->getSearchRect(first, second);
+}
+
+bool UiViewOutputWidget::getCurrentSearchRect(QPointF* topLeft, QPointF* bottomRight) const {
+    return overlay_ != nullptr && overlay_->getCurrentSearchRect(topLeft, bottomRight);
+}
+
+bool UiViewOutputWidget::isMiniMapVisible() const {
+    return overlay_ != nullptr && overlay_->isMiniMapVisible();
+}
+
+bool UiViewOutputWidget::isSearchRectMode() const {
+    return overlay_ != nullptr && overlay_->isSearchMode();
 }
 
 void UiViewOutputWidget::onUpdateDPTZ() {
