@@ -28,7 +28,8 @@ QString indicatorStyleSheet(const QString& image) {
 } // namespace
 
 UiViewItemWidget::UiViewItemWidget(QWidget* parent, const QString& title, bool noIndicators, int index)
-    : UiBaseWidget(parent, title, 0, true, 0), index_(index), outputWidget_(new UiViewOutputWidget(index, this)) {
+    : UiBaseWidget(parent, title, 0, true, 0), index_(index),
+      outputWidget_(new UiViewOutputWidget(index, this)) {
     setStyleSheet(QStringLiteral("QFrame#baseWidget{background-color: rgb(107,107,107);border:none;}"));
     setTitleStyleSheet(
         QStringLiteral("font:bold 14px;background-image: url(./images/ViewItem/background.png);"));

@@ -13,9 +13,9 @@ class UiTitleBarButton;
 class UiViewOutputWidget;
 struct ViewPortDrop;
 
-// One view port of a view page: a framed panel with a 20-pixel title bar (motion indicator, camera name, voice
-// and live-playback buttons) over its video area. Cameras and recorders dropped from the camera tree and
-// ports dragged from other ports arrive here and leave as signals to the page. GUI thread only.
+// One view port of a view page: a framed panel with a 20-pixel title bar (motion indicator, camera name,
+// voice and live-playback buttons) over its video area. Cameras and recorders dropped from the camera tree
+// and ports dragged from other ports arrive here and leave as signals to the page. GUI thread only.
 class UiViewItemWidget : public UiBaseWidget {
     Q_OBJECT
 public:

@@ -56,7 +56,8 @@ QList<ViewCell> ViewDivisionMode::squareCells(int size, int startChannel, int po
     return grid;
 }
 
-// The start port takes the large cell; the following ports, wrapping after the last, fill the rest row by row.
+// The start port takes the large cell; the following ports, wrapping after the last, fill the rest row by
+// row.
 QList<ViewCell> ViewDivisionMode::largeFirstCells(int mode, int startChannel, int portTotal) {
     const int large = largeCellSize(mode);
     const int first = ((startChannel % portTotal) + portTotal) % portTotal;

@@ -60,7 +60,8 @@ ViewPortDrop readCamera(QDataStream& stream) {
     drop.recorderIndex = recorderIndexOf(fields[2]);
     bool cameraIsNumber = false;
     drop.cameraId = fields[3].toInt(&cameraIsNumber, 10);
-    if (stream.status() != QDataStream::Ok || drop.recorderIndex < 0 || !cameraIsNumber || !isViewPort(drop.cameraId)) {
+    if (stream.status() != QDataStream::Ok || drop.recorderIndex < 0 || !cameraIsNumber ||
+        !isViewPort(drop.cameraId)) {
         return ViewPortDrop();
     }
     drop.kind = ViewPortDrop::Camera;

@@ -51,15 +51,17 @@ std::vector<int> lastRowOfMode3() {
     return ports;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DivisionModeMapping,
-    ::testing::Values(Mapping{3, 32, lastRowOfMode3()}, Mapping{4, 33, {33, 34, 35, 0, 1, 2, 3, 4}},
-                      Mapping{5, 30, {30, 31, 32, 33, 34, 35, 0, 1, 2, 3, 4, 5, 6}}, Mapping{7, 0, range(0, 36)},
-                      Mapping{1, 4, {4, 5, 6, 7}}, Mapping{0, 35, {35}}, Mapping{6, 25, [] {
-                          std::vector<int> ports = range(25, 11);
-                          ports.resize(25, -1);
-                          return ports;
-                      }()}));
+INSTANTIATE_TEST_SUITE_P(Cases, DivisionModeMapping,
+                         ::testing::Values(Mapping{3, 32, lastRowOfMode3()},
+                                           Mapping{4, 33, {33, 34, 35, 0, 1, 2, 3, 4}},
+                                           Mapping{5, 30, {30, 31, 32, 33, 34, 35, 0, 1, 2, 3, 4, 5, 6}},
+                                           Mapping{7, 0, range(0, 36)}, Mapping{1, 4, {4, 5, 6, 7}},
+                                           Mapping{0, 35, {35}}, Mapping{6, 25, [] {
+                                                                             std::vector<int> ports =
+                                                                                 range(25, 11);
+                                                                             ports.resize(25, -1);
+                                                                             return ports;
+                                                                         }()}));
 
 TEST(DivisionModeGeometry, LargeFirstCellsSkipTheCellsTheyCover) {
     const QList<ViewCell> four = ViewDivisionMode::cells(4, 0, kPagePorts);
@@ -115,7 +117,8 @@ TEST_P(DivisionModeStepping, MovesTheStartChannelGroupByGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DivisionModeStepping,
-                         ::testing::Values(Stepping{0, {34, 35, 0}}, Stepping{1, {0, 4, 8, 12, 16, 20, 24, 28, 32, 0}},
+                         ::testing::Values(Stepping{0, {34, 35, 0}},
+                                           Stepping{1, {0, 4, 8, 12, 16, 20, 24, 28, 32, 0}},
                                            Stepping{2, {0, 9, 18, 27, 0}}, Stepping{3, {0, 16, 32, 0}},
                                            Stepping{4, {34, 35, 0, 1}}, Stepping{5, {35, 0, 1}},
                                            Stepping{6, {0, 25, 14, 3}}, Stepping{7, {17, 0, 0}}));

@@ -24,7 +24,8 @@ using viewporttest::ViewPortFixture;
 const QPoint kPress(60, 60);
 
 // Sends a mouse event to the widget; true when some widget took it.
-bool sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+bool sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
     return event.isAccepted();
@@ -69,9 +70,7 @@ protected:
         video = port.getOutputWidget();
     }
 
-    void press() {
-        sendMouse(video, QEvent::MouseButtonPress, kPress, Qt::LeftButton, Qt::LeftButton);
-    }
+    void press() { sendMouse(video, QEvent::MouseButtonPress, kPress, Qt::LeftButton, Qt::LeftButton); }
 
     bool moveBy(int dx, int dy) {
         return sendMouse(video, QEvent::MouseMove, kPress + QPoint(dx, dy), Qt::NoButton, Qt::LeftButton);
@@ -131,7 +130,8 @@ TEST_F(ViewPortDrags, OnlyALeftPressStartsADragAndDisablingForgetsIt) {
 
 TEST_F(ViewPortDrags, TheMenuOpensOverTheVideoAreaOnly) {
     UiTitleWidget* titleBar = port.getTitleWidget();
-    QContextMenuEvent onTitle(QContextMenuEvent::Mouse, QPoint(100, 10), titleBar->mapToGlobal(QPoint(100, 10)));
+    QContextMenuEvent onTitle(QContextMenuEvent::Mouse, QPoint(100, 10),
+                              titleBar->mapToGlobal(QPoint(100, 10)));
     QApplication::sendEvent(titleBar, &onTitle);
     EXPECT_TRUE(sent.isEmpty());
 

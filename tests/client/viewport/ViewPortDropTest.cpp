@@ -9,8 +9,8 @@
 namespace {
 
 using viewporttest::payload;
-using viewporttest::ViewPortFixture;
 using viewporttest::viewChannelPayload;
+using viewporttest::ViewPortFixture;
 
 const QString kUuid = ViewPortFixture::kRecorder.toString();
 
@@ -24,7 +24,8 @@ TEST_F(ViewPortDrops, ACameraNodeSetsTheCameraKeepsInstantPlaybackAndTitlesThePo
 
         drop(cameraPayload({3}));
 
-        EXPECT_EQ(sent, QStringList({"setCamera 0 3 4 " + kUuid, QStringLiteral("sendLivePlayback %1").arg(playback)}));
+        EXPECT_EQ(sent, QStringList({"setCamera 0 3 4 " + kUuid,
+                                     QStringLiteral("sendLivePlayback %1").arg(playback)}));
         EXPECT_EQ(port.getTitle(), "Gate");
     }
 }

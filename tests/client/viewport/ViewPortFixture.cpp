@@ -37,21 +37,33 @@ ViewPortFixture::ViewPortFixture()
     server.index = 0;
     server.name = QStringLiteral("NVR-A");
     server.deviceUuid = kRecorder;
-    tree->addServerItem(server, {ipCamera(0, "Hall"), ipCamera(1, "Stairs"), ipCamera(2, "Dock"), ipCamera(3, "Gate")});
+    tree->addServerItem(
+        server, {ipCamera(0, "Hall"), ipCamera(1, "Stairs"), ipCamera(2, "Dock"), ipCamera(3, "Gate")});
     port.resize(320, 240);
     port.show();
     writeDown();
 }
 
 void ViewPortFixture::writeDown() {
-    QObject::connect(&port, &UiViewItemWidget::setCamera, [this](int recorder, int camera, int index, QUuid uuid) {
-        sent << QStringLiteral("setCamera %1 %2 %3 %4").arg(recorder).arg(camera).arg(index).arg(uuidText(uuid));
+    QObject::connect(&port, &UiViewItemWidget::setCamera,
+                     [this](int recorder, int camera, int index, QUuid uuid) {
+                         sent << QStringLiteral("setCamera %1 %2 %3 %4")
+                                     .arg(recorder)
+                                     .arg(camera)
+                                     .arg(index)
+                                     .arg(uuidText(uuid));
+                     });
+    QObject::connect(&port, &UiViewItemWidget::setNvr,
+                     [this](int recorder, int count, int index, QUuid uuid) {
+                         sent << QStringLiteral("setNvr %1 %2 %3 %4")
+                                     .arg(recorder)
+                                     .arg(count)
+                                     .arg(index)
+                                     .arg(uuidText(uuid));
+                     });
+    QObject::connect(&port, &UiViewItemWidget::switchViewChannel, [this](int index, int source) {
+        sent << QStringLiteral("switchViewChannel %1 %2").arg(index).arg(source);
     });
-    QObject::connect(&port, &UiViewItemWidget::setNvr, [this](int recorder, int count, int index, QUuid uuid) {
-        sent << QStringLiteral("setNvr %1 %2 %3 %4").arg(recorder).arg(count).arg(index).arg(uuidText(uuid));
-    });
-    QObject::connect(&port, &UiViewItemWidget::switchViewChannel,
-                     [this](int index, int source) { sent << QStringLiteral("switchViewChannel %1 %2").arg(index).arg(source); });
     QObject::connect(&port, &UiViewItemWidget::sendLivePlayback,
                      [this](int checked) { sent << QStringLiteral("sendLivePlayback %1").arg(checked); });
     QObject::connect(&port, &UiViewItemWidget::sendAudio,
@@ -59,7 +71,8 @@ void ViewPortFixture::writeDown() {
     QObject::connect(&port, &UiViewItemWidget::showMenu,
                      [this](QPoint at) { sent << QStringLiteral("showMenu %1 %2").arg(at.x()).arg(at.y()); });
     QObject::connect(&port, &UiViewItemWidget::portPress, [this](UiViewItemWidget*) { sent << "portPress"; });
-    QObject::connect(&port, &UiViewItemWidget::portDoubleClick, [this](UiViewItemWidget*) { sent << "portDoubleClick"; });
+    QObject::connect(&port, &UiViewItemWidget::portDoubleClick,
+                     [this](UiViewItemWidget*) { sent << "portDoubleClick"; });
 }
 
 void ViewPortFixture::drop(const QByteArray& data) {

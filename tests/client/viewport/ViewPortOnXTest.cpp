@@ -57,7 +57,8 @@ protected:
 
 TEST_F(ViewPortOnX, TheTitleBarHoldsMotionTitleVoiceAndLivePlaybackInARow) {
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QString kept = screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-port"));
+    const QString kept =
+        screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-port"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
 
@@ -93,9 +94,9 @@ TEST_F(ViewPortOnX, TheTitleBarHoldsMotionTitleVoiceAndLivePlaybackInARow) {
 TEST_F(ViewPortOnX, ACameraNodeFilledFromTheRecorderStartsItsCameraHere) {
     testsupport::ScopedDataFolder dataFolder;
     const std::string data = CAMERA_TREE_DATA;
-    testsupport::RecorderEmulatorProcess emulator(
-        {"--user", "ops:s3cret", "--port", "0", "--setting-file", data + "/recorder.txt", "--setting-reply-file",
-         data + "/replies.txt"});
+    testsupport::RecorderEmulatorProcess emulator({"--user", "ops:s3cret", "--port", "0", "--setting-file",
+                                                   data + "/recorder.txt", "--setting-reply-file",
+                                                   data + "/replies.txt"});
     ASSERT_TRUE(emulator.started());
     setuptest::SelectedRecorderSession session;
     ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
@@ -110,9 +111,10 @@ TEST_F(ViewPortOnX, ACameraNodeFilledFromTheRecorderStartsItsCameraHere) {
     UiPreviewCameraTreeModel model(QStringList{"Title", "Description"});
     model.addServerItem(servers[0], cameras);
     QList<QVariantList> setCameras;
-    QObject::connect(&port, &UiViewItemWidget::setCamera, [&](int recorder, int camera, int index, QUuid uuid) {
-        setCameras << QVariantList{recorder, camera, index, uuid};
-    });
+    QObject::connect(&port, &UiViewItemWidget::setCamera,
+                     [&](int recorder, int camera, int index, QUuid uuid) {
+                         setCameras << QVariantList{recorder, camera, index, uuid};
+                     });
 
     // The analog camera "Till" at row 2, camera id 2.
     std::unique_ptr<QMimeData> mime(model.mimeData({model.index(2, 0, model.index(0, 0))}));

@@ -22,9 +22,12 @@ class ViewPortOverlay : public ::testing::Test, protected ViewPortFixture {
 protected:
     void SetUp() override {
         video = port.getOutputWidget();
-        QObject::connect(video, &UiViewOutputWidget::updateDPTZ, [this](int index) { notices << QStringLiteral("updateDPTZ %1").arg(index); });
-        QObject::connect(video, &UiViewOutputWidget::showSearchRect, [this](int index) { notices << QStringLiteral("showSearchRect %1").arg(index); });
-        QObject::connect(video, &UiViewOutputWidget::showZoomRect, [this](int index) { notices << QStringLiteral("showZoomRect %1").arg(index); });
+        QObject::connect(video, &UiViewOutputWidget::updateDPTZ,
+                         [this](int index) { notices << QStringLiteral("updateDPTZ %1").arg(index); });
+        QObject::connect(video, &UiViewOutputWidget::showSearchRect,
+                         [this](int index) { notices << QStringLiteral("showSearchRect %1").arg(index); });
+        QObject::connect(video, &UiViewOutputWidget::showZoomRect,
+                         [this](int index) { notices << QStringLiteral("showZoomRect %1").arg(index); });
     }
 
     // Digital zoom on, zoomed into the given part.
