@@ -65,6 +65,8 @@ void UiViewOutputWidget::resizeEvent(QResizeEvent* event) {
 
 void UiViewOutputWidget::enableDigitalPtz(bool searchMode) {
     if (overlay_ == nullptr) {
+        // Children of a widget without updates never paint: the overlay's mini-map has to.
+        setUpdatesEnabled(true);
         overlay_ = new UiDigitalPtz(this);
         overlay_->setGeometry(0, 0, width(), height());
         overlay_->show();
@@ -99,6 +101,7 @@ void UiViewOutputWidget::disableDigitalPtz(bool searchMode) {
 void UiViewOutputWidget::deleteOverlay() {
     delete overlay_;
     overlay_ = nullptr;
+    setUpdatesEnabled(false);
     emit showSearchRect(index_);
     emit updateDPTZ(index_);
 }

@@ -6,7 +6,8 @@
 
 class UiDigitalPtz;
 
-// The video area of a view port: the renderer draws the picture into its window, so it never paints itself.
+// The video area of a view port: the renderer draws the picture into its window, so it never paints itself
+// (updates stay off while no overlay lies over it).
 // A left press followed by a move beyond the start-drag distance drags the port ("ViewChannel" and its index)
 // onto another port. It owns the digital PTZ overlay while digital zoom or the search rectangle is on and
 // passes the overlay's notices on with its port index. GUI thread only.

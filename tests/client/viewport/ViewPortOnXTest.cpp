@@ -21,6 +21,8 @@
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
 #include "main/UiTitleBarButton.h"
 #include "main/UiTitleWidget.h"
+#include "preview_playback/UiDigitalPtz.h"
+#include "preview_playback/UiDigitalPtzSub.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
@@ -89,6 +91,26 @@ TEST_F(ViewPortOnX, TheTitleBarHoldsMotionTitleVoiceAndLivePlaybackInARow) {
     EXPECT_GT(ink.pixels, 20);
     EXPECT_LT(ink.extent.width(), 100);
     EXPECT_EQ(onScreen(port.getOutputWidget()), QRect(bar.left(), bar.bottom() + 1, 320, 220));
+}
+
+TEST_F(ViewPortOnX, TheMiniMapOfAZoomedPortShowsOverThePicture) {
+    EXPECT_FALSE(port.getOutputWidget()->updatesEnabled());
+    port.setDigitalPtz(true);
+    ASSERT_TRUE(port.getOutputWidget()->setZoomState(QPointF(0.25, 0.25), QPointF(0.5, 0.5)));
+    UiDigitalPtzSub* miniMap = port.getOutputWidget()->getDigitalPtz()->miniMap();
+    ASSERT_TRUE(miniMap->isVisible());
+    QTest::qWait(300);
+
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-port-zoomed"));
+
+    // The frame's red fill shows around the white visible part.
+    const QRect map = onScreen(miniMap);
+    EXPECT_EQ(map.size(), QSize(80, 55));
+    EXPECT_EQ(screen.pixelColor(map.left() + 5, map.top() + 5), QColor(255, 0, 0));
+
+    port.setDigitalPtz(false);
+    EXPECT_FALSE(port.getOutputWidget()->updatesEnabled());
 }
 
 TEST_F(ViewPortOnX, ACameraNodeFilledFromTheRecorderStartsItsCameraHere) {
