@@ -14,7 +14,7 @@ void ModalBoxAnswerer::answer() {
     if (box == nullptr || !box->isVisible()) {
         return;
     }
-    Box seen{box->windowTitle(), box->text(), {}};
+    Box seen{box->windowTitle(), box->text(), {}, box->textFormat()};
     for (QAbstractButton* button : box->buttons()) {
         seen.buttons << button->text();
     }

@@ -12,6 +12,7 @@ public:
         QString title;
         QString text;
         QStringList buttons;
+        Qt::TextFormat format = Qt::AutoText;
     };
 
     ModalBoxAnswerer();
