@@ -48,6 +48,7 @@ public:
     int recorderIndex() const { return recorderNumber; }
     int camera() const { return cameraNumber; }
     bool isActive() const { return active; }
+    QDateTime currentDateTime() const { return currentTime; }
     int status() const { return progressStatus; }
     const SnapshotResult& slot(int sequence) const { return *slotSet[sequence]; }
 
