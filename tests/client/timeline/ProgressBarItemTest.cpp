@@ -62,7 +62,8 @@ TEST_P(ProgressBarItemKinds, PaintEachKindInItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ProgressBarItemKinds,
                          ::testing::Values(KindColour{4, Qt::yellow}, KindColour{5, Qt::blue},
-                                           KindColour{6, kOrange}));
+                                           KindColour{6, kOrange}),
+                         [](const auto& kind) { return "Camera" + std::to_string(kind.param.camera); });
 
 TEST_F(ProgressBarItem, AKindZeroEntryEndsThePaintingOfItsDay) {
     startRow(7, may(6, 10, 15));
@@ -179,7 +180,8 @@ TEST_P(ProgressBarItemRefresh, TheFinishedRowFetchesTheCurrentDayAgainEveryInter
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ProgressBarItemRefresh,
-                         ::testing::Values(Refresh{1, 30, 300}, Refresh{64, 960, 7200}, Refresh{0, 30, 300}));
+                         ::testing::Values(Refresh{1, 30, 300}, Refresh{64, 960, 7200}, Refresh{0, 30, 300}),
+                         [](const auto& refresh) { return "Rate" + std::to_string(refresh.param.rate); });
 
 } // namespace
 } // namespace timelinetest
