@@ -124,13 +124,15 @@ TEST_F(ProgressBarItem, AJumpOfThreeDaysEmptiesEverySlotAndFetchesAgain) {
 
 TEST_F(ProgressBarItem, OnlyADisconnectOfItsOwnRecorderEmptiesTheRow) {
     startRow(3, may(6, 10, 15));
-    row->onDvrDisconnected(QUuid::createUuid());
+    emit manager->deviceDisconnecting(QUuid::createUuid());
+    QTest::qWait(200);
     EXPECT_TRUE(paintedWith(paintedRow(), 300, Qt::green));
     EXPECT_EQ(row->camera(), 3);
 
-    row->onDvrDisconnected(a.dvrId);
+    // Through the row's thread, as the manager reports it.
+    emit manager->deviceDisconnecting(a.dvrId);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return row->camera() == -1; }, 5000));
     EXPECT_FALSE(paintedWith(paintedRow(), 300, Qt::green));
-    EXPECT_EQ(row->camera(), -1);
     EXPECT_TRUE(row->recorder().isNull());
     EXPECT_EQ(row->status(), UiProgressBarItem::kStatusRestart);
     row->onUpdateCurrentTime(may(6, 10, 20));
