@@ -75,7 +75,8 @@ UiProgressBar::UiProgressBar(QWidget* parent, KyvEventSearchCallback callback)
     layout->addWidget(itemTable);
     allocateSlotSets();
     segmentFilter = new UiSegmentEventFilter(this);
-    connect(segmentFilter, &UiSegmentEventFilter::segmentLabelMoved, this, &UiProgressBar::onSegmentLabelMoved);
+    connect(segmentFilter, &UiSegmentEventFilter::segmentLabelMoved, this,
+            &UiProgressBar::onSegmentLabelMoved);
     connect(segmentFilter, &UiSegmentEventFilter::showSegmentLabelToolTip, this,
             &UiProgressBar::onShowSegmentLabelToolTip);
     itemTable->viewport()->installEventFilter(segmentFilter);
@@ -110,7 +111,8 @@ void UiProgressBar::buildRowTable() {
     itemTable->verticalHeader()->setMinimumSectionSize(kRowHeight);
     itemTable->verticalHeader()->setDefaultSectionSize(kRowHeight);
     itemTable->setShowGrid(true);
-    connect(itemTable->verticalScrollBar(), &QScrollBar::valueChanged, this, &UiProgressBar::onScrollBarValueChanged);
+    connect(itemTable->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &UiProgressBar::onScrollBarValueChanged);
 }
 
 void UiProgressBar::connectScaler() {
@@ -119,8 +121,10 @@ void UiProgressBar::connectScaler() {
     connect(kineticScaler, &KineticScaler::scrollStart, this, &UiProgressBar::scrollStart);
     connect(kineticScaler, &KineticScaler::scrollProgressBar, this, &UiProgressBar::scrollProgressBar);
     connect(kineticScaler, &KineticScaler::scrollEnd, this, &UiProgressBar::scrollEnd);
-    connect(kineticScaler, &KineticScaler::boundXPosChanged, this, &UiProgressBar::onKineticScalerXPosChanged);
-    connect(kineticScaler, &KineticScaler::updateProgressBarItemTime, this, &UiProgressBar::onUpdateCurDateTime);
+    connect(kineticScaler, &KineticScaler::boundXPosChanged, this,
+            &UiProgressBar::onKineticScalerXPosChanged);
+    connect(kineticScaler, &KineticScaler::updateProgressBarItemTime, this,
+            &UiProgressBar::onUpdateCurDateTime);
 }
 
 void UiProgressBar::allocateSlotSets() {
@@ -165,14 +169,15 @@ int UiProgressBar::timeColumnWidth() const {
 
 // Adding, removing and swapping rows.
 
-void UiProgressBar::insertItem(int row, const QString& title, const QUuid& recorder, int recorderIndex, int camera,
-                               bool takeTime) {
+void UiProgressBar::insertItem(int row, const QString& title, const QUuid& recorder, int recorderIndex,
+                               int camera, bool takeTime) {
     if (row < 0 || row > itemTable->rowCount())
         return;
     itemTable->insertRow(row);
     itemTable->setCellWidget(row, 0, nameLabel(title));
-    auto* rowItem = new UiProgressBarItem(itemTable, recorder, recorderIndex, camera,
-                                          slotSets[static_cast<size_t>(row % kSlotSets)].data(), searchCallback);
+    auto* rowItem =
+        new UiProgressBarItem(itemTable, recorder, recorderIndex, camera,
+                              slotSets[static_cast<size_t>(row % kSlotSets)].data(), searchCallback);
     {
         QMutexLocker lock(&rowThreadsMutex);
         rowThreads.append(rowItem->searchThread());
@@ -193,7 +198,8 @@ void UiProgressBar::insertItem(int row, const QString& title, const QUuid& recor
         QMutexLocker lock(&handleMutex);
         placeHandles(row);
     }
-    cameraRows.insert(qMin(row, static_cast<int>(cameraRows.size())), {recorderIndex, camera, recorder, title});
+    cameraRows.insert(qMin(row, static_cast<int>(cameraRows.size())),
+                      {recorderIndex, camera, recorder, title});
 }
 
 void UiProgressBar::activateInsertedRow(UiProgressBarItem* rowItem, int position) {
@@ -208,17 +214,20 @@ void UiProgressBar::connectRow(UiProgressBarItem* rowItem) {
     qRegisterMetaType<ScaleType>("ScaleType");
     connect(kineticScaler, &KineticScaler::scrollStart, rowItem, &UiProgressBarItem::onScrollStart);
     connect(kineticScaler, &KineticScaler::scrollEnd, rowItem, &UiProgressBarItem::onScrollEnd);
-    connect(kineticScaler, &KineticScaler::updateProgressBarItemTime, rowItem, &UiProgressBarItem::onUpdateCurrentTime);
+    connect(kineticScaler, &KineticScaler::updateProgressBarItemTime, rowItem,
+            &UiProgressBarItem::onUpdateCurrentTime);
     connect(this, &UiProgressBar::scaleTypeChanged, rowItem,
             qOverload<ScaleType>(&UiProgressBarItem::onScaleTypeChanged));
-    connect(this, &UiProgressBar::widthResized, rowItem, qOverload<int>(&UiProgressBarItem::onTimeLineWidthResized));
+    connect(this, &UiProgressBar::widthResized, rowItem,
+            qOverload<int>(&UiProgressBarItem::onTimeLineWidthResized));
 }
 
 QLabel* UiProgressBar::createHandle(UiProgressBarItem* rowItem, const char* side) {
     auto* handle = new QLabel(rowItem);
     handle->hide();
     handle->setProperty(kSide, QString::fromLatin1(side));
-    handle->setPixmap(QPixmap(QString::fromLatin1(qstrcmp(side, "left") == 0 ? kLeftHandleImage : kRightHandleImage)));
+    handle->setPixmap(
+        QPixmap(QString::fromLatin1(qstrcmp(side, "left") == 0 ? kLeftHandleImage : kRightHandleImage)));
     handle->adjustSize();
     handle->setProperty(kTime, QDateTime());
     handle->setProperty(kBoundary, 0);
@@ -348,8 +357,8 @@ void UiProgressBar::onScrollBarValueChanged(int value) {
         for (int row = value; row < old && row < rows; ++row) {
             UiProgressBarItem* rowItem = item(row);
             if (rowItem != nullptr && hasCamera(rowItem))
-                rowItem->setUpdateSnapshot(row < value + kVisibleRows && mayView(rowItem->recorder(), rowItem->camera()),
-                                           true);
+                rowItem->setUpdateSnapshot(
+                    row < value + kVisibleRows && mayView(rowItem->recorder(), rowItem->camera()), true);
             if (UiProgressBarItem* leaving = item(row + kVisibleRows))
                 leaving->setUpdateSnapshot(false, true);
         }
@@ -475,7 +484,8 @@ void UiProgressBar::setBoundaries(int row) {
 // The time under a handle at x: a left handle marks its right edge.
 QDateTime UiProgressBar::timeAt(const QLabel* handle, int x) const {
     const int edge = isLeft(handle) ? kHandleGap : 0;
-    return referenceDateTime.addSecs(static_cast<qint64>(x - timeColumnWidth() / 2 + edge) * secondsPerPixelValue);
+    return referenceDateTime.addSecs(static_cast<qint64>(x - timeColumnWidth() / 2 + edge) *
+                                     secondsPerPixelValue);
 }
 
 void UiProgressBar::resetSegmentLabels() {
@@ -486,9 +496,10 @@ void UiProgressBar::resetSegmentLabels() {
         left->move(half - kDefaultSegmentPixels - kHandleGap, kHandleY);
         right->move(half + kDefaultSegmentPixels, kHandleY);
         setBoundaries(row);
-        left->setProperty(kTime,
-                          curDateTime.addSecs(static_cast<qint64>(left->x() - half + kHandleGap) * secondsPerPixelValue));
-        right->setProperty(kTime, curDateTime.addSecs(static_cast<qint64>(right->x() - half) * secondsPerPixelValue));
+        left->setProperty(kTime, curDateTime.addSecs(static_cast<qint64>(left->x() - half + kHandleGap) *
+                                                     secondsPerPixelValue));
+        right->setProperty(
+            kTime, curDateTime.addSecs(static_cast<qint64>(right->x() - half) * secondsPerPixelValue));
     }
 }
 

@@ -85,7 +85,7 @@ void paintDay(QPainter& painter, const QList<TimeLinePeriod>& periods, const Vis
 
 } // namespace
 
-#define ROW_LOG(function, ...) \
+#define ROW_LOG(function, ...)                                                                               \
     writePlaybackLog(kPlaybackLogBar, kLevelWarning, __LINE__, "UiProgressBarItem::" function, __VA_ARGS__)
 
 UiProgressBarItem::UiProgressBarItem(QWidget* parent, const QUuid& recorder, int recorderIndex, int camera,
@@ -160,15 +160,18 @@ void UiProgressBarItem::setUpdateSnapshot(bool on, bool reset) {
         if (!active)
             return;
         if (progressStatus == kStatusFetching || progressStatus == kStatusRetry) {
-            ROW_LOG("setUpdateSnapshot", "reset working struct, camera=%d, status=%d", cameraNumber, progressStatus);
+            ROW_LOG("setUpdateSnapshot", "reset working struct, camera=%d, status=%d", cameraNumber,
+                    progressStatus);
             stopSearchSnapshot();
         }
         emptyAllSlots();
     }
     if (!active)
         return;
-    if (progressStatus == kStatusIdle || progressStatus == kStatusRestart || progressStatus == kStatusFinished) {
-        ROW_LOG("setUpdateSnapshot", "update promoteProgress, camera=%d, status=%d", cameraNumber, progressStatus);
+    if (progressStatus == kStatusIdle || progressStatus == kStatusRestart ||
+        progressStatus == kStatusFinished) {
+        ROW_LOG("setUpdateSnapshot", "update promoteProgress, camera=%d, status=%d", cameraNumber,
+                progressStatus);
         promoteProgress();
     }
 }
@@ -256,8 +259,8 @@ void UiProgressBarItem::fetch(int sequence, const QDateTime& day) {
     slotSet[sequence]->valid = false;
     progressStatus = kStatusFetching;
     ROW_LOG("promoteProgress", "getSnapshot, camera=%d, sequence=%d", cameraNumber, sequence);
-    currentRequestId = thread->getSnapshot(static_cast<quint64>(WallClockSeconds::fromLocal(day)), cameraNumber,
-                                           0, slotSet[sequence], recorderId, lists[sequence]);
+    currentRequestId = thread->getSnapshot(static_cast<quint64>(WallClockSeconds::fromLocal(day)),
+                                           cameraNumber, 0, slotSet[sequence], recorderId, lists[sequence]);
 }
 
 void UiProgressBarItem::onScaleTypeChanged(ScaleType type, bool repaint) {
@@ -341,8 +344,8 @@ bool UiProgressBarItem::refreshIfDue(const QDateTime& time) {
     }
     if (time < refreshTime || progressStatus != kStatusFinished)
         return false;
-    qDebug() << "UiProgressBarItem::onUpdateCurrentTime" << "update current day's snapshot:" << cameraNumber
-             << recorderId.toString();
+    qDebug() << "UiProgressBarItem::onUpdateCurrentTime"
+             << "update current day's snapshot:" << cameraNumber << recorderId.toString();
     refreshArmed = true;
     progressStatus = kStatusRestart;
     setUpdateSnapshot(active, false);
@@ -383,7 +386,8 @@ void UiProgressBarItem::shiftSlots(const QDateTime& time, const QDateTime& previ
     lastShiftDay = shiftDay;
     if (forward) {
         rotateToNextDay();
-        ROW_LOG("onUpdateCurrentTime", "shift to next day, camera=%d, status=%d", cameraNumber, progressStatus);
+        ROW_LOG("onUpdateCurrentTime", "shift to next day, camera=%d, status=%d", cameraNumber,
+                progressStatus);
     } else {
         rotateToPreviousDay();
         ROW_LOG("onUpdateCurrentTime", "shift to previous day, camera=%d, status=%d", cameraNumber,

@@ -75,15 +75,16 @@ TEST_F(ProgressBarItem, AnEntryEndingAtItsStartIsSkippedAndKeepsTheColour) {
     const QImage image = paintedRow();
     // 11:00 lies at x 375 and 12:15 at x 400 (4:15 at x 0, 72 s a pixel).
     EXPECT_FALSE(paintedWith(image, 375, kOrange));
-    EXPECT_TRUE(paintedWith(image, 400, Qt::green))
-        << "kind 3 keeps the colour of the last drawn entry: " << image.pixelColor(400, kBarTop).name().toStdString();
+    EXPECT_TRUE(paintedWith(image, 400, Qt::green)) << "kind 3 keeps the colour of the last drawn entry: "
+                                                    << image.pixelColor(400, kBarTop).name().toStdString();
 }
 
 TEST_F(ProgressBarItem, ANewRowFetchesTheDayThenTheDayBeforeThenTheDayAfter) {
     startRow(3, may(6, 10, 15));
-    EXPECT_EQ(fetchLines(rowLog()),
-              (std::vector<std::string>{"getSnapshot, camera=3, sequence=2", "getSnapshot, camera=3, sequence=1",
-                                        "getSnapshot, camera=3, sequence=3", "finish, camera=3, sequence=4"}));
+    EXPECT_EQ(
+        fetchLines(rowLog()),
+        (std::vector<std::string>{"getSnapshot, camera=3, sequence=2", "getSnapshot, camera=3, sequence=1",
+                                  "getSnapshot, camera=3, sequence=3", "finish, camera=3, sequence=4"}));
     EXPECT_EQ(row->status(), UiProgressBarItem::kStatusFinished);
     for (int sequence = 1; sequence <= 3; ++sequence) {
         EXPECT_TRUE(row->slot(sequence).valid);
@@ -116,9 +117,10 @@ TEST_F(ProgressBarItem, AJumpOfThreeDaysEmptiesEverySlotAndFetchesAgain) {
     for (int sequence = 0; sequence < UiProgressBarItem::kSlotCount; ++sequence)
         EXPECT_FALSE(row->slot(sequence).valid) << sequence;
     ASSERT_TRUE(waitForStatus(*row, UiProgressBarItem::kStatusFinished));
-    EXPECT_EQ(fetchLines(newRowLog()),
-              (std::vector<std::string>{"getSnapshot, camera=3, sequence=2", "getSnapshot, camera=3, sequence=1",
-                                        "getSnapshot, camera=3, sequence=3", "finish, camera=3, sequence=4"}));
+    EXPECT_EQ(
+        fetchLines(newRowLog()),
+        (std::vector<std::string>{"getSnapshot, camera=3, sequence=2", "getSnapshot, camera=3, sequence=1",
+                                  "getSnapshot, camera=3, sequence=3", "finish, camera=3, sequence=4"}));
     EXPECT_EQ(row->slot(1).day.date(), QDate(2014, 5, 7));
 }
 

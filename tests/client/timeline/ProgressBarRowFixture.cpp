@@ -15,8 +15,8 @@ long long wallSeconds(int day, int hour, int minute, int second) {
     return WallClockSeconds::fromLocal(may(day, hour, minute, second));
 }
 
-std::vector<std::string> eventOption(int kind, int camera, int day, int beginHour, int beginMinute, int endHour,
-                                     int endMinute) {
+std::vector<std::string> eventOption(int kind, int camera, int day, int beginHour, int beginMinute,
+                                     int endHour, int endMinute) {
     return {"--event", std::to_string(kind) + "," + std::to_string(camera) + "," +
                            std::to_string(wallSeconds(day, beginHour, beginMinute)) + "," +
                            std::to_string(wallSeconds(day, endHour, endMinute))};
@@ -85,7 +85,8 @@ void ProgressBarRowFixture::TearDown() {
 }
 
 void ProgressBarRowFixture::startRow(int camera, const QDateTime& time) {
-    row = std::make_unique<UiProgressBarItem>(nullptr, a.dvrId, 0, camera, daySlots.data(), standInSearchCallback);
+    row = std::make_unique<UiProgressBarItem>(nullptr, a.dvrId, 0, camera, daySlots.data(),
+                                              standInSearchCallback);
     row->resize(kWidth, kHeight);
     row->onScaleTypeChanged(kScaleTwoHours, false);
     row->onTimeLineWidthResized(kWidth, false);

@@ -18,8 +18,8 @@ namespace timelinetest {
 // The emulator's seconds of a local time of 2014-05-<day>: the wall clock counted as UTC.
 long long wallSeconds(int day, int hour, int minute, int second = 0);
 // "--event KIND,CAMERA,BEGIN,END" of a period on 2014-05-<day>.
-std::vector<std::string> eventOption(int kind, int camera, int day, int beginHour, int beginMinute, int endHour,
-                                     int endMinute);
+std::vector<std::string> eventOption(int kind, int camera, int day, int beginHour, int beginMinute,
+                                     int endHour, int endMinute);
 QDateTime may(int day, int hour, int minute, int second = 0);
 
 // Emulator A logged in, TZ Asia/Tokyo, the rows' data slots, and the bar log's lines of the rows.

@@ -36,8 +36,9 @@ class TimeLineOnX : public managertest::ManagerFixture {};
 TEST_F(TimeLineOnX, TwoRowsPaintTheirRecordingsAtTheSamePlace) {
     ScopedTimeZone zone("Asia/Tokyo");
     std::vector<std::string> options = acceptingOptions(recordPath("a"));
-    for (const std::string& option : {std::string("--setting-file"), std::string(OPS_ACCOUNT_FILE),
-                                      std::string("--event"), event(2, 0), std::string("--event"), event(4, 1)})
+    for (const std::string& option :
+         {std::string("--setting-file"), std::string(OPS_ACCOUNT_FILE), std::string("--event"), event(2, 0),
+          std::string("--event"), event(4, 1)})
         options.push_back(option);
     testsupport::RecorderEmulatorProcess emulator(options);
     ASSERT_TRUE(emulator.started());
@@ -51,7 +52,8 @@ TEST_F(TimeLineOnX, TwoRowsPaintTheirRecordingsAtTheSamePlace) {
         display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("timeline-window"));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(shown.numbers.size(), 11);
-    const QString kept = screentest::keepScreen(shown.screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("timeline"));
+    const QString kept =
+        screentest::keepScreen(shown.screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("timeline"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
 

@@ -62,7 +62,8 @@ void TimeLineWidgetFixture::TearDown() {
 intptr_t TimeLineWidgetFixture::standInSearchCallback(intptr_t event, intptr_t data, intptr_t) {
     UiProgressBar* timeLine = shownTimeLine;
     if (timeLine != nullptr)
-        timeLine->handSearchAnswerToRow(static_cast<KyvCode>(event), reinterpret_cast<const KyvEventSearchInfo*>(data), 0);
+        timeLine->handSearchAnswerToRow(static_cast<KyvCode>(event),
+                                        reinterpret_cast<const KyvEventSearchInfo*>(data), 0);
     return 0;
 }
 

@@ -9,8 +9,9 @@
 
 namespace timelinetest {
 
-// The time line, shown 750 by 126 pixels (a time column of 600), over emulator A, whose account "ops" may view
-// cameras 0 to 3 and no other. Its search callback hands answers to the rows through the time line's registry.
+// The time line, shown 750 by 126 pixels (a time column of 600), over emulator A, whose account "ops" may
+// view cameras 0 to 3 and no other. Its search callback hands answers to the rows through the time line's
+// registry.
 class TimeLineWidgetFixture : public TimeLineFixture {
 protected:
     static constexpr int kTimeLineWidth = 750;

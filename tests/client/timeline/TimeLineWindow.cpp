@@ -23,7 +23,8 @@ std::atomic<UiProgressBar*> shownTimeLine{nullptr};
 
 intptr_t searchResultCallback(intptr_t event, intptr_t data, intptr_t) {
     if (UiProgressBar* timeLine = shownTimeLine)
-        timeLine->handSearchAnswerToRow(static_cast<KyvCode>(event), reinterpret_cast<const KyvEventSearchInfo*>(data), 0);
+        timeLine->handSearchAnswerToRow(static_cast<KyvCode>(event),
+                                        reinterpret_cast<const KyvEventSearchInfo*>(data), 0);
     return 0;
 }
 
@@ -106,9 +107,9 @@ int showTimeLine(QApplication& application, int output) {
     QApplication::processEvents();
     const QRect first = onScreen(*timeLine.item(0));
     const QRect second = onScreen(*timeLine.item(1));
-    dprintf(output, "%d %d %d %d %d %d %d %d %lld %d %d\n", first.x(), first.y(), first.width(), first.height(),
-            second.x(), second.y(), second.width(), second.height(), elapsed, timeLine.item(0)->status(),
-            timeLine.item(1)->status());
+    dprintf(output, "%d %d %d %d %d %d %d %d %lld %d %d\n", first.x(), first.y(), first.width(),
+            first.height(), second.x(), second.y(), second.width(), second.height(), elapsed,
+            timeLine.item(0)->status(), timeLine.item(1)->status());
     const int status = runUntilInputEnds(application);
     shownTimeLine = nullptr;
     return status;
