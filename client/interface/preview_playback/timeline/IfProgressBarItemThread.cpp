@@ -219,7 +219,7 @@ void IfProgressBarItemThread::onReceiveCallback(KyvCode code, const KyvEventSear
         return;
     if (record == nullptr || record->userData == nullptr || record->indexBuffer == nullptr ||
         record->windows == nullptr) {
-        BAR_LOG(kLevelError, "onReceiveCallback", "Failed, camera=%d", searchRequest.cameraId);
+        BAR_LOG(kLevelError, "onReceiveCallback", "Failed, camera=%d", searchCamera.load());
         return;
     }
     const auto* data = static_cast<const ProgressBarSearchUserData*>(record->userData);

@@ -42,6 +42,8 @@ public:
     void stopSearch();
     void terminateSearch();
 
+    // The user data its search requests carry, by which an answer is matched to its thread.
+    const void* searchUserData() const { return &userData; }
     // Called on the SDK's callback thread with the search's request record.
     void onReceiveCallback(KyvCode code, const KyvEventSearchInfo* record, int value);
 

@@ -1,0 +1,131 @@
+// Shows the time line as a program of its own, for the check that looks at a real screen: once the first
+// recorder of the store is connected, rows for its cameras 0 and 1 are added and the play time is set to
+// 10:15:00 of 6 May 2014. When both rows have their days, or after five seconds, it prints in screen
+// coordinates "x y width height" of the two rows' time cells, then the milliseconds that took and the
+// rows' statuses, on one line. Runs until its standard input ends, then ends the connection manager.
+#include "core/DVRConnectManager.h"
+#include "preview_playback/UiProgressBar.h"
+#include "preview_playback/UiProgressBarItem.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPatienceMilliseconds = 25000;
+constexpr int kPaintingMilliseconds = 5000;
+std::atomic<UiProgressBar*> shownTimeLine{nullptr};
+
+intptr_t searchResultCallback(intptr_t event, intptr_t data, intptr_t) {
+    if (UiProgressBar* timeLine = shownTimeLine)
+        timeLine->handSearchAnswerToRow(static_cast<KyvCode>(event),
+                                        reinterpret_cast<const KyvEventSearchInfo*>(data), 0);
+    return 0;
+}
+
+void endConnectionManager() {
+    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
+    if (manager == nullptr)
+        return;
+    DVRConnectManager::returnInstance();
+    manager->close();
+    manager->wait();
+    delete manager;
+}
+
+bool waitFor(const std::function<bool()>& done, int patience) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > patience)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        usleep(20000);
+    }
+    return true;
+}
+
+// The first recorder once it is connected and its account's camera rights are read.
+QUuid connectedRecorder() {
+    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
+    DVRConnectManager::returnInstance();
+    QUuid recorder;
+    waitFor(
+        [&] {
+            const QList<DvrConnectionInfo> entries = manager->getDvrConnectionInfoList();
+            if (entries.isEmpty() || !entries[0].connected || entries[0].userCameraRight[1] == 0)
+                return false;
+            recorder = entries[0].dvrId;
+            return true;
+        },
+        kPatienceMilliseconds);
+    return recorder;
+}
+
+QRect onScreen(const QWidget& widget) {
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+int runUntilInputEnds(QApplication& application) {
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
+        char buffer[64];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            QApplication::quit();
+        }
+    });
+    return QApplication::exec();
+}
+
+int showTimeLine(QApplication& application, int output) {
+    const QUuid recorder = connectedRecorder();
+    if (recorder.isNull()) {
+        std::fprintf(stderr, "the recorder did not connect\n");
+        return 1;
+    }
+    UiProgressBar timeLine(nullptr, searchResultCallback);
+    shownTimeLine = &timeLine;
+    timeLine.setGeometry(20, 20, 750, 126);
+    timeLine.show();
+    timeLine.insertItem(0, QStringLiteral("Camera 1"), recorder, 0, 0, true);
+    timeLine.insertItem(1, QStringLiteral("Camera 2"), recorder, 0, 1, true);
+    QElapsedTimer painting;
+    painting.start();
+    timeLine.onSetCurDateTime(QDateTime(QDate(2014, 5, 6), QTime(10, 15)), false);
+    const auto finished = [&timeLine] {
+        return timeLine.item(0)->status() == UiProgressBarItem::kStatusFinished &&
+               timeLine.item(1)->status() == UiProgressBarItem::kStatusFinished;
+    };
+    waitFor(finished, kPaintingMilliseconds);
+    const qint64 elapsed = painting.elapsed();
+    QApplication::processEvents();
+    const QRect first = onScreen(*timeLine.item(0));
+    const QRect second = onScreen(*timeLine.item(1));
+    dprintf(output, "%d %d %d %d %d %d %d %d %lld %d %d\n", first.x(), first.y(), first.width(),
+            first.height(), second.x(), second.y(), second.width(), second.height(), elapsed,
+            timeLine.item(0)->status(), timeLine.item(1)->status());
+    const int status = runUntilInputEnds(application);
+    shownTimeLine = nullptr;
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The manager logs to standard output, so the line goes to where standard output was at the start.
+    const int output = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        status = showTimeLine(application, output);
+    }
+    endConnectionManager();
+    return status;
+}
