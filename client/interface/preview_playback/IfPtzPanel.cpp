@@ -46,33 +46,9 @@ constexpr int kSavePreset = 111;
 constexpr int kSetSpeed = 112;
 
 const QString kOnvif = QStringLiteral("ONVIF");
-const QByteArray kYes = QByteArrayLiteral("YES");
 
 QString textOf(const char* text, size_t size) {
     return QString::fromUtf8(text, static_cast<qsizetype>(strnlen(text, size)));
-}
-
-bool entryIs(const CapabilityListEntry& entry, const QByteArray& text) {
-    return QByteArray(entry, static_cast<qsizetype>(strnlen(entry, sizeof(CapabilityListEntry)))) == text;
-}
-
-// The model file's name after the list: "_ADV" for every row of the model marked ADV_SETTING, else "_MS"
-// for one marked MULTI_STREAM.
-QString modelSuffix(const IpCamModelListCapability& list, const QString& model) {
-    const QByteArray name = model.toUtf8();
-    const int rows = std::clamp<int>(list.MODEL.listValue.count, 0, IfCameraIpCamModelList::kRows);
-    QString suffix;
-    for (int row = 0; row < rows; ++row) {
-        if (!entryIs(list.MODEL.listValue.entries[row], name)) {
-            continue;
-        }
-        if (entryIs(list.advSettingColumn[row], kYes)) {
-            suffix += "_ADV";
-        } else if (entryIs(list.multiStreamColumn[row], kYes)) {
-            suffix += "_MS";
-        }
-    }
-    return suffix;
 }
 
 intptr_t addressOf(const void* value) {
@@ -197,7 +173,7 @@ void IfPtzPanel::readIpCameraFiles(const QString& base, const QString& folder, c
     }
     const QString prefix = base + folder + "/" + protocol + "_";
     capability->readModelList(prefix + "List.xml");
-    const QString suffix = modelSuffix(*capability->modelList.getData(), model);
+    const QString suffix = PtzCapabilityRecords::modelFileSuffix(*capability->modelList.getData(), model);
     capability->readIpCamPtz(prefix + model + suffix + ".xml");
 }
 
@@ -310,7 +286,7 @@ void IfPtzPanel::setAutoPanGroups(uint64_t mask) {
 }
 
 void IfPtzPanel::setPresetDwellTimes(const std::array<int32_t, kDwellTimes>& dwellTimes) {
-    if (currentAutoPan() == nullptr) {
+    if (!boundToPtzCamera()) {
         return;
     }
     const bool analog = cameraKind == kAnalogCamera;
@@ -327,15 +303,16 @@ void IfPtzPanel::setAnalogConnection(const PtzConnectionBlock& connection) {
     sendSetting(kOpSet, kAnalogConnectionId, &analogRecord.connection);
 }
 
+bool IfPtzPanel::boundToPtzCamera() const {
+    return !currentRecorder.isNull() && (cameraKind == kAnalogCamera || cameraKind == kIpCamera);
+}
+
 // The bound camera's auto-pan block; null while no recorder is bound or the camera has no PTZ.
 PtzAutoPanBlock* IfPtzPanel::currentAutoPan() {
-    if (currentRecorder.isNull()) {
+    if (!boundToPtzCamera()) {
         return nullptr;
     }
-    if (cameraKind == kAnalogCamera) {
-        return &analogRecord.autoPan;
-    }
-    return cameraKind == kIpCamera ? &ipRecord.autoPan : nullptr;
+    return cameraKind == kAnalogCamera ? &analogRecord.autoPan : &ipRecord.autoPan;
 }
 
 void IfPtzPanel::sendAutoPan() {

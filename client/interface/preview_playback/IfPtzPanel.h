@@ -101,6 +101,7 @@ private:
     void readIpCameraFiles(const QString& base, const QString& folder, const QString& protocol,
                            const QString& model);
     QString recorderPtzFile() const;
+    bool boundToPtzCamera() const;
     PtzAutoPanBlock* currentAutoPan();
     void sendAutoPan();
     void sendControl(int id, const int32_t* value, int mode);

@@ -1,8 +1,17 @@
 #include "interface/preview_playback/PtzCapabilityRecords.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "interface/setup/camera/CapabilityFilePath.h"
 
 namespace {
+
+const QByteArray kYes = QByteArrayLiteral("YES");
+
+bool entryIs(const CapabilityListEntry& entry, const QByteArray& text) {
+    return QByteArray(entry, static_cast<qsizetype>(strnlen(entry, sizeof(CapabilityListEntry)))) == text;
+}
 
 // "0" for no path and for one too long to pass whole: a cut path would name another file.
 CapabilityFilePath wholePath(const QString& path) {
@@ -50,4 +59,21 @@ void PtzCapabilityRecords::read(int typeId, void* record, const QString& path) {
     if (!filePath.namesNoFile()) {
         kyvReadCapabilityFromFile(typeId, record, filePath.text());
     }
+}
+
+QString PtzCapabilityRecords::modelFileSuffix(const IpCamModelListCapability& list, const QString& model) {
+    const QByteArray name = model.toUtf8();
+    const int rows = std::clamp<int>(list.MODEL.listValue.count, 0, IfCameraIpCamModelList::kRows);
+    QString suffix;
+    for (int row = 0; row < rows; ++row) {
+        if (!entryIs(list.MODEL.listValue.entries[row], name)) {
+            continue;
+        }
+        if (entryIs(list.advSettingColumn[row], kYes)) {
+            suffix += "_ADV";
+        } else if (entryIs(list.multiStreamColumn[row], kYes)) {
+            suffix += "_MS";
+        }
+    }
+    return suffix;
 }

@@ -23,6 +23,10 @@ public:
     void readIpCamPtz(const QString& path);
     void readModelList(const QString& path);
 
+    // What follows the model name in its file's name: "_ADV" for every row of that model marked
+    // ADV_SETTING, else "_MS" for one marked MULTI_STREAM; the scan goes over every row.
+    static QString modelFileSuffix(const IpCamModelListCapability& list, const QString& model);
+
     PtzControlCapability ptzControl{};
     PtzAnalogConnectionCapability analogConnection{};
     PtzPresetCapability presetSetup{};

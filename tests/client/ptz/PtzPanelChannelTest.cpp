@@ -1,5 +1,6 @@
 // Choosing the steered channel: the camera kind from the live view's camera tree, the PTZ record read on the
 // recorder's PTZ service, and the capability files that describe the camera.
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -24,7 +25,8 @@ std::string entryText(const CapabilityListItem& item, int index) {
 
 using PtzChannel = PtzPanelFixture;
 
-const std::string kIpRecordRead = "group=\"5200000\"";
+// The whole record's read asks for its four blocks in one request.
+const std::string kIpRecordRead = "<Request name=\"34\" group=\"5200001\"";
 
 TEST_F(PtzChannel, AnIpCameraIsReadOnceUntilForced) {
     ASSERT_NO_FATAL_FAILURE(open());
@@ -96,7 +98,8 @@ TEST_F(PtzChannel, TheModelFileNameFollowsEveryListRowOfTheModel) {
         int speeds;
     } rows[] = {
         {"M1 marked ADV_SETTING: XYZ_M1_ADV.xml", kXyzM1, 6, 4},
-        {"M2 listed twice with ADV_SETTING: XYZ_M2_ADV_ADV.xml", kXyzM2, 10, 5},
+        // The library marks only the first row of a model named twice, so the second adds nothing.
+        {"M2 listed twice with ADV_SETTING: XYZ_M2_ADV.xml", kXyzM2, 8, 5},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -106,6 +109,23 @@ TEST_F(PtzChannel, TheModelFileNameFollowsEveryListRowOfTheModel) {
         EXPECT_EQ(panel->getCapability().ipCamPtz.PTZSpeedNum, row.speeds);
         EXPECT_EQ(panel->getCapability().modelList.getData()->MODEL.listValue.count, 4);
     }
+}
+
+TEST(PtzModelFileSuffix, EveryRowOfTheModelAddsItsMark) {
+    std::array<CapabilityListEntry, 4> models{"M1", "M2", "M1", "M1"};
+    std::array<CapabilityListEntry, 4> multiStream{"NO", "YES", "YES", "YES"};
+    std::array<CapabilityListEntry, 4> advSetting{"YES", "NO", "YES", "NO"};
+    IpCamModelListCapability list{};
+    list.MODEL.listValue.count = 4;
+    list.MODEL.listValue.entries = models.data();
+    list.multiStreamColumn = multiStream.data();
+    list.advSettingColumn = advSetting.data();
+
+    EXPECT_EQ(PtzCapabilityRecords::modelFileSuffix(list, "M1"), "_ADV_ADV_MS");
+    EXPECT_EQ(PtzCapabilityRecords::modelFileSuffix(list, "M2"), "_MS");
+    EXPECT_EQ(PtzCapabilityRecords::modelFileSuffix(list, "M"), "");
+    list.MODEL.listValue.count = 1;
+    EXPECT_EQ(PtzCapabilityRecords::modelFileSuffix(list, "M1"), "_ADV");
 }
 
 TEST_F(PtzChannel, AProtocolNameLeadingOutOfTheCapabilityFolderReadsNoFile) {

@@ -55,6 +55,7 @@ void PtzPanelFixture::open(std::vector<std::string> extra) {
     std::vector<std::string> options = {"--user",           "ops:s3cret",     "--port",
                                         "0",                "--record",       recordPath,
                                         "--setting-file",   kData + "/recorder.txt",
+                                        "--setting-reply-file", kData + "/replies.txt",
                                         "--ptz-setting-file", kData + "/ptz-store.txt",
                                         "--download-folder", kData + "/download"};
     options.insert(options.end(), extra.begin(), extra.end());
@@ -98,7 +99,7 @@ std::vector<std::string> PtzPanelFixture::ptzSettingBodies() const {
 }
 
 std::vector<PtzCommand> PtzPanelFixture::ptzCommands() const {
-    static const std::regex kRequest(R"re(<Request name="(\d+)"[^>]*>(.*?)</Request>)re");
+    static const std::regex kRequest(R"re(<Request name="(\d+)"[^>]*>([\s\S]*?)</Request>)re");
     static const std::regex kItem(R"re(<Item name="(\d+)"[^>]*>([^<]*)</Item>)re");
     std::vector<PtzCommand> commands;
     for (const std::string& body : ptzBodies()) {
