@@ -1,5 +1,7 @@
 // Choosing the steered channel: the camera kind from the live view's camera tree, the PTZ record read on the
 // recorder's PTZ service, and the capability files that describe the camera.
+#include <QSignalSpy>
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -87,6 +89,22 @@ TEST_F(PtzChannel, NoRecorderNoCameraOrPtzSwitchedOffGivesFalse) {
     IfPtzPanel withoutTree(nullptr);
     EXPECT_FALSE(withoutTree.changeChannel(0, kXyzM1, false));
     EXPECT_EQ(withoutTree.getCameraKind(), IfPtzPanel::kNoPtz);
+}
+
+TEST_F(PtzChannel, AFailedRecordReadIsReportedAndAFailedConnectionReadGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(open({"--setting-status", "5200001/1=500", "--setting-status", "2100001/4=500"}));
+    const auto panel = makePanel();
+    QSignalSpy errors(panel.get(), &IfPtzPanel::receiveError);
+
+    EXPECT_FALSE(panel->changeChannel(0, kXyzM1, false));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_NE(errors[0][0].toInt(), 1);
+    EXPECT_EQ(panel->getIpRecord().ptzEnabled, 0);
+
+    EXPECT_TRUE(panel->changeChannel(0, kXyzM2, false));
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_FALSE(panel->hasRecorderCapability());
+    EXPECT_EQ(panel->getCapability().ipCamPtz.TotalPresetNum, 0);
 }
 
 TEST_F(PtzChannel, TheModelFileNameFollowsEveryListRowOfTheModel) {
