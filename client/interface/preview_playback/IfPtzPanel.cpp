@@ -129,6 +129,9 @@ bool IfPtzPanel::readSettingRecord() {
 }
 
 bool IfPtzPanel::loadCapability() {
+    if (connectManager == nullptr) {
+        return true;
+    }
     if (cameraKind == kAnalogCamera) {
         loadAnalogCapability();
     } else if (cameraKind == kIpCamera) {
