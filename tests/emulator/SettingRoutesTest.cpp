@@ -102,6 +102,27 @@ TEST_F(SettingRoutesTest, PtzPathAcknowledgesCommandsAndKeepsItsOwnStore) {
     EXPECT_EQ("", listed);
 }
 
+TEST_F(SettingRoutesTest, AChosenStatusAnswersThatPtzCommandOnly) {
+    startWithSession();
+    const auto command = [](int request) {
+        return document("name=\"6\" uid=\"30\"", "<Request name=\"" + std::to_string(request) +
+                                                        "\"><Item name=\"14\">1</Item></Request>");
+    };
+    for (const char* bad : {"/emulator/ptz-status", "/emulator/ptz-status?request=x&status=500",
+                            "/emulator/ptz-status?request=29&status=42"}) {
+        EXPECT_EQ(400, emulator().control("POST", bad, "")) << bad;
+    }
+    ASSERT_EQ(200, emulator().control("POST", "/emulator/ptz-status?request=29&status=500", ""));
+
+    auto moved = post("/Quor/PTZService", command(29));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(500, moved->status);
+    EXPECT_NE(std::string::npos, body("/Quor/PTZService", command(44)).find("<Response name=\"44\"/>"));
+
+    ASSERT_EQ(200, emulator().control("POST", "/emulator/ptz-status?request=29", ""));
+    EXPECT_NE(std::string::npos, body("/Quor/PTZService", command(29)).find("<Response name=\"29\"/>"));
+}
+
 TEST_F(SettingRoutesTest, RequestsNeedASessionAndADocument) {
     startWithSession();
     const std::string read = document("name=\"12\"", "<Request name=\"34\"><Item name=\"0\"/></Request>");

@@ -314,6 +314,9 @@ Control requests (never recorded, no authorization):
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line
   GET  /emulator/settings[?service=ptz]
                                     200, the store's items, one line each in the --setting form
+  POST /emulator/ptz-status?request=N[&status=CODE]
+                                    answer every PTZ command of Request N with CODE and no body
+                                    (without status: back to the normal answer)
   GET  /emulator/uploads           200, one line per upload: uuid, form name, file name, size
   POST /emulator/two-way/part[?stream=N]
                                     the body goes as one part on the open two-way read streams

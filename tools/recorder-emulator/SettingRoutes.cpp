@@ -1,5 +1,6 @@
 #include "SettingRoutes.h"
 
+#include <charconv>
 #include <sstream>
 #include <string>
 
@@ -44,6 +45,8 @@ void SettingRoutes::install(RouteTable& routes) {
         "POST", "/emulator/setting", [this](Exchange& exchange) { seed(exchange); }, kNotRecorded);
     routes.add(
         "GET", "/emulator/settings", [this](Exchange& exchange) { list(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/ptz-status", [this](Exchange& exchange) { choosePtzStatus(exchange); }, kNotRecorded);
 }
 
 void SettingRoutes::settingService(Exchange& exchange) {
@@ -127,7 +130,28 @@ void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document
     exchange.respond(HttpResponse::xml(200, reply.finish()));
 }
 
+void SettingRoutes::choosePtzStatus(Exchange& exchange) {
+    const HttpRequest& request = exchange.request();
+    int requestName = -1;
+    int status = 0;
+    const std::string name = request.queryValue("request");
+    const std::string code = request.queryValue("status");
+    const bool named = std::from_chars(name.data(), name.data() + name.size(), requestName).ec == std::errc();
+    const bool coded =
+        code.empty() || std::from_chars(code.data(), code.data() + code.size(), status).ec == std::errc();
+    if (!named || !coded || requestName < 0 || (status != 0 && (status < 100 || status > 999))) {
+        exchange.respond(HttpResponse::text(400, "needs request and a status of 100..999\n"));
+        return;
+    }
+    ptzStatus_.choose(requestName, status);
+    exchange.respond(HttpResponse::text(200, "status chosen\n"));
+}
+
 void SettingRoutes::acknowledgeCommand(Exchange& exchange, const SettingDocument& document) {
+    if (std::optional<int> status = ptzStatus_.of(document)) {
+        exchange.respond(HttpResponse(*status));
+        return;
+    }
     XmlReplyWriter reply;
     reply.open("Action", actionAttributes(document));
     for (const SettingDocument::Request& request : document.requests())

@@ -2,6 +2,7 @@
 
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
+#include "PtzCommandStatus.h"
 #include "RouteTable.h"
 #include "SettingDocument.h"
 #include "SettingStore.h"
@@ -21,6 +22,7 @@ private:
     void ptzService(Exchange& exchange);
     void seed(Exchange& exchange);
     void list(Exchange& exchange);
+    void choosePtzStatus(Exchange& exchange);
 
     // Parses the body of a logged-in client's request; otherwise answers 401 or 400 and returns false.
     bool readRequest(Exchange& exchange, SettingDocument& document) const;
@@ -33,6 +35,7 @@ private:
     const SettingOptions& options_;
     SettingStore settings_;
     SettingStore ptzSettings_;
+    PtzCommandStatus ptzStatus_;
 };
 
 } // namespace emulator

@@ -1,0 +1,25 @@
+#include "preview_playback/UiCameraTreeCameraKind.h"
+
+#include <QAbstractItemView>
+
+#include "main/UiGlobalHolder.h"
+#include "preview_playback/UiPreviewCameraTreeModel.h"
+
+namespace {
+
+constexpr int kNoCamera = -1;
+
+} // namespace
+
+int UiCameraTreeCameraKind::read(int serverIndex, int channel) {
+    const QAbstractItemView* view = UiGlobalHolder::getInstance()->getCameraTreeView();
+    const auto* model = view != nullptr ? qobject_cast<const UiPreviewCameraTreeModel*>(view->model()) : nullptr;
+    if (model == nullptr) {
+        return kNoCamera;
+    }
+    PreviewCameraItemInfo item;
+    // Left as it is where the tree has no camera node.
+    item.cameraType = kNoCamera;
+    model->getCameraItem(serverIndex, channel, item);
+    return item.cameraId == kNoCamera ? kNoCamera : item.cameraType;
+}
