@@ -1,6 +1,7 @@
-// End to end: the calendar bound to the playback streaming control, whose one cell plays a camera of the
-// emulator that recorded only on 3 and 17 March 2024, with the real SDK and connection manager. The zone is
-// Asia/Taipei (UTC+8), so that the recorder's wall-clock seconds differ from the true ones.
+// End to end: the calendar bound to each of its two sources, the playback streaming control with one cell and
+// instant playback, both playing a camera of the emulator that recorded only on 3 and 17 March 2024, with the
+// real SDK and connection manager. The zone is Asia/Taipei (UTC+8), so that the recorder's wall-clock seconds
+// differ from the true ones.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ManagerFixture.h"
+#include "interface/preview_playback/common/IfLivePlayback.h"
 #include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 #include "search/UiCalendarWidget.h"
 
@@ -36,6 +38,7 @@ constexpr long long kMarch4 = 1709510400;
 constexpr long long kMarch17 = 1710633600;
 constexpr long long kMarch18 = 1710720000;
 constexpr long long kFarFuture = 1LL << 40;
+constexpr uint32_t kNoon = 12 * 3600;
 
 int32_t frameCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
     return 0;
@@ -68,6 +71,7 @@ protected:
         // The manager waits for every playback unit before it lets the recorder go.
         control->stopAllStreaming(true);
         control.reset();
+        instantPlayback.reset();
         ManagerFixture::TearDown();
     }
 
@@ -87,6 +91,7 @@ protected:
     RecorderEmulatorProcess emulator{recordedOn3rdAnd17th(acceptingOptions(recordPath("a")))};
     StoredRecorder a;
     std::unique_ptr<IfPlaybackStreamingControl> control;
+    std::unique_ptr<IfLivePlayback> instantPlayback;
 };
 
 std::vector<int> boldDays(const UiCalendarWidget& calendar, int year, int month) {
@@ -114,6 +119,28 @@ TEST_F(CalendarAgainstEmulator, ExactlyTheRecordedDaysOfThePlayingCameraAreBold)
     calendar.setCurrentPage(2024, 4);
     EXPECT_TRUE(boldDays(calendar, 2024, 4).empty()) << "nothing recorded in April";
     EXPECT_EQ(calendar.dateTextFormat(QDate(2024, 4, 1)).fontWeight(), QFont::Normal);
+}
+
+TEST_F(CalendarAgainstEmulator, InstantPlaybackAnswersForItsOpenStream) {
+    instantPlayback = std::make_unique<IfLivePlayback>(frameCallback, 0);
+    UiCalendarWidget calendar;
+    calendar.setCurrentPage(2024, 3);
+    calendar.setDevice(instantPlayback.get(), true, true, -1);
+    EXPECT_TRUE(boldDays(calendar, 2024, 3).empty()) << "nothing while no stream is open";
+    EXPECT_EQ(calendar.dateTextFormat(QDate(2024, 3, 3)).fontWeight(), QFont::Normal);
+
+    KyvPlaybackInfo record{};
+    record.cameraId = kCamera;
+    const auto begin = static_cast<uint32_t>(kMarch17 + kNoon);
+    record.beginTime = KyvTime{KYV_TIME_LINUX, begin, 0};
+    record.endTime = KyvTime{KYV_TIME_LINUX, begin + 120, 0};
+    record.gopCount = 15;
+    record.flags = KYV_PLAYBACK_FLAG_DECODE_VIDEO | KYV_PLAYBACK_FLAG_DECODED_QUEUE | KYV_PLAYBACK_FLAG_GOPS_IN_MEMORY;
+    ASSERT_EQ(instantPlayback->open(0, &record), 1);
+
+    calendar.showChannel(-1);
+    EXPECT_EQ(boldDays(calendar, 2024, 3), (std::vector<int>{3, 17}));
+    instantPlayback->close();
 }
 
 } // namespace
