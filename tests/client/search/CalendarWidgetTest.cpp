@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ struct MonthCase {
     int days;
 };
 
+void PrintTo(const MonthCase& test, std::ostream* out) {
+    *out << test.year << "-" << test.month;
+}
+
 class CalendarMonthLength : public ::testing::TestWithParam<MonthCase> {};
 
 TEST_P(CalendarMonthLength, TouchesEveryValidDateAndNoOther) {
@@ -120,6 +125,10 @@ struct QueryCase {
     int channel;
     std::string asked;
 };
+
+void PrintTo(const QueryCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class CalendarQuery : public ::testing::TestWithParam<QueryCase> {};
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct CaptionCase {
     bool multiSelection;
     QString caption;
 };
+
+void PrintTo(const CaptionCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class MultiComboBoxCaption : public ::testing::TestWithParam<CaptionCase> {};
 
