@@ -8,6 +8,7 @@
 
 #include "QuorSDK.h"
 #include "core/IfBase.h"
+#include "interface/search/RecordDaySource.h"
 
 class DVRConnectManager;
 class IfCommandFacade;
@@ -17,7 +18,7 @@ class IfCommandFacade;
 // step, seek, speed steps, sound and the month's record days. Each request is one IfCommand through the
 // object's own facade; execute runs it under the process-wide media request lock. An open stream holds one
 // of the recorder's playback units until it is closed; the destructor closes a stream left open.
-class IfLivePlayback : public IfBase {
+class IfLivePlayback : public IfBase, public RecordDaySource {
 public:
     static constexpr int kSlowestSpeed = -3;
     static constexpr int kFastestSpeed = 6;
@@ -53,7 +54,7 @@ public:
 
     // The 32 day flags of the month (byte i for day i + 1, non-zero: recordings) of the open stream's
     // camera; all 0 while closed. The buffer is this object's, valid until the next call.
-    const uint8_t* getRecordDaysOfMonth(int year, int month);
+    const uint8_t* getRecordDaysOfMonth(int year, int month) override;
 
     // 0 without a connection manager or a free handle of the recorder's service.
     int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,

@@ -11,6 +11,7 @@
 
 #include "QuorSDK.h"
 #include "interface/preview_playback/common/IfStreamingControl.h"
+#include "interface/search/RecordDaySource.h"
 
 class QTimer;
 
@@ -20,7 +21,7 @@ class QTimer;
 // itself: the public operations only emit queued signals and the control's thread does the work in the
 // matching onInternal* slot. The frames go to the callback given at construction, on the SDK's threads, with
 // the cell number as user data; the caller reports each frame's time back with setChannelTime.
-class IfPlaybackStreamingControl : public QThread, public IfStreamingControl {
+class IfPlaybackStreamingControl : public QThread, public IfStreamingControl, public RecordDaySource {
     Q_OBJECT
 
 public:
@@ -61,8 +62,8 @@ public:
     void setChannelTime(int channel, const KyvTime& frameTime);
     // The day flags of the month (byte i for day i + 1), null for a cell off the page or stopped; all 0
     // after a failed query. The buffer is the control's, valid until the next query.
-    uint8_t* getChannelRecordDays(int channel, int year, int month);
-    uint8_t* getAllRecordDays(int year, int month);
+    uint8_t* getChannelRecordDays(int channel, int year, int month) override;
+    uint8_t* getAllRecordDays(int year, int month) override;
     // Registers the callback with every recorder already in use.
     void setFrameCallback(KyvPlaybackMediaCallback callback);
 
