@@ -10,6 +10,7 @@
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
 #include "RecordBytes.h"
+#include "RecordedMediaCallBackThread.h"
 #include "SdkLog.h"
 #include "Service.h"
 #include "StorageNames.h"
@@ -934,7 +935,7 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
     const int result = decoder_.decodeFrame(record, entry);
     SDK_LOG(0, service(), "decode ret %d, currentDecodedMediaFrameEntry = %08X", result, traceId(entry));
     if (result == 1) {
-        decodedQueue_.pushFrameEntry(entry);
+        pushDecodedEntry(entry);
     } else {
         entry->state = MediaFrameEntry::kFree;
         entry->type = 0;
@@ -942,6 +943,11 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
         std::printf("Decode error. Frame type %d\n", static_cast<int>(type));
     }
     return result;
+}
+
+void RecordedMediaPlaybackPacket::pushDecodedEntry(MediaFrameEntry* entry) {
+    decodedQueue_.pushFrameEntry(entry);
+    RecordedMediaCallBackThread::announceDecodedRecord();
 }
 
 // ---- Close, stop and reset ----
