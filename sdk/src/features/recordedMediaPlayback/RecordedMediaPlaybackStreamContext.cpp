@@ -186,8 +186,8 @@ int RecordedMediaPlaybackStreamContext::waitForState(int timeoutSeconds, int kin
     }
 }
 
-// The media control thread now acknowledges a request at once; a request on an aborted or lost stream is
-// still answered as the caller always saw it, before the acknowledgement could come.
+// A request on an aborted or lost stream answers 4030011 or 4000005 even though the media control thread,
+// woken by it, may acknowledge it at once.
 int RecordedMediaPlaybackStreamContext::requestAndWait(int32_t requested, int32_t acknowledged) {
     setState(requested);
     if (abortWait() != 0)
