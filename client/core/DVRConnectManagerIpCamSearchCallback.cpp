@@ -8,6 +8,7 @@
 #include "core/DVRConnectManager.h"
 #include "core/PldLog.h"
 #include "interface/setup/camera/IpCamSearchBuffers.h"
+#include "interface/setup/camera/IpCamSearchResultText.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ int32_t DVRConnectManagerIpCamSearchCallback(KyvHandle device, KyvHandle service
         }
         qDebug() << "index: " << index << "record: " << buffer;
         std::memcpy(buffer, &camera, sizeof camera);
-        qDebug() << "record->ipAddress" << static_cast<const IpCamSearchResult*>(buffer)->address;
+        qDebug() << "record->ipAddress"
+                 << IpCamSearchResultText::address(*static_cast<const IpCamSearchResult*>(buffer));
         setIpCamSearchBufferUsed(index, 1);
         DVRConnectManager::relayNotification(kIpCamSearchService, device, service, event, buffer, index);
         QThread::msleep(kGapBetweenCamerasMs);

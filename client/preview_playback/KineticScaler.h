@@ -83,7 +83,7 @@ private:
     int speed = 0;
     int dragOffset = 0;
     int moveCount = 0;
-    QTimer kineticTimer;
+    QTimer kineticTimer{this};
     QList<QEvent*> ignoredEvents;
     int currentScaleType = kScaleTwoHours;
     QDateTime currentTime;

@@ -14,6 +14,14 @@ void CapabilityFilePath::set(const QString& path) {
                 std::min<size_t>(static_cast<size_t>(text.size()), kBytes - 1));
 }
 
+void CapabilityFilePath::setWhole(const QString& path) {
+    if (path.toUtf8().size() >= kBytes) {
+        set(QStringLiteral("0"));
+        return;
+    }
+    set(path);
+}
+
 bool CapabilityFilePath::namesNoFile() const {
     return std::strcmp(bytes.data(), "0") == 0;
 }

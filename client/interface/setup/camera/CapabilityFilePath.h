@@ -12,6 +12,10 @@ public:
     CapabilityFilePath();
 
     void set(const QString& path);
+    // The whole path, or "0" when it does not fit: a cut path would name another file.
+    void setWhole(const QString& path);
+    // No path at all, which is not the same as "0".
+    void clear() { bytes.fill('\0'); }
     const char* text() const { return bytes.data(); }
     bool namesNoFile() const;
 

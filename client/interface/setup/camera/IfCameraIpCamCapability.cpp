@@ -1,0 +1,40 @@
+#include "interface/setup/camera/IfCameraIpCamCapability.h"
+
+namespace {
+
+constexpr int kNoFileCount = -1;
+
+} // namespace
+
+int IfCameraIpCamCapability::getSensorNumber() {
+    return hasNoFile() ? kNoFileCount : readIoCounts(KYVCST_SESSION_IPCAM_IO).SensorNum;
+}
+
+int IfCameraIpCamCapability::getRelayNumber() {
+    return hasNoFile() ? kNoFileCount : readIoCounts(KYVCST_SESSION_IPCAM_IO).RelayNum;
+}
+
+int IfCameraIpCamCapability::getStreamNumber() {
+    return hasNoFile() ? kNoFileCount : readStreamCount(KYVCST_SESSION_IPCAM_STREAM_COUNT);
+}
+
+void IfCameraIpCamCapability::readStandardCapability() {
+    standardCapability = IpCamStandardCapability{};
+    if (!hasNoFile()) {
+        readRecord(KYVCST_SESSION_IPCAM_STANDARD, &standardCapability);
+    }
+}
+
+void IfCameraIpCamCapability::readStreamCodec(int streamIndex) {
+    clearStreamCodec();
+    streamCodec.streamIndex = streamIndex;
+    if (!hasNoFile()) {
+        readRecord(KYVCST_SESSION_IPCAM_STREAM_CODEC, &streamCodec);
+    }
+}
+
+void IfCameraIpCamCapability::readStreamProfile() {
+    if (!hasNoFile()) {
+        readRecord(KYVCST_SESSION_IPCAM_STREAM_PROFILE, streamProfile.get());
+    }
+}

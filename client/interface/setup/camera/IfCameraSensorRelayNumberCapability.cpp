@@ -1,0 +1,165 @@
+#include "interface/setup/camera/IfCameraSensorRelayNumberCapability.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "QuorCapability.h"
+#include "interface/setup/camera/IfCameraIpCamModelList.h"
+#include "interface/setup/common/CurrentSetupDevice.h"
+#include "interface/setup/common/IfSetupTreeView.h"
+#include "main/UiGlobalHolder.h"
+
+namespace {
+
+constexpr int kOnvifKind = 0;
+constexpr int kAdvancedKind = 1;
+constexpr int kMultiStreamKind = 2;
+constexpr int kStandardKind = 3;
+constexpr int kModelListFile = 7;
+constexpr int kModelFile = 8;
+constexpr int kAnyChannel = -1;
+
+QByteArray entryText(const CapabilityListEntry& entry) {
+    return QByteArray(entry, static_cast<qsizetype>(strnlen(entry, sizeof(CapabilityListEntry))));
+}
+
+// The profile kind and file-name suffix that a model row asks for; kStandardKind when it asks for neither.
+int rowKind(const IpCamModelListCapability& list, int row, QString& suffix) {
+    if (entryText(list.advSettingColumn[row]) == "YES") {
+        suffix = QStringLiteral("_ADV");
+        return kAdvancedKind;
+    }
+    if (entryText(list.multiStreamColumn[row]) == "YES") {
+        suffix = QStringLiteral("_MS");
+        return kMultiStreamKind;
+    }
+    return kStandardKind;
+}
+
+// The first row of that model that asks for an advanced or multi-stream file decides; a later row of the
+// same name is looked at too.
+int modelKind(const IpCamModelListCapability& list, const QByteArray& model, QString& suffix) {
+    const int rows = std::clamp<int>(list.MODEL.listValue.count, 0, IfCameraIpCamModelList::kRows);
+    for (int row = 0; row < rows; ++row) {
+        if (entryText(list.MODEL.listValue.entries[row]) != model) {
+            continue;
+        }
+        const int kind = rowKind(list, row, suffix);
+        if (kind != kStandardKind) {
+            return kind;
+        }
+    }
+    return kStandardKind;
+}
+
+} // namespace
+
+int IfCameraSensorRelayNumberCapability::getSensorNumber() {
+    if (hasNoFile()) {
+        return 0;
+    }
+    readSensorRelayCounts();
+    return sensorCount;
+}
+
+int IfCameraSensorRelayNumberCapability::getRelayNumber() {
+    if (hasNoFile()) {
+        return 0;
+    }
+    readSensorRelayCounts();
+    return relayCount;
+}
+
+int IfCameraSensorRelayNumberCapability::getStreamNumber() {
+    if (hasNoFile()) {
+        return 0;
+    }
+    if (profileKind == kOnvifKind) {
+        return 1;
+    }
+    return readStreamCount(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_STREAM_COUNT
+                                                        : KYVCST_SESSION_IPCAM_STREAM_COUNT);
+}
+
+int IfCameraSensorRelayNumberCapability::getPtzPresetNumber() {
+    if (hasNoFile()) {
+        return 0;
+    }
+    IpCamPtzCapability ptz{};
+    if (readRecord(KYVCST_SESSION_IPCAM_PTZ, &ptz) == 0) {
+        qDebug("Alarm_Action: read ptz capability failed");
+        return 0;
+    }
+    qDebug("ptzPresetNum from cap: %d", ptz.TotalPresetNum);
+    return ptz.TotalPresetNum;
+}
+
+void IfCameraSensorRelayNumberCapability::readSensorRelayCounts() {
+    if (hasNoFile()) {
+        return;
+    }
+    sensorCount = 0;
+    relayCount = 0;
+    if (profileKind == kOnvifKind) {
+        return;
+    }
+    const IpCamIoCapability counts =
+        readIoCounts(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_IO : KYVCST_SESSION_IPCAM_IO);
+    sensorCount = counts.SensorNum;
+    relayCount = counts.RelayNum;
+}
+
+int IfCameraSensorRelayNumberCapability::readSensorNumber(const QUuid& device, const QString& protocol,
+                                                          const QString& model, int) {
+    return chooseFile(device, protocol, model) ? getSensorNumber() : 0;
+}
+
+int IfCameraSensorRelayNumberCapability::readRelayNumber(const QUuid& device, const QString& protocol,
+                                                         const QString& model, int) {
+    return chooseFile(device, protocol, model) ? getRelayNumber() : 0;
+}
+
+int IfCameraSensorRelayNumberCapability::readStreamNumber(const QUuid& device, const QString& protocol,
+                                                          const QString& model, int) {
+    return chooseFile(device, protocol, model) ? getStreamNumber() : 0;
+}
+
+int IfCameraSensorRelayNumberCapability::readPtzPresetNumber(const QUuid& device, const QString& protocol,
+                                                             const QString& model, int) {
+    return chooseFile(device, protocol, model) ? getPtzPresetNumber() : 0;
+}
+
+bool IfCameraSensorRelayNumberCapability::chooseFile(const QUuid& device, const QString& protocol,
+                                                     const QString& model) {
+    if (protocol.isEmpty() || model.isEmpty()) {
+        return false;
+    }
+    selectCapabilityFile(device, protocol, model);
+    return true;
+}
+
+void IfCameraSensorRelayNumberCapability::selectCapabilityFile(const QUuid& device, const QString& protocol,
+                                                               const QString& model) {
+    if (UiGlobalHolder::getInstance()->getMainWindow() == nullptr) {
+        return;
+    }
+    const QUuid recorder = device.isNull() ? currentSetupDevice() : device;
+    if (protocol == QLatin1String("ONVIF")) {
+        profileKind = kOnvifKind;
+        return;
+    }
+    IfSetupTreeView tree(nullptr);
+    QString path;
+    tree.getCapabilityFilePath(recorder, kModelListFile, path, protocol, QString(), kAnyChannel);
+    auto models = std::make_unique<IfCameraIpCamModelList>();
+    models->setFilePath(path);
+    models->read();
+    QString suffix;
+    const int kind = modelKind(*models->getData(), model.toUtf8(), suffix);
+    tree.getCapabilityFilePath(recorder, kModelFile, path, protocol, model + suffix, kAnyChannel);
+    setFilePath(path);
+    profileKind = kind;
+}
