@@ -712,14 +712,13 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::parsePiece(co
 
 // Takes a free entry for a new record, and with it the spilled bytes first.
 RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::beginRecord(const uint8_t* data, int size) {
-    currentEntry_ = receivedQueue_.findAvailableMediaFrameEntry();
+    currentEntry_ = receivedQueue_.takeAvailableMediaFrameEntry();
     SDK_LOG(0, service(), "pkt %08X, allocate new mediaFrameEntry %08X", traceId(this), traceId(currentEntry_));
     if (currentEntry_ == nullptr) {
         if (data != nullptr && size > 0)
             spill(data, size);
         return PieceEnd::Spilled;
     }
-    currentEntry_->state = MediaFrameEntry::kInUse;
     if (currentEntry_->capacity < recordHeaderSize_)
         currentEntry_->grow(recordHeaderSize_);
     if (spillFlag_) {

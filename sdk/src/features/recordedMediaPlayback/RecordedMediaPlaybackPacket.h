@@ -210,7 +210,8 @@ private:
     uint32_t frameCursor_ = 0;
     uint8_t* currentRecord_ = nullptr;
     MediaFrameEntry* currentEntry_ = nullptr;
-    bool spillFlag_ = false;
+    // Read by the consumer side to see whether the receiver waits for room.
+    std::atomic<bool> spillFlag_{false};
     std::vector<uint8_t> spill_;
     std::vector<uint8_t> spillWork_;
     std::mutex roomWaiterLock_;
