@@ -126,7 +126,9 @@ void playbackCase(KyvHandle device) {
     const auto handle = reinterpret_cast<intptr_t>(info.streamHandle);
     kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY, handle, 0);
     std::this_thread::sleep_for(kRunning);
-    kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE, handle, 1);
+    // Flag 0 pauses; any other flag does nothing.
+    if (kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE, handle, 0) != KYVCODE_S_OKAY)
+        std::printf("the playback stream did not pause\n");
     measure("playback stream paused");
     kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, reinterpret_cast<intptr_t>(&info));
     kyvCloseService(device, service);

@@ -122,3 +122,17 @@ TEST_F(MediaQueueTest, ReleaseByTimeGivesBackTheHandedOutEntryNotAQueuedOneOfThe
     EXPECT_EQ(audio, queue_.popFrameEntry());
     EXPECT_EQ(1, queue_.releaseFrameEntryByTime(shared));
 }
+
+TEST_F(MediaQueueTest, TakingAnEntryMarksItInUseSoTheNextTakeGetsAnother) {
+    EXPECT_EQ(nullptr, queue_.takeAvailableMediaFrameEntry()) << "before the allocation";
+    ASSERT_EQ(1, queue_.allocateEntries(2, 16));
+    Quor::MediaFrameEntry* first = queue_.takeAvailableMediaFrameEntry();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(Quor::MediaFrameEntry::kInUse, first->state);
+    EXPECT_EQ(1, queue_.freeEntryCount());
+    Quor::MediaFrameEntry* second = queue_.takeAvailableMediaFrameEntry();
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(0, queue_.freeEntryCount());
+    EXPECT_EQ(nullptr, queue_.takeAvailableMediaFrameEntry()) << "none left";
+}

@@ -61,6 +61,18 @@ MediaFrameEntry* MediaQueue::entry(int32_t index) const {
 
 MediaFrameEntry* MediaQueue::findAvailableMediaFrameEntry() {
     std::lock_guard lock(mutex_);
+    return firstFreeEntry();
+}
+
+MediaFrameEntry* MediaQueue::takeAvailableMediaFrameEntry() {
+    std::lock_guard lock(mutex_);
+    MediaFrameEntry* entry = firstFreeEntry();
+    if (entry != nullptr)
+        entry->state = MediaFrameEntry::kInUse;
+    return entry;
+}
+
+MediaFrameEntry* MediaQueue::firstFreeEntry() {
     if (!allocated()) {
         SDK_LOG(4, logOwner_, "media queue %08X => entry not allocate or entryCount = 0\n", traceId(this));
         return nullptr;

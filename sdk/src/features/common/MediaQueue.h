@@ -36,6 +36,9 @@ public:
 
     // The first free entry, not marked: the caller marks it in use.
     MediaFrameEntry* findAvailableMediaFrameEntry();
+    // The first free entry, marked in use under the mutex, so that a count of free entries made on another
+    // thread never meets it half taken.
+    MediaFrameEntry* takeAvailableMediaFrameEntry();
     MediaFrameEntry* peekFrameEntryFromQueue();
     // The first entry in use whose two time words equal those of `time` (the form is not compared). The
     // caller holds the mutex.
@@ -56,6 +59,8 @@ public:
 
 private:
     bool allocated() const { return entries_ != nullptr && entryCount_ > 0; }
+    // The first free entry or null, with the log lines; the caller holds the mutex.
+    MediaFrameEntry* firstFreeEntry();
     MediaFrameEntry* findHandedOutEntryByTime(const KyvTime& time);
 
     const Service* logOwner_;

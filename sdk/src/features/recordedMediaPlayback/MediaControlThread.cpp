@@ -19,6 +19,7 @@ void sleepMilliseconds(int milliseconds) {
 } // namespace
 
 MediaControlThread::~MediaControlThread() {
+    endWaits();
     finish();
 }
 
@@ -30,14 +31,19 @@ void MediaControlThread::removeContext(RecordedMediaPlaybackStreamContext* strea
 }
 
 void MediaControlThread::run() {
-    while (!isStopping()) {
+    while (!ending()) {
+        forgetAnnouncements();
         const IdlePause::Collector idlePauses;
-        servePass();
-        sleepMilliseconds(1 + idlePauses.milliseconds());
+        if (servePass())
+            waitForAnnouncement(std::chrono::steady_clock::now() +
+                                std::chrono::milliseconds(1 + idlePauses.milliseconds()));
+        else
+            waitForAnnouncement();
     }
 }
 
-void MediaControlThread::servePass() {
+bool MediaControlThread::servePass() {
+    bool playing = false;
     std::lock_guard lock(listLock_);
     // By index: a callback of a delivery pass may add a stream, which can move the list.
     for (size_t index = 0; index < streams_.size(); ++index) {
@@ -67,7 +73,9 @@ void MediaControlThread::servePass() {
         default:
             break;
         }
+        playing = playing || (stream->state() == MEDIA_CONTROL_STATE_PLAYING && stream->connectionLost() != 1);
     }
+    return playing;
 }
 
 } // namespace Quor

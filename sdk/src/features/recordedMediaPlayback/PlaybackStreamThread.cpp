@@ -12,8 +12,16 @@ void PlaybackStreamThread::addReference() {
 }
 
 void PlaybackStreamThread::addContext(RecordedMediaPlaybackStreamContext* stream) {
-    std::lock_guard lock(listLock_);
-    streams_.push_back(stream);
+    {
+        std::lock_guard lock(listLock_);
+        streams_.push_back(stream);
+    }
+    announcements_.post();
+}
+
+void PlaybackStreamThread::endWaits() {
+    ending_.store(true);
+    announcements_.post();
 }
 
 int PlaybackStreamThread::hasContext(RecordedMediaPlaybackStreamContext* stream) {

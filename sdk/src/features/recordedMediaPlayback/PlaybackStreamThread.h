@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
+#include "generic/http_Socket/Semaphore.h"
 #include "generic/http_Socket/Thread.h"
 
 namespace Quor {
@@ -11,15 +14,27 @@ namespace Quor {
 class RecordedMediaPlaybackStreamContext;
 
 // A process-wide thread that serves playback streams: playback services hold references on it, streams are
-// listed on it, and it may end only when neither remain.
+// listed on it, and it may end only when neither remain. Between its walks it waits for an announcement of
+// work (a posted count on its class's announcement semaphore) instead of waking on a fixed period.
 class PlaybackStreamThread : public Thread {
 public:
     void addReference();
-    // Appends, without a check for a duplicate.
+    // Appends, without a check for a duplicate; the thread walks again.
     void addContext(RecordedMediaPlaybackStreamContext* stream);
     int hasContext(RecordedMediaPlaybackStreamContext* stream);
 
 protected:
+    explicit PlaybackStreamThread(Semaphore& announcements) : announcements_(announcements) {}
+
+    // Makes run() return from its waits for good; a serving thread's destructor calls it before finish().
+    void endWaits();
+    bool ending() const { return ending_.load() || isStopping(); }
+    // Forgets the announcements made so far; one made afterwards ends the next wait. Taken before a walk, so
+    // that work announced during the walk is either seen by it or ends the wait after it.
+    void forgetAnnouncements() { announcements_.drain(); }
+    void waitForAnnouncement() { announcements_.wait(); }
+    void waitForAnnouncement(std::chrono::steady_clock::time_point until) { announcements_.waitUntil(until); }
+
     // One reference less; 1 when the thread is to end.
     int dropReference();
     // Takes the first occurrence off the list; a stream not listed changes nothing.
@@ -31,6 +46,8 @@ protected:
 
 private:
     int32_t references_ = 0;
+    Semaphore& announcements_;
+    std::atomic<bool> ending_{false};
 };
 
 // The single instance of a playback stream thread class: made and started by the first user, ended and
@@ -40,6 +57,8 @@ public:
     static ServingThread* getInstance() {
         std::lock_guard lock(mutex());
         if (running() == nullptr) {
+            // Made before the first thread, so that it outlives every thread.
+            announcements();
             running() = new ServingThread();
             running()->start();
         }
@@ -66,6 +85,15 @@ public:
         // Destruction asks run() to return and joins the thread.
         delete ending;
         return 1;
+    }
+
+    // Tells the thread, if one runs, that there is work: it walks again without waiting for it.
+    static void announce() { announcements().post(); }
+
+    // A semaphore used as an event: a count past the first changes nothing.
+    static Semaphore& announcements() {
+        static Semaphore announced{0, 1};
+        return announced;
     }
 
 private:

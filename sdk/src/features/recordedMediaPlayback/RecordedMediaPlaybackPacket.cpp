@@ -10,6 +10,7 @@
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
 #include "RecordBytes.h"
+#include "RecordedMediaCallBackThread.h"
 #include "SdkLog.h"
 #include "Service.h"
 #include "StorageNames.h"
@@ -711,14 +712,13 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::parsePiece(co
 
 // Takes a free entry for a new record, and with it the spilled bytes first.
 RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::beginRecord(const uint8_t* data, int size) {
-    currentEntry_ = receivedQueue_.findAvailableMediaFrameEntry();
+    currentEntry_ = receivedQueue_.takeAvailableMediaFrameEntry();
     SDK_LOG(0, service(), "pkt %08X, allocate new mediaFrameEntry %08X", traceId(this), traceId(currentEntry_));
     if (currentEntry_ == nullptr) {
         if (data != nullptr && size > 0)
             spill(data, size);
         return PieceEnd::Spilled;
     }
-    currentEntry_->state = MediaFrameEntry::kInUse;
     if (currentEntry_->capacity < recordHeaderSize_)
         currentEntry_->grow(recordHeaderSize_);
     if (spillFlag_) {
@@ -934,7 +934,7 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
     const int result = decoder_.decodeFrame(record, entry);
     SDK_LOG(0, service(), "decode ret %d, currentDecodedMediaFrameEntry = %08X", result, traceId(entry));
     if (result == 1) {
-        decodedQueue_.pushFrameEntry(entry);
+        pushDecodedEntry(entry);
     } else {
         entry->state = MediaFrameEntry::kFree;
         entry->type = 0;
@@ -942,6 +942,11 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
         std::printf("Decode error. Frame type %d\n", static_cast<int>(type));
     }
     return result;
+}
+
+void RecordedMediaPlaybackPacket::pushDecodedEntry(MediaFrameEntry* entry) {
+    decodedQueue_.pushFrameEntry(entry);
+    RecordedMediaCallBackThread::announceDecodedRecord();
 }
 
 // ---- Close, stop and reset ----

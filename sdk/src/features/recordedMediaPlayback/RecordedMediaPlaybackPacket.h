@@ -104,6 +104,8 @@ public:
     int decodeFrameOnly(const uint8_t* record, uint8_t** out);
     // Decodes into `entry` of the decoded-frame queue and pushes it there: 1, or the decode result.
     int decodeFrameAndPushToQueue(const uint8_t* record, MediaFrameEntry* entry, intptr_t value);
+    // Queues an entry for the playback callback thread and tells the thread.
+    void pushDecodedEntry(MediaFrameEntry* entry);
     int decodeFrame(const uint8_t* record, MediaFrameEntry* entry) { return decoder_.decodeFrame(record, entry); }
     int decodeVideoFrame(const uint8_t* record, MediaFrameEntry* entry) {
         return decoder_.decodeVideoFrame(record, entry);
@@ -208,7 +210,8 @@ private:
     uint32_t frameCursor_ = 0;
     uint8_t* currentRecord_ = nullptr;
     MediaFrameEntry* currentEntry_ = nullptr;
-    bool spillFlag_ = false;
+    // Read by the consumer side to see whether the receiver waits for room.
+    std::atomic<bool> spillFlag_{false};
     std::vector<uint8_t> spill_;
     std::vector<uint8_t> spillWork_;
     std::mutex roomWaiterLock_;

@@ -16,6 +16,7 @@
 #include "IdlePause.h"
 #include "GopUrlRecord.h"
 #include "KyvCode.h"
+#include "MediaControlThread.h"
 #include "RecordedMediaPlaybackPacket.h"
 #include "RecordedMediaPlaybackService.h"
 #include "RecordBytes.h"
@@ -134,6 +135,7 @@ void RecordedMediaPlaybackStreamContext::setState(int32_t state) {
         std::lock_guard lock(stateLock_);
         state_.store(state);
     }
+    MediaControlThread::announceStateChange();
     SDK_LOG(1, logOwner(), "sh: %08X => -- State %d", traceId(this), state);
     std::printf("sh: %08X => -- State %d\n", traceId(this), state);
 }
@@ -182,6 +184,17 @@ int RecordedMediaPlaybackStreamContext::waitForState(int timeoutSeconds, int kin
             return kWaitAborted;
         sleepOneMillisecond();
     }
+}
+
+// A request on an aborted or lost stream answers 4030011 or 4000005 even though the media control thread,
+// woken by it, may acknowledge it at once.
+int RecordedMediaPlaybackStreamContext::requestAndWait(int32_t requested, int32_t acknowledged) {
+    setState(requested);
+    if (abortWait() != 0)
+        return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
+    if (connectionLost_.load() == 1)
+        return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    return waitFor(acknowledged);
 }
 
 int RecordedMediaPlaybackStreamContext::waitFor(int32_t wanted) {
@@ -477,8 +490,7 @@ int RecordedMediaPlaybackStreamContext::pause() {
     if (opened != KYVCODE_S_OKAY)
         return opened;
     if (state_.load() != MEDIA_CONTROL_STATE_PAUSED) {
-        setState(MEDIA_CONTROL_STATE_PAUSE_REQUESTED);
-        const int waited = waitFor(MEDIA_CONTROL_STATE_PAUSED);
+        const int waited = requestAndWait(MEDIA_CONTROL_STATE_PAUSE_REQUESTED, MEDIA_CONTROL_STATE_PAUSED);
         if (waited != KYVCODE_S_OKAY)
             return waited;
     }
@@ -493,8 +505,7 @@ int RecordedMediaPlaybackStreamContext::stop() {
     const int32_t state = state_.load();
     if (state == MEDIA_CONTROL_STATE_STOP_REQUESTED || state == MEDIA_CONTROL_STATE_STOPPED)
         return KYVCODE_S_OKAY;
-    setState(MEDIA_CONTROL_STATE_STOP_REQUESTED);
-    const int waited = waitFor(MEDIA_CONTROL_STATE_STOPPED);
+    const int waited = requestAndWait(MEDIA_CONTROL_STATE_STOP_REQUESTED, MEDIA_CONTROL_STATE_STOPPED);
     if (waited != KYVCODE_S_OKAY)
         return waited;
     if (packet_ != nullptr)
@@ -962,7 +973,7 @@ int RecordedMediaPlaybackStreamContext::OutputEndPacket() {
         setState(MEDIA_CONTROL_STATE_PAUSED);
         endFrameEntry_.state = MediaFrameEntry::kInUse;
         endFrameEntry_.type = KYV_FRAME_TYPE_END;
-        packet_->decodedQueue().pushFrameEntry(&endFrameEntry_);
+        packet_->pushDecodedEntry(&endFrameEntry_);
         std::printf("sh: %08X => complete and send out end, popSize %u, totalSize %u\n", traceId(this), consumed, total);
     } else {
         setState(MEDIA_CONTROL_STATE_PAUSED);
@@ -1329,8 +1340,7 @@ int RecordedMediaPlaybackStreamContext::reopenGopsAt(const KyvTime& time, int32_
 int RecordedMediaPlaybackStreamContext::seekKeyFrame(const KyvTime& time) {
     const int32_t noted = state_.load();
     if (noted != MEDIA_CONTROL_STATE_PAUSED) {
-        setState(MEDIA_CONTROL_STATE_STOP_REQUESTED);
-        const int waited = waitFor(MEDIA_CONTROL_STATE_STOPPED);
+        const int waited = requestAndWait(MEDIA_CONTROL_STATE_STOP_REQUESTED, MEDIA_CONTROL_STATE_STOPPED);
         if (waited != KYVCODE_S_OKAY) {
             setState(noted);
             return waited;

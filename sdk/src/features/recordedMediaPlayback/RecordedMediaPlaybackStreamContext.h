@@ -138,6 +138,8 @@ private:
     int32_t abortWait() const;
     // The bounded 1 ms wait of the operations: 1 reached, 4030011 aborted or timed out, 4000005 lost.
     int waitFor(int32_t wanted);
+    // Sets the requested state and waits for the media control thread's acknowledgement, like waitFor.
+    int requestAndWait(int32_t requested, int32_t acknowledged);
     // Maps a waitForState result to the operations' result; 1 to go on.
     int openedOrFailure(int waited, const char* notOpenedText);
     // Waits for the open to settle: true when opened, else false with the operation's result (0 when the
