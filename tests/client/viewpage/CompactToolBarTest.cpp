@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, CompactSplitButton,
                          ::testing::Values(SplitCase{0, "1ch", "1 Channel"}, SplitCase{1, "4ch", "4 Channel"},
                                            SplitCase{2, "9ch", "9 Channel"}, SplitCase{3, "16ch", "16 Channel"},
                                            SplitCase{4, "8ch", "8 Channel"}, SplitCase{5, "13ch", "13 Channel"},
-                                           SplitCase{7, "36ch", "36 Channel"}));
+                                           SplitCase{7, "36ch", "36 Channel"}),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                             return "Mode" + std::to_string(info.param.mode);
+                         });
 
 TEST(CompactToolBar, HasNoButtonForTheTwentyFivePortLayoutNorForUnknownModes) {
     UiCompactToolBar bar(nullptr);

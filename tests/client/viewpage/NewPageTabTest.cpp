@@ -4,6 +4,7 @@
 #include "preview_playback/UiNewPageTab.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(NewPageTab, ToolBarComesFirstAndCarriesThePageHeaderAsItsSecondItem) {
     EXPECT_EQ(toolBar->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
 
     ASSERT_GE(toolBar->actions().size(), 3);
-    EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().at(0)), toolBar->getEnlargeButton());
+    EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().at(0)), static_cast<QWidget*>(toolBar->getEnlargeButton()));
     EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().at(1)), header);
     EXPECT_EQ(header->parent(), toolBar);
     EXPECT_EQ(header->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
