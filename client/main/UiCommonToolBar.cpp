@@ -6,7 +6,6 @@
 #include "main/UiToolButton.h"
 #include "main/UiToolMenu.h"
 
-#include <QDateTime>
 #include <QLayout>
 #include <QPushButton>
 
@@ -14,8 +13,6 @@ namespace {
 
 constexpr int kButtonHeight = 39;
 constexpr int kAlarmInterval = 1000;
-// A new alarm restarts the blinking only when more whole seconds than this have passed since it stopped.
-constexpr uint32_t kRestartPause = 2;
 
 const QString kPreviewFolder = QStringLiteral("./images/ToolBar/preview");
 const QString kSplitFolder = QStringLiteral("./images/ToolBar/split");
@@ -26,10 +23,6 @@ const char* const kEnlargeStyleSheet =
     "QPushButton{border: none;border-image: url(./images/Tab/enlarge-up.png);}"
     "QPushButton:hover{border-image: url(./images/Tab/enlarge-on.png);}"
     "QPushButton:pressed{border-image: url(./images/Tab/enlarge-dw.png);}";
-
-uint32_t secondsSince1970() {
-    return static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
-}
 
 } // namespace
 
@@ -113,7 +106,6 @@ void UiCommonToolBar::prepareAlarmIndicator() {
         QStringLiteral("%1/%2-red.png").arg(kCommonFolder, QStringLiteral("alarm")));
     alarmTimer_.setSingleShot(false);
     alarmTimer_.setInterval(kAlarmInterval);
-    lastStopTime_ = secondsSince1970();
     connect(&alarmTimer_, &QTimer::timeout, this, &UiCommonToolBar::onRefreshAlarmTriggerTimeout);
     connect(this, &UiCommonToolBar::startAlarmTimer, &alarmTimer_, qOverload<>(&QTimer::start),
             Qt::QueuedConnection);
@@ -162,23 +154,19 @@ void UiCommonToolBar::setAlarmEnabled(bool enabled) {
 
 void UiCommonToolBar::onRefreshAlarmTrigger(bool alarm) {
     if (!alarm) {
-        stopRequested_ = true;
-        return;
-    }
-    if (!alarmTimer_.isActive() && secondsSince1970() - lastStopTime_ > kRestartPause) {
+        blinkRule_.requestStop();
+    } else if (blinkRule_.mayStart(alarmTimer_.isActive())) {
         emit startAlarmTimer();
     }
 }
 
 void UiCommonToolBar::onRefreshAlarmTriggerTimeout() {
-    blinkOn_ = stopRequested_ ? false : !blinkOn_;
+    bool stopNow = false;
     UiBasePushButton* button = alarmButton_->getButton();
-    button->switchIcon(blinkOn_);
+    button->switchIcon(blinkRule_.tick(&stopNow));
     button->repaint();
-    if (stopRequested_) {
+    if (stopNow) {
         emit stopAlarmTimer();
-        lastStopTime_ = secondsSince1970();
-        stopRequested_ = false;
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "main/AlarmBlinkRule.h"
 #include "main/UiToolBar.h"
 
 #include <QTimer>
 
-#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -98,8 +98,5 @@ private:
     QAction* bookmarkAction_ = nullptr;
     QAction* backupAction_ = nullptr;
     QTimer alarmTimer_;
-    // Whole seconds since 1970 of the last stop of the blinking (construction time at first).
-    uint32_t lastStopTime_ = 0;
-    bool blinkOn_ = false;
-    bool stopRequested_ = false;
+    AlarmBlinkRule blinkRule_;
 };
