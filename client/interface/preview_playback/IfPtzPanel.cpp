@@ -10,6 +10,7 @@
 #include "core/SettingUtility.h"
 #include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfSetupTreeView.h"
+#include "interface/setup/common/PtzControlIds.h"
 #include "main/UiGlobalHolder.h"
 
 namespace {
@@ -28,22 +29,7 @@ constexpr int kIpPresetId = 5200002;
 constexpr int kIpAutoPanId = 5200003;
 constexpr int kCameraConnectionId = 2100001;
 
-constexpr int kFocusIn = 97;
-constexpr int kFocusOut = 98;
-constexpr int kZoomIn = 99;
-constexpr int kZoomOut = 100;
-constexpr int kMoveUpperLeft = 101;
-constexpr int kMoveLowerLeft = 102;
-constexpr int kMoveUpperRight = 103;
-constexpr int kMoveLowerRight = 104;
-constexpr int kMoveUp = 105;
-constexpr int kMoveDown = 106;
-constexpr int kMoveLeft = 107;
-constexpr int kMoveRight = 108;
-constexpr int kStop = 109;
-constexpr int kMovePreset = 110;
-constexpr int kSavePreset = 111;
-constexpr int kSetSpeed = 112;
+using namespace ptzcontrol;
 
 const QString kOnvif = QStringLiteral("ONVIF");
 
@@ -243,7 +229,7 @@ void IfPtzPanel::stop() {
 
 void IfPtzPanel::gotoPreset(int number) {
     const int32_t preset = number;
-    sendControl(kMovePreset, &preset, kPlainMode);
+    sendControl(kGotoPreset, &preset, kPlainMode);
 }
 
 void IfPtzPanel::setPreset(int number) {

@@ -7,27 +7,14 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "interface/setup/common/CurrentSetupDevice.h"
+#include "interface/setup/common/PtzControlIds.h"
 
 namespace {
 
 constexpr int kCameraService = 5;
 constexpr int kPtzService = 8;
-constexpr int kFocusIn = 97;
-constexpr int kFocusOut = 98;
-constexpr int kZoomIn = 99;
-constexpr int kZoomOut = 100;
-constexpr int kMoveUpperLeft = 101;
-constexpr int kMoveLowerLeft = 102;
-constexpr int kMoveUpperRight = 103;
-constexpr int kMoveLowerRight = 104;
-constexpr int kMoveUp = 105;
-constexpr int kMoveDown = 106;
-constexpr int kMoveLeft = 107;
-constexpr int kMoveRight = 108;
-constexpr int kStop = 109;
-constexpr int kGotoPreset = 110;
-constexpr int kSavePreset = 111;
-constexpr int kSetSpeed = 112;
+using namespace ptzcontrol;
+
 // Movements run in the facade's mode 2, the rest in mode 0; both show the wait cursor.
 constexpr int kMoveMode = 2;
 constexpr int kPlainMode = 0;
