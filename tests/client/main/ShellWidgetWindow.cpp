@@ -5,14 +5,13 @@
 #include "main/UiGlobalHolder.h"
 #include "main/UiKeyboard.h"
 #include "main/UiStartPanel.h"
+#include "RunUntilInputEnds.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSocketNotifier>
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -50,15 +49,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         std::printf("%llu\n", static_cast<unsigned long long>(window->winId()));
         std::fflush(stdout);
-        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
-            char buffer[64];
-            if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-                input.setEnabled(false);
-                QApplication::quit();
-            }
-        });
-        status = QApplication::exec();
+        status = runUntilInputEnds();
         UiGlobalHolder::getInstance()->releaseWidgets();
     }
     return status;

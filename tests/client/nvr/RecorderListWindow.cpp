@@ -8,13 +8,13 @@
 #include "setup/NVRInfoDialog.h"
 #include "setup/NVRListTableModel.h"
 #include "setup/UiNVRManagementForm.h"
+#include "RunUntilInputEnds.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTableView>
 
 #include <cstdio>
@@ -86,26 +86,14 @@ bool openEntryDialog(const QMainWindow& mainWindow, const UiNVRManagementForm& p
     return true;
 }
 
-int runUntilInputEnds(QApplication& application) {
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
-        char buffer[64];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            QApplication::quit();
-        }
-    });
-    return QApplication::exec();
-}
-
-int showPage(QApplication& application, int output) {
+int showPage(int output) {
     QMainWindow mainWindow;
     UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
     auto* page = new UiNVRManagementForm();
     mainWindow.setCentralWidget(page);
     mainWindow.setGeometry(20, 20, page->width(), page->height());
     mainWindow.show();
-    const int status = openEntryDialog(mainWindow, *page, output) ? runUntilInputEnds(application) : 1;
+    const int status = openEntryDialog(mainWindow, *page, output) ? runUntilInputEnds() : 1;
     // The entry dialog is the page's own member, though a child of the main window: the page goes first.
     delete mainWindow.takeCentralWidget();
     UiGlobalHolder::getInstance()->setMainWindow(nullptr);
@@ -120,7 +108,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication application(argc, argv);
-        status = showPage(application, output);
+        status = showPage(output);
     }
     endConnectionManager();
     return status;

@@ -3,9 +3,9 @@
 // manager the dialog started.
 #include "core/DVRConnectManager.h"
 #include "setup/UiSetupBaseDialog.h"
+#include "RunUntilInputEnds.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include <cstdio>
 #include <unistd.h>
@@ -36,15 +36,7 @@ int main(int argc, char** argv) {
         const QRect place = dialog.geometry();
         std::printf("%d %d %d %d\n", place.x(), place.y(), place.width(), place.height());
         std::fflush(stdout);
-        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
-            char buffer[64];
-            if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-                input.setEnabled(false);
-                QApplication::quit();
-            }
-        });
-        status = QApplication::exec();
+        status = runUntilInputEnds();
     }
     endConnectionManager();
     return status;

@@ -6,13 +6,12 @@
 #include "interface/shell/CurrentUser.h"
 #include "main/UiLoginDialog.h"
 #include "main/UiPowerDialog.h"
+#include "RunUntilInputEnds.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSocketNotifier>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -49,13 +48,5 @@ int main(int argc, char** argv) {
                  onScreen(&power, "exitButton"), login.geometry(), onScreen(&login, "userNameLabel"),
                  onScreen(&login, "userNameLineEdit"), onScreen(&login, "okButton")});
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
-        char buffer[64];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            QApplication::quit();
-        }
-    });
-    return QApplication::exec();
+    return runUntilInputEnds();
 }

@@ -5,13 +5,12 @@
 #include "setup/system/ChedkBoxDelegate.h"
 #include "setup/system/ProgressBarDelegate.h"
 #include "setup/system/UiSystemTableModel.h"
+#include "RunUntilInputEnds.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTableView>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -70,13 +69,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::fflush(stdout);
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
-        char buffer[64];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            QApplication::quit();
-        }
-    });
-    return QApplication::exec();
+    return runUntilInputEnds();
 }

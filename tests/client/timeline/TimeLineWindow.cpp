@@ -6,10 +6,10 @@
 #include "core/DVRConnectManager.h"
 #include "preview_playback/UiProgressBar.h"
 #include "preview_playback/UiProgressBarItem.h"
+#include "RunUntilInputEnds.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSocketNotifier>
 
 #include <atomic>
 #include <cstdio>
@@ -71,19 +71,7 @@ QRect onScreen(const QWidget& widget) {
     return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
-int runUntilInputEnds(QApplication& application) {
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
-        char buffer[64];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            QApplication::quit();
-        }
-    });
-    return QApplication::exec();
-}
-
-int showTimeLine(QApplication& application, int output) {
+int showTimeLine(int output) {
     const QUuid recorder = connectedRecorder();
     if (recorder.isNull()) {
         std::fprintf(stderr, "the recorder did not connect\n");
@@ -110,7 +98,7 @@ int showTimeLine(QApplication& application, int output) {
     dprintf(output, "%d %d %d %d %d %d %d %d %lld %d %d\n", first.x(), first.y(), first.width(),
             first.height(), second.x(), second.y(), second.width(), second.height(), elapsed,
             timeLine.item(0)->status(), timeLine.item(1)->status());
-    const int status = runUntilInputEnds(application);
+    const int status = runUntilInputEnds();
     shownTimeLine = nullptr;
     return status;
 }
@@ -124,7 +112,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication application(argc, argv);
-        status = showTimeLine(application, output);
+        status = showTimeLine(output);
     }
     endConnectionManager();
     return status;
