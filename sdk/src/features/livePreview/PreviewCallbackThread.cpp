@@ -85,8 +85,11 @@ void PreviewCallbackThread::run() {
             active_.store(true);
             continue;
         }
-        // Announcements made from here on are seen by this pass or end the wait after it.
+        // Announcements made from here on are seen by this pass or end the wait after it; an end asked for
+        // before the drain is seen here, since its announcement is gone.
         announcements().drain();
+        if (ending())
+            break;
         if (!pass())
             announcements().wait();
     }

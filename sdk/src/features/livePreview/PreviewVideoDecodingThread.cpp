@@ -76,8 +76,11 @@ void PreviewVideoDecodingThread::run() {
             active_.store(true);
             continue;
         }
-        // Announcements made from here on are seen by this pass or cut the next wait short.
+        // Announcements made from here on are seen by this pass or cut the next wait short; an end asked for
+        // before the drain is seen here, since its announcement is gone.
         decodingSemaphore_.drain();
+        if (ending())
+            break;
         waitForWork(decodePass());
     }
 }
