@@ -19,8 +19,7 @@ void sleepMilliseconds(int milliseconds) {
 } // namespace
 
 MediaControlThread::~MediaControlThread() {
-    endWaits();
-    finish();
+    end();
 }
 
 void MediaControlThread::removeContext(RecordedMediaPlaybackStreamContext* stream) {
@@ -31,8 +30,7 @@ void MediaControlThread::removeContext(RecordedMediaPlaybackStreamContext* strea
 }
 
 void MediaControlThread::run() {
-    while (!ending()) {
-        forgetAnnouncements();
+    while (nextWalk()) {
         const IdlePause::Collector idlePauses;
         if (servePass())
             waitForAnnouncement(std::chrono::steady_clock::now() +

@@ -19,9 +19,15 @@ void PlaybackStreamThread::addContext(RecordedMediaPlaybackStreamContext* stream
     announcements_.post();
 }
 
-void PlaybackStreamThread::endWaits() {
+void PlaybackStreamThread::end() {
     ending_.store(true);
     announcements_.post();
+    finish();
+}
+
+bool PlaybackStreamThread::nextWalk() {
+    announcements_.drain();
+    return !ending_.load() && !isStopping();
 }
 
 int PlaybackStreamThread::hasContext(RecordedMediaPlaybackStreamContext* stream) {

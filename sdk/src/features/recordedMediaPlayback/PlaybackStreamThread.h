@@ -26,12 +26,13 @@ public:
 protected:
     explicit PlaybackStreamThread(Semaphore& announcements) : announcements_(announcements) {}
 
-    // Makes run() return from its waits for good; a serving thread's destructor calls it before finish().
-    void endWaits();
-    bool ending() const { return ending_.load() || isStopping(); }
-    // Forgets the announcements made so far; one made afterwards ends the next wait. Taken before a walk, so
-    // that work announced during the walk is either seen by it or ends the wait after it.
-    void forgetAnnouncements() { announcements_.drain(); }
+    // Makes run() return from its waits for good and joins the thread; a serving thread's destructor calls it
+    // first.
+    void end();
+    // Forgets the announcements made so far, then says whether run() is to walk again. Taken before a walk, so
+    // that work announced during the walk is either seen by it or ends the wait after it; the end is looked
+    // at after the forgetting, so that the announcement of the end is never forgotten unseen.
+    bool nextWalk();
     void waitForAnnouncement() { announcements_.wait(); }
     void waitForAnnouncement(std::chrono::steady_clock::time_point until) { announcements_.waitUntil(until); }
 

@@ -17,14 +17,12 @@ void sleepMilliseconds(int milliseconds) {
 } // namespace
 
 RecordedMediaCallBackThread::~RecordedMediaCallBackThread() {
-    endWaits();
-    finish();
+    end();
 }
 
 // The pause is a plain sleep, not ended by announcements: it keeps each stream to one record per n ms.
 void RecordedMediaCallBackThread::run() {
-    while (!ending()) {
-        forgetAnnouncements();
+    while (nextWalk()) {
         const int pause = walk();
         if (pause > 0)
             sleepMilliseconds(pause);

@@ -190,20 +190,24 @@ int RecordedMediaPlaybackStreamContext::waitForState(int timeoutSeconds, int kin
 // woken by it, may acknowledge it at once.
 int RecordedMediaPlaybackStreamContext::requestAndWait(int32_t requested, int32_t acknowledged) {
     setState(requested);
+    const int broken = waitBroken();
+    return broken != KYVCODE_S_OKAY ? broken : waitFor(acknowledged);
+}
+
+int RecordedMediaPlaybackStreamContext::waitBroken() const {
     if (abortWait() != 0)
         return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
     if (connectionLost_.load() == 1)
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
-    return waitFor(acknowledged);
+    return KYVCODE_S_OKAY;
 }
 
 int RecordedMediaPlaybackStreamContext::waitFor(int32_t wanted) {
     const Deadline deadline(deviceTimeout());
     while (state_.load() != wanted) {
-        if (abortWait() != 0)
-            return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
-        if (connectionLost_.load() == 1)
-            return KYVCODE_E_NETWORK_CONNECT_FAILED;
+        const int broken = waitBroken();
+        if (broken != KYVCODE_S_OKAY)
+            return broken;
         if (deadline.passed())
             return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
         sleepOneMillisecond();

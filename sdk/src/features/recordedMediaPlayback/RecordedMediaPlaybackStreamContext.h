@@ -138,6 +138,8 @@ private:
     int32_t abortWait() const;
     // The bounded 1 ms wait of the operations: 1 reached, 4030011 aborted or timed out, 4000005 lost.
     int waitFor(int32_t wanted);
+    // Whether such a wait may go on: 1, or 4030011 aborted, 4000005 lost.
+    int waitBroken() const;
     // Sets the requested state and waits for the media control thread's acknowledgement, like waitFor.
     int requestAndWait(int32_t requested, int32_t acknowledged);
     // Maps a waitForState result to the operations' result; 1 to go on.
