@@ -15,7 +15,11 @@ uint32_t secondsSince1970() {
 
 AlarmBlinkRule::AlarmBlinkRule() : lastStopTime_(secondsSince1970()) {}
 
-bool AlarmBlinkRule::mayStart(bool running) const {
+bool AlarmBlinkRule::notice(bool on, bool running) {
+    if (!on) {
+        stopRequested_ = true;
+        return false;
+    }
     return !running && secondsSince1970() - lastStopTime_ > kRestartPause;
 }
 

@@ -9,8 +9,8 @@ class AlarmBlinkRule {
 public:
     AlarmBlinkRule();
 
-    void requestStop() { stopRequested_ = true; }
-    bool mayStart(bool running) const;
+    // An alarm notice, on or off, while the owner's timer is running or not: true tells the owner to start it.
+    bool notice(bool on, bool running);
     // One tick: the new blink state (true shows the red image). *stopNow tells the owner to stop its timer.
     bool tick(bool* stopNow);
 

@@ -153,9 +153,7 @@ void UiCommonToolBar::setAlarmEnabled(bool enabled) {
 }
 
 void UiCommonToolBar::onRefreshAlarmTrigger(bool alarm) {
-    if (!alarm) {
-        blinkRule_.requestStop();
-    } else if (blinkRule_.mayStart(alarmTimer_.isActive())) {
+    if (blinkRule_.notice(alarm, alarmTimer_.isActive())) {
         emit startAlarmTimer();
     }
 }

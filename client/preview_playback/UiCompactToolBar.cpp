@@ -117,9 +117,7 @@ void UiCompactToolBar::playbackButtonClick() {
 }
 
 void UiCompactToolBar::onRefreshAlarmTrigger(bool on) {
-    if (!on) {
-        blinkRule_.requestStop();
-    } else if (blinkRule_.mayStart(blinkTimer_.isActive())) {
+    if (blinkRule_.notice(on, blinkTimer_.isActive())) {
         emit startAlarmTimer();
     }
 }
