@@ -1,16 +1,14 @@
 #include "interface/preview_playback/IfPtzPanel.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
-#include "core/IfCommand.h"
-#include "core/IfCommandFacade.h"
 #include "core/SettingUtility.h"
 #include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "interface/setup/common/PtzControlIds.h"
+#include "interface/setup/system/FixedTextField.h"
 #include "main/UiGlobalHolder.h"
 
 namespace {
@@ -33,45 +31,31 @@ using namespace ptzcontrol;
 
 const QString kOnvif = QStringLiteral("ONVIF");
 
-QString textOf(const char* text, size_t size) {
-    return QString::fromUtf8(text, static_cast<qsizetype>(strnlen(text, size)));
-}
-
-intptr_t addressOf(const void* value) {
-    return reinterpret_cast<intptr_t>(value);
-}
-
 } // namespace
 
-IfPtzPanel::IfPtzPanel(QObject* parent)
-    : QObject(parent), commandFacade(std::make_unique<IfCommandFacade>()),
-      capability(std::make_unique<PtzCapabilityRecords>()) {
-    connectManager = DVRConnectManager::getInstance(true);
-    if (connectManager != nullptr) {
-        DVRConnectManager::returnInstance();
-    }
-}
+IfPtzPanel::IfPtzPanel(QObject* parent) : QObject(parent), capability(std::make_unique<PtzCapabilityRecords>()) {}
 
 IfPtzPanel::~IfPtzPanel() = default;
 
 int IfPtzPanel::execute(const QUuid&, int op, int, int id, intptr_t param1, intptr_t param2) {
-    if (connectManager == nullptr || currentRecorder.isNull()) {
+    DVRConnectManager* manager = connectManager();
+    if (manager == nullptr || currentRecorder.isNull()) {
         return 0;
     }
-    KyvHandle handle = connectManager->getServiceHandle(currentRecorder, kPtzService, false);
+    KyvHandle handle = manager->getServiceHandle(currentRecorder, kPtzService, false);
     if (handle == nullptr) {
         return 0;
     }
     const int result = callSdk(handle, op, kPtzService, id, param1, param2);
-    connectManager->returnServiceHandle(currentRecorder, kPtzService);
+    manager->returnServiceHandle(currentRecorder, kPtzService);
     return result;
 }
 
 bool IfPtzPanel::changeChannel(int serverIndex, int newChannel, bool force) {
-    if (serverIndex < 0 || connectManager == nullptr) {
+    if (serverIndex < 0 || connectManager() == nullptr) {
         return false;
     }
-    const QUuid recorder = connectManager->getDVRIdByIndex(serverIndex);
+    const QUuid recorder = connectManager()->getDVRIdByIndex(serverIndex);
     if (recorder.isNull()) {
         return false;
     }
@@ -115,7 +99,7 @@ bool IfPtzPanel::readSettingRecord() {
 }
 
 bool IfPtzPanel::loadCapability() {
-    if (connectManager == nullptr) {
+    if (connectManager() == nullptr) {
         return true;
     }
     if (cameraKind == kAnalogCamera) {
@@ -136,9 +120,9 @@ void IfPtzPanel::loadAnalogCapability() {
 void IfPtzPanel::loadIpCameraCapability() {
     CameraConnectionBlock connection{};
     sendSetting(kOpGet, kCameraConnectionId, &connection);
-    const QString protocol = textOf(connection.protocolName, sizeof(connection.protocolName));
-    const QString model = textOf(connection.modelName, sizeof(connection.modelName));
-    const DvrConnectionInfo entry = connectManager->getDvrConnectionInfoByUUID(currentRecorder);
+    const QString protocol = FixedTextField::read(connection.protocolName);
+    const QString model = FixedTextField::read(connection.modelName);
+    const DvrConnectionInfo entry = connectManager()->getDvrConnectionInfoByUUID(currentRecorder);
     const QString base = getDataPath() + "capability/";
     if (protocol == kOnvif) {
         // Only a copy already on disk: nothing is downloaded for an ONVIF camera.
@@ -228,12 +212,12 @@ void IfPtzPanel::stop() {
 }
 
 void IfPtzPanel::gotoPreset(int number) {
-    const int32_t preset = number;
+    int32_t preset = number;
     sendControl(kGotoPreset, &preset, kPlainMode);
 }
 
 void IfPtzPanel::setPreset(int number) {
-    const int32_t preset = number;
+    int32_t preset = number;
     sendControl(kSavePreset, &preset, kPlainMode);
 }
 
@@ -309,22 +293,20 @@ void IfPtzPanel::sendAutoPan() {
     sendSetting(kOpSet, analog ? kAnalogAutoPanId : kIpAutoPanId, analog ? &analogRecord.autoPan : &ipRecord.autoPan);
 }
 
-void IfPtzPanel::sendControl(int id, const int32_t* value, int mode) {
+void IfPtzPanel::sendControl(int id, int32_t* value, int mode) {
     if (currentRecorder.isNull()) {
         return;
     }
-    IfCommand command(currentRecorder, kOpControl, kPtzService, id, addressOf(&channel), addressOf(value), this);
-    run(command, mode);
+    run(kOpControl, kPtzService, id, value, mode);
 }
 
 void IfPtzPanel::sendSetting(int op, int id, void* block) {
-    IfCommand command(currentRecorder, op, kSettingService, id, addressOf(&channel), addressOf(block), this);
-    run(command, kPlainMode);
+    run(op, kSettingService, id, block, kPlainMode);
 }
 
-void IfPtzPanel::run(IfCommand& command, int mode) {
-    commandFacade->executeCommand(&command, mode);
-    if (command.result != KYVCODE_S_OKAY) {
-        emit receiveError(command.result);
+void IfPtzPanel::run(int op, int service, int id, void* second, int mode) {
+    const int result = runCommand(currentRecorder, op, service, id, &channel, second, mode);
+    if (result != KYVCODE_S_OKAY) {
+        emit receiveError(result);
     }
 }

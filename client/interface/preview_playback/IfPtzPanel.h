@@ -11,19 +11,15 @@
 
 #include "KyvCode.h"
 #include "QuorSetting.h"
-#include "core/IfBase.h"
 #include "interface/preview_playback/PtzCapabilityRecords.h"
-
-class DVRConnectManager;
-class IfCommand;
-class IfCommandFacade;
+#include "interface/setup/common/IfFacadeRequest.h"
 
 // The logic behind the live view's PTZ panel and its PTZ settings panel: the recorder channel being steered,
 // that camera's PTZ setting record, the capability files that say which controls, presets, speeds and
 // auto-pan groups the camera offers, and the PTZ control requests and setting changes. Every request runs on
 // the current recorder's PTZ service, synchronously on the GUI thread; a failed one is reported by
 // receiveError. While no recorder is bound every request is dropped.
-class IfPtzPanel : public QObject, public IfBase {
+class IfPtzPanel : public QObject, public IfFacadeRequest {
     Q_OBJECT
 
 public:
@@ -104,12 +100,10 @@ private:
     bool boundToPtzCamera() const;
     PtzAutoPanBlock* currentAutoPan();
     void sendAutoPan();
-    void sendControl(int id, const int32_t* value, int mode);
+    void sendControl(int id, int32_t* value, int mode);
     void sendSetting(int op, int id, void* block);
-    void run(IfCommand& command, int mode);
+    void run(int op, int service, int id, void* second, int mode);
 
-    DVRConnectManager* connectManager = nullptr;
-    std::unique_ptr<IfCommandFacade> commandFacade;
     QUuid currentRecorder;
     PtzIpRecord ipRecord{};
     PtzAnalogRecord analogRecord{};

@@ -1,17 +1,12 @@
 #include "interface/preview_playback/PtzCapabilityRecords.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "interface/setup/camera/CapabilityFilePath.h"
 
 namespace {
 
 const QByteArray kYes = QByteArrayLiteral("YES");
-
-bool entryIs(const CapabilityListEntry& entry, const QByteArray& text) {
-    return QByteArray(entry, static_cast<qsizetype>(strnlen(entry, sizeof(CapabilityListEntry)))) == text;
-}
 
 // "0" for no path and for one too long to pass whole: a cut path would name another file.
 CapabilityFilePath wholePath(const QString& path) {
@@ -66,12 +61,12 @@ QString PtzCapabilityRecords::modelFileSuffix(const IpCamModelListCapability& li
     const int rows = std::clamp<int>(list.MODEL.listValue.count, 0, IfCameraIpCamModelList::kRows);
     QString suffix;
     for (int row = 0; row < rows; ++row) {
-        if (!entryIs(list.MODEL.listValue.entries[row], name)) {
+        if (!IfCameraIpCamModelList::entryEquals(list.MODEL.listValue.entries[row], name)) {
             continue;
         }
-        if (entryIs(list.advSettingColumn[row], kYes)) {
+        if (IfCameraIpCamModelList::entryEquals(list.advSettingColumn[row], kYes)) {
             suffix += "_ADV";
-        } else if (entryIs(list.multiStreamColumn[row], kYes)) {
+        } else if (IfCameraIpCamModelList::entryEquals(list.multiStreamColumn[row], kYes)) {
             suffix += "_MS";
         }
     }

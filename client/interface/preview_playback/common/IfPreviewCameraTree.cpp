@@ -3,7 +3,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "QuorSetting.h"
@@ -15,6 +14,7 @@
 #include "interface/setup/alarm/IfCameraSensor.h"
 #include "interface/setup/camera/IfCameraSensorRelayNumberCapability.h"
 #include "interface/setup/common/IfCameraSetting.h"
+#include "interface/setup/system/FixedTextField.h"
 
 namespace {
 
@@ -34,10 +34,6 @@ int32_t lowByte(int flag) {
 // A count from a recorder or a capability file, held within the state record it indexes.
 int withinStateRoom(int count) {
     return std::clamp(count, 0, kStateRoom);
-}
-
-QString fieldText(const char* field, size_t width) {
-    return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, width)));
 }
 
 PreviewAlarmIoItem alarmIoItem(int index, int enabled, int state, const char* pattern) {
@@ -125,7 +121,7 @@ bool IfPreviewCameraTree::readCamera(IfCameraSetting& setting, IfCameraSensorRel
     }
     item.cameraId = record->cameraNumber;
     item.cameraType = setting.isAnalogModel(record, recorder) ? kAnalogCamera : kIpCamera;
-    item.name = fieldText(record->connection.channelName, sizeof(record->connection.channelName));
+    item.name = FixedTextField::read(record->connection.channelName);
     item.ipEnable = record->general.channelOn;
     item.ipVisible = visible[static_cast<size_t>(position)];
     if (item.cameraType == kIpCamera) {
@@ -147,8 +143,8 @@ void IfPreviewCameraTree::readIpCamera(IfCameraSetting& setting, IfCameraSensorR
     setting.getIpCamAudio(&record, recorder);
     item.ipAudio = record.ip.audioOn;
     const CameraConnectionBlock& connection = record.connection;
-    const QString protocol = fieldText(connection.protocolName, sizeof(connection.protocolName));
-    const QString model = fieldText(connection.modelName, sizeof(connection.modelName));
+    const QString protocol = FixedTextField::read(connection.protocolName);
+    const QString model = FixedTextField::read(connection.modelName);
     item.streamCount = counts.readStreamNumber(recorder, protocol, model, item.cameraId);
     if (!withAlarmIo) {
         return;

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+IfCameraIpCamModelList::IfCameraIpCamModelList() : record(&capability) {}
 
-bool entryEquals(const CapabilityListEntry& entry, const QByteArray& text) {
+bool IfCameraIpCamModelList::entryEquals(const CapabilityListEntry& entry, const QByteArray& text) {
     const size_t length = strnlen(entry, sizeof(CapabilityListEntry));
     return length == static_cast<size_t>(text.size()) && std::memcmp(entry, text.constData(), length) == 0;
 }
-
-} // namespace
-
-IfCameraIpCamModelList::IfCameraIpCamModelList() : record(&capability) {}
 
 void IfCameraIpCamModelList::setFilePath(const QString& path) {
     filePath.set(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -20,6 +21,8 @@ public:
     void setFilePath(const QString& path);
     // Clears the lists, then reads the model list and its three columns.
     void read();
+    // Whether the entry, read up to its first zero byte or its full width, is exactly the text.
+    static bool entryEquals(const CapabilityListEntry& entry, const QByteArray& text);
     // Whether a row of exactly that name has "YES" in its analog column.
     bool isAnalogModel(const QString& name) const;
 

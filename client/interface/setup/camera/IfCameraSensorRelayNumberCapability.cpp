@@ -3,7 +3,6 @@
 #include <QtDebug>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "QuorCapability.h"
@@ -22,17 +21,15 @@ constexpr int kModelListFile = 7;
 constexpr int kModelFile = 8;
 constexpr int kAnyChannel = -1;
 
-QByteArray entryText(const CapabilityListEntry& entry) {
-    return QByteArray(entry, static_cast<qsizetype>(strnlen(entry, sizeof(CapabilityListEntry))));
-}
+const QByteArray kYes = QByteArrayLiteral("YES");
 
 // The profile kind and file-name suffix that a model row asks for; kStandardKind when it asks for neither.
 int rowKind(const IpCamModelListCapability& list, int row, QString& suffix) {
-    if (entryText(list.advSettingColumn[row]) == "YES") {
+    if (IfCameraIpCamModelList::entryEquals(list.advSettingColumn[row], kYes)) {
         suffix = QStringLiteral("_ADV");
         return kAdvancedKind;
     }
-    if (entryText(list.multiStreamColumn[row]) == "YES") {
+    if (IfCameraIpCamModelList::entryEquals(list.multiStreamColumn[row], kYes)) {
         suffix = QStringLiteral("_MS");
         return kMultiStreamKind;
     }
@@ -44,7 +41,7 @@ int rowKind(const IpCamModelListCapability& list, int row, QString& suffix) {
 int modelKind(const IpCamModelListCapability& list, const QByteArray& model, QString& suffix) {
     const int rows = std::clamp<int>(list.MODEL.listValue.count, 0, IfCameraIpCamModelList::kRows);
     for (int row = 0; row < rows; ++row) {
-        if (entryText(list.MODEL.listValue.entries[row]) != model) {
+        if (!IfCameraIpCamModelList::entryEquals(list.MODEL.listValue.entries[row], model)) {
             continue;
         }
         const int kind = rowKind(list, row, suffix);
