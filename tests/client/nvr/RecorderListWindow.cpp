@@ -3,15 +3,15 @@
 // edited, so the entry dialog opens over the page. Prints in screen coordinates, as "x y width height" each
 // on one line: the page, the entry dialog, the status cells of rows 0 and 1, and the dialog's port field.
 // Runs until its standard input ends, then ends the connection manager.
-#include "core/DVRConnectManager.h"
 #include "main/UiGlobalHolder.h"
 #include "setup/NVRInfoDialog.h"
 #include "setup/NVRListTableModel.h"
 #include "setup/UiNVRManagementForm.h"
+#include "EndConnectionManager.h"
+#include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -24,29 +24,10 @@ namespace {
 
 constexpr int kPatienceMilliseconds = 25000;
 
-void endConnectionManager() {
-    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
-    if (manager == nullptr) {
-        return;
-    }
-    DVRConnectManager::returnInstance();
-    manager->close();
-    manager->wait();
-    delete manager;
-}
-
 bool waitForFirstConnected(const QTableView& table) {
-    QElapsedTimer waited;
-    waited.start();
     const QModelIndex status = table.model()->index(0, NVRListTableModel::kStatusColumn);
-    while (status.data().toString() != QStringLiteral("Connected")) {
-        if (waited.elapsed() > kPatienceMilliseconds) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        usleep(20000);
-    }
-    return true;
+    return processEventsUntil([&status] { return status.data().toString() == QStringLiteral("Connected"); },
+                              kPatienceMilliseconds);
 }
 
 QRect onScreen(const QWidget& widget, const QRect& area) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordDaySourceStandIn.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "search/UiCalendarWidget.h"
 
@@ -30,29 +31,6 @@ const bool kTaipei = [] {
     tzset();
     return true;
 }();
-
-// Answers every query with its flags (or null while it does not answer) and writes down what was asked.
-class DaySourceStandIn : public RecordDaySource {
-public:
-    uint8_t* getChannelRecordDays(int channel, int year, int month) override {
-        return answer("channel " + std::to_string(channel), year, month);
-    }
-    uint8_t* getAllRecordDays(int year, int month) override { return answer("all", year, month); }
-    const uint8_t* getRecordDaysOfMonth(int year, int month) override { return answer("instant", year, month); }
-
-    std::vector<std::string> takeAsked() { return std::exchange(asked, {}); }
-
-    std::array<uint8_t, 32> flags{};
-    bool answers = true;
-
-private:
-    uint8_t* answer(const std::string& query, int year, int month) {
-        asked.push_back(query + " " + std::to_string(year) + "-" + std::to_string(month));
-        return answers ? flags.data() : nullptr;
-    }
-
-    std::vector<std::string> asked;
-};
 
 const QDateTime kStart(QDate(2014, 5, 6), QTime(10, 41, 7));
 
@@ -161,7 +139,7 @@ class BarCalendarSource : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(BarCalendarSource, MarksTheShownMonthAndAsksAgainOnPaging) {
     const SourceCase& test = GetParam();
-    DaySourceStandIn source;
+    searchtest::RecordDaySourceStandIn source;
     source.flags[0] = 1;
     source.flags[5] = 1;
     source.flags[6] = 2;
@@ -186,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BarCalendarSource,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BarCalendar, ASourceThatCannotAnswerMarksNothing) {
-    DaySourceStandIn source;
+    searchtest::RecordDaySourceStandIn source;
     source.answers = false;
     UiBarCalendar popup(kStart, nullptr, true);
 

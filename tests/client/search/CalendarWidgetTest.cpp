@@ -7,39 +7,16 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 
-#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/IfGlobalObjects.h"
+#include "RecordDaySourceStandIn.h"
 #include "search/UiCalendarWidget.h"
 
 namespace searchtest {
 namespace {
-
-// Answers every query with its flags (or null while it does not answer) and writes down what was asked.
-class CountingSource : public RecordDaySource {
-public:
-    uint8_t* getChannelRecordDays(int channel, int year, int month) override {
-        return answer("channel " + std::to_string(channel), year, month);
-    }
-    uint8_t* getAllRecordDays(int year, int month) override { return answer("all", year, month); }
-    const uint8_t* getRecordDaysOfMonth(int year, int month) override { return answer("instant", year, month); }
-
-    std::vector<std::string> takeAsked() { return std::exchange(asked, {}); }
-
-    std::array<uint8_t, 32> flags{};
-    bool answers = true;
-
-private:
-    uint8_t* answer(const std::string& query, int year, int month) {
-        asked.push_back(query + " " + std::to_string(year) + "-" + std::to_string(month));
-        return answers ? flags.data() : nullptr;
-    }
-
-    std::vector<std::string> asked;
-};
 
 int weightOf(const UiCalendarWidget& calendar, const QDate& date) {
     const QTextCharFormat format = calendar.dateTextFormat(date);
@@ -64,7 +41,7 @@ protected:
         calendar.setDevice(&source, false, true, -1);
     }
 
-    CountingSource source;
+    RecordDaySourceStandIn source;
     UiCalendarWidget calendar;
 };
 
@@ -101,7 +78,7 @@ class CalendarMonthLength : public ::testing::TestWithParam<MonthCase> {};
 
 TEST_P(CalendarMonthLength, TouchesEveryValidDateAndNoOther) {
     const MonthCase& test = GetParam();
-    CountingSource source;
+    RecordDaySourceStandIn source;
     source.flags.fill(1);
     UiCalendarWidget calendar;
     calendar.setCurrentPage(test.year, test.month);
@@ -134,7 +111,7 @@ class CalendarQuery : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(CalendarQuery, AsksTheSourceByItsKindAndChannel) {
     const QueryCase& test = GetParam();
-    CountingSource source;
+    RecordDaySourceStandIn source;
     source.flags[4] = 1;
     UiCalendarWidget calendar;
     calendar.setCurrentPage(2023, 5);

@@ -1,29 +1,14 @@
 // Shows a setup dialog as a program of its own, for the checks that look at a real window: prints the
 // dialog's geometry as "x y width height", runs until its standard input ends, then ends the connection
 // manager the dialog started.
-#include "core/DVRConnectManager.h"
 #include "setup/UiSetupBaseDialog.h"
+#include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <unistd.h>
-
-namespace {
-
-void endConnectionManager() {
-    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
-    if (manager == nullptr) {
-        return;
-    }
-    DVRConnectManager::returnInstance();
-    manager->close();
-    manager->wait();
-    delete manager;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     int status = 0;

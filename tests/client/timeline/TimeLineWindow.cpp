@@ -6,6 +6,8 @@
 #include "core/DVRConnectManager.h"
 #include "preview_playback/UiProgressBar.h"
 #include "preview_playback/UiProgressBarItem.h"
+#include "EndConnectionManager.h"
+#include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
 
 #include <QApplication>
@@ -28,34 +30,12 @@ intptr_t searchResultCallback(intptr_t event, intptr_t data, intptr_t) {
     return 0;
 }
 
-void endConnectionManager() {
-    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
-    if (manager == nullptr)
-        return;
-    DVRConnectManager::returnInstance();
-    manager->close();
-    manager->wait();
-    delete manager;
-}
-
-bool waitFor(const std::function<bool()>& done, int patience) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > patience)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        usleep(20000);
-    }
-    return true;
-}
-
 // The first recorder once it is connected and its account's camera rights are read.
 QUuid connectedRecorder() {
     DVRConnectManager* manager = DVRConnectManager::getInstance(true);
     DVRConnectManager::returnInstance();
     QUuid recorder;
-    waitFor(
+    processEventsUntil(
         [&] {
             const QList<DvrConnectionInfo> entries = manager->getDvrConnectionInfoList();
             if (entries.isEmpty() || !entries[0].connected || entries[0].userCameraRight[1] == 0)
@@ -90,7 +70,7 @@ int showTimeLine(int output) {
         return timeLine.item(0)->status() == UiProgressBarItem::kStatusFinished &&
                timeLine.item(1)->status() == UiProgressBarItem::kStatusFinished;
     };
-    waitFor(finished, kPaintingMilliseconds);
+    processEventsUntil(finished, kPaintingMilliseconds);
     const qint64 elapsed = painting.elapsed();
     QApplication::processEvents();
     const QRect first = onScreen(*timeLine.item(0));
