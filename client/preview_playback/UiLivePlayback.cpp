@@ -193,7 +193,6 @@ void UiLivePlayback::on_btnOpen_clicked() {
         popup->resize(popup->minimumSizeHint());
         popup->setFocus();
         popup->setRecordDaySource(playback.get(), UiBarCalendar::kLivePlaybackMode);
-        popup->setAttribute(Qt::WA_DeleteOnClose);
         connect(popup, &UiBarCalendar::setCurrentDateTime, this, &UiLivePlayback::getDateTime);
     }
     if (popupShown) {
