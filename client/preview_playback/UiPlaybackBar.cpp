@@ -56,6 +56,10 @@ QDateTime UiPlaybackBar::getCurrentDateTime() const {
     return timeLine->currentDateTime();
 }
 
+UiBarCalendar* UiPlaybackBar::calendarPopup() const {
+    return calendar;
+}
+
 int UiPlaybackBar::getPressedPlayButtons() const {
     return (ui_->btnRewind->isDown() ? kRewindDown : 0) | (ui_->btnPlay->isDown() ? kPlayDown : 0);
 }
@@ -221,8 +225,9 @@ void UiPlaybackBar::openCalendar() {
     calendar->show();
 }
 
+// Standing on top of the bar; the popup has its minimum size.
 void UiPlaybackBar::placeCalendar() {
-    calendar->move(x(), y() - calendar->minimumSizeHint().height());
+    calendar->move(x(), y() - calendar->height());
 }
 
 void UiPlaybackBar::on_btnSegment_toggled(bool on) {
@@ -275,7 +280,7 @@ void UiPlaybackBar::on_btnEnd_clicked() {}
 void UiPlaybackBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (calendar != nullptr) {
-        calendar->move(x(), y() - calendar->height());
+        placeCalendar();
     }
 }
 

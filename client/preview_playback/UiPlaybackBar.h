@@ -44,10 +44,12 @@ public:
     void setProgressBarItem(int row, const ProgressBarInfo* item);
     void moveProgressBarItem(int from, int to);
     void adjustProgressBarWidth();
+    // False while the time line is minimised.
+    bool isExpanded() const { return expanded; }
 
     UiProgressBar* progressBar() const { return timeLine; }
     // The open calendar popup, null while none is open.
-    UiBarCalendar* calendarPopup() const { return calendar; }
+    UiBarCalendar* calendarPopup() const;
 
 signals:
     void openOutPutClipDialog(QList<ProgressBarInfo>* rows, QList<QVector<QDateTime>>* segmentTimes);

@@ -17,20 +17,20 @@ void PlaybackBarFixture::SetUp() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
     const auto note = [this](const char* name) { return [this, name] { emitted.emplace_back(name); }; };
-    connect(bar, &UiPlaybackBar::previous_clicked, bar, note("previous_clicked"));
-    connect(bar, &UiPlaybackBar::slower_clicked, bar, note("slower_clicked"));
-    connect(bar, &UiPlaybackBar::rewind_clicked, bar, note("rewind_clicked"));
-    connect(bar, &UiPlaybackBar::pause_clicked, bar, note("pause_clicked"));
-    connect(bar, &UiPlaybackBar::play_clicked, bar, note("play_clicked"));
-    connect(bar, &UiPlaybackBar::faster_clicked, bar, note("faster_clicked"));
-    connect(bar, &UiPlaybackBar::next_clicked, bar, note("next_clicked"));
-    connect(bar, &UiPlaybackBar::scrollStart, bar, note("scrollStart"));
-    connect(bar, &UiPlaybackBar::scrollProgressBar, bar, [this](const QDateTime& time) {
+    QObject::connect(bar, &UiPlaybackBar::previous_clicked, bar, note("previous_clicked"));
+    QObject::connect(bar, &UiPlaybackBar::slower_clicked, bar, note("slower_clicked"));
+    QObject::connect(bar, &UiPlaybackBar::rewind_clicked, bar, note("rewind_clicked"));
+    QObject::connect(bar, &UiPlaybackBar::pause_clicked, bar, note("pause_clicked"));
+    QObject::connect(bar, &UiPlaybackBar::play_clicked, bar, note("play_clicked"));
+    QObject::connect(bar, &UiPlaybackBar::faster_clicked, bar, note("faster_clicked"));
+    QObject::connect(bar, &UiPlaybackBar::next_clicked, bar, note("next_clicked"));
+    QObject::connect(bar, &UiPlaybackBar::scrollStart, bar, note("scrollStart"));
+    QObject::connect(bar, &UiPlaybackBar::scrollProgressBar, bar, [this](const QDateTime& time) {
         emitted.push_back("scrollProgressBar " + time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString());
     });
-    connect(bar, &UiPlaybackBar::scrollEnd, bar,
+    QObject::connect(bar, &UiPlaybackBar::scrollEnd, bar,
             [this](int playType) { emitted.push_back("scrollEnd " + std::to_string(playType)); });
-    connect(bar, &UiPlaybackBar::progressBarMinimize, bar,
+    QObject::connect(bar, &UiPlaybackBar::progressBarMinimize, bar,
             [this](bool minimized) { emitted.push_back(minimized ? "minimize" : "restore"); });
 }
 

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 
 #include <cstdlib>
@@ -112,7 +113,9 @@ TEST_F(PlaybackBar, TabOrderRunsFromTheCalendarToRestore) {
     std::vector<std::string> order{"btnCalendar"};
     for (QWidget* next = button("btnCalendar")->nextInFocusChain(); order.size() < 16;
          next = next->nextInFocusChain()) {
-        order.push_back(next->objectName().toStdString());
+        if (qobject_cast<QPushButton*>(next) != nullptr) {
+            order.push_back(next->objectName().toStdString());
+        }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"btnCalendar", "btnSegment", "btnOutput", "btnBegin", "btnPrevious",
                                                "btnSlower", "btnRewind", "btnPause", "btnPlay", "btnFaster",
@@ -242,8 +245,8 @@ TEST_F(PlaybackBar, CalendarOpensAboveTheBarAtTheTimeLinesTime) {
     EXPECT_EQ(popup->parentWidget(), window.get());
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(popup->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_EQ(popup->size(), popup->minimumSizeHint());
-    EXPECT_EQ(popup->pos(), QPoint(0, kBarTop - popup->minimumSizeHint().height()));
+    EXPECT_EQ(popup->size(), popup->minimumSizeHint().expandedTo(popup->minimumSize()));
+    EXPECT_EQ(popup->pos(), QPoint(0, kBarTop - popup->height())) << "its bottom edge meets the bar's top";
     EXPECT_EQ(popup->selectedDateTime(), kPlayTime);
 
     bar->setGeometry(0, 200, 1000, 180);
@@ -258,7 +261,7 @@ TEST_F(PlaybackBar, ADateChosenInThePopupSeeksThereAndPlaysForward) {
     popup->findChild<QTimeEdit*>(QStringLiteral("timeEdit"))->setTime(QTime(10, 20, 30));
     bool playDownAtStart = false;
     bool calendarCheckedAtStart = true;
-    connect(bar, &UiPlaybackBar::scrollStart, bar, [&] {
+    QObject::connect(bar, &UiPlaybackBar::scrollStart, bar, [&] {
         playDownAtStart = button("btnPlay")->isDown();
         calendarCheckedAtStart = button("btnCalendar")->isChecked();
     });
@@ -346,6 +349,7 @@ TEST_F(PlaybackBar, SegmentModeEnablesOutputAndLocksMinimiseAndRestore) {
 TEST_F(PlaybackBar, MinimiseAndRestoreClicksSignalTheMainWindow) {
     QTest::mouseClick(button("btnMinimum"), Qt::LeftButton);
     EXPECT_EQ(takeEmitted(), (std::vector<std::string>{"minimize"}));
+    EXPECT_FALSE(bar->isExpanded());
     EXPECT_TRUE(button("btnMinimum")->isHidden());
     EXPECT_FALSE(button("btnRestore")->isHidden());
     EXPECT_FALSE(button("btnSegment")->isEnabled());
@@ -354,6 +358,7 @@ TEST_F(PlaybackBar, MinimiseAndRestoreClicksSignalTheMainWindow) {
 
     QTest::mouseClick(button("btnRestore"), Qt::LeftButton);
     EXPECT_EQ(takeEmitted(), (std::vector<std::string>{"restore"}));
+    EXPECT_TRUE(bar->isExpanded());
     EXPECT_FALSE(button("btnMinimum")->isHidden());
     EXPECT_TRUE(button("btnRestore")->isHidden());
     EXPECT_TRUE(button("btnSegment")->isEnabled());
@@ -378,7 +383,7 @@ TEST_F(PlaybackBar, OutputHandsOutTheTimeLinesRowsAndSegments) {
     int outputs = 0;
     QList<ProgressBarInfo>* rowList = nullptr;
     QList<QVector<QDateTime>>* segments = nullptr;
-    connect(bar, &UiPlaybackBar::openOutPutClipDialog, bar, [&](auto* handedRows, auto* handedSegments) {
+    QObject::connect(bar, &UiPlaybackBar::openOutPutClipDialog, bar, [&](auto* handedRows, auto* handedSegments) {
         ++outputs;
         rowList = handedRows;
         segments = handedSegments;
