@@ -59,7 +59,9 @@ TEST(PtzPadOnX, TheControlsSitAtTheirPlacesAndADisabledButtonShowsItsDisabledPic
     EXPECT_EQ(setting.translated(-container.topLeft()), QRect(187, 155, 37, 43));
     EXPECT_EQ(down.translated(-container.topLeft()), QRect(37, 97, 27, 33));
 
+    // The direction buttons' sheets name the disabled state with one colon, the zoom buttons' with two.
     EXPECT_EQ(mainColour(screen, down), pictureColour("down-un"));
+    EXPECT_EQ(mainColour(screen, placeAt(shown.numbers, 4)), pictureColour("zoomout-un"));
     EXPECT_NE(mainColour(screen, down), pictureColour("down-up"));
     EXPECT_EQ(mainColour(screen, up), pictureColour("up-up"));
     EXPECT_EQ(mainColour(screen, setting), pictureColour("setup-up"));
