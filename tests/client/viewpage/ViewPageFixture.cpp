@@ -24,21 +24,21 @@ PageSignals::PageSignals(UiViewPageWidget& page) {
     const auto paged = [this](const char* name) {
         return [this, name](UiViewPageWidget*, int port) { names_ << QStringLiteral("%1(%2)").arg(name).arg(port); };
     };
-    QObject::connect(&page, &UiViewPageWidget::clickViewItem, one("clickViewItem"));
-    QObject::connect(&page, &UiViewPageWidget::doubleclickViewItem, one("doubleclickViewItem"));
-    QObject::connect(&page, &UiViewPageWidget::sendAudioSignal, two("sendAudioSignal"));
-    QObject::connect(&page, &UiViewPageWidget::sendLivePlaybackSignal, two("sendLivePlaybackSignal"));
-    QObject::connect(&page, &UiViewPageWidget::sendLivePlaybackShowID, one("sendLivePlaybackShowID"));
-    QObject::connect(&page, &UiViewPageWidget::sendResizeEvent, [this] { names_ << QStringLiteral("sendResizeEvent()"); });
-    QObject::connect(&page, &UiViewPageWidget::startPreview, one("startPreview"));
-    QObject::connect(&page, &UiViewPageWidget::switchStreaming, one("switchStreaming"));
-    QObject::connect(&page, &UiViewPageWidget::channelInfoUpdated, one("channelInfoUpdated"));
+    QObject::connect(&page, &UiViewPageWidget::clickViewItem, &context_, one("clickViewItem"));
+    QObject::connect(&page, &UiViewPageWidget::doubleclickViewItem, &context_, one("doubleclickViewItem"));
+    QObject::connect(&page, &UiViewPageWidget::sendAudioSignal, &context_, two("sendAudioSignal"));
+    QObject::connect(&page, &UiViewPageWidget::sendLivePlaybackSignal, &context_, two("sendLivePlaybackSignal"));
+    QObject::connect(&page, &UiViewPageWidget::sendLivePlaybackShowID, &context_, one("sendLivePlaybackShowID"));
+    QObject::connect(&page, &UiViewPageWidget::sendResizeEvent, &context_, [this] { names_ << QStringLiteral("sendResizeEvent()"); });
+    QObject::connect(&page, &UiViewPageWidget::startPreview, &context_, one("startPreview"));
+    QObject::connect(&page, &UiViewPageWidget::switchStreaming, &context_, one("switchStreaming"));
+    QObject::connect(&page, &UiViewPageWidget::channelInfoUpdated, &context_, one("channelInfoUpdated"));
     QObject::connect(&page, &UiViewPageWidget::callUpdatedPosSetting,
                      [this] { names_ << QStringLiteral("callUpdatedPosSetting()"); });
-    QObject::connect(&page, &UiViewPageWidget::updateDPTZ, paged("updateDPTZ"));
-    QObject::connect(&page, &UiViewPageWidget::showZoomRect, paged("showZoomRect"));
-    QObject::connect(&page, &UiViewPageWidget::showSearchRect, paged("showSearchRect"));
-    QObject::connect(&page, &UiViewPageWidget::channelSwitched, two("channelSwitched"));
+    QObject::connect(&page, &UiViewPageWidget::updateDPTZ, &context_, paged("updateDPTZ"));
+    QObject::connect(&page, &UiViewPageWidget::showZoomRect, &context_, paged("showZoomRect"));
+    QObject::connect(&page, &UiViewPageWidget::showSearchRect, &context_, paged("showSearchRect"));
+    QObject::connect(&page, &UiViewPageWidget::channelSwitched, &context_, two("channelSwitched"));
 }
 
 QStringList PageSignals::named(const QString& name) const {
@@ -49,6 +49,17 @@ QStringList PageSignals::named(const QString& name) const {
         }
     }
     return found;
+}
+
+QStringList PageSignals::channelWork() const {
+    QStringList work;
+    for (const QString& each : names_) {
+        const QString name = each.section(QLatin1Char('('), 0, 0);
+        if (!QStringList{"sendLivePlaybackShowID", "updateDPTZ", "showZoomRect", "showSearchRect"}.contains(name)) {
+            work << each;
+        }
+    }
+    return work;
 }
 
 PreviewCameraItemInfo ipCamera(int id, const QString& name, int visible, int streams) {

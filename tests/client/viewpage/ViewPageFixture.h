@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMutex>
+#include <QObject>
 #include <QStringList>
 #include <QTreeView>
 #include <QUuid>
@@ -23,9 +24,13 @@ public:
     const QStringList& all() const { return names_; }
     // The signals with this name, in order.
     QStringList named(const QString& name) const;
+    // The signals without the pointer's and the overlays' notices, which come with any menu or swap.
+    QStringList channelWork() const;
     void clear() { names_.clear(); }
 
 private:
+    // The connections end with it.
+    QObject context_;
     QStringList names_;
 };
 
