@@ -9,7 +9,6 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +60,49 @@ protected:
         QTest::qWait(300);
     }
 
+    void TearDown() override {
+        if (session.manager != nullptr) {
+            session.close();
+        }
+        UiGlobalHolder::getInstance()->setMainWindow(nullptr);
+        ViewPageFixture::TearDown();
+    }
+
+    // The emulator's recorder connected through the connection manager, and its cameras in the camera tree
+    // registered as the main window registers it.
+    void openRecorderWithTree() {
+        const std::string data = CAMERA_TREE_DATA;
+        // The cameras' stream counts come from their capability files, chosen only while a main window exists.
+        for (const char* name : {"QCam_List.xml", "QCam_Dome-2.xml", "QCam_Bullet-4.xml", "QCam_Box-1.xml"}) {
+            const std::filesystem::path cached =
+                dataFolder.dataFile(std::string("capability/T2IP_T0_M1_4.5.6/") + name);
+            std::filesystem::create_directories(cached.parent_path());
+            std::filesystem::copy_file(data + "/" + name, cached);
+        }
+        UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
+        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
+            "--user", "ops:s3cret", "--port", "0", "--setting-file", data + "/recorder.txt", "--setting-reply-file",
+            data + "/replies.txt"});
+        ASSERT_TRUE(emulator->started());
+        ASSERT_NO_FATAL_FAILURE(session.open(emulator->port()));
+
+        IfPreviewCameraTree tree;
+        QList<PreviewServerItemInfo> servers;
+        tree.getServerItems(servers);
+        ASSERT_EQ(servers.size(), 1);
+        QList<PreviewCameraItemInfo> cameras;
+        tree.getCameraItems(servers[0], cameras, -1, false);
+        ASSERT_EQ(cameras.size(), 4);
+        showTree(session.recorder, cameras);
+        model->setData(model->index(0, 0), tree.cameraCount, kCameraListCountRole);
+    }
+
+    // The drag payload of camera row `camera` of the recorder.
+    QByteArray cameraNode(int camera) const {
+        std::unique_ptr<QMimeData> mime(model->mimeData({model->index(camera, 0, model->index(0, 0))}));
+        return mime->data(QString::fromLatin1(UiPreviewCameraTreeModel::kMimeType));
+    }
+
     static void dropOn(UiViewItemWidget* port, const QByteArray& data) {
         QMimeData mime;
         mime.setData(QString::fromLatin1(UiPreviewCameraTreeModel::kMimeType), data);
@@ -70,6 +112,10 @@ protected:
         QDropEvent event(middle, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(port, &event);
     }
+
+    QMainWindow mainWindow;
+    std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
+    setuptest::SelectedRecorderSession session;
 };
 
 TEST_F(ViewPageOnX, ModeFiveShowsOneLargePortAndTwelveSmallOnes) {
@@ -101,39 +147,13 @@ TEST_F(ViewPageOnX, ModeFiveShowsOneLargePortAndTwelveSmallOnes) {
 }
 
 TEST_F(ViewPageOnX, ACameraWithTwoStreamsDroppedFromTheRecorderStartsOnItsSecondStream) {
-    const std::string data = CAMERA_TREE_DATA;
-    // The cameras' stream counts come from their capability files, chosen only while a main window exists.
-    for (const char* name : {"QCam_List.xml", "QCam_Dome-2.xml", "QCam_Bullet-4.xml", "QCam_Box-1.xml"}) {
-        const std::filesystem::path cached = dataFolder.dataFile(std::string("capability/T2IP_T0_M1_4.5.6/") + name);
-        std::filesystem::create_directories(cached.parent_path());
-        std::filesystem::copy_file(data + "/" + name, cached);
-    }
-    QMainWindow mainWindow;
-    UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
-    testsupport::RecorderEmulatorProcess emulator({"--user", "ops:s3cret", "--port", "0", "--setting-file",
-                                                   data + "/recorder.txt", "--setting-reply-file",
-                                                   data + "/replies.txt"});
-    ASSERT_TRUE(emulator.started());
-    setuptest::SelectedRecorderSession session;
-    ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
-
-    IfPreviewCameraTree tree;
-    QList<PreviewServerItemInfo> servers;
-    tree.getServerItems(servers);
-    ASSERT_EQ(servers.size(), 1);
-    QList<PreviewCameraItemInfo> cameras;
-    tree.getCameraItems(servers[0], cameras, -1, false);
-    ASSERT_EQ(cameras.size(), 4);
-    showTree(session.recorder, cameras);
-    model->setData(model->index(0, 0), tree.cameraCount, kCameraListCountRole);
-
+    ASSERT_NO_FATAL_FAILURE(openRecorderWithTree());
     // Made after the session, so that it shares the connection manager that knows the recorder.
     UiViewPageWidget page(1, 36, nullptr);
     ASSERT_NO_FATAL_FAILURE(showAndWait(page));
     PageSignals seen(page);
     // "Lobby" at row 0 has two streams.
-    std::unique_ptr<QMimeData> mime(model->mimeData({model->index(0, 0, model->index(0, 0))}));
-    dropOn(page.getPort(3), mime->data(QString::fromLatin1(UiPreviewCameraTreeModel::kMimeType)));
+    dropOn(page.getPort(3), cameraNode(0));
 
     const ViewPortChannelInfo& record = (*page.getChannelTable())[3];
     EXPECT_EQ(record.nvrUuid, session.recorder);
@@ -156,8 +176,6 @@ TEST_F(ViewPageOnX, ACameraWithTwoStreamsDroppedFromTheRecorderStartsOnItsSecond
     EXPECT_EQ(record.streamMode, 0);
     EXPECT_EQ(record.userStreamSelected, 1);
     EXPECT_EQ(seen.channelWork(), QStringList{"switchStreaming(3)"});
-    session.close();
-    UiGlobalHolder::getInstance()->setMainWindow(nullptr);
 }
 
 TEST_F(ViewPageOnX, TurningAVoiceOnTellsTheOtherClientsOnTheLocalChannel) {
