@@ -47,8 +47,8 @@ public:
     // The first entry in use whose two time words equal those of `time` (the form is not compared). The
     // caller holds the mutex.
     MediaFrameEntry* findMediaFrameEntryByTime(const KyvTime& time);
-    // 1 when a handed-out entry (in use, no longer queued, not being filled) of that time was freed (buffer zeroed, time words
-    // 0), 0 when there was none.
+    // 1 when a handed-out entry (in use, no longer queued, not being filled) of that time was freed (buffer
+    // zeroed, time words 0), 0 when there was none.
     int releaseFrameEntryByTime(const KyvTime& time);
     // The front of the queue, taken off and left in use.
     MediaFrameEntry* popFrameEntry();
