@@ -136,3 +136,38 @@ TEST_F(MediaQueueTest, TakingAnEntryMarksItInUseSoTheNextTakeGetsAnother) {
     EXPECT_EQ(0, queue_.freeEntryCount());
     EXPECT_EQ(nullptr, queue_.takeAvailableMediaFrameEntry()) << "none left";
 }
+
+// The receiver writes a new record's time into its entry before pushing it; a release of an older frame of
+// the same time must not free (and zero) the entry still being filled, wherever it lies in the array.
+TEST_F(MediaQueueTest, ReleaseByTimeNeverFreesTheEntryBeingFilled) {
+    ASSERT_EQ(1, queue_.allocateEntries(2, 16));
+    const KyvTime shared{KYV_TIME_LINUX, 7, 9};
+    MediaFrameEntry* first = queue_.takeAvailableMediaFrameEntry();
+    queue_.pushFrameEntry(first);
+    MediaFrameEntry* played = queue_.takeAvailableMediaFrameEntry();
+    played->time = shared;
+    queue_.pushFrameEntry(played);
+    ASSERT_EQ(first, queue_.popFrameEntry());
+    queue_.giveBackEntry(first);
+    ASSERT_EQ(played, queue_.popFrameEntry());
+
+    MediaFrameEntry* filling = queue_.takeAvailableMediaFrameEntry();
+    ASSERT_EQ(first, filling) << "the free entry before the handed-out one in the array";
+    EXPECT_EQ(MediaFrameEntry::kInUse, filling->state);
+    filling->time = shared;
+    filling->buffer[0] = 0xAB;
+
+    EXPECT_EQ(1, queue_.releaseFrameEntryByTime(shared));
+    EXPECT_EQ(MediaFrameEntry::kFree, played->state);
+    EXPECT_EQ(MediaFrameEntry::kInUse, filling->state);
+    EXPECT_EQ(0xAB, filling->buffer[0]) << "the record being filled is kept";
+    EXPECT_EQ(0, queue_.releaseFrameEntryByTime(shared)) << "nothing handed out is left under that time";
+
+    queue_.giveBackEntry(filling);
+    EXPECT_EQ(2, queue_.freeEntryCount()) << "a fill that failed gives its entry back";
+    MediaFrameEntry* again = queue_.takeAvailableMediaFrameEntry();
+    again->time = shared;
+    queue_.pushFrameEntry(again);
+    ASSERT_EQ(again, queue_.popFrameEntry());
+    EXPECT_EQ(1, queue_.releaseFrameEntryByTime(shared)) << "once pushed and handed out it is released as before";
+}

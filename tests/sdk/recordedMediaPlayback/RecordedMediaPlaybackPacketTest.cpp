@@ -492,3 +492,35 @@ TEST(PlaybackCloseTest, StopAfterTheConnectionWentAsksNoRemovalButStillCounts) {
     }
     RecvHandlerPool::destroyAll();
 }
+
+// The pool may destroy the media connection on its receive thread while the packet still holds its address
+// (a recorder that went away, an ended request): close must go by the destruction event and never read
+// the destroyed connection (ASan reports the read).
+TEST(PlaybackCloseTest, ClosingAfterThePoolDestroyedTheConnectionNeverTouchesIt) {
+    playbacktest::CountingService service;
+    EventSink sink;
+    Quor::DeviceInfo record;
+    ScriptedPeer peer;
+    RecvHandlerPool::ConnectionRequest request;
+    request.host = "127.0.0.1";
+    request.port = peer.port();
+    request.mode = HttpConnection::kModeAsynchronous;
+    request.timeout = 5;
+    request.groupKey = 2001;
+    request.pollSeconds = 1;
+    HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
+    ASSERT_NE(nullptr, connection);
+    {
+        RecordedMediaPlaybackPacket packet(&service, record, connection, KYV_TIME_LINUX);
+        playbacktest::prepare(packet, sink, {});
+        connection->setUpperHandler(&packet);
+        ASSERT_EQ(1, RecvHandlerPool::getInstance().removeConnection(connection));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return packet.connectionGone(); }));
+        EXPECT_EQ(connection, packet.mediaConnection()) << "the packet still holds the address";
+        EXPECT_EQ(KYVCODE_S_OKAY, packet.sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, 1));
+        EXPECT_EQ(1, service.decrements.load());
+        EXPECT_EQ(nullptr, packet.mediaConnection());
+        EXPECT_EQ(RecordedMediaPlaybackPacket::kClosed, packet.dataState());
+    }
+    RecvHandlerPool::destroyAll();
+}

@@ -746,6 +746,13 @@ void HLSPacket::onMediaSegment(HttpConnection& media, const char* data, int size
     }
 }
 
+HLSPacket::MediaEnd HLSPacket::howToEndMediaConnection(const HttpConnection* media) const {
+    std::lock_guard lock(mutex_);
+    if (connectionGone_.load() || mediaConnection_.load() != media)
+        return MediaEnd::Gone;
+    return media->OwnerDeletes() ? MediaEnd::OwnerDeletes : MediaEnd::ThroughPool;
+}
+
 // The connection is let go for the pool to destroy; no event 7 follows, so it is marked gone here.
 void HLSPacket::dropMediaConnection(HttpConnection& media) {
     media.setUpperHandler(nullptr);

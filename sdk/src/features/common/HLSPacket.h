@@ -139,6 +139,11 @@ public:
     // A stream gives its packet a new connection after a stop, and takes it away at close.
     void setMediaConnection(HttpConnection* connection) { mediaConnection_.store(connection); }
     void setConnectionGone(bool gone) { connectionGone_.store(gone); }
+    // How the packet's owner ends `media`: already destroyed or let go, deleted by the owner itself, or
+    // ended through the pool. Decided under the lock that the connection's destruction event takes, so a
+    // connection the receive thread destroys meanwhile is never read.
+    enum class MediaEnd { Gone, OwnerDeletes, ThroughPool };
+    MediaEnd howToEndMediaConnection(const HttpConnection* media) const;
     void setConnection(HttpTool* connection) { connection_.store(connection); }
     // The stream's user data: the code of the packet's events.
     void setUserData(KyvUserDefinedData userData) { userData_.store(userData); }

@@ -41,6 +41,7 @@ int MediaQueue::allocateEntries(int32_t count, uint32_t length) {
 void MediaQueue::reset() {
     std::lock_guard lock(mutex_);
     pending_.clear();
+    filling_ = nullptr;
     if (!entries_)
         return;
     for (int32_t index = 0; index < entryCount_; ++index)
@@ -50,6 +51,7 @@ void MediaQueue::reset() {
 void MediaQueue::freeEntries() {
     std::lock_guard lock(mutex_);
     pending_.clear();
+    filling_ = nullptr;
     entries_.reset();
 }
 
@@ -67,9 +69,24 @@ MediaFrameEntry* MediaQueue::findAvailableMediaFrameEntry() {
 MediaFrameEntry* MediaQueue::takeAvailableMediaFrameEntry() {
     std::lock_guard lock(mutex_);
     MediaFrameEntry* entry = firstFreeEntry();
-    if (entry != nullptr)
+    if (entry != nullptr) {
         entry->state = MediaFrameEntry::kInUse;
+        filling_ = entry;
+    }
     return entry;
+}
+
+void MediaQueue::takeEntry(MediaFrameEntry* entry) {
+    std::lock_guard lock(mutex_);
+    entry->state = MediaFrameEntry::kInUse;
+    filling_ = entry;
+}
+
+void MediaQueue::giveBackEntry(MediaFrameEntry* entry) {
+    std::lock_guard lock(mutex_);
+    entry->state = MediaFrameEntry::kFree;
+    if (filling_ == entry)
+        filling_ = nullptr;
 }
 
 MediaFrameEntry* MediaQueue::firstFreeEntry() {
@@ -119,11 +136,13 @@ MediaFrameEntry* MediaQueue::findMediaFrameEntryByTime(const KyvTime& time) {
 }
 
 // An audio record may carry its video frame's time: giving back the entry still queued under that time would
-// zero a record nobody has played and leave the handed-out one in use for ever.
+// zero a record nobody has played and leave the handed-out one in use for ever. The entry being filled is
+// in use and not queued too, and may already carry the same time: freeing it would lose the record.
 MediaFrameEntry* MediaQueue::findHandedOutEntryByTime(const KyvTime& time) {
     for (int32_t index = 0; allocated() && index < entryCount_; ++index) {
         MediaFrameEntry& candidate = entries_[static_cast<size_t>(index)];
-        if (inUseAt(candidate, time) && std::find(pending_.begin(), pending_.end(), &candidate) == pending_.end())
+        if (&candidate != filling_ && inUseAt(candidate, time) &&
+            std::find(pending_.begin(), pending_.end(), &candidate) == pending_.end())
             return &candidate;
     }
     return nullptr;
@@ -169,6 +188,8 @@ MediaFrameEntry* MediaQueue::retrieveOldestFrameEntry() {
 
 int MediaQueue::pushFrameEntry(MediaFrameEntry* entry) {
     std::lock_guard lock(mutex_);
+    if (filling_ == entry)
+        filling_ = nullptr;
     pending_.push_back(entry);
     return 1;
 }

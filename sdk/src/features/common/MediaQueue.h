@@ -36,20 +36,25 @@ public:
 
     // The first free entry, not marked: the caller marks it in use.
     MediaFrameEntry* findAvailableMediaFrameEntry();
-    // The first free entry, marked in use under the mutex, so that a count of free entries made on another
-    // thread never meets it half taken.
+    // The first free entry, marked in use and being filled under the mutex, so that a count of free entries
+    // or a release by time made on another thread never meets it half taken or half filled.
     MediaFrameEntry* takeAvailableMediaFrameEntry();
+    // Marks an entry found by findAvailableMediaFrameEntry in use and being filled.
+    void takeEntry(MediaFrameEntry* entry);
+    // An entry taken but not pushed (its fill failed) becomes free again.
+    void giveBackEntry(MediaFrameEntry* entry);
     MediaFrameEntry* peekFrameEntryFromQueue();
     // The first entry in use whose two time words equal those of `time` (the form is not compared). The
     // caller holds the mutex.
     MediaFrameEntry* findMediaFrameEntryByTime(const KyvTime& time);
-    // 1 when a handed-out entry (in use, no longer queued) of that time was freed (buffer zeroed, time words
-    // 0), 0 when there was none.
+    // 1 when a handed-out entry (in use, no longer queued, not being filled) of that time was freed (buffer
+    // zeroed, time words 0), 0 when there was none.
     int releaseFrameEntryByTime(const KyvTime& time);
     // The front of the queue, taken off and left in use.
     MediaFrameEntry* popFrameEntry();
     // The front of the queue, taken off and marked free for the caller to reuse at once.
     MediaFrameEntry* retrieveOldestFrameEntry();
+    // Queues the entry; its fill is over.
     int pushFrameEntry(MediaFrameEntry* entry);
 
     int32_t entryCount() const { return entryCount_; }
@@ -67,6 +72,8 @@ private:
     std::deque<MediaFrameEntry*> pending_;
     std::mutex mutex_;
     std::unique_ptr<MediaFrameEntry[]> entries_;
+    // The entry its producer is filling outside the mutex: neither its time nor its buffer may be read here.
+    MediaFrameEntry* filling_ = nullptr;
     int32_t entryCount_ = kDefaultEntryCount;
 };
 

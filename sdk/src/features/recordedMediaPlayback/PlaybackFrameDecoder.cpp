@@ -192,13 +192,16 @@ int PlaybackFrameDecoder::storeFrameInfo() {
     return codec_.setFrameInfo(0, 0, fullDecode_ != 0 ? 1 : 0, 0, 0, 0, 0, 0, outputFormat_) == 0 ? 1 : 0;
 }
 
+// The client's thread changes the format while a pass may be decoding.
 int PlaybackFrameDecoder::setOutputFormat(uint32_t fourCC) {
+    std::lock_guard lock(decodeMutex_);
     outputFormat_ = VideoOutputFormat::choose(fourCC);
     bitsPerPixel_ = static_cast<int32_t>(VideoOutputFormat::bitsPerPixel(outputFormat_));
     return storeFrameInfo();
 }
 
 int PlaybackFrameDecoder::disableFullDecode() {
+    std::lock_guard lock(decodeMutex_);
     fullDecode_ = 0;
     return storeFrameInfo();
 }

@@ -39,6 +39,7 @@ public:
     int32_t gopStarted() const { return gopStarted_; }
     uint32_t decodedSize() const { return decodedSize_; }
     MediaFrameEntry& privateEntry() { return privateEntry_; }
+    // Held by the packet's decodes and by the format changes here, which come from different threads.
     std::mutex& decodeMutex() { return decodeMutex_; }
 
 private:

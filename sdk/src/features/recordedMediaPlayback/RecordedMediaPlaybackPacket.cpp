@@ -297,14 +297,15 @@ int RecordedMediaPlaybackPacket::reportNoRecording() {
 
 // Only a free entry carries the end mark: taking a queued frame instead would lose that frame.
 void RecordedMediaPlaybackPacket::queueEndEntry() {
-    MediaFrameEntry* entry = receivedQueue_.findAvailableMediaFrameEntry();
+    MediaFrameEntry* entry = receivedQueue_.takeAvailableMediaFrameEntry();
     if (entry == nullptr || (entry->capacity < kEndRecordSize && !entry->grow(kEndRecordSize))) {
+        if (entry != nullptr)
+            receivedQueue_.giveBackEntry(entry);
         if (service() != nullptr)
             service()->postEvent(KYVCODE_E_OUT_OF_MEMORY, nullptr, 0);
         SDK_LOG(1, service(), "pkt %08X => There is no buffer to receive frames", traceId(this));
         return;
     }
-    entry->state = MediaFrameEntry::kInUse;
     std::memset(entry->buffer.get(), 0, entry->capacity);
     write32(entry->buffer.get(), offsetof(FramePackageRecord32, header.frameType), KYV_FRAME_TYPE_END);
     entry->type = KYV_FRAME_TYPE_END;
@@ -671,7 +672,7 @@ void RecordedMediaPlaybackPacket::dropRecord() {
     frameCursor_ = 0;
     currentRecord_ = nullptr;
     if (currentEntry_ != nullptr)
-        currentEntry_->state = MediaFrameEntry::kFree;
+        receivedQueue_.giveBackEntry(currentEntry_);
     currentEntry_ = nullptr;
 }
 
@@ -732,7 +733,7 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::beginRecord(c
         return PieceEnd::FromSpill;
     }
     if (data == nullptr || size == 0) {
-        currentEntry_->state = MediaFrameEntry::kFree;
+        receivedQueue_.giveBackEntry(currentEntry_);
         currentEntry_ = nullptr;
         return PieceEnd::Taken;
     }
@@ -885,6 +886,8 @@ uint8_t* RecordedMediaPlaybackPacket::adjustFrameBy64Bits(uint8_t* record) {
 int RecordedMediaPlaybackPacket::decodeFrameOnly(const uint8_t* record, uint8_t** out) {
     if (closing())
         return 0;
+    // Key-frame passes decode on the receive thread, the others on the media control thread.
+    std::lock_guard lock(decoder_.decodeMutex());
     MediaFrameEntry& entry = decoder_.privateEntry();
     const uint32_t type = record != nullptr ? read32(record + kPrefixSize + offsetof(FrameHeader32, frameType)) : 0;
     entry.state = MediaFrameEntry::kInUse;
@@ -928,7 +931,7 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
             std::printf("No entry to allocate. Frame No %d\n", record[kPrefixSize + offsetof(FrameHeader32, sequence)]);
         return 0;
     }
-    entry->state = MediaFrameEntry::kInUse;
+    decodedQueue_.takeEntry(entry);
     entry->type = static_cast<int32_t>(type);
     entry->value = value;
     const int result = decoder_.decodeFrame(record, entry);
@@ -936,9 +939,9 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
     if (result == 1) {
         pushDecodedEntry(entry);
     } else {
-        entry->state = MediaFrameEntry::kFree;
         entry->type = 0;
         entry->value = 0;
+        decodedQueue_.giveBackEntry(entry);
         std::printf("Decode error. Frame type %d\n", static_cast<int>(type));
     }
     return result;
@@ -993,9 +996,10 @@ int RecordedMediaPlaybackPacket::close(int timeoutSeconds) {
     std::printf(" ====== CLOSE IN <%08X>======\n", traceId(media));
     int result = KYVCODE_S_OKAY;
     if (media != nullptr) {
-        if (media->OwnerDeletes())
+        const MediaEnd end = howToEndMediaConnection(media);
+        if (end == MediaEnd::OwnerDeletes)
             delete media;
-        else if (!endConnection(*media, true, timeoutSeconds))
+        else if (end == MediaEnd::ThroughPool && !endConnection(*media, true, timeoutSeconds))
             result = KYVCODE_E_RECORDED_MEDIA_DOWNLOAD_PROCESS_STOP_FAILURE;
         if (service() != nullptr)
             service()->decrementConnectionCount();

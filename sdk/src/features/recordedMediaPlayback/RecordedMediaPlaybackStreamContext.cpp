@@ -268,7 +268,17 @@ void RecordedMediaPlaybackStreamContext::resetPlayTime(const KyvTime* time) {
     SDK_LOG(1, logOwner(), "reset start play time to current time: %d.%d", static_cast<int>(secondsOf(clock_.playStartTime)),
             static_cast<int>(getTimeMicroseconds(clock_.playStartTime)));
     if (time != nullptr)
-        keyFrameTime_ = *time;
+        setKeyFrameTime(*time);
+}
+
+KyvTime RecordedMediaPlaybackStreamContext::keyFrameTime() {
+    std::lock_guard lock(keyFrameLock_);
+    return keyFrameTime_;
+}
+
+void RecordedMediaPlaybackStreamContext::setKeyFrameTime(const KyvTime& time) {
+    std::lock_guard lock(keyFrameLock_);
+    keyFrameTime_ = time;
 }
 
 void RecordedMediaPlaybackStreamContext::calculatePausePeriod() {
@@ -306,9 +316,9 @@ void RecordedMediaPlaybackStreamContext::switchDataRequestType(const char* type)
     if (type == nullptr || std::strcmp(type, dataRequestType_) == 0)
         return;
     if (std::strcmp(type, "K") == 0)
-        keyFrameTime_ = clock_.currentPlayTime;
+        setKeyFrameTime(clock_.currentPlayTime);
     else if (std::strcmp(type, "G") == 0)
-        clock_.currentPlayTime = keyFrameTime_;
+        clock_.currentPlayTime = keyFrameTime();
     else
         return;
     dataRequestType_[0] = type[0];
@@ -463,8 +473,9 @@ int RecordedMediaPlaybackStreamContext::playForwardAgain(int32_t ignore) {
         setPathText(kDirection, "");
     if (renewConnection() == nullptr)
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
-    setRequestWindow(0, keyFrameTime_);
-    clock_.playbackCurrentFrameTime = keyFrameTime_;
+    const KyvTime keyTime = keyFrameTime();
+    setRequestWindow(0, keyTime);
+    clock_.playbackCurrentFrameTime = keyTime;
     lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
     setState(MEDIA_CONTROL_STATE_OPENING);
     const int opened = openMedia("G", "PB", 1);
@@ -526,7 +537,7 @@ int RecordedMediaPlaybackStreamContext::setSpeed(int32_t speed) {
         return opened;
     std::lock_guard lock(keyFrameLock_);
     clock_.speed = speed;
-    const KyvTime reference = keyFrameTime_;
+    const KyvTime reference = keyFrameTime();
     resetPlayTime(&reference);
     return opened;
 }
@@ -855,7 +866,7 @@ int RecordedMediaPlaybackStreamContext::mediaDataPopOut() {
     const int result = giveOut(record, decodeEntry);
     if (fromQueue && packet_ != nullptr) {
         if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SEEK)
-            keyFrameTime_ = time;
+            setKeyFrameTime(time);
         SDK_LOG(0, logOwner(), "resetMediaBuffer encoded buf: sec = %d, usec = %d", static_cast<int>(secondsOf(time)),
                 static_cast<int>(getTimeMicroseconds(time)));
         packet_->resetMediaBuffer(RecordedMediaPlaybackPacket::kReceivedQueue, time);
@@ -1118,25 +1129,25 @@ int RecordedMediaPlaybackStreamContext::requestNextKeyFrame() {
         return 0;
     }
     clock_.scratchNow = clock_.now();
+    KyvTime requested;
     if (newKeyFrameArrived_.load() == 1) {
-        keyFrameTime_ = keyFrameArrivedTime_;
-        std::printf("pkt %08X => new key frame come in (%u, %u)\n", traceId(packet_), keyFrameTime_.high,
-                    keyFrameTime_.low);
+        requested = keyFrameArrivedTime_;
+        std::printf("pkt %08X => new key frame come in (%u, %u)\n", traceId(packet_), requested.high, requested.low);
         lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
     } else {
-        keyFrameTime_ = clock_.moved(clock_.playbackCurrentFrameTime, keyStepSeconds());
+        requested = clock_.moved(clock_.playbackCurrentFrameTime, keyStepSeconds());
     }
+    setKeyFrameTime(requested);
     newKeyFrameArrived_.store(0);
-    if (sameTime(keyFrameTime_, lastRequestedKeyTime_)) {
+    if (sameTime(requested, lastRequestedKeyTime_)) {
         keyFrameComplete_.store(1);
         clearKeyRequestPending();
         return 0;
     }
     SDK_LOG(1, logOwner(), "sh: %08X => Request key frame: speed %d, new key frame time %d.%06d", traceId(this),
-            clock_.speed, static_cast<int>(secondsOf(keyFrameTime_)), static_cast<int>(getTimeMicroseconds(keyFrameTime_)));
-    KyvTime requested = keyFrameTime_;
+            clock_.speed, static_cast<int>(secondsOf(requested)), static_cast<int>(getTimeMicroseconds(requested)));
     const int answer = packet_ != nullptr ? packet_->sendCommand(RecordedMediaPlaybackPacket::kNextKeyFrame, &requested, 0) : 0;
-    return answerKeyRequest(answer);
+    return answerKeyRequest(answer, requested);
 }
 
 // 2^speed seconds (one second at negative speeds) in the play direction.
@@ -1145,7 +1156,7 @@ int64_t RecordedMediaPlaybackStreamContext::keyStepSeconds() const {
     return clock_.direction == 0 ? step : -step;
 }
 
-int RecordedMediaPlaybackStreamContext::answerKeyRequest(int answer) {
+int RecordedMediaPlaybackStreamContext::answerKeyRequest(int answer, const KyvTime& requested) {
     switch (answer) {
     case 0:
         std::printf("failed\n");
@@ -1153,8 +1164,8 @@ int RecordedMediaPlaybackStreamContext::answerKeyRequest(int answer) {
         clock_.scratchNow = clock_.now();
         lastRequestedKeyTime_ = KyvTime{0, 0, 0};
         std::printf("requestNextKeyFrame::sh: %08X => Request next key fail: state not ready, Key Frame Time=%d.%06d\n",
-                    traceId(this), static_cast<int>(secondsOf(keyFrameTime_)),
-                    static_cast<int>(getTimeMicroseconds(keyFrameTime_)));
+                    traceId(this), static_cast<int>(secondsOf(requested)),
+                    static_cast<int>(getTimeMicroseconds(requested)));
         setState(MEDIA_CONTROL_STATE_PAUSED);
         clearKeyRequestPending();
         return 0;
@@ -1172,19 +1183,19 @@ int RecordedMediaPlaybackStreamContext::answerKeyRequest(int answer) {
         clearKeyRequestPending();
         return 0;
     case RecordedMediaPlaybackPacket::kNotFoundAtEdge:
-        return openNextKeyFrameList();
+        return openNextKeyFrameList(requested);
     default:
-        lastRequestedKeyTime_ = keyFrameTime_;
+        lastRequestedKeyTime_ = requested;
         return 1;
     }
 }
 
-int RecordedMediaPlaybackStreamContext::openNextKeyFrameList() {
+int RecordedMediaPlaybackStreamContext::openNextKeyFrameList(const KyvTime& requested) {
     SDK_LOG(1, logOwner(), "sh: %08X => Request next key fail: not found in the end", traceId(this));
-    setRequestWindow(clock_.direction, keyFrameTime_);
+    setRequestWindow(clock_.direction, requested);
     resetPacket();
     SDK_LOG(1, logOwner(), "requestNextKeyFrame(): open new media at time %d.%06d",
-            static_cast<int>(secondsOf(keyFrameTime_)), static_cast<int>(getTimeMicroseconds(keyFrameTime_)));
+            static_cast<int>(secondsOf(requested)), static_cast<int>(getTimeMicroseconds(requested)));
     const int opened = openMedia("K", "PB", 1);
     if (opened == KYVCODE_E_NETWORK_CONNECT_FAILED || opened == 0) {
         if (opened == 0)
@@ -1554,7 +1565,7 @@ int RecordedMediaPlaybackStreamContext::switchToKeyFrames(int32_t noted) {
     forgetLastRequestedKeyTime();
     keyFrameSubMode_.store(KEY_FRAME_MODE_SET_SPEED);
     setRequestWindow(clock_.direction, clock_.playbackCurrentFrameTime);
-    const KyvTime keyTime = keyFrameTime_;
+    const KyvTime keyTime = keyFrameTime();
     resetPlayTime(&keyTime);
     keyFrameComplete_.store(1);
     markKeyRequestPending();

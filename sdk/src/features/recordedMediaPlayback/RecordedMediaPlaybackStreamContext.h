@@ -133,6 +133,9 @@ public:
 private:
     int32_t deviceTimeout() const { return device_.timeout; }
     bool keyMode() const { return dataRequestType_[0] == 'K'; }
+    // The key-frame time is set by key-frame passes on the receive thread too.
+    KyvTime keyFrameTime();
+    void setKeyFrameTime(const KyvTime& time);
     bool gopsInMemory() const { return (open_.flags & KYV_PLAYBACK_FLAG_GOPS_IN_MEMORY) != 0; }
     bool decodedQueue() const { return (current_.flags & KYV_PLAYBACK_FLAG_DECODED_QUEUE) != 0; }
     int32_t abortWait() const;
@@ -195,8 +198,9 @@ private:
     int noFrame(int result, bool logged);
     void deliver(KyvFramePackageHeader* record);
     void passOverBadRecord(long start, long length);
-    int answerKeyRequest(int answer);
-    int openNextKeyFrameList();
+    // `requested` is the key-frame time asked for.
+    int answerKeyRequest(int answer, const KyvTime& requested);
+    int openNextKeyFrameList(const KyvTime& requested);
     int64_t keyStepSeconds() const;
     void noteVideoTime(const uint8_t* record);
     KyvFramePackageHeader* endRecord();
