@@ -81,12 +81,17 @@ bool IfEventSearch::search(const QUuid& recorder, KyvEventSearchInfo* info) {
         dvrId = QUuid();
         return false;
     }
-    searchRecord = info;
-    // Set before the request: the outcome may arrive before it returns.
+    // Set before the request, as the outcome may arrive before it returns; a search already running keeps
+    // its record until a new one is accepted.
     const bool wasSearching = searching.exchange(true);
+    if (!wasSearching)
+        setSearchRecord(info);
     const int result = sendControl(kOptionSearch, reinterpret_cast<intptr_t>(info));
-    if (result == KYVCODE_S_OKAY)
+    if (result == KYVCODE_S_OKAY) {
+        if (wasSearching)
+            setSearchRecord(info);
         return true;
+    }
     searching.store(wasSearching);
     emit receiveError(result, kNoDetail);
     return false;
@@ -118,6 +123,8 @@ bool IfEventSearch::leaveRecorder(std::shared_ptr<void> records) {
     derefPlaybackService();
     if (running)
         StoppedEventSearches::keep(connectManager, searched, std::move(records));
+    // A page being read on the callback thread is finished before the caller may drop the records.
+    QMutexLocker barrier(&callbackGate);
     return running;
 }
 
@@ -172,6 +179,11 @@ int IfEventSearch::sendControl(int option, intptr_t param1) {
     IfCommand command(dvrId, kOpControl, kPlaybackService, option, param1, 0, this);
     commandFacade->executeCommand(&command, 0);
     return command.result;
+}
+
+void IfEventSearch::setSearchRecord(KyvEventSearchInfo* record) {
+    QMutexLocker lock(&callbackGate);
+    searchRecord = record;
 }
 
 void IfEventSearch::detachCallbackTarget() {

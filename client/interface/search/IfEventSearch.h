@@ -70,6 +70,7 @@ public slots:
 private:
     int sendControl(int option, intptr_t param1);
     bool holdsUnit() const { return !dvrId.isNull() && playbackHeld; }
+    void setSearchRecord(KyvEventSearchInfo* record);
     // Cuts the callback target off this object; afterwards no call of the device library reaches it.
     void detachCallbackTarget();
     // The running search stops; what it may still call back with is kept until its recorder's service closes.

@@ -13,6 +13,7 @@
 
 #include "EventSearchCallbackStandIn.h"
 #include "ManagerFixture.h"
+#include "RecordingEventSearch.h"
 #include "interface/search/EventSearchRequest.h"
 #include "interface/search/IfEventSearch.h"
 #include "interface/search/StoppedEventSearches.h"
@@ -51,35 +52,6 @@ std::vector<std::string> withEvents(std::vector<std::string> options) {
                     "--delay", listPath(kMarch4) + "=2500"});
     return options;
 }
-
-class RecordingEventSearch : public IfEventSearch {
-public:
-    using IfEventSearch::IfEventSearch;
-
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override {
-        {
-            std::lock_guard lock(mutex_);
-            ids_.push_back(id);
-            if (id == kOptionSearch)
-                searchUserData_ = reinterpret_cast<KyvEventSearchInfo*>(param1)->userData;
-        }
-        return IfEventSearch::execute(recorder, op, service, id, param1, param2);
-    }
-
-    std::vector<int> ids() const {
-        std::lock_guard lock(mutex_);
-        return ids_;
-    }
-    void* searchUserData() const {
-        std::lock_guard lock(mutex_);
-        return searchUserData_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<int> ids_;
-    void* searchUserData_ = nullptr;
-};
 
 struct Page {
     KyvEventSearchInfo* record;
@@ -194,8 +166,8 @@ TEST_F(EventSearchLogic, FoundEventsAreReadWithOption40AndNamedByTheRecordersLis
         EXPECT_EQ(request.entry(i).hits[0].key, request.entry(i).key);
         EXPECT_EQ(request.entry(i).hits[0].cameraId, kCamera);
     }
-    EXPECT_EQ(request.entry(1).hits[0].beginTime.high, kMarch2 + 36300);
-    EXPECT_EQ(request.entry(1).hits[0].endTime.high, kMarch2 + 36360);
+    EXPECT_EQ(request.entry(1).hits[0].beginTime.high, static_cast<uint32_t>(kMarch2 + 36300));
+    EXPECT_EQ(request.entry(1).hits[0].endTime.high, static_cast<uint32_t>(kMarch2 + 36360));
     EXPECT_TRUE(errorList().empty());
     EXPECT_FALSE(logic->isSearching());
 }
@@ -235,7 +207,7 @@ TEST_F(EventSearchLogic, ARecorderThatIsNotConnectedIsNotSearched) {
 TEST_F(EventSearchLogic, DestroyedWhileSearchingItStopsAndKeepsWhatTheSearchMayStillUse) {
     const size_t keptBefore = StoppedEventSearches::keptCount();
     ASSERT_TRUE(logic->search(a.dvrId, dayRequest(kMarch4)));
-    auto* target = static_cast<PlaybackCallbackTarget*>(logic->searchUserData());
+    auto* target = static_cast<PlaybackCallbackTarget*>(logic->controls().back().userData);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(logic->ids(), (std::vector<int>{38, 39}));
     logic.reset();
