@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -356,6 +359,47 @@ TEST_F(EventSearchPanel, ErrorsShowTheirTextsExceptCommandNotStarted) {
     EXPECT_EQ(answerer.boxes()[1].text, UiGlobalHolder::getInstance()->getErrorText(4004001));
     EXPECT_TRUE(child<QPushButton>("btnSearch")->isEnabled());
     EXPECT_FALSE(moreEnabled());
+}
+
+TEST_F(EventSearchPanel, FloatingAndDockedLayoutsOfTheConditions) {
+    auto* grid = child<QGroupBox>("groupBox")->layout();
+    auto* table = child<QTableView>("tableSearch");
+    EXPECT_TRUE(table->isColumnHidden(0)) << "docked at first";
+    for (const char* name : {"dateStart", "timeStart", "dateEnd", "timeEnd"})
+        EXPECT_EQ(child<QWidget>(name)->minimumSize(), QSize(100, 22)) << name;
+
+    panel->onTopLevelChanged(1);
+    EXPECT_FALSE(table->isColumnHidden(0));
+    EXPECT_EQ(child<QWidget>("dateStart")->minimumWidth(), 110);
+    EXPECT_EQ(child<QWidget>("timeEnd")->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    EXPECT_EQ(grid->contentsMargins(), QMargins(10, 10, 10, 10));
+    auto* gridLayout = static_cast<QGridLayout*>(grid);
+    const auto positionOf = [&](const char* name) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        gridLayout->getItemPosition(gridLayout->indexOf(child<QWidget>(name)), &row, &column, &rowSpan, &columnSpan);
+        return std::pair{row, column};
+    };
+    EXPECT_EQ(positionOf("labelStart"), (std::pair{0, 0}));
+    EXPECT_EQ(positionOf("timeStart"), (std::pair{0, 2}));
+    EXPECT_EQ(positionOf("cbxIva"), (std::pair{2, 0}));
+    EXPECT_EQ(positionOf("cbxMotion"), (std::pair{2, 2}));
+
+    panel->onTopLevelChanged(0);
+    EXPECT_TRUE(table->isColumnHidden(0));
+    EXPECT_EQ(child<QWidget>("dateStart")->minimumWidth(), 100);
+    EXPECT_EQ(child<QWidget>("timeEnd")->sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
+    EXPECT_EQ(gridLayout->verticalSpacing(), 5);
+    EXPECT_EQ(positionOf("cbxIva"), (std::pair{1, 1}));
+    EXPECT_EQ(positionOf("cbxMotion"), (std::pair{3, 1}));
+    EXPECT_EQ(positionOf("labelStart"), (std::pair{6, 1}));
+    EXPECT_EQ(positionOf("labelEnd"), (std::pair{9, 1}));
+
+    // Rows found while docked are numbered all the same.
+    tick(true, true, true);
+    setRange(local(12, 0), local(12, 23, 59, 59));
+    click("btnSearch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
+    EXPECT_EQ(cell(2, 0), "3");
 }
 
 TEST_F(EventSearchPanel, DestroyedWhileSearchingItStopsAndKeepsTheRequestUntilTheRecorderGoes) {
