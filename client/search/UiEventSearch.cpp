@@ -22,11 +22,9 @@
 namespace {
 
 constexpr int kColumnNumber = 0;
-constexpr int kColumnServer = 1;
 constexpr int kColumnCamera = 2;
 constexpr int kColumnType = 3;
 constexpr int kColumnStart = 4;
-constexpr int kColumnEnd = 5;
 constexpr int kColumnWidths[] = {55, 110, 80, 100, 170, 170};
 constexpr int kPageSize = 20;
 constexpr int kEditMinimumWidth = 100;
@@ -58,13 +56,21 @@ UiEventSearch::UiEventSearch(QWidget* parent, IfEventSearch* searchLogic)
     logic->setParent(this);
     form->setupUi(this);
     processDialog->raise();
+    connectParts();
+    initialiseEdits();
+    setupTable();
+}
+
+void UiEventSearch::connectParts() {
     qRegisterMetaType<KyvCode>("KyvCode");
     connect(logic, &IfEventSearch::receiveResult, this, &UiEventSearch::onReceiveResult, Qt::QueuedConnection);
     connect(logic, &IfEventSearch::receiveError, this, &UiEventSearch::onReceiveError, Qt::QueuedConnection);
     connect(form->tableSearch, &QTableView::doubleClicked, this, &UiEventSearch::onDbClickSearchItem);
     connect(processDialog, &UiProcessDialog::btnStopClicked, this, &UiEventSearch::onStopSearch);
     connect(this, &UiEventSearch::setEventSearchIndex, processDialog, &UiProcessDialog::onSetScreenIndex);
+}
 
+void UiEventSearch::initialiseEdits() {
     form->dateStart->setCalendarWidget(new UiCalendarWidget(form->dateStart));
     form->dateEnd->setCalendarWidget(new UiCalendarWidget(form->dateEnd));
     const QDateTime now = QDateTime::currentDateTime();
@@ -72,7 +78,9 @@ UiEventSearch::UiEventSearch(QWidget* parent, IfEventSearch* searchLogic)
     form->dateEnd->setDate(now.date());
     form->timeStart->setTime(now.time());
     form->timeEnd->setTime(now.time());
+}
 
+void UiEventSearch::setupTable() {
     form->tableSearch->setModel(model);
     setHeaders();
     for (int column = 0; column < model->columnCount(); ++column)
@@ -177,22 +185,9 @@ void UiEventSearch::onReceiveResult(KyvEventSearchInfo*, QString recorderText) {
     if (!awaitingPages)
         return;
     form->tableSearch->setSortingEnabled(false);
-    uint32_t pageTotal = 0;
     uint32_t largestStart = 0;
-    for (int type = 0; type < EventSearchRequest::kTypeCount; ++type) {
-        KyvEventSearchWindow& entry = request->entry(type);
-        const uint32_t count = std::min(entry.hitCount, EventSearchRequest::kItemsPerType);
-        for (uint32_t item = 0; item < count; ++item)
-            appendRow(recorderText, entry.hits[item]);
-        if (count > 0) {
-            const KyvEventSearchHit& last = entry.hits[count - 1];
-            largestStart = std::max(largestStart, last.beginTime.high);
-            entry.beginTime.high = last.endTime.high + 1;
-            entry.beginTime.low = last.endTime.low;
-        }
-        pageTotal += count;
-    }
-    if (pageFill + static_cast<int>(pageTotal) == kPageSize) {
+    const int pageTotal = takePage(recorderText, largestStart);
+    if (pageFill + pageTotal == kPageSize) {
         pageFill = 0;
         for (int type = 0; type < EventSearchRequest::kTypeCount; ++type) {
             KyvEventSearchWindow& entry = request->entry(type);
@@ -204,8 +199,27 @@ void UiEventSearch::onReceiveResult(KyvEventSearchInfo*, QString recorderText) {
     }
     for (int type = 0; type < EventSearchRequest::kTypeCount; ++type)
         request->entry(type).beginTime = request->entry(type).endTime;
-    pageFill += static_cast<int>(pageTotal);
+    pageFill += pageTotal;
     on_btnMore_clicked();
+}
+
+int UiEventSearch::takePage(const QString& recorderText, uint32_t& largestStart) {
+    int pageTotal = 0;
+    for (int type = 0; type < EventSearchRequest::kTypeCount; ++type) {
+        KyvEventSearchWindow& entry = request->entry(type);
+        const uint32_t count = std::min(entry.hitCount, EventSearchRequest::kItemsPerType);
+        for (uint32_t item = 0; item < count; ++item)
+            appendRow(recorderText, entry.hits[item]);
+        if (count > 0) {
+            // The entry goes on after its last event.
+            const KyvEventSearchHit& last = entry.hits[count - 1];
+            largestStart = std::max(largestStart, last.beginTime.high);
+            entry.beginTime.high = last.endTime.high + 1;
+            entry.beginTime.low = last.endTime.low;
+        }
+        pageTotal += static_cast<int>(count);
+    }
+    return pageTotal;
 }
 
 void UiEventSearch::on_btnMore_clicked() {

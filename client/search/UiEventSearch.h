@@ -58,6 +58,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void connectParts();
+    void initialiseEdits();
+    void setupTable();
     void setHeaders();
     void warn(const QString& text);
     void warnCode(int code);
@@ -65,6 +68,8 @@ private:
     void setWindow(const QDateTime& from, const QDateTime& to);
     QDateTime windowEndAfter(const QDateTime& from) const;
     void resetResults();
+    // Lists the page's events and moves each entry past its last one; the number of events.
+    int takePage(const QString& recorderText, uint32_t& largestStart);
     void appendRow(const QString& recorderText, const KyvEventSearchHit& hit);
     void keepLastRows();
     void showProgress();

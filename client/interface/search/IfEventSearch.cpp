@@ -198,11 +198,11 @@ void IfEventSearch::abandonRunningSearch() {
         // The owner keeps the record of a running search.
         if (searchRecord != nullptr)
             searchRecord->userData = nullptr;
+        searchRecord = nullptr;
     }
     stopSearch();
     searching.store(false);
     StoppedEventSearches::keep(connectManager, dvrId, callbackTarget);
-    searchRecord = nullptr;
     callbackTarget = std::make_shared<PlaybackCallbackTarget>();
     callbackTarget->target = this;
 }
