@@ -1,10 +1,10 @@
 #include "OptionParser.h"
 
-#include "RecordedEventText.h"
-
 #include <charconv>
 #include <map>
 #include <set>
+
+#include "RecordedEventText.h"
 
 namespace emulator {
 
