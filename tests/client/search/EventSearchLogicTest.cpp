@@ -3,7 +3,6 @@
 // subclass records every request that reaches execute while the real SDK answers it.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>

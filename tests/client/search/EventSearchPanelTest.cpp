@@ -9,11 +9,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,8 +32,8 @@
 #include "EventSearchCallbackStandIn.h"
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
-#include "core/IfGlobalObjects.h"
 #include "RecordingEventSearch.h"
+#include "core/IfGlobalObjects.h"
 #include "interface/search/StoppedEventSearches.h"
 #include "main/UiGlobalHolder.h"
 #include "main/UiProcessDialog.h"
