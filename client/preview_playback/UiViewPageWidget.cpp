@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kLiveViewPortCount = 36;
 constexpr int kVisualSearchPortCount = 16;
 constexpr int kVisualSearchFirstMode = 3;
 constexpr int kKindPortTitleBarHeight = 20;
@@ -93,7 +92,7 @@ UiViewPageWidget::UiViewPageWidget(int kind, QWidget* parent) : QFrame(parent), 
         table_ = std::make_unique<ViewPortChannelTable>();
         initTable(*table_);
     }
-    createPorts(visualSearch ? kVisualSearchPortCount : kLiveViewPortCount, QStringLiteral("ViewPort %1"), false);
+    createPorts(visualSearch ? kVisualSearchPortCount : kViewPortCount, QStringLiteral("ViewPort %1"), false);
     for (UiViewItemWidget* port : ports_) {
         port->setDropEnabled(false);
         port->getTitleWidget()->setTitleBarHeight(kKindPortTitleBarHeight);
