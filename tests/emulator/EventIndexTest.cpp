@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "MediaTest.h"
 #include "OptionParser.h"
@@ -123,12 +127,42 @@ TEST_F(EventIndexTest, RecordedMediaAnswersADigitPerDayOrPerHour) {
     EXPECT_NE(std::string::npos, hours->body.find("number=\"24\">000000000010011111111111</Item>")) << hours->body;
 }
 
+TEST_F(EventIndexTest, EventsFromAFileAndEmptyDaysMissingOnRequest) {
+    const std::string file = testing::TempDir() + "events-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(file) << "# kind,camera,begin,end\r\n\nvideo-loss,1,2025-01-10T09:00:00,2025-01-10T09:00:30\r\n"
+                        << "motion,1," << kDay + 9 * 3600 + 60 << "," << kDay + 9 * 3600 + 90 << "\niva,1,"
+                        << "2025-01-10T09:02:00,2025-01-10T09:02:05\n";
+    startWithSession({"--cameras", "2", "--recording-start", std::to_string(kDay + 2 * 86400), "--event-file", file,
+                      "--missing-empty-days"});
+    std::remove(file.c_str());
+    auto answer = get("/Quor/PB/S/DAY/" + std::to_string(kDay) + "/1.0.idx");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(200, answer->status);
+    EXPECT_EQ((std::vector<IndexEntry>{{9, 1, 0, 30}, {9, 2, 60, 90}, {9, 8, 120, 125}}), entriesOf(answer->body, 24));
+    for (const std::string& empty : {"/Quor/PB/S/DAY/" + std::to_string(kDay) + "/0.0.idx",
+                                     "/Quor/PB/S/DAY/" + std::to_string(kDay + 86400) + "/1.0.idx"}) {
+        auto missing = get(empty);
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(404, missing->status) << empty;
+    }
+}
+
 TEST(EventOption, ReadsKeyCameraAndTimesAndRefusesTheRest) {
     const struct {
         const char* value;
         bool accepted;
-    } cases[] = {{"7,3,100,120", true}, {"7,3,100,100", true}, {"7,3,120,100", false}, {"7,64,1,2", false},
-                 {"7,3,100", false},    {"x,3,1,2", false}};
+    } cases[] = {{"7,3,100,120", true},
+                 {"7,3,100,100", true},
+                 {"7,3,120,100", false},
+                 {"7,64,1,2", false},
+                 {"7,3,100", false},
+                 {"x,3,1,2", false},
+                 {"7,3,100,120,5", false},
+                 {"motion,3,2025-01-10T00:00:00,2025-01-10T00:00:01", true},
+                 {"iva,3,2025-01-10T00:00:01,2025-01-10T00:00:00", false},
+                 {"motion,3,2025-02-30T00:00:00,2025-03-01T00:00:00", false},
+                 {"motion,3,2025-01-10T24:00:00,2025-01-11T00:00:00", false},
+                 {"motion,3,2025-01-10 00:00:00,2025-01-11T00:00:00", false}};
     for (const auto& c : cases) {
         emulator::OptionParser parser;
         const char* argv[] = {"recorder-emulator", "--event", c.value};
@@ -145,6 +179,23 @@ TEST(EventOption, ReadsKeyCameraAndTimesAndRefusesTheRest) {
     EXPECT_EQ(3, event.camera);
     EXPECT_EQ(100, event.begin);
     EXPECT_EQ(120, event.end);
+}
+
+TEST(EventOption, NamesAndWallClockTimesAndAFileThatCannotBeRead) {
+    emulator::OptionParser parser;
+    const char* argv[] = {"recorder-emulator", "--event", "video-loss,2,2025-01-10T00:00:05,2025-01-10T00:00:06",
+                          "--event", "iva,2,1,2"};
+    ASSERT_EQ(emulator::OptionParser::Outcome::Run, parser.parse(5, argv));
+    ASSERT_EQ(2u, parser.options().events.size());
+    EXPECT_EQ(1u, parser.options().events[0].key);
+    EXPECT_EQ(kDay + 5, parser.options().events[0].begin);
+    EXPECT_EQ(kDay + 6, parser.options().events[0].end);
+    EXPECT_EQ(8u, parser.options().events[1].key);
+
+    emulator::OptionParser missing;
+    const char* missingArgv[] = {"recorder-emulator", "--event-file", "/nonexistent/events.txt"};
+    EXPECT_EQ(emulator::OptionParser::Outcome::Error, missing.parse(3, missingArgv));
+    EXPECT_NE(std::string::npos, missing.error().find("/nonexistent/events.txt")) << missing.error();
 }
 
 } // namespace

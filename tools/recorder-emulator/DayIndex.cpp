@@ -34,6 +34,13 @@ std::vector<DayIndex::Entry> DayIndex::entriesOfHour(int camera, long long hourS
     return entries;
 }
 
+bool DayIndex::hasEntries(int camera, long long dayStart) const {
+    for (int hour = 0; hour < kHours; ++hour)
+        if (!entriesOfHour(camera, dayStart + hour * kSecondsPerHour).empty())
+            return true;
+    return false;
+}
+
 std::string DayIndex::bytes(int camera, long long dayStart) const {
     std::string index(headerSize_ + kHours * kHourBlockSize, '\0');
     putWord(index, 0, static_cast<uint32_t>(dayStart));

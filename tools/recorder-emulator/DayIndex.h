@@ -22,6 +22,7 @@ public:
         : events_(events), spans_(spans), headerSize_(is64BitServer ? 24 : 16) {}
 
     std::string bytes(int camera, long long dayStart) const;
+    bool hasEntries(int camera, long long dayStart) const;
 
 private:
     struct Entry {

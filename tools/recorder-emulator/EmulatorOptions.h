@@ -105,6 +105,8 @@ struct EmulatorOptions {
     int gopsPerList = 0;
     // Events of the day indexes, besides the recordings.
     std::vector<RecordedEvent> events;
+    // A day index without any entry for its camera is answered 404 (no entry data).
+    bool missingEmptyDays = false;
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
     std::vector<SettingRecord> settings;
     std::vector<SettingRecord> ptzSettings;

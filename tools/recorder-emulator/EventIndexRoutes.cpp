@@ -96,7 +96,9 @@ void EventIndexRoutes::serve(Exchange& exchange) {
         exchange.respond(HttpResponse(404));
         return;
     }
-    if (target->dayIndex)
+    if (target->dayIndex && options_.missingEmptyDays && !index_.hasEntries(target->camera, target->begin))
+        exchange.respond(HttpResponse(404));
+    else if (target->dayIndex)
         exchange.respond(HttpResponse(200).body(index_.bytes(target->camera, target->begin), "application/octet-stream"));
     else
         exchange.respond(HttpResponse(200).body(indexList(*target), "application/x-mpegURL"));

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "RecordedEventText.h"
+
 namespace emulator {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // Cameras are numbered from 0, as on the wire.
 constexpr int kMaxCameras = 64;
 
-const std::set<std::string> kFlagOptions = {"--help", "--refuse-login"};
+const std::set<std::string> kFlagOptions = {"--help", "--refuse-login", "--missing-empty-days"};
 const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
 const std::set<std::string> kValueOptions = {"--port",
                                              "--lifetime",
@@ -44,6 +46,7 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--clock-offset",
                                              "--gops-per-list",
                                              "--event",
+                                             "--event-file",
                                              "--upnp-address",
                                              "--upnp-description"};
 
@@ -228,7 +231,11 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
                                      reply of records: "06TR", 8 bytes, the record's length
                                      (uint32), 16 bytes, then the frame as in a segment part
   --event KEY,CAMERA,BEGIN,END
-                            an entry of KEY in CAMERA's day index from BEGIN to END (repeatable)
+                            an entry of KEY in CAMERA's day index from BEGIN to END (repeatable):
+                            KEY a number or video-loss (1), motion (2), iva (8); BEGIN and END
+                            seconds or the recorder's wall clock as YYYY-MM-DDTHH:MM:SS
+  --event-file FILE         the same entries, one a line ('#' starts a comment line; repeatable)
+  --missing-empty-days      a day index without any entry for its camera answers 404
   GET /Quor/PB/S/B/E/C.S.m3u8        index list (named by the media list): one line per day of
                                      the period, "/Quor/PB/S/DAY/<day start>/C.S.idx"
   GET /Quor/PB/S/DAY/<day>/C.S.idx   the day's index (little-endian): a header of 16 bytes (24
@@ -439,6 +446,10 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         return parseNumber(value, options_.heartbeatMs, 1, 86400000) || fail("bad --heartbeat-ms " + value);
     if (name == "--heartbeats")
         return parseNumber(value, options_.heartbeatLimit, 0, 1 << 30) || fail("bad --heartbeats " + value);
+    if (name == "--missing-empty-days") {
+        options_.missingEmptyDays = true;
+        return true;
+    }
     if (name == "--refuse-login") {
         options_.refuseLogin = true;
         return true;
@@ -503,8 +514,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         (name == "--setting" ? options_.settings : options_.ptzSettings).push_back(std::move(*record));
         return true;
     }
-    if (name == "--event")
-        return applyEvent(value);
+    if (name == "--event" || name == "--event-file")
+        return applyEvent(name, value);
     if (name == "--recording-start" || name == "--recording-gap" || name == "--gops-per-list" ||
         name == "--clock-offset")
         return applyRecordingOption(name, value);
@@ -581,15 +592,15 @@ bool OptionParser::applyRecordingOption(const std::string& name, const std::stri
     return true;
 }
 
-bool OptionParser::applyEvent(const std::string& value) {
-    RecordedEvent event;
-    std::string key, rest, camera, times, begin, end;
-    if (!splitAt(value, ',', key, rest) || !splitAt(rest, ',', camera, times) || !splitAt(times, ',', begin, end) ||
-        !parseNumber<uint32_t>(key, event.key, 0, UINT32_MAX) || !parseNumber(camera, event.camera, 0, kMaxCameras - 1) ||
-        !parseNumber<long long>(begin, event.begin, 0, 1LL << 40) ||
-        !parseNumber<long long>(end, event.end, event.begin, 1LL << 40))
+bool OptionParser::applyEvent(const std::string& name, const std::string& value) {
+    if (name == "--event-file") {
+        std::string error;
+        return RecordedEventText::readFile(value, kMaxCameras, options_.events, error) || fail(error);
+    }
+    const auto event = RecordedEventText::parse(value, kMaxCameras);
+    if (!event)
         return fail("bad --event " + value + " (KEY,CAMERA,BEGIN,END)");
-    options_.events.push_back(event);
+    options_.events.push_back(*event);
     return true;
 }
 

@@ -22,7 +22,7 @@ private:
     bool apply(const std::string& name, const std::string& value);
     bool applyPathOption(const std::string& name, const std::string& value);
     bool applyRecordingOption(const std::string& name, const std::string& value);
-    bool applyEvent(const std::string& value);
+    bool applyEvent(const std::string& name, const std::string& value);
     bool fail(const std::string& message);
 
     EmulatorOptions options_;
