@@ -203,13 +203,12 @@ protected:
 TEST_F(LostRecorder, TheConnectionManagersStopReturnsOnceTheGuiThreadStoppedTheTalk) {
     unit->openTwoWayAudio(recorder.dvrId);
     ASSERT_TRUE(waitForStatus(kNoMicrophone));
-    std::atomic<bool> stopped{false};
+    // The disconnection that follows the stop deletes the talk, so it cannot have gone while the stop waits.
+    const IfTwoWayAudioThread* talk = unit->talkThread();
     std::atomic<int> stoppedOnReturn{-1};
-    QObject::connect(unit->talkThread(), &IfTwoWayAudioThread::recordingFinished, unit->talkThread(),
-                     [&] { stopped = true; }, Qt::DirectConnection);
     DVRConnectManager::setTwoWayAudioStopper([&](const QUuid& lost) {
         unit->deleteTwoWayAudioThread(lost);
-        stoppedOnReturn = stopped.load() ? 1 : 0;
+        stoppedOnReturn = talk->isPushing() ? 0 : 1;
     });
 
     emulator->kill();

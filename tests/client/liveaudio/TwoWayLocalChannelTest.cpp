@@ -36,6 +36,11 @@ protected:
         qputenv("TMPDIR", socketFolder_.path().toUtf8());
         host_.start(QStringLiteral("./local-channel-host"), {});
         ASSERT_TRUE(host_.waitForStarted());
+        ASSERT_TRUE(spinUntil([] {
+            QLocalSocket probe;
+            probe.connectToServer(QStringLiteral("QV7100_IPC"));
+            return probe.waitForConnected(100);
+        }));
         ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
         peer_.connectToServer(QStringLiteral("QV7100_IPC"));
         ASSERT_TRUE(peer_.waitForConnected(3000));
