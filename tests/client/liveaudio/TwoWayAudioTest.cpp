@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -304,6 +305,30 @@ TEST_F(WithMicrophone, EveryCapturedPushCarriesWholeSamples) {
         EXPECT_EQ(stream.parts[index].size() % 2, 0u) << index;
     }
     EXPECT_EQ(stream.closingLines, 1);
+}
+
+} // namespace
+} // namespace liveaudio
+
+namespace liveaudio {
+namespace {
+
+// What the recorder sends plays on the owner's player in live view and is dropped otherwise.
+TEST_F(WithMicrophone, TheRecordersAudioPlaysOnlyInLiveView) {
+    owner.liveView = false;
+    unit->openTwoWayAudio(recorder.dvrId);
+    ASSERT_TRUE(waitForStatus(kTalking)) << statusText().toStdString();
+    const std::string second(16000, '\0');
+
+    ASSERT_EQ(emulator->control("POST", "/emulator/two-way/part?stream=0", second), 200);
+    std::this_thread::sleep_for(500ms);
+    const std::vector<std::string> silent = server.playingFormats();
+    EXPECT_EQ(std::count(silent.begin(), silent.end(), "s16le 1ch 8000Hz"), 0);
+
+    owner.liveView = true;
+    ASSERT_EQ(emulator->control("POST", "/emulator/two-way/part?stream=0", second), 200);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return server.playingFormats() == std::vector<std::string>{"s16le 1ch 8000Hz"}; }, 10s, 50ms));
 }
 
 } // namespace
