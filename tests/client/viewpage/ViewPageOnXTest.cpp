@@ -1,0 +1,217 @@
+// The view page on a virtual X display of the program's own: the port rectangles of a large-port mode as
+// the X server shows them, a camera of the recorder emulator dropped on a port with the real connection
+// manager, and the voice button's commands on the local channel's host program.
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLocalSocket>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "PortMenuDriver.h"
+#include "RecorderEmulatorProcess.h"
+#include "ScreenShotOnX.h"
+#include "SelectedRecorderSession.h"
+#include "ViewPageFixture.h"
+#include "core/IPCClient.h"
+#include "core/IfGlobalObjects.h"
+#include "interface/preview_playback/common/IfPreviewCameraTree.h"
+#include "main/UiGlobalHolder.h"
+#include "main/UiTitleBarButton.h"
+#include "preview_playback/UiViewItemWidget.h"
+#include "preview_playback/UiViewOutputWidget.h"
+
+namespace {
+
+using viewpagetest::PageSignals;
+using viewpagetest::PortMenuDriver;
+using viewpagetest::ViewPageFixture;
+
+// How long a program may take to start when the machine is busy (sanitizer builds start slowly).
+constexpr int kStartPatienceMs = 30000;
+constexpr int kCameraListCountRole = 38;
+
+bool spinUntil(const std::function<bool()>& condition, int patienceMs) {
+    for (QDeadlineTimer deadline(patienceMs); !condition();) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class ViewPageOnX : public ViewPageFixture {
+protected:
+    static void showAndWait(QWidget& page) {
+        page.move(40, 40);
+        page.resize(800, 600);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        QTest::qWait(300);
+    }
+
+    void TearDown() override {
+        if (session.manager != nullptr) {
+            session.close();
+        }
+        UiGlobalHolder::getInstance()->setMainWindow(nullptr);
+        ViewPageFixture::TearDown();
+    }
+
+    // The emulator's recorder connected through the connection manager, and its cameras in the camera tree
+    // registered as the main window registers it.
+    void openRecorderWithTree() {
+        const std::string data = CAMERA_TREE_DATA;
+        // The cameras' stream counts come from their capability files, chosen only while a main window exists.
+        for (const char* name : {"QCam_List.xml", "QCam_Dome-2.xml", "QCam_Bullet-4.xml", "QCam_Box-1.xml"}) {
+            const std::filesystem::path cached =
+                dataFolder.dataFile(std::string("capability/T2IP_T0_M1_4.5.6/") + name);
+            std::filesystem::create_directories(cached.parent_path());
+            std::filesystem::copy_file(data + "/" + name, cached);
+        }
+        UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
+        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
+            "--user", "ops:s3cret", "--port", "0", "--setting-file", data + "/recorder.txt", "--setting-reply-file",
+            data + "/replies.txt"});
+        ASSERT_TRUE(emulator->started());
+        ASSERT_NO_FATAL_FAILURE(session.open(emulator->port()));
+
+        IfPreviewCameraTree tree;
+        QList<PreviewServerItemInfo> servers;
+        tree.getServerItems(servers);
+        ASSERT_EQ(servers.size(), 1);
+        QList<PreviewCameraItemInfo> cameras;
+        tree.getCameraItems(servers[0], cameras, -1, false);
+        ASSERT_EQ(cameras.size(), 4);
+        showTree(session.recorder, cameras);
+        model->setData(model->index(0, 0), tree.cameraCount, kCameraListCountRole);
+    }
+
+    // The drag payload of camera row `camera` of the recorder.
+    QByteArray cameraNode(int camera) const {
+        std::unique_ptr<QMimeData> mime(model->mimeData({model->index(camera, 0, model->index(0, 0))}));
+        return mime->data(QString::fromLatin1(UiPreviewCameraTreeModel::kMimeType));
+    }
+
+    static void dropOn(UiViewItemWidget* port, const QByteArray& data) {
+        QMimeData mime;
+        mime.setData(QString::fromLatin1(UiPreviewCameraTreeModel::kMimeType), data);
+        const QPoint middle = port->getOutputWidget()->geometry().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(port, &enter);
+        QDropEvent event(middle, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(port, &event);
+    }
+
+    QMainWindow mainWindow;
+    std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
+    setuptest::SelectedRecorderSession session;
+};
+
+TEST_F(ViewPageOnX, ModeFiveShowsOneLargePortAndTwelveSmallOnes) {
+    UiViewPageWidget page(5, 36, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showAndWait(page));
+
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QString kept = screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-page-mode5"));
+    ASSERT_FALSE(kept.isEmpty());
+    std::printf("screenshot: %s\n", qPrintable(kept));
+
+    EXPECT_EQ(page.getPortGeometry(0, false), QRect(0, 0, 400, 300));
+    int smallPorts = 0;
+    for (int port = 1; port < page.getPortCount(); ++port) {
+        const QRect rect = page.getPortGeometry(port, false);
+        if (!page.isPortVisible(port)) {
+            continue;
+        }
+        SCOPED_TRACE(port);
+        ++smallPorts;
+        EXPECT_EQ(rect.size(), QSize(200, 150));
+        EXPECT_EQ(page.getPortTitle(port), QStringLiteral("CH %1").arg(port + 1));
+        // The title bar is drawn: more than one colour in it.
+        const QRect titleBar(page.mapToGlobal(rect.topLeft()), QSize(rect.width(), 20));
+        EXPECT_GT(screentest::colourCount(screen, titleBar), 1);
+    }
+    EXPECT_EQ(smallPorts, 12);
+    EXPECT_FALSE(page.isPortVisible(13));
+}
+
+TEST_F(ViewPageOnX, ACameraWithTwoStreamsDroppedFromTheRecorderStartsOnItsSecondStream) {
+    ASSERT_NO_FATAL_FAILURE(openRecorderWithTree());
+    // Made after the session, so that it shares the connection manager that knows the recorder.
+    UiViewPageWidget page(1, 36, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showAndWait(page));
+    PageSignals seen(page);
+    // "Lobby" at row 0 has two streams.
+    dropOn(page.getPort(3), cameraNode(0));
+
+    const ViewPortChannelInfo& record = (*page.getChannelTable())[3];
+    EXPECT_EQ(record.nvrUuid, session.recorder);
+    EXPECT_EQ(record.NVR_CH_ID, 0);
+    EXPECT_EQ(record.streamCount, 2);
+    EXPECT_EQ(record.streamMode, 1);
+    EXPECT_EQ(record.userStreamSelected, 0);
+    EXPECT_EQ(record.cameraEnable, 1);
+    EXPECT_EQ(record.connetOrDisplayMode, 1);
+    EXPECT_EQ(page.getPortTitle(3), QStringLiteral("Lobby"));
+    EXPECT_EQ(seen.channelWork(), (QStringList{"startPreview(-1)", "channelInfoUpdated(3)", "callUpdatedPosSetting()",
+                                               "sendLivePlaybackSignal(3,0)"}));
+
+    seen.clear();
+    {
+        PortMenuDriver driver({QStringLiteral("Stream Selection"), QStringLiteral("Stream 1")});
+        emit page.getPort(3)->showMenu(page.getPort(3)->mapToGlobal(QPoint(60, 60)));
+        ASSERT_TRUE(driver.opened());
+    }
+    EXPECT_EQ(record.streamMode, 0);
+    EXPECT_EQ(record.userStreamSelected, 1);
+    EXPECT_EQ(seen.channelWork(), QStringList{"switchStreaming(3)"});
+}
+
+TEST_F(ViewPageOnX, TurningAVoiceOnTellsTheOtherClientsOnTheLocalChannel) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    qputenv("TMPDIR", folder.path().toUtf8());
+    QProcess host;
+    host.start(QStringLiteral("./local-channel-host"), {});
+    ASSERT_TRUE(host.waitForStarted());
+    ASSERT_TRUE(spinUntil([] {
+        QLocalSocket probe;
+        probe.connectToServer(QStringLiteral("QV7100_IPC"));
+        return probe.waitForConnected(100);
+    }, kStartPatienceMs));
+    QList<QPair<int, QString>> received;
+    IPCClient other(QStringLiteral("127.0.1.1"), 888, IfGlobalObjects::kConsoleClientKind);
+    QObject::connect(&other, &IPCClient::recvCmd, [&](int id, const QString& text) { received.append({id, text}); });
+    ASSERT_TRUE(spinUntil([&] { return other.isConnected(); }, kStartPatienceMs));
+
+    UiViewPageWidget page(1, 36, nullptr);
+    ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); },
+                          kStartPatienceMs));
+    page.getPort(5)->getIndicatorButton(UiViewItemWidget::VoiceButton)->click();
+    spinUntil([&] { return received.size() >= 2; }, 5000);
+    received.clear();
+
+    PageSignals seen(page);
+    page.getPort(2)->getIndicatorButton(UiViewItemWidget::VoiceButton)->click();
+    EXPECT_EQ(seen.all(), (QStringList{"sendAudioSignal(5,0)", "sendAudioSignal(2,1)"}));
+    spinUntil([&] { return received.size() >= 2; }, 5000);
+    QTest::qWait(300);
+    const QList<QPair<int, QString>> expected{{2001, QString()}, {2004, QString()}};
+    EXPECT_EQ(received, expected);
+
+    host.kill();
+    host.waitForFinished();
+}
+
+} // namespace
