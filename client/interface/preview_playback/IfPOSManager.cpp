@@ -14,7 +14,7 @@ IfPOSManager::~IfPOSManager() {
         QMutexLocker lock(&mutex_);
         active_ = false;
     }
-    IfPOSThread::instance()->detach(this);
+    IfPOSThread::detach(this);
 }
 
 void IfPOSManager::addPosData(const QString& line) {

@@ -37,8 +37,11 @@ IfPOSThread::~IfPOSThread() {
 }
 
 void IfPOSThread::detach(QObject* manager) {
-    QMutexLocker lock(&tickMutex_);
-    disconnect(this, nullptr, manager, nullptr);
+    QMutexLocker instanceLock(&instanceMutex);
+    if (sharedThread != nullptr) {
+        QMutexLocker tickLock(&sharedThread->tickMutex_);
+        disconnect(sharedThread, nullptr, manager, nullptr);
+    }
 }
 
 void IfPOSThread::run() {

@@ -15,8 +15,9 @@ public:
     static IfPOSThread* instance();
     ~IfPOSThread() override;
 
-    // Disconnects a manager from the tick; returns once no tick is delivering to it.
-    void detach(QObject* manager);
+    // Disconnects a manager from the tick of the shared thread, if there is one; returns once no tick is
+    // delivering to it.
+    static void detach(QObject* manager);
 
 signals:
     void promotePOS();

@@ -46,6 +46,7 @@ QString IfTwoWayAudioThread::ringbackPath() { return QStringLiteral("./audio/rin
 
 void IfTwoWayAudioThread::startTalk(const QUuid& recorder, uint value) {
     stopCapture();
+    delete input_;
     input_ = nullptr;
     int result = openTalk(recorder, value);
     if (result != 1) {
