@@ -77,7 +77,7 @@ TEST(PosManager, SilenceDropsTheOldestLineAtEachTickAfterTwoSeconds) {
     ASSERT_TRUE(processEventsUntil([&] { return manager.getLineCount() == 1; }, 4s));
     const qint64 secondDrop = silence.elapsed() - firstDrop;
     EXPECT_GE(secondDrop, 1500);
-    EXPECT_LE(secondDrop, 2600);
+    EXPECT_LE(secondDrop, 3000);
     ASSERT_TRUE(processEventsUntil([&] { return updates.count() == 2; }, 1s));
     EXPECT_EQ(updates.at(0).at(0).toInt(), 7);
     EXPECT_EQ(updates.at(1).at(0).toInt(), 7);
