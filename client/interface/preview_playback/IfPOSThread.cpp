@@ -1,0 +1,58 @@
+#include "interface/preview_playback/IfPOSThread.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QTimer>
+
+namespace {
+
+QMutex instanceMutex;
+IfPOSThread* sharedThread = nullptr;
+
+} // namespace
+
+IfPOSThread* IfPOSThread::instance() {
+    QMutexLocker lock(&instanceMutex);
+    if (sharedThread == nullptr) {
+        sharedThread = new IfPOSThread;
+        qAddPostRoutine(&IfPOSThread::destroyInstance);
+    }
+    return sharedThread;
+}
+
+void IfPOSThread::destroyInstance() {
+    QMutexLocker lock(&instanceMutex);
+    delete sharedThread;
+    sharedThread = nullptr;
+}
+
+IfPOSThread::IfPOSThread() {
+    moveToThread(this);
+    start(QThread::InheritPriority);
+}
+
+IfPOSThread::~IfPOSThread() {
+    quit();
+    wait();
+}
+
+void IfPOSThread::detach(QObject* manager) {
+    QMutexLocker instanceLock(&instanceMutex);
+    if (sharedThread != nullptr) {
+        QMutexLocker tickLock(&sharedThread->tickMutex_);
+        disconnect(sharedThread, nullptr, manager, nullptr);
+    }
+}
+
+void IfPOSThread::run() {
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &timer, [this] { tick(); }, Qt::DirectConnection);
+    timer.start(kTickMs);
+    exec();
+    timer.stop();
+}
+
+void IfPOSThread::tick() {
+    QMutexLocker lock(&tickMutex_);
+    emit promotePOS();
+}

@@ -1,0 +1,37 @@
+#include "preview_playback/UiTwoWayAudioDialog.h"
+
+#include "main/UiGlobalHolder.h"
+#include "ui_UiTwoWayAudioDialog.h"
+
+UiTwoWayAudioDialog::UiTwoWayAudioDialog(QWidget* parent)
+    : QFrame(parent), ui_(std::make_unique<Ui::UiTwoWayAudioDialog>()) {
+    ui_->setupUi(this);
+}
+
+UiTwoWayAudioDialog::~UiTwoWayAudioDialog() = default;
+
+void UiTwoWayAudioDialog::setRecorder(const QUuid& recorder, uint value) {
+    recorder_ = recorder;
+    value_ = value;
+}
+
+QString UiTwoWayAudioDialog::statusText() const { return ui_->label->text(); }
+
+void UiTwoWayAudioDialog::setCurrentStatus(int code) {
+    switch (code) {
+    case kTalking:
+        ui_->label->setText(tr("Communication successful."));
+        break;
+    case kNoMicrophone:
+        ui_->label->setText(tr("Please insert microphone and speaker."));
+        break;
+    case kRecorderBusy:
+        ui_->label->setText(tr("NVR is busy on other communication."));
+        break;
+    default:
+        ui_->label->setText(UiGlobalHolder::getInstance()->getErrorText(code));
+        break;
+    }
+}
+
+void UiTwoWayAudioDialog::on_pushButton_clicked() { emit cancelTwoWayAudio(recorder_); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+#include <QUuid>
+
+#include <memory>
+
+namespace Ui {
+class UiTwoWayAudioDialog;
+}
+
+// The content of the two-way audio panel: the talk's status text and a Close button that asks for the
+// talk's end. GUI thread only.
+class UiTwoWayAudioDialog : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kTalking = 1;
+    static constexpr int kNoMicrophone = 2000242;
+    static constexpr int kRecorderBusy = 4001503;
+
+    explicit UiTwoWayAudioDialog(QWidget* parent = nullptr);
+    ~UiTwoWayAudioDialog() override;
+
+    void setRecorder(const QUuid& recorder, uint value);
+    QString statusText() const;
+
+signals:
+    void cancelTwoWayAudio(QUuid recorder);
+
+public slots:
+    void setCurrentStatus(int code);
+    void on_pushButton_clicked();
+
+private:
+    std::unique_ptr<Ui::UiTwoWayAudioDialog> ui_;
+    QUuid recorder_;
+    uint value_ = 0;
+};
