@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
 #include "RecorderEmulatorProcess.h"
 #include "ScreenShotOnX.h"
 #include "SelectedRecorderSession.h"
+#include "SharedPreviewCallback.h"
 #include "ViewPageFixture.h"
 #include "WaitUntil.h"
 #include "preview_playback/UiLivePreview.h"
@@ -20,21 +22,18 @@
 
 namespace {
 
-using viewpagetest::ipCamera;
-
 constexpr int kCameras = 4;
 
-// What the main window's shared preview callback does for a small live preview's user data.
-void sharedPreviewCallback(KyvHandle, KyvUserDefinedData userData, KyvFrameData* frame) {
-    const auto port = reinterpret_cast<intptr_t>(userData);
-    if (port >= 0 && port < 36) {
-        return;
+std::atomic<int> pictures{0};
+
+// The shared callback, counting the pictures that reach it.
+void countingCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame) {
+    if (frame != nullptr && frame->data != nullptr) {
+        ++pictures;
     }
-    QObject* widget = static_cast<const LivePreviewCallbackRecord*>(userData)->widget;
-    if (widget != nullptr && widget->inherits("UiLivePreview")) {
-        static_cast<UiLivePreview*>(widget)->drawChannelEvent(frame);
-    }
+    livepreviewtest::sharedPreviewCallback(stream, userData, frame);
 }
+using viewpagetest::ipCamera;
 
 class LivePreviewOnX : public viewpagetest::ViewPageFixture {
 protected:
@@ -68,7 +67,7 @@ protected:
 };
 
 TEST_F(LivePreviewOnX, FourPortsShowTheMovingPicturesOfTheirCameras) {
-    preview = std::make_unique<UiLivePreview>(session.recorder, 0, kCameras, 0, sharedPreviewCallback);
+    preview = std::make_unique<UiLivePreview>(session.recorder, 0, kCameras, 0, countingCallback);
     preview->move(40, 40);
     preview->resize(800, 600);
     preview->show();
@@ -95,7 +94,7 @@ TEST_F(LivePreviewOnX, FourPortsShowTheMovingPicturesOfTheirCameras) {
     const QString kept =
         screentest::keepScreen(first, QStringLiteral(SCREENS_FOLDER), QStringLiteral("small-live-preview"));
     std::printf("screenshot: %s\n", qPrintable(kept));
-    ASSERT_TRUE(shown) << "not every port shows a picture within 5 s";
+    ASSERT_TRUE(shown) << "not every port shows a picture within 5 s; pictures received: " << pictures.load();
 
     for (int port = 0; port < kCameras; ++port) {
         const QRect area = portOnScreen(port);

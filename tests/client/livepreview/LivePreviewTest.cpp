@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "SharedPreviewCallback.h"
 #include "ViewPageFixture.h"
 #include "WaitUntil.h"
 #include "interface/preview_playback/common/IfPreviewStreamingControl.h"
@@ -17,6 +18,8 @@
 #include "preview_playback/UiViewPageWidget.h"
 
 namespace {
+
+using livepreviewtest::sharedPreviewCallback;
 
 constexpr int kPicture = -1;
 
@@ -52,18 +55,6 @@ private:
     std::mutex mutex_;
     std::vector<DrawCall> calls_;
 };
-
-// What the main window's shared preview callback does for user data that is no wall port.
-void sharedPreviewCallback(KyvHandle, KyvUserDefinedData userData, KyvFrameData* frame) {
-    const auto port = reinterpret_cast<intptr_t>(userData);
-    if (port >= 0 && port < 36) {
-        return;
-    }
-    QObject* widget = static_cast<const LivePreviewCallbackRecord*>(userData)->widget;
-    if (widget != nullptr && widget->inherits("UiLivePreview")) {
-        static_cast<UiLivePreview*>(widget)->drawChannelEvent(frame);
-    }
-}
 
 struct Frame {
     explicit Frame(int channel, uint32_t type = 16, bool videoLoss = false, bool withPicture = true)
