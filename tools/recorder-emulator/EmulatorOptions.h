@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MovingSquare.h"
 #include "SettingOptions.h"
 #include "SettingRecord.h"
 #include "ToolOptions.h"
@@ -101,6 +102,8 @@ struct EmulatorOptions {
     std::map<int, std::vector<std::pair<long long, long long>>> recordingGaps;
     // At most this many GOP lines per GOP list (0: no cap).
     int gopsPerList = 0;
+    // Cameras recorded as a still picture with a square that moves at given seconds.
+    std::map<int, MovingSquare> movingSquares;
     // Events of the day indexes, besides the recordings.
     std::vector<RecordedEvent> events;
     // The starting contents of the stores of "/Quor/SettingService" and "/Quor/PTZService".
