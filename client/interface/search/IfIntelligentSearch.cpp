@@ -15,7 +15,7 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
-#include "core/PlaybackRequestMutex.h"
+#include "interface/search/PlaybackServiceRequest.h"
 #include "interface/search/Yuy2Converters.h"
 
 namespace {
@@ -117,18 +117,7 @@ int32_t IfIntelligentSearch::frameCallback(KyvHandle, KyvUserDefinedData userDat
 
 int IfIntelligentSearch::execute(const QUuid& target, int op, int service, int id, intptr_t param1,
                                  intptr_t param2) {
-    QMutexLocker lock(&playbackRequestMutex);
-    if (connectionManager == nullptr || target.isNull()) {
-        return 0;
-    }
-    // Waits for the service's mutex: a request of the search is not dropped for a busy service.
-    KyvHandle handle = connectionManager->getServiceHandle(target, service, false);
-    if (handle == nullptr) {
-        return 0;
-    }
-    const int code = callSdk(handle, op, service, id, param1, param2);
-    connectionManager->returnServiceHandle(target, service);
-    return code;
+    return PlaybackServiceRequest::run(connectionManager, target, op, service, id, param1, param2);
 }
 
 int IfIntelligentSearch::send(int option, intptr_t param1, intptr_t param2) {
