@@ -20,9 +20,11 @@ void applyStatus(QWidget* control, int status) {
     }
 }
 
+} // namespace
+
 // Entries come from capability files: each is read within its 256-byte slot, zero or not, and only the
 // count of entries the list states.
-void appendEntries(QComboBox* box, const CapabilityListValue& list) {
+void appendCapabilityEntries(QComboBox* box, const CapabilityListValue& list) {
     if (list.entries == nullptr) {
         return;
     }
@@ -33,8 +35,6 @@ void appendEntries(QComboBox* box, const CapabilityListValue& list) {
         box->addItem(QIcon(), text, QVariant());
     }
 }
-
-} // namespace
 
 void applyCapabilityToSpinBox(UiSetupSliderEditForm* form, const CapabilityNumberItem* item) {
     if (form == nullptr || item == nullptr) {
@@ -50,7 +50,7 @@ void applyCapabilityToComboBox(QComboBox* box, const CapabilityListItem* item, b
         return;
     }
     applyStatus(box, item->status);
-    appendEntries(box, item->listValue);
+    appendCapabilityEntries(box, item->listValue);
     box->setCurrentIndex(oneBased ? item->defaultIndex - 1 : item->defaultIndex);
 }
 

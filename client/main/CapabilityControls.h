@@ -12,6 +12,8 @@ class UiSetupSliderEditForm;
 
 // Range and default of a number item on a slider cell (the cell counts its value from its minimum).
 void applyCapabilityToSpinBox(UiSetupSliderEditForm* form, const CapabilityNumberItem* item);
+// Appends the texts of the list's entries to the box; entries already there stay.
+void appendCapabilityEntries(QComboBox* box, const CapabilityListValue& list);
 // Appends the list's entries to the box (entries already there stay) and selects the item's default
 // index, counted from 1 when oneBased is set.
 void applyCapabilityToComboBox(QComboBox* box, const CapabilityListItem* item, bool oneBased);

@@ -84,6 +84,8 @@ TEST(OptionParser, RefusesWhatItCannotReadAndNamesTheOption) {
         {{"--audio", "1,"}, "--audio"},
         {{"--pos", "none"}, "--pos"},
         {{"--audio-codec", "2"}, "--audio-codec"},
+        {{"--clock-offset", "50401"}, "--clock-offset"},
+        {{"--clock-offset", "9h"}, "--clock-offset"},
         // Settings.
         {{"--setting", "1/2:text"}, "--setting"},
         {{"--ptz-setting", "1/2:text"}, "--ptz-setting"},
@@ -103,7 +105,8 @@ TEST(OptionParser, ReadsTheValuesAtTheEdgesOfWhatItAccepts) {
     ASSERT_EQ(OptionParser::Outcome::Run,
               parse(parser, {"--port=0", "--cameras", "64", "--video", "16x16@1", "--codec", "3=mpeg4",
                              "--audio", "all", "--pos", "2,3", "--channels", "0", "--channel-mask",
-                             "14=" + std::string(64, '1'), "--slow", "ALIVE=1:0", "--user", "a:b:c"}))
+                             "14=" + std::string(64, '1'), "--slow", "ALIVE=1:0", "--user", "a:b:c",
+                             "--clock-offset", "-50400"}))
         << parser.error();
     const emulator::EmulatorOptions& options = parser.options();
     EXPECT_EQ(0, options.port);
@@ -114,6 +117,7 @@ TEST(OptionParser, ReadsTheValuesAtTheEdgesOfWhatItAccepts) {
     EXPECT_EQ(64u, options.audioCameras.size());
     EXPECT_EQ((std::set<int>{2, 3}), options.posCameras);
     EXPECT_EQ(0, options.channels);
+    EXPECT_EQ(-50400, options.clockOffset);
     ASSERT_EQ(1u, options.users.size()) << "the default account only when none is given";
     EXPECT_EQ("a", options.users[0].name);
     EXPECT_EQ("b:c", options.users[0].password);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -160,5 +161,25 @@ TEST_F(RecordingTest, RecordingOptionsAreChecked) {
         testsupport::RecorderEmulatorProcess process(options);
         EXPECT_FALSE(process.started()) << options[0] << " " << options[1];
         EXPECT_EQ(std::optional<int>(2), process.waitForExit(std::chrono::seconds(60))) << options[1];
+    }
+}
+
+TEST_F(RecordingTest, RecordingsRunUntilThePresentOfTheRecordersOwnClock) {
+    for (const long long offset : {0LL, 32400LL, -18000LL}) {
+        SCOPED_TRACE(offset);
+        startWithSession({"--cameras", "3", "--clock-offset", std::to_string(offset)});
+        const long long present = static_cast<long long>(std::time(nullptr)) + offset;
+        const std::string period =
+            "LINUX-" + std::to_string(present - 3600) + "-0/LINUX-" + std::to_string(present + 3600) + "-0";
+        auto list = get("/Quor/PB/G/" + period + "/2.0.m3u8");
+        ASSERT_TRUE(list);
+        const std::vector<std::string> lines = gopLines(list->body);
+        ASSERT_FALSE(lines.empty());
+        std::smatch first, last;
+        const std::regex begin("Quor/PB/G/LINUX-([0-9]+)-0/.*");
+        ASSERT_TRUE(std::regex_match(lines.front(), first, begin));
+        ASSERT_TRUE(std::regex_match(lines.back(), last, begin));
+        EXPECT_NEAR(std::stoll(first[1]), present - 600, 5) << "ten minutes before the start by the same clock";
+        EXPECT_NEAR(std::stoll(last[1]), present, 5);
     }
 }

@@ -100,6 +100,8 @@ struct EmulatorOptions {
     // per second, except in its gaps [from, to). Negative: ten minutes before the emulator started.
     long long recordingStart = -1;
     std::map<int, std::vector<std::pair<long long, long long>>> recordingGaps;
+    // Seconds the recorder's clock runs ahead of UTC (the local time it is set to); its recordings end at its now.
+    long long clockOffset = 0;
     // At most this many GOP lines per GOP list (0: no cap).
     int gopsPerList = 0;
     // Cameras recorded as a still picture with a square that moves at given seconds.

@@ -41,6 +41,7 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--codec",
                                              "--recording-start",
                                              "--recording-gap",
+                                             "--clock-offset",
                                              "--gops-per-list",
                                              "--moving-square",
                                              "--square-move",
@@ -212,6 +213,8 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
                             its --codec, key frame first, sequence bytes as in live video
   --recording-gap CAMERA=FROM-TO
                             the camera has no recording in the seconds FROM to TO-1 (repeatable)
+  --clock-offset SECONDS    the recorder's clock runs SECONDS ahead of UTC (-50400..50400, default
+                            0): the local time it is set to, up to which it has recorded
   --gops-per-list N         a GOP list names at most N GOPs (default: all of the period)
   --moving-square CAMERA=X,Y,W,H
                             the camera's recording is a grey still with a white square of side
@@ -512,7 +515,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     }
     if (name == "--event")
         return applyEvent(value);
-    if (name == "--recording-start" || name == "--recording-gap" || name == "--gops-per-list")
+    if (name == "--recording-start" || name == "--recording-gap" || name == "--gops-per-list" ||
+        name == "--clock-offset")
         return applyRecordingOption(name, value);
     if (name == "--moving-square")
         return MovingSquare::parseRegion(value, kMaxCameras, options_.movingSquares) ||
@@ -577,6 +581,9 @@ bool OptionParser::applyRecordingOption(const std::string& name, const std::stri
     if (name == "--recording-start")
         return parseNumber<long long>(value, options_.recordingStart, 0, 1LL << 40) ||
                fail("bad --recording-start " + value);
+    if (name == "--clock-offset")
+        return parseNumber<long long>(value, options_.clockOffset, -50400, 50400) ||
+               fail("bad --clock-offset " + value);
     if (name == "--gops-per-list")
         return parseNumber(value, options_.gopsPerList, 0, 1 << 20) || fail("bad --gops-per-list " + value);
     std::string cameraText, period, fromText, toText;

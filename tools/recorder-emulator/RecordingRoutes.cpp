@@ -1,9 +1,9 @@
 #include "RecordingRoutes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
+#include "RecorderClock.h"
 #include "ServerTime.h"
 
 namespace emulator {
@@ -16,11 +16,6 @@ constexpr long long kDefaultRecordedSeconds = 600;
 constexpr long long kSecondsPerBlock = 3600;
 constexpr std::size_t kPrefixSize = 32;
 constexpr std::size_t kTotalLengthOffset = 12;
-
-long long secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 } // namespace
 
@@ -37,7 +32,7 @@ void RecordingRoutes::install(RouteTable& routes) {
 
 void RecordingRoutes::start() {
     if (recordingStart_.load() < 0)
-        recordingStart_.store(secondsNow() - kDefaultRecordedSeconds);
+        recordingStart_.store(recorderSecondsNow(options_) - kDefaultRecordedSeconds);
 }
 
 void RecordingRoutes::serve(Exchange& exchange) {
@@ -69,7 +64,7 @@ bool RecordingRoutes::offersCamera(int camera) const {
 }
 
 bool RecordingRoutes::recorded(int camera, long long second) const {
-    if (second < recordingStart_.load() || second >= secondsNow())
+    if (second < recordingStart_.load() || second >= recorderSecondsNow(options_))
         return false;
     const auto gaps = options_.recordingGaps.find(camera);
     if (gaps == options_.recordingGaps.end())
@@ -90,7 +85,7 @@ void RecordingRoutes::list(Exchange& exchange, const RecordingPath& path) {
 std::vector<long long> RecordingRoutes::listedSeconds(const RecordingPath& path) const {
     std::vector<long long> seconds;
     const long long first = std::max(path.begin, recordingStart_.load());
-    const long long last = std::min(path.end, secondsNow());
+    const long long last = std::min(path.end, recorderSecondsNow(options_));
     for (long long second = first; second < last; ++second)
         if (recorded(path.camera, second))
             seconds.push_back(second);

@@ -1,13 +1,13 @@
 #include "RecordingSpans.h"
 
+#include "RecorderClock.h"
+
 #include <algorithm>
-#include <chrono>
 
 namespace emulator {
 
 std::vector<RecordingSpans::Span> RecordingSpans::within(int camera, long long from, long long to) const {
-    const long long now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const long long now = recorderSecondsNow(options_);
     std::vector<Span> spans;
     const Span recorded{std::max(from, recordings_.recordingStart()), std::min(to, now)};
     if (recorded.first >= recorded.second)

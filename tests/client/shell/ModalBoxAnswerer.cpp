@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-ModalBoxAnswerer::ModalBoxAnswerer() {
+ModalBoxAnswerer::ModalBoxAnswerer(QMessageBox::StandardButton press) : press_(press) {
     QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
     poll_.start(10);
 }
@@ -19,5 +19,6 @@ void ModalBoxAnswerer::answer() {
         seen.buttons << button->text();
     }
     boxes_ << seen;
-    box->buttons().first()->click();
+    QAbstractButton* chosen = box->button(press_);
+    (chosen != nullptr ? chosen : box->buttons().first())->click();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
-// Watches for modal message boxes while it lives; notes each one's title, text and buttons and presses its
-// first button.
+// Watches for modal message boxes while it lives; notes each one's title, text and buttons and presses the
+// chosen button, or its first one when the box has no such button or none was chosen.
 class ModalBoxAnswerer {
 public:
     struct Box {
@@ -15,7 +16,7 @@ public:
         Qt::TextFormat format = Qt::AutoText;
     };
 
-    ModalBoxAnswerer();
+    explicit ModalBoxAnswerer(QMessageBox::StandardButton press = QMessageBox::NoButton);
 
     QList<Box> boxes() const {
         return boxes_;
@@ -24,6 +25,7 @@ public:
 private:
     void answer();
 
+    QMessageBox::StandardButton press_;
     QTimer poll_;
     QList<Box> boxes_;
 };

@@ -7,10 +7,9 @@
 #include <array>
 #include <memory>
 
-#include "InstantRequestScript.h"
 #include "ManagerFixture.h"
+#include "ScriptedLivePlayback.h"
 #include "TokyoZone.h"
-#include "interface/preview_playback/common/IfLivePlayback.h"
 
 namespace streamingtest {
 namespace {
@@ -20,7 +19,7 @@ using managertest::StoredRecorder;
 using testsupport::RecorderEmulatorProcess;
 
 constexpr int kPlaybackUnits = 64;
-constexpr intptr_t kHandle = 0x5150;
+constexpr intptr_t kHandle = ScriptedLivePlayback::kStreamHandle;
 constexpr int kCamera = 2;
 // 2024-03-02 00:00:00 in Tokyo, as a recorder counts it.
 constexpr uint32_t kSecondOfMarchRecorderSeconds = 1709337600;
@@ -31,37 +30,6 @@ int32_t mediaCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
 
 const intptr_t kCallback = reinterpret_cast<intptr_t>(&mediaCallback);
 
-// Instant playback answered by a script; an open writes a made-up stream handle into its record and a month
-// query the scripted day flags into its record.
-class ScriptedLivePlayback : public IfLivePlayback {
-public:
-    ScriptedLivePlayback() : IfLivePlayback(mediaCallback, 4) {}
-    // Closed while the script still answers: the base's destructor would reach the real SDK.
-    ~ScriptedLivePlayback() override { closeIfOpen(); }
-
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
-                intptr_t param2) override {
-        InstantRequest request{recorder, op, service, id, param1, param2};
-        if (id == KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN || id == KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE) {
-            auto* record = reinterpret_cast<KyvPlaybackInfo*>(param2);
-            request.playback = *record;
-            if (id == KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN) {
-                record->streamHandle = reinterpret_cast<KyvHandle>(kHandle);
-            }
-        } else if (id == KYVOPT_RECORDED_MEDIA_PLAYBACK_SEEK) {
-            request.time = *reinterpret_cast<KyvTime*>(param2);
-        } else if (id == KYVOPT_RECORDED_MEDIA_GET_MONTH_STATUS) {
-            auto* status = reinterpret_cast<KyvRecordStatusInfo*>(param1);
-            request.status = *status;
-            std::copy(monthDays.begin(), monthDays.end(), status->status);
-        }
-        return requests.answer(request);
-    }
-
-    RequestScript requests;
-    std::array<uint8_t, kDayFlagCount> monthDays{};
-};
-
 class LivePlayback : public ManagerFixture {
 protected:
     void SetUp() override {
@@ -70,7 +38,7 @@ protected:
         store({&a});
         ASSERT_NE(start(std::chrono::milliseconds(0)), nullptr);
         ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
-        playback = std::make_unique<ScriptedLivePlayback>();
+        playback = std::make_unique<ScriptedLivePlayback>(mediaCallback, 4);
         record.cameraId = kCamera;
         record.beginTime = KyvTime{KYV_TIME_LINUX, 1709294400, 0};
         record.gopCount = 15;

@@ -1,0 +1,182 @@
+// End to end: the playback bar over the emulator, with the real SDK and connection manager. Its time line's
+// rows fetch their data through the search callback handed to the bar, minimise and pause leave them
+// inactive, and the calendar popup marks the days that the playback streaming control reports for a camera
+// recorded only on 3 and 17 March 2024, asking again for each month shown.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextCharFormat>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TimeLineWidgetFixture.h"
+#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "preview_playback/UiBarCalendar.h"
+#include "preview_playback/UiPlaybackBar.h"
+#include "preview_playback/UiProgressBar.h"
+#include "preview_playback/UiProgressBarItem.h"
+#include "search/UiCalendarWidget.h"
+
+namespace playbackbartest {
+namespace {
+
+constexpr int kRecordedCamera = 1;
+// Midnight (UTC) of 3, 4, 17 and 18 March 2024: the recorder counts its wall clock as UTC.
+constexpr long long kMarch3 = 1709424000;
+constexpr long long kMarch4 = 1709510400;
+constexpr long long kMarch17 = 1710633600;
+constexpr long long kMarch18 = 1710720000;
+constexpr long long kFarFuture = 1LL << 40;
+const QDateTime kNoonOf17th(QDate(2024, 3, 17), QTime(12, 0));
+
+std::atomic<UiProgressBar*> barTimeLine{nullptr};
+
+// The main window's search callback as the time line's tests stand it in: answers go to the bar's rows.
+intptr_t searchResultCallback(intptr_t event, intptr_t data, intptr_t) {
+    if (UiProgressBar* timeLine = barTimeLine) {
+        timeLine->handSearchAnswerToRow(static_cast<KyvCode>(event), reinterpret_cast<const KyvEventSearchInfo*>(data),
+                                        0);
+    }
+    return 0;
+}
+
+int32_t frameCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
+    return 0;
+}
+
+std::string gap(long long from, long long to) {
+    return std::to_string(kRecordedCamera) + "=" + std::to_string(from) + "-" + std::to_string(to);
+}
+
+std::vector<int> boldDays(const UiCalendarWidget& calendar, int year, int month) {
+    std::vector<int> days;
+    for (QDate date(year, month, 1); date.month() == month; date = date.addDays(1)) {
+        if (calendar.dateTextFormat(date).fontWeight() == QFont::Bold) {
+            days.push_back(date.day());
+        }
+    }
+    return days;
+}
+
+class PlaybackBarOverEmulator : public timelinetest::TimeLineWidgetFixture {
+protected:
+    std::vector<std::string> emulatorOptions() const override {
+        return {"--cameras", "8", "--video", "64x48@25", "--codec", "1=h264", "--recording-start",
+                std::to_string(kMarch3), "--recording-gap", gap(kMarch4, kMarch17), "--recording-gap",
+                gap(kMarch18, kFarFuture)};
+    }
+
+    void SetUp() override {
+        TimeLineWidgetFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        timeLine->hide();
+        control = std::make_unique<IfPlaybackStreamingControl>(frameCallback);
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 400);
+        bar = new UiPlaybackBar(window.get(), searchResultCallback, control.get());
+        barTimeLine = bar->progressBar();
+        bar->setGeometry(0, 250, 1000, 150);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override {
+        barTimeLine = nullptr;
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The manager waits for every playback unit before it lets the recorder go.
+        control->stopAllStreaming(true);
+        control.reset();
+        TimeLineWidgetFixture::TearDown();
+    }
+
+    void showCameras(std::initializer_list<int> cameras) {
+        QList<ProgressBarInfo> rows;
+        for (int camera : cameras) {
+            ProgressBarInfo row;
+            row.NVR_CH_ID = camera;
+            row.nvrUuid = a.dvrId;
+            row.title = QStringLiteral("Camera %1").arg(camera + 1);
+            rows.append(row);
+        }
+        bar->setProgressBarItems(&rows);
+    }
+
+    void playRecordedCameraInCell0() {
+        control->setBoundStreaming(0, 1);
+        control->setPlayClock(kNoonOf17th);
+        ViewPortChannelInfo node;
+        node.NVR_CH_ID = kRecordedCamera;
+        node.nvrUuid = a.dvrId;
+        node.cameraEnable = 1;
+        node.connetOrDisplayMode = 1;
+        control->setStreaming(0, node);
+        control->forward();
+        control->waitCmdProcess(false);
+    }
+
+    QPushButton* button(const char* name) const { return bar->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    bool rowsActive(bool active) const {
+        for (int row = 0; row < bar->progressBar()->rowTable()->rowCount(); ++row) {
+            if (bar->progressBar()->item(row)->isActive() != active) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<IfPlaybackStreamingControl> control;
+    std::unique_ptr<QWidget> window;
+    UiPlaybackBar* bar = nullptr;
+};
+
+TEST_F(PlaybackBarOverEmulator, RowsFetchThroughTheBarsCallbackAndMinimiseLeavesThemInactive) {
+    showCameras({0, kRecordedCamera});
+    bar->onUpdateDateTime(kNoonOf17th);
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_TRUE(waitForStatus(*bar->progressBar()->item(row), UiProgressBarItem::kStatusFinished)) << row;
+    }
+    ASSERT_TRUE(rowsActive(true));
+    QSignalSpy minimized(bar, &UiPlaybackBar::progressBarMinimize);
+
+    QTest::mouseClick(button("btnMinimum"), Qt::LeftButton);
+    ASSERT_EQ(minimized.count(), 1);
+    EXPECT_TRUE(minimized.at(0).at(0).toBool());
+    EXPECT_TRUE(rowsActive(false));
+
+    QTest::mouseClick(button("btnRestore"), Qt::LeftButton);
+    EXPECT_TRUE(rowsActive(true));
+    bar->pause();
+    EXPECT_TRUE(rowsActive(false));
+}
+
+TEST_F(PlaybackBarOverEmulator, CalendarMarksTheDaysThePlaybackControlReports) {
+    playRecordedCameraInCell0();
+    ASSERT_NE(control->getChannelState(0), IfStreamingControl::kStopped);
+    showCameras({kRecordedCamera});
+    bar->onUpdateDateTime(kNoonOf17th);
+    const int askedBefore = requestsTo(recordPath("a"), "RecordedMedia");
+
+    QTest::mouseClick(button("btnCalendar"), Qt::LeftButton);
+    ASSERT_NE(bar->calendarPopup(), nullptr);
+    auto* calendar = bar->calendarPopup()->findChild<UiCalendarWidget*>(QStringLiteral("calendarWidget"));
+    EXPECT_EQ(calendar->monthShown(), 3);
+    EXPECT_EQ(boldDays(*calendar, 2024, 3), (std::vector<int>{3, 17}));
+    const int askedForMarch = requestsTo(recordPath("a"), "RecordedMedia");
+    EXPECT_GT(askedForMarch, askedBefore);
+
+    calendar->setCurrentPage(2024, 4);
+    EXPECT_TRUE(boldDays(*calendar, 2024, 4).empty());
+    EXPECT_EQ(calendar->dateTextFormat(QDate(2024, 4, 1)).fontWeight(), QFont::Normal);
+    EXPECT_GT(requestsTo(recordPath("a"), "RecordedMedia"), askedForMarch) << "paging asks the recorder again";
+}
+
+} // namespace
+} // namespace playbackbartest

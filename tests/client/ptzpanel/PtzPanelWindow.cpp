@@ -1,0 +1,52 @@
+// Shows the PTZ pad with two of its buttons disabled, as a program of its own for the checks that look at a
+// real screen. Prints in screen coordinates, as "x y width height" each: the container of the pad's
+// controls, btnUp, btnSetting, the disabled btnDown and the disabled btnZoomOut. Runs until its standard
+// input ends.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdio>
+
+#include "EndConnectionManager.h"
+#include "RunUntilInputEnds.h"
+#include "preview_playback/UiPtzPanel.h"
+
+namespace {
+
+QWidget* child(const QWidget* parent, const char* name) {
+    return parent->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+void printPlaces(const QWidget* parent, const QList<const char*>& names) {
+    for (const char* name : names) {
+        const QWidget* widget = child(parent, name);
+        const QPoint place = widget->mapToGlobal(QPoint(0, 0));
+        std::printf("%d %d %d %d ", place.x(), place.y(), widget->width(), widget->height());
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    int result = 0;
+    {
+        UiPtzPanel pad(nullptr);
+        qobject_cast<QLabel*>(child(&pad, "labelPtzCh"))->setNum(2);
+        qobject_cast<QComboBox*>(child(&pad, "cbxPreset"))->addItems({"1", "2", "3"});
+        qobject_cast<QComboBox*>(child(&pad, "cbxPanSpeed"))->addItems({"1", "2"});
+        child(&pad, "btnDown")->setEnabled(false);
+        child(&pad, "btnZoomOut")->setEnabled(false);
+        pad.move(40, 40);
+        pad.show();
+        QApplication::processEvents();
+        printPlaces(&pad, {"widget", "btnUp", "btnSetting", "btnDown", "btnZoomOut"});
+        result = runUntilInputEnds();
+    }
+    endConnectionManager();
+    return result;
+}
