@@ -1,6 +1,8 @@
 #include "interface/search/IfIntelligentSearch.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -201,6 +203,10 @@ void IfIntelligentSearch::clearResults() {
 }
 
 bool IfIntelligentSearch::startSearch(const IntelligentSearchCondition& wanted) {
+    // The stream of an earlier batch would stay open beside the new one with its connection; closing it also
+    // waits for a frame still being evaluated, and its decision, still queued, must not reach the new stream.
+    closeStream();
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     clearResults();
     setDevice(wanted.recorder);
     if (!deviceHeld) {
@@ -212,8 +218,6 @@ bool IfIntelligentSearch::startSearch(const IntelligentSearchCondition& wanted) 
         return false;
     }
     condition = wanted;
-    // The stream of an earlier batch would stay open beside the new one with its connection.
-    closeStream();
     fillOpenRecord();
     const int opened = send(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, reinterpret_cast<intptr_t>(&openRecord));
     if (opened != KYVCODE_S_OKAY) {
