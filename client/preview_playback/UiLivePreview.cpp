@@ -87,7 +87,9 @@ UiLivePreview::~UiLivePreview() {
     emit stopLivePreview(1);
     checkTimer_.stop();
     control_->stopAllStreaming(true);
-    QMetaObject::invokeMethod(control_.get(), [] {}, Qt::BlockingQueuedConnection);
+    // The wait only marks the queue; this returns once the control's thread has run the stop.
+    QMetaObject::invokeMethod(
+        control_.get(), [] {}, Qt::BlockingQueuedConnection);
     std::unique_ptr<D3DRender> renderer;
     {
         QMutexLocker lock(&frameDrawMutex);
@@ -103,7 +105,8 @@ UiLivePreview::~UiLivePreview() {
 // pictures show in their video areas.
 void UiLivePreview::letRendererShowThroughPorts() {
     for (int port = 0; port < page_->getPortCount(); ++port) {
-        page_->getPort(port)->setStyleSheet(QStringLiteral("QFrame#baseWidget{background-color: transparent;border:none;}"));
+        page_->getPort(port)->setStyleSheet(
+            QStringLiteral("QFrame#baseWidget{background-color: transparent;border:none;}"));
     }
 }
 

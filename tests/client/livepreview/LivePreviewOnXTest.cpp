@@ -38,12 +38,13 @@ using viewpagetest::ipCamera;
 class LivePreviewOnX : public viewpagetest::ViewPageFixture {
 protected:
     void SetUp() override {
-        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(
-            std::vector<std::string>{"--user", "ops:s3cret", "--port", "0", "--cameras", std::to_string(kCameras)});
+        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
+            "--user", "ops:s3cret", "--port", "0", "--cameras", std::to_string(kCameras)});
         ASSERT_TRUE(emulator->started());
         ASSERT_NO_FATAL_FAILURE(session.open(emulator->port()));
-        showTree(session.recorder, {ipCamera(0, QStringLiteral("Lobby"), 1, 1), ipCamera(1, QStringLiteral("Yard"), 1, 1),
-                                    ipCamera(2, QStringLiteral("Till"), 1, 1), ipCamera(3, QStringLiteral("Office"), 1, 1)});
+        showTree(session.recorder,
+                 {ipCamera(0, QStringLiteral("Lobby"), 1, 1), ipCamera(1, QStringLiteral("Yard"), 1, 1),
+                  ipCamera(2, QStringLiteral("Till"), 1, 1), ipCamera(3, QStringLiteral("Office"), 1, 1)});
     }
 
     void TearDown() override {
@@ -73,7 +74,8 @@ TEST_F(LivePreviewOnX, FourPortsShowTheMovingPicturesOfTheirCameras) {
     preview->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
     for (int port = 0; port < kCameras; ++port) {
-        const ViewPortChannelInfo& record = (*preview->getViewPage()->getChannelTable())[static_cast<size_t>(port)];
+        const ViewPortChannelInfo& record =
+            (*preview->getViewPage()->getChannelTable())[static_cast<size_t>(port)];
         EXPECT_EQ(record.cameraEnable, 1) << port;
         EXPECT_EQ(record.connetOrDisplayMode, ViewPortChannelInfo::kConnect) << port;
     }

@@ -79,7 +79,8 @@ protected:
     }
 
     RecordingLivePreview& open(int count, int startChannel) {
-        preview = std::make_unique<RecordingLivePreview>(recorder, 0, count, startChannel, sharedPreviewCallback);
+        preview =
+            std::make_unique<RecordingLivePreview>(recorder, 0, count, startChannel, sharedPreviewCallback);
         preview->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
         QCoreApplication::processEvents();
@@ -96,12 +97,13 @@ protected:
 
     // The channels handed to the streaming control, as its own thread receives them.
     void watchSetStreaming() {
-        QObject::connect(preview->getStreamingControl(), &IfPreviewStreamingControl::internalSet, &context,
-                         [this](int channel, channelNode node) {
-                             handed.push_back(channel);
-                             handedStreams.push_back(node.streamMode);
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            preview->getStreamingControl(), &IfPreviewStreamingControl::internalSet, &context,
+            [this](int channel, channelNode node) {
+                handed.push_back(channel);
+                handedStreams.push_back(node.streamMode);
+            },
+            Qt::DirectConnection);
     }
 
     const QUuid recorder = QUuid::createUuid();
@@ -160,7 +162,7 @@ TEST_F(LivePreviewTest, FrameTypeChoosesTheStatusPicture) {
         int kind;
     };
     const std::vector<Case> cases = {
-        {257, false, false, 0}, {258, false, false, 1}, {260, false, false, 3}, {261, false, true, 4},
+        {257, false, false, 0}, {258, false, false, 1}, {260, false, false, 3},      {261, false, true, 4},
         {259, true, true, 2},   {16, true, false, 2},   {259, false, true, kPicture}};
     RecordingLivePreview& widget = open(4, 0);
     for (const Case& c : cases) {
@@ -178,7 +180,8 @@ TEST_F(LivePreviewTest, FramesWithoutAWholePictureDrawNothing) {
     short_.record.dataSize = 100;
     draw(short_);
     draw(Frame(1, 259, false, false));
-    sharedPreviewCallback(nullptr, const_cast<LivePreviewCallbackRecord*>(widget.getCallbackRecord()), nullptr);
+    sharedPreviewCallback(nullptr, const_cast<LivePreviewCallbackRecord*>(widget.getCallbackRecord()),
+                          nullptr);
 
     EXPECT_TRUE(widget.takeCalls().empty());
 }
@@ -235,8 +238,9 @@ TEST_F(LivePreviewTest, StreamErrorFallsBackToTheFirstStreamOnlyForAPort) {
 TEST_F(LivePreviewTest, OnlyItsOwnRecorderRestartsTheStreams) {
     RecordingLivePreview& widget = open(4, 0);
     int starts = 0;
-    QObject::connect(widget.getStreamingControl(), &IfPreviewStreamingControl::internalStart, &context,
-                     [&starts](int) { ++starts; }, Qt::DirectConnection);
+    QObject::connect(
+        widget.getStreamingControl(), &IfPreviewStreamingControl::internalStart, &context,
+        [&starts](int) { ++starts; }, Qt::DirectConnection);
 
     widget.onReceiveDvrConnected(QUuid::createUuid());
     EXPECT_EQ(starts, 0);
@@ -248,8 +252,9 @@ TEST_F(LivePreviewTest, OnlyItsOwnRecorderRestartsTheStreams) {
 TEST_F(LivePreviewTest, SetDeviceStopsTheStreamsAndShowsTheOtherCameras) {
     RecordingLivePreview& widget = open(4, 0);
     int stops = 0;
-    QObject::connect(widget.getStreamingControl(), &IfPreviewStreamingControl::internalStopAll, &context,
-                     [&stops] { ++stops; }, Qt::DirectConnection);
+    QObject::connect(
+        widget.getStreamingControl(), &IfPreviewStreamingControl::internalStopAll, &context,
+        [&stops] { ++stops; }, Qt::DirectConnection);
     watchSetStreaming();
     const QUuid other = QUuid::createUuid();
 
@@ -268,12 +273,15 @@ TEST_F(LivePreviewTest, SetDeviceStopsTheStreamsAndShowsTheOtherCameras) {
 TEST_F(LivePreviewTest, DestructionTellsTheOwnerBeforeAnyStreamStops) {
     RecordingLivePreview& widget = open(4, 0);
     std::vector<QString> order;
-    QObject::connect(&widget, &UiLivePreview::stopLivePreview, &context,
-                     [&order](int stopped) { order.push_back(QStringLiteral("stopLivePreview(%1)").arg(stopped)); });
-    QObject::connect(widget.getStreamingControl(), &IfPreviewStreamingControl::internalStopAll, &context,
-                     [&order] { order.push_back(QStringLiteral("stop all")); }, Qt::DirectConnection);
-    QObject::connect(widget.getStreamingControl(), &IfPreviewStreamingControl::internalStop, &context,
-                     [&order](int) { order.push_back(QStringLiteral("stop one")); }, Qt::DirectConnection);
+    QObject::connect(&widget, &UiLivePreview::stopLivePreview, &context, [&order](int stopped) {
+        order.push_back(QStringLiteral("stopLivePreview(%1)").arg(stopped));
+    });
+    QObject::connect(
+        widget.getStreamingControl(), &IfPreviewStreamingControl::internalStopAll, &context,
+        [&order] { order.push_back(QStringLiteral("stop all")); }, Qt::DirectConnection);
+    QObject::connect(
+        widget.getStreamingControl(), &IfPreviewStreamingControl::internalStop, &context,
+        [&order](int) { order.push_back(QStringLiteral("stop one")); }, Qt::DirectConnection);
 
     preview.reset();
 
