@@ -1,6 +1,7 @@
 // The small live preview: the ports it shows for a count of cameras, where each frame is drawn and with
 // which status picture, the check timer, the streaming control's requests and the order of destruction.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -191,16 +192,28 @@ TEST_F(LivePreviewTest, CheckTimerPaintsTheDisabledPictureOnPortsNotConnected) {
     widget.getViewPage()->getChannelTable()->at(1).cameraEnable = 1;
     widget.getViewPage()->getChannelTable()->at(1).connetOrDisplayMode = ViewPortChannelInfo::kConnect;
 
-    QTest::qWait(1700);
-
+    std::vector<DrawCall> calls;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QCoreApplication::processEvents();
+        const std::vector<DrawCall> more = widget.takeCalls();
+        calls.insert(calls.end(), more.begin(), more.end());
+        return !calls.empty();
+    }));
+    // The one tick's calls all come from the timer's slot on this thread.
     std::vector<QRect> painted;
-    for (const DrawCall& call : widget.takeCalls()) {
+    for (const DrawCall& call : calls) {
         EXPECT_EQ(call.kind, 0);
-        if (std::find(painted.begin(), painted.end(), call.rect) == painted.end()) {
-            painted.push_back(call.rect);
-        }
+        painted.push_back(call.rect);
     }
     EXPECT_EQ(painted, (std::vector<QRect>{portRect(0), portRect(2)}));
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !widget.takeCalls().empty();
+    }));
+    EXPECT_GE(clock.elapsed(), 1400);
 }
 
 TEST_F(LivePreviewTest, CallbackRecordNamesTheWidgetAndIsEveryStreamsUserData) {
