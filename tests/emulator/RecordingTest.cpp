@@ -156,6 +156,8 @@ TEST_F(RecordingTest, RecordingOptionsAreChecked) {
     const std::vector<std::string> refused[] = {
         {"--recording-start", "-5"},         {"--recording-gap", "3=20-10"}, {"--recording-gap", "64=1-2"},
         {"--recording-gap", "3:1-2"},        {"--gops-per-list", "x"},
+        // A square of side 0 (half of width 1), a move of a camera without square, a malformed region.
+        {"--moving-square", "1=0,0,1,5"},    {"--square-move", "1=5"},      {"--moving-square", "1=0,0,x,5"},
     };
     for (const auto& options : refused) {
         testsupport::RecorderEmulatorProcess process(options);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "OpenConnections.h"
+
 namespace emulator {
 
 namespace {
@@ -15,9 +17,12 @@ std::atomic<uint64_t> nextSerial{1};
 
 } // namespace
 
-ClientConnection::ClientConnection(int fd, Stopper& stopper) : fd_(fd), serial_(nextSerial++), stopper_(stopper) {}
+ClientConnection::ClientConnection(int fd, Stopper& stopper) : fd_(fd), serial_(nextSerial++), stopper_(stopper) {
+    OpenConnections::opened(serial_);
+}
 
 ClientConnection::~ClientConnection() {
+    OpenConnections::shut(serial_);
     ::close(fd_);
 }
 
@@ -78,8 +83,10 @@ long ClientConnection::receive(char* buffer, std::size_t size, int waitMs) {
 }
 
 void ClientConnection::shutdown() {
-    if (open_.exchange(false))
+    if (open_.exchange(false)) {
         ::shutdown(fd_, SHUT_RDWR);
+        OpenConnections::shut(serial_);
+    }
 }
 
 } // namespace emulator

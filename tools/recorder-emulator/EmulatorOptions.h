@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MovingSquare.h"
 #include "SettingOptions.h"
 #include "SettingRecord.h"
 #include "ToolOptions.h"
@@ -103,6 +104,8 @@ struct EmulatorOptions {
     long long clockOffset = 0;
     // At most this many GOP lines per GOP list (0: no cap).
     int gopsPerList = 0;
+    // Cameras recorded as a still picture with a square that moves at given seconds.
+    std::map<int, MovingSquare> movingSquares;
     // Events of the day indexes, besides the recordings.
     std::vector<RecordedEvent> events;
     // A day index without any entry for its camera is answered 404 (no entry data).

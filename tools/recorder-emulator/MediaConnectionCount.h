@@ -14,7 +14,10 @@ class MediaConnectionCount {
 public:
     void note(uint64_t connection, int camera);
     int count(int camera) const;
-    // One "media-connections-<camera> <count>" line for each of the cameras 0 to `cameras` - 1.
+    // Those of them still open.
+    int openCount(int camera) const;
+    // One "media-connections-<camera> <count>" and one "open-media-connections-<camera> <count>" line for
+    // each of the cameras 0 to `cameras` - 1.
     std::string stateLines(int cameras) const;
 
 private:

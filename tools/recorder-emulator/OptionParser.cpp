@@ -45,6 +45,8 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--recording-gap",
                                              "--clock-offset",
                                              "--gops-per-list",
+                                             "--moving-square",
+                                             "--square-move",
                                              "--event",
                                              "--event-file",
                                              "--upnp-address",
@@ -217,6 +219,12 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
   --clock-offset SECONDS    the recorder's clock runs SECONDS ahead of UTC (-50400..50400, default
                             0): the local time it is set to, up to which it has recorded
   --gops-per-list N         a GOP list names at most N GOPs (default: all of the period)
+  --moving-square CAMERA=X,Y,W,H
+                            the camera's recording is a grey still with a white square of side
+                            min(W/2, H) at the left of the region X,Y,W,H (pixels)
+  --square-move CAMERA=SECOND
+                            from SECOND on the square stands one side further right, back at the
+                            region's left when it would leave it (repeatable)
 
   GET /Quor/PB/list/B/E/C.S.m3u8     media list of camera C, secondary S, period B to E (time texts
                                      "LINUX-<s>-<us>" or "WINDOWS-<low>-<high>"): the lines
@@ -355,7 +363,9 @@ Control requests (never recorded, no authorization):
                                     (heartbeats sent so far over all streams), "requests N"
                                     (device requests received so far), "segments N" (segments
                                     served in full), "frames N" (video frames sent), "audio N"
-                                    and "pos N" (sound and POS frames sent)
+                                    and "pos N" (sound and POS frames sent); per camera C
+                                    "media-connections-C N" (connections that asked for its
+                                    recordings) and "open-media-connections-C N" (those still open)
 )";
 }
 
@@ -519,6 +529,12 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--recording-start" || name == "--recording-gap" || name == "--gops-per-list" ||
         name == "--clock-offset")
         return applyRecordingOption(name, value);
+    if (name == "--moving-square")
+        return MovingSquare::parseRegion(value, kMaxCameras, options_.movingSquares) ||
+               fail("bad --moving-square " + value + " (CAMERA=X,Y,W,H)");
+    if (name == "--square-move")
+        return MovingSquare::parseMove(value, options_.movingSquares) ||
+               fail("bad --square-move " + value + " (CAMERA=SECOND, after its --moving-square)");
     if (name == "--record") {
         options_.recordPath = value;
         return !value.empty() || fail("empty --record");

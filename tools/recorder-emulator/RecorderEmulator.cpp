@@ -10,7 +10,7 @@ namespace emulator {
 
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
-      mediaRoutes_(options, state_, clips_), recordingRoutes_(options, state_, clips_),
+      mediaRoutes_(options, state_, clips_), recordingRoutes_(options, state_, clips_, squareClips_),
       controlRoutes_(streams_, state_, recorder_, mediaRoutes_, recordingRoutes_), settingRoutes_(options, state_),
       searchRoutes_(state_, streams_), toolRoutes_(options.tool, state_, streams_),
       twoWayAudioRoutes_(options.tool, state_), backupRoutes_(state_),
@@ -34,7 +34,8 @@ int RecorderEmulator::run() {
         std::perror(("recorder-emulator: " + options_.recordPath).c_str());
         return 1;
     }
-    if (!clips_.encode(options_.cameras, options_.video, options_.cameraCodecs)) {
+    if (!clips_.encode(options_.cameras, options_.video, options_.cameraCodecs) ||
+        !squareClips_.encode(options_.movingSquares, options_.video, options_.cameraCodecs)) {
         std::fprintf(stderr, "recorder-emulator: the cameras' pictures could not be encoded\n");
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "EventIndexRoutes.h"
 #include "HttpServer.h"
 #include "MediaRoutes.h"
+#include "MovingSquareClips.h"
 #include "NotifyStreamRegistry.h"
 #include "RecordedMediaRoutes.h"
 #include "RecordingRoutes.h"
@@ -43,6 +44,7 @@ private:
     NotifyStreamRegistry streams_;
     RouteTable routes_;
     CameraClips clips_;
+    MovingSquareClips squareClips_;
     DeviceRoutes deviceRoutes_;
     MediaRoutes mediaRoutes_;
     RecordingRoutes recordingRoutes_;

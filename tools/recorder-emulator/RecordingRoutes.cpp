@@ -19,8 +19,9 @@ constexpr std::size_t kTotalLengthOffset = 12;
 
 } // namespace
 
-RecordingRoutes::RecordingRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
-    : options_(options), state_(state), clips_(clips),
+RecordingRoutes::RecordingRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips,
+                                 const MovingSquareClips& squareClips)
+    : options_(options), state_(state), clips_(clips), squareClips_(squareClips),
       headers_(options.hasWideHeaders()),
       audio_(options.audioCodec, options.hasWideHeaders(), options.serverOs),
       recordingStart_(options.recordingStart) {}
@@ -148,7 +149,8 @@ ServerTime::Words RecordingRoutes::frameTime(long long second, int part, int par
 
 std::string RecordingRoutes::record(int camera, long long second, int index) const {
     const long long frameNumber = second * clips_.framesPerClip() + index;
-    const ClipFrame& frame = clips_.frame(camera, frameNumber);
+    const ClipFrame& frame =
+        squareClips_.covers(camera) ? squareClips_.frame(camera, second, index) : clips_.frame(camera, frameNumber);
     FrameDescription description;
     description.channel = static_cast<uint16_t>(camera);
     description.frameType = frame.key ? 16 : 32;

@@ -10,6 +10,7 @@
 #include "AudioTrack.h"
 #include "FrameHeaderWriter.h"
 #include "MediaConnectionCount.h"
+#include "MovingSquareClips.h"
 #include "RecordingPath.h"
 #include "RouteTable.h"
 
@@ -21,7 +22,8 @@ namespace emulator {
 // frame records. Every request needs a logged-in session.
 class RecordingRoutes {
 public:
-    RecordingRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips);
+    RecordingRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips,
+                    const MovingSquareClips& squareClips);
 
     void install(RouteTable& routes);
     // The recording starts now, less the default ten minutes, unless the command line gave a start.
@@ -53,6 +55,7 @@ private:
     const EmulatorOptions& options_;
     const DeviceState& state_;
     const CameraClips& clips_;
+    const MovingSquareClips& squareClips_;
     const FrameHeaderWriter headers_;
     // The sound of the cameras that offer it, recorded beside their video.
     const AudioTrack audio_;

@@ -1,0 +1,5 @@
+#include "interface/search/KyvDateTime.h"
+
+void KyvDateTime::registerMetaType() {
+    qRegisterMetaType<KyvDateTime>("KyvDateTime");
+}
