@@ -1,5 +1,6 @@
 #include "D3DWindow.h"
 
+#include <QChildEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -28,10 +29,20 @@ D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
         // The front picture covers every pixel of the widget; nothing else should paint below it.
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
         widget->installEventFilter(this);
+        makeCanvas(widget);
     }
 }
 
+void D3DWindow::makeCanvas(QWidget* widget) {
+    canvas_ = new QWidget(widget);
+    canvas_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    canvas_->setGeometry(widget->rect());
+    canvas_->installEventFilter(this);
+    canvas_->show();
+}
+
 D3DWindow::~D3DWindow() {
+    delete canvas_;
     if (widget_) {
         widget_->removeEventFilter(this);
     }
@@ -88,6 +99,7 @@ void D3DWindow::present(const D3DSurface& backBuffer, const D3DRect& area) {
         }
         post = pending_.isEmpty();
         pending_ += QRect(area.left, area.top, area.width(), area.height());
+        presented_ += QRect(area.left, area.top, area.width(), area.height());
     }
     // One queued repaint carries every rectangle presented until it runs.
     if (post) {
@@ -110,18 +122,36 @@ void D3DWindow::repaintPending() {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         region.swap(pending_);
     }
-    if (widget_) {
+    if (canvas_) {
+        // The widget and its children below the transparent canvas repaint with it.
+        canvas_->update(region);
+    } else if (widget_) {
         widget_->update(region);
     }
 }
 
 bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Paint) {
+        paintCanvas(static_cast<QPaintEvent*>(event)->region());
+        return true;
+    }
     if (watched != widget_) {
         return false;
     }
     switch (event->type()) {
+    case QEvent::Resize:
+        if (canvas_) {
+            canvas_->setGeometry(widget_->rect());
+        }
+        return false;
+    case QEvent::ChildAdded:
+        // A child added later would lie over the canvas.
+        if (canvas_ && static_cast<QChildEvent*>(event)->child() != canvas_) {
+            QMetaObject::invokeMethod(canvas_, &QWidget::raise, Qt::QueuedConnection);
+        }
+        return false;
     case QEvent::Paint:
-        return paintFromFront(static_cast<QPaintEvent*>(event)->region());
+        return paintFromFront(widget_, static_cast<QPaintEvent*>(event)->region());
     case QEvent::Show:
     case QEvent::ScreenChangeInternal:
         readScreenSize();
@@ -131,14 +161,25 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool D3DWindow::paintFromFront(const QRegion& region) {
+void D3DWindow::paintCanvas(const QRegion& region) {
+    QRegion shown;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex_);
+        shown = region.intersected(presented_);
+    }
+    if (!shown.isEmpty()) {
+        paintFromFront(canvas_, shown);
+    }
+}
+
+bool D3DWindow::paintFromFront(QWidget* target, const QRegion& region) {
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         if (front_.isNull()) {
             return false;
         }
     }
-    QPainter painter(widget_);
+    QPainter painter(target);
     for (const QRect& rect : region) {
         for (int top = rect.top(); top <= rect.bottom(); top += kPaintStripRows) {
             const QRect strip(rect.left(), top, rect.width(), qMin(kPaintStripRows, rect.bottom() + 1 - top));

@@ -20,7 +20,8 @@ namespace platform {
 // widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
 // then repaints that part of the widget from the front picture, gathering what is presented within 10 ms
-// into one repaint. So what is composed in the back buffer and not presented (snapshots, export frames) never
+// into one repaint. What has been presented is also painted on a transparent canvas over the widget's
+// children, as a window handle's presents cover the child controls drawn inside it. So what is composed in the back buffer and not presented (snapshots, export frames) never
 // reaches the screen, and a repaint never waits for a drawing thread.
 //
 // Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront() and
@@ -50,10 +51,14 @@ protected:
 private:
     void readScreenSize();
     void repaintPending();
-    bool paintFromFront(const QRegion& region);
+    bool paintFromFront(QWidget* target, const QRegion& region);
+    void makeCanvas(QWidget* widget);
+    void paintCanvas(const QRegion& region);
 
     const QWidget* const key_;
     QPointer<QWidget> widget_;
+    // Above every child of the widget; paints only what was presented.
+    QPointer<QWidget> canvas_;
     // GUI thread only
     QTimer repaintTimer_;
     std::chrono::steady_clock::time_point lastRepaint_;
@@ -62,6 +67,7 @@ private:
     mutable std::mutex stateMutex_;
     QSize screenSize_;
     QRegion pending_;
+    QRegion presented_;
     QImage front_;
 };
 

@@ -1,11 +1,14 @@
 // The window repaints what is presented, also what comes right after a repaint, when it gathers the
-// rectangles for the next one.
+// rectangles for the next one; what is presented shows over the widget's children.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
+
+#include <cstring>
 
 #include "D3DSurface.h"
 #include "D3DWindow.h"
@@ -50,6 +53,43 @@ TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
     window->present(*backBuffer, D3DRect{120, 50, 180, 80});
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(first) && log.painted.contains(second); }, 5000));
     widget.removeEventFilter(&log);
+    window->destroy();
+}
+
+QWidget* opaqueChild(QWidget& parent, const QRect& geometry) {
+    auto* child = new QWidget(&parent);
+    child->setAutoFillBackground(true);
+    QPalette palette = child->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    child->setPalette(palette);
+    child->setGeometry(geometry);
+    child->show();
+    return child;
+}
+
+TEST(D3DWindowTest, APresentedAreaShowsOverChildrenAddedBeforeAndAfterTheWindow) {
+    QWidget widget;
+    widget.setGeometry(0, 0, 200, 100);
+    opaqueChild(widget, QRect(0, 0, 100, 100));
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    auto* window = new platform::D3DWindow(&widget);
+    opaqueChild(widget, QRect(100, 0, 100, 100));
+    window->prepareFront(QSize(200, 100));
+    auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
+    std::memset(backBuffer->bits(), 0xff, static_cast<size_t>(backBuffer->pitch()) * 100);
+
+    // One area on each child; the rest of the children stays as they paint it.
+    window->present(*backBuffer, D3DRect{20, 20, 60, 60});
+    window->present(*backBuffer, D3DRect{140, 20, 180, 60});
+    QImage shown;
+    const auto white = [&](int x, int y) { return shown.pixel(x, y) == qRgb(255, 255, 255); };
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shown = widget.grab().toImage();
+        return white(40, 40) && white(160, 40);
+    }, 5000));
+    EXPECT_EQ(shown.pixel(80, 80), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(190, 90), qRgb(255, 0, 0));
     window->destroy();
 }
 

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
 
+#include "FrameWall.h"
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
 #include "interface/preview_playback/common/IfPreviewStreamingControl.h"
@@ -30,58 +30,17 @@ constexpr int kCells = 4;
 constexpr int kFirstCamera = 1;
 constexpr int kPreviewUnits = 32;
 
-// What the video callback saw per cell, and where it draws.
-class Wall {
-public:
-    void attach(D3DRender* renderer, QSize size) {
-        std::lock_guard lock(mutex_);
-        renderer_ = renderer;
-        cellSize_ = QSize(size.width() / 2, size.height() / 2);
+// The four cells of the window, two by two.
+QVector<QRect> quarters(QSize size) {
+    const QSize cell(size.width() / 2, size.height() / 2);
+    QVector<QRect> rects;
+    for (int index = 0; index < kCells; ++index) {
+        rects.append(QRect(QPoint((index % 2) * cell.width(), (index / 2) * cell.height()), cell));
     }
+    return rects;
+}
 
-    void detach() {
-        std::lock_guard lock(mutex_);
-        renderer_ = nullptr;
-    }
-
-    QRect cellRect(int cell) const {
-        return QRect((cell % 2) * cellSize_.width(), (cell / 2) * cellSize_.height(), cellSize_.width(),
-                     cellSize_.height());
-    }
-
-    void onVideo(KyvUserDefinedData userData, const KyvFrameData* frame) {
-        const auto cell = static_cast<int>(reinterpret_cast<intptr_t>(userData));
-        if (frame == nullptr || frame->data == nullptr || cell < 0 || cell >= kCells) {
-            return;
-        }
-        std::lock_guard lock(mutex_);
-        channels_[cell].insert(frame->channel);
-        ++frames_[cell];
-        if (renderer_ != nullptr && frame->dataSize >= static_cast<uint32_t>(frame->width * frame->height * 2)) {
-            renderer_->update(static_cast<const uchar*>(frame->data), frame->width, frame->height, cellRect(cell),
-                              false, QString(), cell);
-        }
-    }
-
-    int frames(int cell) {
-        std::lock_guard lock(mutex_);
-        return frames_[cell];
-    }
-
-    std::set<int> channels(int cell) {
-        std::lock_guard lock(mutex_);
-        return channels_[cell];
-    }
-
-private:
-    std::mutex mutex_;
-    D3DRender* renderer_ = nullptr;
-    QSize cellSize_;
-    std::array<std::set<int>, kCells> channels_;
-    std::array<int, kCells> frames_{};
-};
-
-Wall wall;
+rendertest::FrameWall wall;
 
 void drawOnTheWall(KyvHandle, KyvUserDefinedData userData, KyvFrameData* frame) {
     wall.onVideo(userData, frame);
@@ -140,7 +99,7 @@ protected:
         window->showFullScreen();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         renderer = std::make_unique<D3DRender>(window.get(), kCells, false, false);
-        wall.attach(renderer.get(), window->size());
+        wall.attach(renderer.get(), quarters(window->size()));
         control = std::make_unique<NotingPreviewControl>();
     }
 

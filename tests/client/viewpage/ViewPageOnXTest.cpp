@@ -1,6 +1,7 @@
 // The view page on a virtual X display of the program's own: the port rectangles of a large-port mode as
 // the X server shows them, a camera of the recorder emulator dropped on a port with the real connection
-// manager, and the voice button's commands on the local channel's host program.
+// manager (and its live picture played into the port), and the voice button's commands on the local
+// channel's host program.
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
@@ -16,7 +17,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
+#include "PagePreviewHarness.h"
 #include "PortMenuDriver.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScreenShotOnX.h"
@@ -32,6 +35,7 @@
 
 namespace {
 
+using viewpagetest::PagePreviewHarness;
 using viewpagetest::PageSignals;
 using viewpagetest::PortMenuDriver;
 using viewpagetest::ViewPageFixture;
@@ -176,6 +180,46 @@ TEST_F(ViewPageOnX, ACameraWithTwoStreamsDroppedFromTheRecorderStartsOnItsSecond
     EXPECT_EQ(record.streamMode, 0);
     EXPECT_EQ(record.userStreamSelected, 1);
     EXPECT_EQ(seen.channelWork(), QStringList{"switchStreaming(3)"});
+}
+
+TEST_F(ViewPageOnX, ACameraDroppedOnALivePageShowsItsMovingPictureUnderItsName) {
+    ASSERT_NO_FATAL_FAILURE(openRecorderWithTree());
+    UiViewPageWidget page(1, 36, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showAndWait(page));
+    PagePreviewHarness harness(page);
+    // "Till" at row 2 plays the first stream, the one the emulator offers.
+    dropOn(page.getPort(0), cameraNode(2));
+    const ViewPortChannelInfo& record = (*page.getChannelTable())[0];
+    ASSERT_EQ(record.NVR_CH_ID, 2);
+    ASSERT_EQ(record.streamMode, 0);
+
+    rendertest::FrameWall& wall = harness.wall();
+    ASSERT_TRUE(spinUntil([&] { return wall.frames(0) >= 5; }, 5000)) << wall.frames(0) << " frames";
+    EXPECT_EQ(wall.channels(0), std::set<int>{2});
+
+    const QRect video = page.getPortGeometry(0, true);
+    const QRect onScreen(page.mapToGlobal(video.topLeft()), video.size());
+    const auto grab = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+    const QImage before = grab();
+    QImage now;
+    EXPECT_TRUE(spinUntil([&] {
+        now = grab();
+        return now.copy(onScreen) != before.copy(onScreen);
+    }, 5000)) << "the picture does not move";
+    const QString kept = screentest::keepScreen(now, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-page-live"));
+    ASSERT_FALSE(kept.isEmpty());
+    std::printf("screenshot: %s\n", qPrintable(kept));
+    EXPECT_GE(screentest::colourCount(now, onScreen), 4) << "no picture in the port";
+
+    EXPECT_EQ(page.getPortTitle(0), QStringLiteral("Till"));
+    const QRect port = page.getPortGeometry(0, false);
+    const QRect titleBar(page.mapToGlobal(port.topLeft()), QSize(port.width(), video.top() - port.top()));
+    EXPECT_GT(titleBar.height(), 0);
+    EXPECT_GT(screentest::colourCount(now, titleBar), 1);
+    // The other shown ports hold no camera and get no stream.
+    for (int other = 1; other < 4; ++other) {
+        EXPECT_EQ(wall.frames(other), 0) << other;
+    }
 }
 
 TEST_F(ViewPageOnX, TurningAVoiceOnTellsTheOtherClientsOnTheLocalChannel) {
