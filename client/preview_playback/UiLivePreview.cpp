@@ -4,7 +4,6 @@
 
 #include "interface/preview_playback/common/IfPreviewStreamingControl.h"
 #include "main/FrameDrawMutex.h"
-#include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "preview_playback/ViewPortChannelTable.h"
 #include "render/D3DRender.h"
@@ -67,7 +66,6 @@ UiLivePreview::UiLivePreview(const QUuid& uuid, int recorderIndex, int count, in
     page_ = new UiViewPageWidget(UiViewPageWidget::SmallLivePreviewPage, this);
     connect(this, &UiLivePreview::setCamera, page_, &UiViewPageWidget::setCamera);
     ui_->vLayout->addWidget(page_);
-    letRendererShowThroughPorts();
     {
         QMutexLocker lock(&frameDrawMutex);
         renderer_ = std::make_unique<D3DRender>(page_, kRendererCells, true, false);
@@ -99,15 +97,6 @@ UiLivePreview::~UiLivePreview() {
     page_ = nullptr;
     renderer.reset();
     control_.reset();
-}
-
-// The renderer paints the page; the ports, which lie over it, paint no background of their own so that its
-// pictures show in their video areas.
-void UiLivePreview::letRendererShowThroughPorts() {
-    for (int port = 0; port < page_->getPortCount(); ++port) {
-        page_->getPort(port)->setStyleSheet(
-            QStringLiteral("QFrame#baseWidget{background-color: transparent;border:none;}"));
-    }
 }
 
 void UiLivePreview::emitCameras(int recorderIndex) {

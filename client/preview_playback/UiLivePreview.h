@@ -56,7 +56,6 @@ protected:
     virtual void drawStatusImage(int kind, const QRect& rect);
 
 private:
-    void letRendererShowThroughPorts();
     void emitCameras(int recorderIndex);
     void applyChannels();
     void switchDivisionMode();
