@@ -21,8 +21,9 @@ namespace platform {
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
 // then repaints that part of the widget from the front picture, gathering what is presented within 10 ms
 // into one repaint. What has been presented is also painted on a transparent canvas over the widget's
-// children, as a window handle's presents cover the child controls drawn inside it. So what is composed in the back buffer and not presented (snapshots, export frames) never
-// reaches the screen, and a repaint never waits for a drawing thread.
+// children, as a window handle's presents cover the child controls drawn inside it. So what is composed in
+// the back buffer and not presented (snapshots, export frames) never reaches the screen, and a repaint never
+// waits for a drawing thread.
 //
 // Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront() and
 // screenSize() from any thread.

@@ -18,7 +18,6 @@
 #include <QTableView>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -84,13 +83,5 @@ int showPage(int output) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int output = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    int status = 0;
-    {
-        QApplication application(argc, argv);
-        status = showPage(output);
-    }
-    endConnectionManager();
-    return status;
+    return runManagerWindowProgram(argc, argv, showPage);
 }

@@ -1,13 +1,11 @@
 // The recorder list page end to end: the real connection manager over recorder emulators, the entry
 // dialog, the table and its selection rules.
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -15,7 +13,7 @@
 #include "LoopbackListener.h"
 #include "NvrPageFixture.h"
 #include "WaitUntil.h"
-#include "core/IfGlobalObjects.h"
+#include "LoadErrorTexts.h"
 #include "setup/NVRInfoDialog.h"
 #include "setup/SetupPageRegistry.h"
 #include "setup/RegisterSetupPages.h"
@@ -26,24 +24,11 @@ namespace {
 
 using testsupport::RecorderEmulatorProcess;
 
-// The error texts come with the first language whose translation loads.
-void loadErrorTexts() {
-    static QTemporaryDir programFolder;
-    if (QFile::exists(programFolder.filePath("language/English.qm"))) {
-        return;
-    }
-    ASSERT_TRUE(QDir(programFolder.path()).mkpath("language"));
-    ASSERT_TRUE(QFile::copy(ENGLISH_TRANSLATION_FILE, programFolder.filePath("language/English.qm")));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(programFolder.path());
-    IfGlobalObjects::getInstance()->recvCmd(1006, "Language=English");
-    QDir::setCurrent(previous);
-}
 
 class RecorderListPage : public NvrPageFixture {
 protected:
     void SetUp() override {
-        loadErrorTexts();
+        loadErrorTexts(ENGLISH_TRANSLATION_FILE);
         a.port = emulatorA.port();
         storedRecorders = {&a};
         NvrPageFixture::SetUp();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BoldDays.h"
 #include "RecordDaySourceStandIn.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "search/UiCalendarWidget.h"
@@ -48,16 +49,8 @@ QPushButton* okButtonOf(UiBarCalendar& popup) {
 
 // The days of the shown month drawn bold.
 std::vector<int> boldDays(UiBarCalendar& popup) {
-    UiCalendarWidget* calendar = calendarOf(popup);
-    std::vector<int> days;
-    const QDate first(calendar->yearShown(), calendar->monthShown(), 1);
-    for (QDate date = first; date.month() == first.month(); date = date.addDays(1)) {
-        const QTextCharFormat format = calendar->dateTextFormat(date);
-        if (format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() == QFont::Bold) {
-            days.push_back(date.day());
-        }
-    }
-    return days;
+    const UiCalendarWidget* calendar = calendarOf(popup);
+    return searchtest::boldDays(*calendar, calendar->yearShown(), calendar->monthShown());
 }
 
 TEST(BarCalendar, FormHasItsObjectsSizeAndTimeEditLocale) {

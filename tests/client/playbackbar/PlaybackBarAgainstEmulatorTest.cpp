@@ -21,10 +21,13 @@
 #include "preview_playback/UiPlaybackBar.h"
 #include "preview_playback/UiProgressBar.h"
 #include "preview_playback/UiProgressBarItem.h"
+#include "BoldDays.h"
 #include "search/UiCalendarWidget.h"
 
 namespace playbackbartest {
 namespace {
+
+using searchtest::boldDays;
 
 constexpr int kRecordedCamera = 1;
 // Midnight (UTC) of 3, 4, 17 and 18 March 2024: the recorder counts its wall clock as UTC.
@@ -54,15 +57,6 @@ std::string gap(long long from, long long to) {
     return std::to_string(kRecordedCamera) + "=" + std::to_string(from) + "-" + std::to_string(to);
 }
 
-std::vector<int> boldDays(const UiCalendarWidget& calendar, int year, int month) {
-    std::vector<int> days;
-    for (QDate date(year, month, 1); date.month() == month; date = date.addDays(1)) {
-        if (calendar.dateTextFormat(date).fontWeight() == QFont::Bold) {
-            days.push_back(date.day());
-        }
-    }
-    return days;
-}
 
 class PlaybackBarOverEmulator : public timelinetest::TimeLineWidgetFixture {
 protected:

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -64,14 +63,5 @@ int showBar(int output) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The manager logs to standard output, so the line goes to where standard output was at the start.
-    const int output = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    int status = 0;
-    {
-        QApplication application(argc, argv);
-        status = showBar(output);
-    }
-    endConnectionManager();
-    return status;
+    return runManagerWindowProgram(argc, argv, showBar);
 }

@@ -16,6 +16,7 @@
 #include "ManagerFixture.h"
 #include "interface/preview_playback/common/IfLivePlayback.h"
 #include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "BoldDays.h"
 #include "search/UiCalendarWidget.h"
 
 namespace searchtest {
@@ -94,15 +95,6 @@ protected:
     std::unique_ptr<IfLivePlayback> instantPlayback;
 };
 
-std::vector<int> boldDays(const UiCalendarWidget& calendar, int year, int month) {
-    std::vector<int> days;
-    for (QDate date(year, month, 1); date.month() == month; date = date.addDays(1)) {
-        if (calendar.dateTextFormat(date).fontWeight() == QFont::Bold) {
-            days.push_back(date.day());
-        }
-    }
-    return days;
-}
 
 TEST_F(CalendarAgainstEmulator, ExactlyTheRecordedDaysOfThePlayingCameraAreBold) {
     playCameraInCell0();

@@ -7,14 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QGridLayout>
-#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -33,7 +30,7 @@
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "RecordingEventSearch.h"
-#include "core/IfGlobalObjects.h"
+#include "LoadErrorTexts.h"
 #include "interface/search/StoppedEventSearches.h"
 #include "main/UiGlobalHolder.h"
 #include "main/UiProcessDialog.h"
@@ -93,18 +90,6 @@ std::vector<std::string> withEvents(std::vector<std::string> options, const std:
     return options;
 }
 
-// The error texts come with the first language whose translation loads.
-void loadErrorTexts() {
-    static QTemporaryDir programFolder;
-    if (QFile::exists(programFolder.filePath("language/English.qm")))
-        return;
-    ASSERT_TRUE(QDir(programFolder.path()).mkpath("language"));
-    ASSERT_TRUE(QFile::copy(ENGLISH_TRANSLATION_FILE, programFolder.filePath("language/English.qm")));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(programFolder.path());
-    IfGlobalObjects::getInstance()->recvCmd(1006, "Language=English");
-    QDir::setCurrent(previous);
-}
 
 QDateTime local(int day, int hour, int minute = 0, int second = 0) {
     return QDateTime(QDate(2024, 3, day), QTime(hour, minute, second));
@@ -113,7 +98,7 @@ QDateTime local(int day, int hour, int minute = 0, int second = 0) {
 class EventSearchPanel : public ManagerFixture {
 protected:
     void SetUp() override {
-        loadErrorTexts();
+        loadErrorTexts(ENGLISH_TRANSLATION_FILE);
         ASSERT_TRUE(emulator.started());
         std::remove(eventFile.c_str());
         a.port = emulator.port();

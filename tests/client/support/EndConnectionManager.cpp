@@ -2,6 +2,10 @@
 
 #include "core/DVRConnectManager.h"
 
+#include <QApplication>
+
+#include <unistd.h>
+
 void endConnectionManager() {
     DVRConnectManager* manager = DVRConnectManager::getInstance(true);
     if (manager == nullptr) {
@@ -11,4 +15,16 @@ void endConnectionManager() {
     manager->close();
     manager->wait();
     delete manager;
+}
+
+int runManagerWindowProgram(int argc, char** argv, int (*show)(int output)) {
+    const int output = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        status = show(output);
+    }
+    endConnectionManager();
+    return status;
 }

@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -86,14 +85,5 @@ int showTimeLine(int output) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The manager logs to standard output, so the line goes to where standard output was at the start.
-    const int output = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    int status = 0;
-    {
-        QApplication application(argc, argv);
-        status = showTimeLine(output);
-    }
-    endConnectionManager();
-    return status;
+    return runManagerWindowProgram(argc, argv, showTimeLine);
 }
