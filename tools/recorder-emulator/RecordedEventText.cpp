@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <map>
 
 #include "TextFields.h"
@@ -50,12 +49,6 @@ bool secondOf(const std::string& text, long long& seconds, long long low) {
     return TextFields::number<long long>(text, seconds, low, kLatestSecond);
 }
 
-std::string withoutLineEnd(std::string line) {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
-}
-
 } // namespace
 
 std::optional<RecordedEvent> RecordedEventText::parse(const std::string& text, int cameraLimit) {
@@ -70,19 +63,14 @@ std::optional<RecordedEvent> RecordedEventText::parse(const std::string& text, i
 
 bool RecordedEventText::readFile(const std::string& path, int cameraLimit, std::vector<RecordedEvent>& events,
                                  std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read " + path;
+    std::vector<TextFields::Line> lines;
+    if (!TextFields::readLines(path, lines, error))
         return false;
-    }
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        line = withoutLineEnd(line);
-        if (line.empty() || line[0] == '#')
-            continue;
-        const auto event = parse(line, cameraLimit);
+    for (const TextFields::Line& line : lines) {
+        const auto event = parse(line.text, cameraLimit);
         if (!event) {
-            error = path + ":" + std::to_string(number) + ": bad event " + line + " (KIND,CAMERA,BEGIN,END)";
+            error = path + ":" + std::to_string(line.number) + ": bad event " + line.text +
+                    " (KIND,CAMERA,BEGIN,END)";
             return false;
         }
         events.push_back(*event);

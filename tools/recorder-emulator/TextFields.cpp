@@ -1,5 +1,7 @@
 #include "TextFields.h"
 
+#include <fstream>
+
 namespace emulator {
 
 std::vector<std::string> TextFields::split(const std::string& text, char separator) {
@@ -19,6 +21,22 @@ bool TextFields::splitAt(const std::string& text, char separator, std::string& l
         return false;
     left = text.substr(0, at);
     right = text.substr(at + 1);
+    return true;
+}
+
+bool TextFields::readLines(const std::string& path, std::vector<Line>& lines, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() != '#')
+            lines.push_back({number, line});
+    }
     return true;
 }
 
