@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingPath.h"
+#include "TextFields.h"
 
 namespace emulator {
 
@@ -13,17 +14,6 @@ namespace {
 const char* const kPrefix = "/Quor/PB/S/";
 const char* const kDayFolder = "DAY";
 constexpr long long kMostDays = 400;
-
-std::vector<std::string> partsOf(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/', start)) {
-        parts.push_back(text.substr(start, slash - start));
-        start = slash + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 template <typename Number> bool numberOf(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
@@ -54,7 +44,7 @@ void EventIndexRoutes::install(RouteTable& routes) {
 }
 
 std::optional<EventIndexRoutes::Target> EventIndexRoutes::parse(const std::string& path) const {
-    const std::vector<std::string> parts = partsOf(path.substr(std::string(kPrefix).size()));
+    const std::vector<std::string> parts = TextFields::split(path.substr(std::string(kPrefix).size()), '/');
     Target target;
     if (parts.size() != 3)
         return std::nullopt;
@@ -81,8 +71,8 @@ std::string EventIndexRoutes::indexList(const Target& target) const {
     const long long firstDay = target.begin / DayIndex::kSecondsPerDay;
     const long long lastDay = std::max(firstDay, (target.end - 1) / DayIndex::kSecondsPerDay);
     for (long long day = firstDay; day <= lastDay && day < firstDay + kMostDays; ++day)
-        list += std::string(kPrefix) + kDayFolder + "/" + std::to_string(day * DayIndex::kSecondsPerDay) + "/" +
-                target.cameraText + ".idx\r\n";
+        list += std::string(kPrefix) + kDayFolder + "/" + std::to_string(day * DayIndex::kSecondsPerDay) +
+                "/" + target.cameraText + ".idx\r\n";
     return list;
 }
 
@@ -99,7 +89,8 @@ void EventIndexRoutes::serve(Exchange& exchange) {
     if (target->dayIndex && options_.missingEmptyDays && !index_.hasEntries(target->camera, target->begin))
         exchange.respond(HttpResponse(404));
     else if (target->dayIndex)
-        exchange.respond(HttpResponse(200).body(index_.bytes(target->camera, target->begin), "application/octet-stream"));
+        exchange.respond(
+            HttpResponse(200).body(index_.bytes(target->camera, target->begin), "application/octet-stream"));
     else
         exchange.respond(HttpResponse(200).body(indexList(*target), "application/x-mpegURL"));
 }

@@ -1,10 +1,10 @@
 #include "OptionParser.h"
 
-#include <charconv>
 #include <map>
 #include <set>
 
 #include "RecordedEventText.h"
+#include "TextFields.h"
 
 namespace emulator {
 
@@ -52,25 +52,6 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--upnp-address",
                                              "--upnp-description"};
 
-template <typename Number> bool parseNumber(const std::string& text, Number& out, Number low, Number high) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || rest != end || text.empty() || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
-bool splitAt(const std::string& text, char separator, std::string& left, std::string& right) {
-    std::size_t at = text.find(separator);
-    if (at == std::string::npos || at == 0)
-        return false;
-    left = text.substr(0, at);
-    right = text.substr(at + 1);
-    return true;
-}
-
 bool isBitText(const std::string& text) {
     return !text.empty() && text.size() <= 64 && text.find_first_not_of("01") == std::string::npos;
 }
@@ -78,9 +59,11 @@ bool isBitText(const std::string& text) {
 bool parseVideoFormat(const std::string& text, VideoFormat& format) {
     std::string size, rate, width, height;
     VideoFormat parsed;
-    if (!splitAt(text, '@', size, rate) || !splitAt(size, 'x', width, height) ||
-        !parseNumber(width, parsed.width, 16, 1920) || !parseNumber(height, parsed.height, 16, 1088) ||
-        !parseNumber(rate, parsed.framesPerSecond, 1, 30) || parsed.width % 2 != 0 || parsed.height % 2 != 0)
+    if (!TextFields::splitAt(text, '@', size, rate) || !TextFields::splitAt(size, 'x', width, height) ||
+        !TextFields::number(width, parsed.width, 16, 1920) ||
+        !TextFields::number(height, parsed.height, 16, 1088) ||
+        !TextFields::number(rate, parsed.framesPerSecond, 1, 30) || parsed.width % 2 != 0 ||
+        parsed.height % 2 != 0)
         return false;
     format = parsed;
     return true;
@@ -97,7 +80,7 @@ bool parseCameras(const std::string& text, std::set<int>& cameras) {
         for (;;) {
             const std::size_t comma = text.find(',', start);
             int camera = 0;
-            if (!parseNumber(text.substr(start, comma - start), camera, 0, kMaxCameras - 1))
+            if (!TextFields::number(text.substr(start, comma - start), camera, 0, kMaxCameras - 1))
                 return false;
             parsed.insert(camera);
             if (comma == std::string::npos)
@@ -412,16 +395,17 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         return options_.tool.apply(name, value, error) || fail(error);
     }
     if (name == "--port")
-        return parseNumber<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
+        return TextFields::number<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
     if (name == "--lifetime")
-        return parseNumber(value, options_.lifetimeSeconds, 1, 86400) || fail("bad --lifetime " + value);
+        return TextFields::number(value, options_.lifetimeSeconds, 1, 86400) ||
+               fail("bad --lifetime " + value);
     if (name == "--webfile") {
         options_.webFile = value;
         return true;
     }
     if (name == "--user") {
         UserAccount account;
-        if (!splitAt(value, ':', account.name, account.password))
+        if (!TextFields::splitAt(value, ':', account.name, account.password))
             return fail("bad --user " + value + " (NAME:PASSWORD)");
         options_.users.push_back(account);
         return true;
@@ -435,27 +419,30 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (name == "--right") {
         std::string item, number;
         int itemName = 0, itemValue = 0;
-        if (!splitAt(value, '=', item, number) || !parseNumber(item, itemName, 0, 1 << 30) ||
-            !parseNumber(number, itemValue, -(1 << 30), 1 << 30))
+        if (!TextFields::splitAt(value, '=', item, number) ||
+            !TextFields::number(item, itemName, 0, 1 << 30) ||
+            !TextFields::number(number, itemValue, -(1 << 30), 1 << 30))
             return fail("bad --right " + value + " (ITEM=VALUE)");
         options_.rights[itemName] = itemValue;
         return true;
     }
     if (name == "--channels")
-        return parseNumber(value, options_.channels, 0, 64) || fail("bad --channels " + value);
+        return TextFields::number(value, options_.channels, 0, 64) || fail("bad --channels " + value);
     if (name == "--channel-mask") {
         std::string type, bits;
         int typeNumber = 0;
-        if (!splitAt(value, '=', type, bits) || !parseNumber(type, typeNumber, 0, 1 << 30) ||
-            !isBitText(bits))
+        if (!TextFields::splitAt(value, '=', type, bits) ||
+            !TextFields::number(type, typeNumber, 0, 1 << 30) || !isBitText(bits))
             return fail("bad --channel-mask " + value + " (TYPE=BITS, at most 64 of 0 and 1)");
         options_.channelMasks[typeNumber] = bits;
         return true;
     }
     if (name == "--heartbeat-ms")
-        return parseNumber(value, options_.heartbeatMs, 1, 86400000) || fail("bad --heartbeat-ms " + value);
+        return TextFields::number(value, options_.heartbeatMs, 1, 86400000) ||
+               fail("bad --heartbeat-ms " + value);
     if (name == "--heartbeats")
-        return parseNumber(value, options_.heartbeatLimit, 0, 1 << 30) || fail("bad --heartbeats " + value);
+        return TextFields::number(value, options_.heartbeatLimit, 0, 1 << 30) ||
+               fail("bad --heartbeats " + value);
     if (name == "--missing-empty-days") {
         options_.missingEmptyDays = true;
         return true;
@@ -476,21 +463,21 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         return true;
     }
     if (name == "--end-notify-after")
-        return parseNumber(value, options_.endNotifyAfterMs, 0, 86400000) ||
+        return TextFields::number(value, options_.endNotifyAfterMs, 0, 86400000) ||
                fail("bad --end-notify-after " + value);
     if (name == "--drop-notify-after")
-        return parseNumber(value, options_.dropNotifyAfterMs, 0, 86400000) ||
+        return TextFields::number(value, options_.dropNotifyAfterMs, 0, 86400000) ||
                fail("bad --drop-notify-after " + value);
     if (name == "--cameras")
-        return parseNumber(value, options_.cameras, 0, kMaxCameras) || fail("bad --cameras " + value);
+        return TextFields::number(value, options_.cameras, 0, kMaxCameras) || fail("bad --cameras " + value);
     if (name == "--video")
         return parseVideoFormat(value, options_.video) || fail("bad --video " + value + " (WxH@FPS)");
     if (name == "--first-sequence")
-        return parseNumber(value, options_.firstSequence, 0, 1 << 30) ||
+        return TextFields::number(value, options_.firstSequence, 0, 1 << 30) ||
                fail("bad --first-sequence " + value);
     if (name == "--no-media") {
         int camera = 0;
-        if (!parseNumber(value, camera, 0, kMaxCameras - 1))
+        if (!TextFields::number(value, camera, 0, kMaxCameras - 1))
             return fail("bad --no-media " + value);
         options_.camerasWithoutMedia.insert(camera);
         return true;
@@ -510,8 +497,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         std::string cameraText, codecText;
         int camera = 0;
         VideoCodec codec = VideoCodec::Mjpeg;
-        if (!splitAt(value, '=', cameraText, codecText) || !parseNumber(cameraText, camera, 0, kMaxCameras - 1) ||
-            !parseCodec(codecText, codec))
+        if (!TextFields::splitAt(value, '=', cameraText, codecText) ||
+            !TextFields::number(cameraText, camera, 0, kMaxCameras - 1) || !parseCodec(codecText, codec))
             return fail("bad --codec " + value + " (CAMERA=mjpeg, h264 or mpeg4)");
         options_.cameraCodecs[camera] = codec;
         return true;
@@ -560,29 +547,29 @@ bool OptionParser::applyPathOption(const std::string& name, const std::string& v
         return true;
     }
     std::string path, setting;
-    if (!splitAt(value, '=', path, setting))
+    if (!TextFields::splitAt(value, '=', path, setting))
         return fail("bad " + name + " " + value + " (PATH=VALUE)");
     PathFaults& faults = options_.faults[path];
     if (name == "--status")
-        return parseNumber(setting, faults.status, 100, 999) || fail("bad --status code " + setting);
+        return TextFields::number(setting, faults.status, 100, 999) || fail("bad --status code " + setting);
     if (name == "--body") {
         faults.body = setting;
         return true;
     }
     if (name == "--close-after") {
         std::size_t bytes = 0;
-        if (!parseNumber<std::size_t>(setting, bytes, 0, std::size_t{1} << 40))
+        if (!TextFields::number<std::size_t>(setting, bytes, 0, std::size_t{1} << 40))
             return fail("bad --close-after bytes " + setting);
         faults.closeAfterBytes = bytes;
         return true;
     }
     if (name == "--delay")
-        return parseNumber(setting, faults.delayMs, 0, 86400000) || fail("bad --delay " + setting);
+        return TextFields::number(setting, faults.delayMs, 0, 86400000) || fail("bad --delay " + setting);
     std::string pieceText, pauseText;
     SlowSend slow;
-    if (!splitAt(setting, ':', pieceText, pauseText) ||
-        !parseNumber<std::size_t>(pieceText, slow.pieceBytes, 1, 1 << 20) ||
-        !parseNumber(pauseText, slow.pauseMs, 0, 60000))
+    if (!TextFields::splitAt(setting, ':', pieceText, pauseText) ||
+        !TextFields::number<std::size_t>(pieceText, slow.pieceBytes, 1, 1 << 20) ||
+        !TextFields::number(pauseText, slow.pauseMs, 0, 60000))
         return fail("bad --slow " + setting + " (BYTES:MS)");
     faults.slow = slow;
     return true;
@@ -590,19 +577,22 @@ bool OptionParser::applyPathOption(const std::string& name, const std::string& v
 
 bool OptionParser::applyRecordingOption(const std::string& name, const std::string& value) {
     if (name == "--recording-start")
-        return parseNumber<long long>(value, options_.recordingStart, 0, 1LL << 40) ||
+        return TextFields::number<long long>(value, options_.recordingStart, 0, 1LL << 40) ||
                fail("bad --recording-start " + value);
     if (name == "--clock-offset")
-        return parseNumber<long long>(value, options_.clockOffset, -50400, 50400) ||
+        return TextFields::number<long long>(value, options_.clockOffset, -50400, 50400) ||
                fail("bad --clock-offset " + value);
     if (name == "--gops-per-list")
-        return parseNumber(value, options_.gopsPerList, 0, 1 << 20) || fail("bad --gops-per-list " + value);
+        return TextFields::number(value, options_.gopsPerList, 0, 1 << 20) ||
+               fail("bad --gops-per-list " + value);
     std::string cameraText, period, fromText, toText;
     int camera = 0;
     long long from = 0, to = 0;
-    if (!splitAt(value, '=', cameraText, period) || !splitAt(period, '-', fromText, toText) ||
-        !parseNumber(cameraText, camera, 0, kMaxCameras - 1) || !parseNumber<long long>(fromText, from, 0, 1LL << 40) ||
-        !parseNumber<long long>(toText, to, 0, 1LL << 40) || to <= from)
+    if (!TextFields::splitAt(value, '=', cameraText, period) ||
+        !TextFields::splitAt(period, '-', fromText, toText) ||
+        !TextFields::number(cameraText, camera, 0, kMaxCameras - 1) ||
+        !TextFields::number<long long>(fromText, from, 0, 1LL << 40) ||
+        !TextFields::number<long long>(toText, to, 0, 1LL << 40) || to <= from)
         return fail("bad --recording-gap " + value + " (CAMERA=FROM-TO)");
     options_.recordingGaps[camera].emplace_back(from, to);
     return true;

@@ -1,10 +1,10 @@
 #include "RecordedEventText.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <map>
+
+#include "TextFields.h"
 
 namespace emulator {
 
@@ -14,42 +14,21 @@ constexpr long long kLatestSecond = 1LL << 40;
 
 const std::map<std::string, uint32_t> kKindNames = {{"video-loss", 1}, {"motion", 2}, {"iva", 8}};
 
-template <typename Number> bool numberOf(const std::string& text, Number& value, Number low, Number high) {
-    const char* end = text.data() + text.size();
-    Number parsed{};
-    auto [rest, error] = std::from_chars(text.data(), end, parsed);
-    if (error != std::errc() || rest != end || text.empty() || parsed < low || parsed > high)
-        return false;
-    value = parsed;
-    return true;
-}
-
-std::vector<std::string> fieldsOf(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-        fields.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    fields.push_back(text.substr(start));
-    return fields;
-}
-
 bool kindOf(const std::string& text, uint32_t& kind) {
     const auto named = kKindNames.find(text);
     if (named != kKindNames.end()) {
         kind = named->second;
         return true;
     }
-    return numberOf<uint32_t>(text, kind, 0, UINT32_MAX);
+    return TextFields::number<uint32_t>(text, kind, 0, UINT32_MAX);
 }
 
 // The wall-clock text counted as UTC, as the recorder keeps its times.
 bool wallClockOf(const std::string& text, long long& seconds) {
     std::tm fields{};
     char rest = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
-                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &rest) != 6)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &fields.tm_year, &fields.tm_mon,
+                    &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &rest) != 6)
         return false;
     const int month = fields.tm_mon;
     const int day = fields.tm_mday;
@@ -57,8 +36,8 @@ bool wallClockOf(const std::string& text, long long& seconds) {
     fields.tm_mon -= 1;
     const long long value = timegm(&fields);
     // timegm normalises out-of-range fields; such a text is no date.
-    if (value < 0 || fields.tm_mon != month - 1 || fields.tm_mday != day || fields.tm_hour > 23 || fields.tm_min > 59 ||
-        fields.tm_sec > 59)
+    if (value < 0 || fields.tm_mon != month - 1 || fields.tm_mday != day || fields.tm_hour > 23 ||
+        fields.tm_min > 59 || fields.tm_sec > 59)
         return false;
     seconds = value;
     return true;
@@ -67,21 +46,16 @@ bool wallClockOf(const std::string& text, long long& seconds) {
 bool secondOf(const std::string& text, long long& seconds, long long low) {
     if (wallClockOf(text, seconds))
         return seconds >= low && seconds <= kLatestSecond;
-    return numberOf<long long>(text, seconds, low, kLatestSecond);
-}
-
-std::string withoutLineEnd(std::string line) {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
+    return TextFields::number<long long>(text, seconds, low, kLatestSecond);
 }
 
 } // namespace
 
 std::optional<RecordedEvent> RecordedEventText::parse(const std::string& text, int cameraLimit) {
-    const std::vector<std::string> fields = fieldsOf(text);
+    const std::vector<std::string> fields = TextFields::split(text, ',');
     RecordedEvent event;
-    if (fields.size() != 4 || !kindOf(fields[0], event.key) || !numberOf(fields[1], event.camera, 0, cameraLimit - 1) ||
+    if (fields.size() != 4 || !kindOf(fields[0], event.key) ||
+        !TextFields::number(fields[1], event.camera, 0, cameraLimit - 1) ||
         !secondOf(fields[2], event.begin, 0) || !secondOf(fields[3], event.end, event.begin))
         return std::nullopt;
     return event;
@@ -89,19 +63,14 @@ std::optional<RecordedEvent> RecordedEventText::parse(const std::string& text, i
 
 bool RecordedEventText::readFile(const std::string& path, int cameraLimit, std::vector<RecordedEvent>& events,
                                  std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read " + path;
+    std::vector<TextFields::Line> lines;
+    if (!TextFields::readLines(path, lines, error))
         return false;
-    }
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        line = withoutLineEnd(line);
-        if (line.empty() || line[0] == '#')
-            continue;
-        const auto event = parse(line, cameraLimit);
+    for (const TextFields::Line& line : lines) {
+        const auto event = parse(line.text, cameraLimit);
         if (!event) {
-            error = path + ":" + std::to_string(number) + ": bad event " + line + " (KIND,CAMERA,BEGIN,END)";
+            error = path + ":" + std::to_string(line.number) + ": bad event " + line.text +
+                    " (KIND,CAMERA,BEGIN,END)";
             return false;
         }
         events.push_back(*event);

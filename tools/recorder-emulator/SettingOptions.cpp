@@ -1,10 +1,10 @@
 #include "SettingOptions.h"
 
 #include <charconv>
-#include <fstream>
 #include <set>
 
 #include "EmulatorOptions.h"
+#include "TextFields.h"
 
 namespace emulator {
 
@@ -14,23 +14,6 @@ bool parseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [rest, error] = std::from_chars(text.data(), end, out);
     return !text.empty() && error == std::errc() && rest == end;
-}
-
-// The lines of a file, without line ends; blank lines and lines starting with '#' are left out.
-bool readLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() != '#')
-            lines.push_back(line);
-    }
-    return true;
 }
 
 bool addRecord(const std::string& line, std::vector<SettingRecord>& records, std::string& error) {
@@ -69,12 +52,12 @@ bool addStatus(const std::string& text, SettingOptions& options, std::string& er
 }
 
 template <typename Add> bool forEachLine(const std::string& path, Add add, std::string& error) {
-    std::vector<std::string> lines;
-    if (!readLines(path, lines, error))
+    std::vector<TextFields::Line> lines;
+    if (!TextFields::readLines(path, lines, error))
         return false;
-    for (const std::string& line : lines)
-        if (!add(line)) {
-            error = line + ": " + error;
+    for (const TextFields::Line& line : lines)
+        if (!add(line.text)) {
+            error = line.text + ": " + error;
             return false;
         }
     return true;

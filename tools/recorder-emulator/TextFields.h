@@ -1,0 +1,38 @@
+#pragma once
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+// The small text pieces of option values, event lines and request paths.
+class TextFields {
+public:
+    // The pieces between the separators, empty ones kept: "a,,b" is {"a", "", "b"}.
+    static std::vector<std::string> split(const std::string& text, char separator);
+    // The text before and after the first separator; false when there is none or nothing stands before it.
+    static bool splitAt(const std::string& text, char separator, std::string& left, std::string& right);
+
+    struct Line {
+        int number;
+        std::string text;
+    };
+    // The lines of a file that hold something, without line ends, numbered from 1; blank lines and lines
+    // starting with '#' are left out. False with the reason when the file cannot be read.
+    static bool readLines(const std::string& path, std::vector<Line>& lines, std::string& error);
+
+    // A whole decimal number within [low, high]; `out` is left alone when it is not.
+    template <typename Number>
+    static bool number(const std::string& text, Number& out, Number low, Number high) {
+        Number value{};
+        const char* end = text.data() + text.size();
+        auto [rest, error] = std::from_chars(text.data(), end, value);
+        if (error != std::errc() || rest != end || text.empty() || value < low || value > high)
+            return false;
+        out = value;
+        return true;
+    }
+};
+
+} // namespace emulator
