@@ -208,6 +208,8 @@ bool IfIntelligentSearch::startSearch(const IntelligentSearchCondition& wanted) 
     closeStream();
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     clearResults();
+    // The picture kept from an earlier search is no reference for the first frame of this one.
+    detector.reset();
     setDevice(wanted.recorder);
     if (!deviceHeld) {
         recorder = QUuid();

@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QSignalSpy>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
+#include "HandedCallbackRecorder.h"
 #include "KyvCode.h"
 #include "MovingSquareRecorder.h"
 #include "RecordingSearch.h"
 #include "WaitUntil.h"
-#include "core/PlaybackRequestMutex.h"
 
 namespace intelligentsearchtest {
 namespace {
@@ -136,57 +134,7 @@ TEST_F(IntelligentSearchAgainstEmulator, ASpanWithoutRecordingIsReportedAndItsSt
     EXPECT_EQ(search.options().back(), KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE);
 }
 
-// The client's playback callback as the main window hands it over: counts the video frames and keeps the
-// last user data.
-std::atomic<int> handedFrames{0};
-std::atomic<intptr_t> handedUserData{0};
-
-int32_t handedCallback(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHeader* record) {
-    if (record != nullptr && (record->header.frameType & (KYV_FRAME_TYPE_KEY | KYV_FRAME_TYPE_PREDICTED)) != 0) {
-        handedUserData = reinterpret_cast<intptr_t>(userData);
-        ++handedFrames;
-    }
-    return 0;
-}
-
-class CallbackGivenBack : public MovingSquareRecorder {
-protected:
-    static constexpr intptr_t kPortNumber = 7;
-
-    int playbackRequest(int option, intptr_t param1, intptr_t param2) {
-        QMutexLocker lock(&playbackRequestMutex);
-        KyvHandle service = manager->getServiceHandle(recorder.dvrId, 2, false);
-        const int code = kyvControl(service, option, param1, param2);
-        manager->returnServiceHandle(recorder.dvrId, 2);
-        return code;
-    }
-
-    // A playback page's stream on the same recorder, opened without registering any callback: its frames
-    // go to whatever the recorder's media callback is.
-    void playAnotherStream() {
-        handedFrames = 0;
-        handedUserData = 0;
-        KyvPlaybackInfo record{};
-        record.cameraId = 0;
-        record.beginTime = KyvTime{KYV_TIME_LINUX, kRecordingStart, 0};
-        record.endTime = KyvTime{KYV_TIME_LINUX, kRecordingStart + 20, 0};
-        record.gopCount = 10;
-        record.userData = reinterpret_cast<KyvUserDefinedData>(kPortNumber);
-        record.flags = 2567;
-        ASSERT_EQ(playbackRequest(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, reinterpret_cast<intptr_t>(&record)), 1);
-        EXPECT_EQ(playbackRequest(KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE, reinterpret_cast<intptr_t>(record.streamHandle), 0), 1);
-        for (int step = 0; step < 3; ++step) {
-            playbackRequest(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, reinterpret_cast<intptr_t>(record.streamHandle), 0);
-        }
-        EXPECT_TRUE(testsupport::waitUntil([] { return handedFrames.load() > 0; }, 60s));
-        EXPECT_EQ(handedUserData.load(), kPortNumber);
-        playbackRequest(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, reinterpret_cast<intptr_t>(&record));
-    }
-
-    bool searchConnectionsClosed() const {
-        return emulator.waitForStateExactly("open-media-connections-" + std::to_string(kCamera), 0);
-    }
-};
+class CallbackGivenBack : public HandedCallbackRecorder {};
 
 TEST_F(CallbackGivenBack, AfterAStopAndAfterTheSearchIsGoneTheRecorderStreamsToTheHandedCallback) {
     auto search = std::make_unique<RecordingSearch>();

@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QSignalSpy>
 
-#include <map>
-#include <mutex>
 #include <set>
 
-#include "ManagerFixture.h"
+#include "ThreeRecordedDays.h"
 #include "WaitUntil.h"
-#include "core/PlaybackRequestMutex.h"
 #include "interface/search/IfVisualSearch.h"
 #include "interface/search/SearchThread.h"
 
@@ -22,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kJune1 = 1433116800;
-constexpr uint32_t kDay = 86400;
 const QDateTime kJune1Midnight(QDate(2015, 6, 1), QTime(0, 0), Qt::LocalTime);
 
 TEST(SearchThread, EachSliceFollowsThePreviousAndCarriesItsIndex) {
@@ -44,61 +38,7 @@ TEST(SearchThread, EachSliceFollowsThePreviousAndCarriesItsIndex) {
     EXPECT_EQ(short_.entry(1).beginTime.high, short_.entry(1).endTime.high) << "under a second: empty slices";
 }
 
-// What reached the recorder's media callback, by user data: whether it brought a picture.
-std::mutex deliveredMutex;
-std::map<intptr_t, bool> delivered;
-
-int32_t mainWindowCallback(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHeader* record) {
-    std::lock_guard lock(deliveredMutex);
-    const bool picture = record != nullptr && record->header.data != nullptr &&
-                         (record->header.frameType & (KYV_FRAME_TYPE_KEY | KYV_FRAME_TYPE_PREDICTED)) != 0;
-    delivered[reinterpret_cast<intptr_t>(userData)] = picture;
-    return 0;
-}
-
-std::string gap(long long from, long long to) {
-    return "0=" + std::to_string(from) + "-" + std::to_string(to);
-}
-
-// Camera 0 recorded on 3, 8 and 14 June 2015 only.
-class VisualSearchAgainstEmulator : public managertest::ManagerFixture {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(emulator.started());
-        recorder.port = emulator.port();
-        store({&recorder});
-        ASSERT_NE(start(), nullptr);
-        ASSERT_TRUE(log.waitFor("deviceConnected", recorder.dvrId));
-        {
-            std::lock_guard lock(deliveredMutex);
-            delivered.clear();
-        }
-        QMutexLocker lock(&playbackRequestMutex);
-        KyvHandle service = manager->getServiceHandle(recorder.dvrId, 2, false);
-        ASSERT_EQ(kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_MEDIA_CALL_BACK,
-                             reinterpret_cast<intptr_t>(&mainWindowCallback), 0),
-                  1);
-        manager->returnServiceHandle(recorder.dvrId, 2);
-    }
-
-    std::vector<std::string> options() {
-        std::vector<std::string> all = acceptingOptions(recordPath("recorder"));
-        const long long june3 = kJune1 + 2 * kDay;
-        all.insert(all.end(), {"--cameras", "1", "--video", "64x48@5", "--gops-per-list", "5", "--recording-start",
-                               std::to_string(june3), "--recording-gap", gap(june3 + kDay, june3 + 5 * kDay),
-                               "--recording-gap", gap(june3 + 6 * kDay, june3 + 11 * kDay), "--recording-gap",
-                               gap(june3 + 12 * kDay, 1LL << 40)});
-        return all;
-    }
-
-    std::map<intptr_t, bool> deliveries() {
-        std::lock_guard lock(deliveredMutex);
-        return delivered;
-    }
-
-    testsupport::RecorderEmulatorProcess emulator{options()};
-    managertest::StoredRecorder recorder;
-};
+class VisualSearchAgainstEmulator : public ThreeRecordedDays {};
 
 TEST_F(VisualSearchAgainstEmulator, EachSliceBringsItsPictureOrAnEmptyRecordWithItsOwnIndex) {
     IfVisualSearch search;

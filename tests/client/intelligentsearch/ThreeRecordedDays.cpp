@@ -1,0 +1,62 @@
+#include "ThreeRecordedDays.h"
+
+#include <QMutexLocker>
+
+#include <mutex>
+
+#include "core/PlaybackRequestMutex.h"
+
+namespace intelligentsearchtest {
+namespace {
+
+std::mutex deliveredMutex;
+std::map<intptr_t, bool> delivered;
+
+int32_t mainWindowCallback(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHeader* record) {
+    std::lock_guard lock(deliveredMutex);
+    const bool picture = record != nullptr && record->header.data != nullptr &&
+                         (record->header.frameType & (KYV_FRAME_TYPE_KEY | KYV_FRAME_TYPE_PREDICTED)) != 0;
+    delivered[reinterpret_cast<intptr_t>(userData)] = picture;
+    return 0;
+}
+
+std::string gap(long long from, long long to) {
+    return "0=" + std::to_string(from) + "-" + std::to_string(to);
+}
+
+} // namespace
+
+void ThreeRecordedDays::SetUp() {
+    ASSERT_TRUE(emulator.started());
+    recorder.port = emulator.port();
+    store({&recorder});
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", recorder.dvrId));
+    {
+        std::lock_guard lock(deliveredMutex);
+        delivered.clear();
+    }
+    QMutexLocker lock(&playbackRequestMutex);
+    KyvHandle service = manager->getServiceHandle(recorder.dvrId, 2, false);
+    ASSERT_EQ(kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_MEDIA_CALL_BACK,
+                         reinterpret_cast<intptr_t>(&mainWindowCallback), 0),
+              1);
+    manager->returnServiceHandle(recorder.dvrId, 2);
+}
+
+std::vector<std::string> ThreeRecordedDays::options() {
+    std::vector<std::string> all = acceptingOptions(recordPath("recorder"));
+    const long long june3 = kJune1 + 2 * kDay;
+    all.insert(all.end(), {"--cameras", "1", "--video", "64x48@5", "--gops-per-list", "5", "--recording-start",
+                           std::to_string(june3), "--recording-gap", gap(june3 + kDay, june3 + 5 * kDay),
+                           "--recording-gap", gap(june3 + 6 * kDay, june3 + 11 * kDay), "--recording-gap",
+                           gap(june3 + 12 * kDay, 1LL << 40)});
+    return all;
+}
+
+std::map<intptr_t, bool> ThreeRecordedDays::deliveries() {
+    std::lock_guard lock(deliveredMutex);
+    return delivered;
+}
+
+} // namespace intelligentsearchtest
