@@ -17,6 +17,7 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/PlaybackServiceRequest.h"
 #include "interface/search/Yuy2Converters.h"
 
@@ -361,9 +362,7 @@ void IfIntelligentSearch::addHit(const KyvFrameData& frame) {
     auto* result = new IntelligentSearchResult;
     result->recorder = condition.recorder;
     result->camera = condition.camera;
-    QDateTime findTime = QDateTime::fromSecsSinceEpoch(frame.time.high, Qt::UTC);
-    findTime.setTimeSpec(Qt::LocalTime);
-    result->findTime = findTime;
+    result->findTime = WallClockSeconds::toLocal(frame.time.high);
     result->snapshot = rgbSnapshot(frame);
     lastHitTime = KyvTime{KYV_TIME_LINUX, frame.time.high, frame.time.low};
     position = lastHitTime;

@@ -3,6 +3,7 @@
 #include "core/DVRConnectManager.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/PlaybackServiceRequest.h"
 
 namespace {
@@ -16,7 +17,7 @@ SearchThread::SearchThread(DVRConnectManager* manager, IfCommandFacade* facade, 
                            const QDateTime& start, qint64 stepMs, int count)
     : connectionManager(manager), commandFacade(facade), recorder(recorderId),
       entryCount(qBound(0, count, kMaxCount)) {
-    const auto base = static_cast<uint32_t>(QDateTime(start.date(), start.time(), Qt::UTC).toSecsSinceEpoch());
+    const auto base = static_cast<uint32_t>(WallClockSeconds::fromLocal(start));
     const auto step = static_cast<uint32_t>(stepMs / 1000);
     for (int index = 0; index < entryCount; ++index) {
         KyvSnapshotInfo& slice = entries[static_cast<size_t>(index)];
