@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "KyvCode.h"
 #include "core/DVRConnectManager.h"
@@ -60,24 +58,15 @@ int pixelsOf(double fraction, int side) {
 }
 
 QImage rgbSnapshot(const KyvFrameData& frame) {
-    const int width = frame.width;
-    const int height = frame.height;
-    QImage image(width, height, QImage::Format_RGB888);
+    QImage image(frame.width, frame.height, QImage::Format_RGB888);
     if (image.isNull()) {
         return QImage();
     }
+    // Row by row, as the image pads its rows to 4 bytes.
     const auto* picture = static_cast<const uint8_t*>(frame.data);
-    const qsizetype rowBytes = static_cast<qsizetype>(width) * 3;
-    if (image.bytesPerLine() == rowBytes) {
-        return convertYuy2ToRgb888(width, height, picture, image.bits()) ? image : QImage();
-    }
-    // The image pads its rows to 4 bytes: convert packed, then place each row.
-    std::vector<uint8_t> packed(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
-    if (!convertYuy2ToRgb888(width, height, picture, packed.data())) {
-        return QImage();
-    }
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(image.scanLine(row), packed.data() + row * rowBytes, static_cast<size_t>(rowBytes));
+    const qsizetype sourceRowBytes = static_cast<qsizetype>(frame.width) * 2;
+    for (int row = 0; row < image.height(); ++row) {
+        convertYuy2ToRgb888(image.width(), 1, picture + row * sourceRowBytes, image.scanLine(row));
     }
     return image;
 }
