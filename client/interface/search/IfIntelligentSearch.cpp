@@ -15,8 +15,8 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
+#include "core/PlaybackRequestMutex.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
-#include "interface/search/PlaybackServiceRequest.h"
 #include "interface/search/Yuy2Converters.h"
 
 namespace {
@@ -109,7 +109,8 @@ int32_t IfIntelligentSearch::frameCallback(KyvHandle, KyvUserDefinedData userDat
 
 int IfIntelligentSearch::execute(const QUuid& target, int op, int service, int id, intptr_t param1,
                                  intptr_t param2) {
-    return PlaybackServiceRequest::run(connectionManager, target, op, service, id, param1, param2);
+    QMutexLocker lock(&playbackRequestMutex);
+    return executeOnMediaService(connectionManager, target, op, service, id, param1, param2, true);
 }
 
 int IfIntelligentSearch::send(int option, intptr_t param1, intptr_t param2) {

@@ -1,10 +1,12 @@
 #include "interface/search/SearchThread.h"
 
+#include <QMutexLocker>
+
 #include "core/DVRConnectManager.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
+#include "core/PlaybackRequestMutex.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
-#include "interface/search/PlaybackServiceRequest.h"
 
 namespace {
 
@@ -31,7 +33,8 @@ SearchThread::SearchThread(DVRConnectManager* manager, IfCommandFacade* facade, 
 }
 
 int SearchThread::execute(const QUuid& target, int op, int service, int id, intptr_t param1, intptr_t param2) {
-    return PlaybackServiceRequest::run(connectionManager, target, op, service, id, param1, param2);
+    QMutexLocker lock(&playbackRequestMutex);
+    return executeOnMediaService(connectionManager, target, op, service, id, param1, param2, true);
 }
 
 void SearchThread::run() {
