@@ -95,11 +95,11 @@ int IfBase::callOnBorrowedHandle(const QUuid& recorder, KyvHandle handle, int op
 }
 
 int IfBase::executeOnMediaService(DVRConnectManager* manager, const QUuid& recorder, int op, int service,
-                                  int id, intptr_t param1, intptr_t param2) {
+                                  int id, intptr_t param1, intptr_t param2, bool waitForHandle) {
     if (manager == nullptr || recorder.isNull()) {
         return 0;
     }
-    KyvHandle handle = manager->getServiceHandle(recorder, service, true);
+    KyvHandle handle = manager->getServiceHandle(recorder, service, !waitForHandle);
     if (handle == nullptr) {
         return 0;
     }

@@ -45,10 +45,11 @@ protected:
     int executeOnService(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                          intptr_t param2);
     // What the execute of the media logic classes does, with playbackRequestMutex held by the caller: borrows
-    // the recorder's handle of the service from the manager, only tried, and gives it back after the call; 0
-    // for a null manager or recorder, or when there was no handle.
+    // the recorder's handle of the service from the manager, only tried unless `waitForHandle` (then a busy
+    // service delays the request instead of dropping it), and gives it back after the call; 0 for a null
+    // manager or recorder, or when there was no handle.
     static int executeOnMediaService(DVRConnectManager* manager, const QUuid& recorder, int op, int service,
-                                     int id, intptr_t param1, intptr_t param2);
+                                     int id, intptr_t param1, intptr_t param2, bool waitForHandle = false);
     // Hands the request to callSdk on a borrowed handle of the recorder (not null) and gives it back.
     int callOnBorrowedHandle(const QUuid& recorder, KyvHandle handle, int op, int service, int id,
                              intptr_t param1, intptr_t param2);

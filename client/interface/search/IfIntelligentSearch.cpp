@@ -10,14 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "KyvCode.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
-#include "interface/search/PlaybackServiceRequest.h"
+#include "core/PlaybackRequestMutex.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/Yuy2Converters.h"
 
 namespace {
@@ -59,24 +58,15 @@ int pixelsOf(double fraction, int side) {
 }
 
 QImage rgbSnapshot(const KyvFrameData& frame) {
-    const int width = frame.width;
-    const int height = frame.height;
-    QImage image(width, height, QImage::Format_RGB888);
+    QImage image(frame.width, frame.height, QImage::Format_RGB888);
     if (image.isNull()) {
         return QImage();
     }
+    // Row by row, as the image pads its rows to 4 bytes.
     const auto* picture = static_cast<const uint8_t*>(frame.data);
-    const qsizetype rowBytes = static_cast<qsizetype>(width) * 3;
-    if (image.bytesPerLine() == rowBytes) {
-        return convertYuy2ToRgb888(width, height, picture, image.bits()) ? image : QImage();
-    }
-    // The image pads its rows to 4 bytes: convert packed, then place each row.
-    std::vector<uint8_t> packed(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
-    if (!convertYuy2ToRgb888(width, height, picture, packed.data())) {
-        return QImage();
-    }
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(image.scanLine(row), packed.data() + row * rowBytes, static_cast<size_t>(rowBytes));
+    const qsizetype sourceRowBytes = static_cast<qsizetype>(frame.width) * 2;
+    for (int row = 0; row < image.height(); ++row) {
+        convertYuy2ToRgb888(image.width(), 1, picture + row * sourceRowBytes, image.scanLine(row));
     }
     return image;
 }
@@ -119,7 +109,8 @@ int32_t IfIntelligentSearch::frameCallback(KyvHandle, KyvUserDefinedData userDat
 
 int IfIntelligentSearch::execute(const QUuid& target, int op, int service, int id, intptr_t param1,
                                  intptr_t param2) {
-    return PlaybackServiceRequest::run(connectionManager, target, op, service, id, param1, param2);
+    QMutexLocker lock(&playbackRequestMutex);
+    return executeOnMediaService(connectionManager, target, op, service, id, param1, param2, true);
 }
 
 int IfIntelligentSearch::send(int option, intptr_t param1, intptr_t param2) {
@@ -363,9 +354,7 @@ void IfIntelligentSearch::addHit(const KyvFrameData& frame) {
     auto* result = new IntelligentSearchResult;
     result->recorder = condition.recorder;
     result->camera = condition.camera;
-    QDateTime findTime = QDateTime::fromSecsSinceEpoch(frame.time.high, Qt::UTC);
-    findTime.setTimeSpec(Qt::LocalTime);
-    result->findTime = findTime;
+    result->findTime = WallClockSeconds::toLocal(frame.time.high);
     result->snapshot = rgbSnapshot(frame);
     lastHitTime = KyvTime{KYV_TIME_LINUX, frame.time.high, frame.time.low};
     position = lastHitTime;

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr int kWaitSliceMs = 100;
-// About 10 seconds of waiting for a running request.
-constexpr int kWaitSlices = 101;
+// How long a running request is waited for.
+constexpr int kWaitMs = 10100;
 
 } // namespace
 
@@ -108,14 +107,10 @@ void IfVisualSearch::stopThread() {
     if (thread == nullptr) {
         return;
     }
-    for (int slice = 0; thread->isRunning(); ++slice) {
-        if (slice == kWaitSlices) {
-            return;
-        }
-        thread->wait(kWaitSliceMs);
+    // Only a thread that ended by itself goes: none is ever cut short.
+    if (!thread->wait(kWaitMs)) {
+        return;
     }
-    // Ended by itself: no thread is ever cut short.
-    thread->wait();
     thread.reset();
     busy = false;
 }

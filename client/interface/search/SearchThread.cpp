@@ -1,9 +1,12 @@
 #include "interface/search/SearchThread.h"
 
+#include <QMutexLocker>
+
 #include "core/DVRConnectManager.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
-#include "interface/search/PlaybackServiceRequest.h"
+#include "core/PlaybackRequestMutex.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ SearchThread::SearchThread(DVRConnectManager* manager, IfCommandFacade* facade, 
                            const QDateTime& start, qint64 stepMs, int count)
     : connectionManager(manager), commandFacade(facade), recorder(recorderId),
       entryCount(qBound(0, count, kMaxCount)) {
-    const auto base = static_cast<uint32_t>(QDateTime(start.date(), start.time(), Qt::UTC).toSecsSinceEpoch());
+    const auto base = static_cast<uint32_t>(WallClockSeconds::fromLocal(start));
     const auto step = static_cast<uint32_t>(stepMs / 1000);
     for (int index = 0; index < entryCount; ++index) {
         KyvSnapshotInfo& slice = entries[static_cast<size_t>(index)];
@@ -30,7 +33,8 @@ SearchThread::SearchThread(DVRConnectManager* manager, IfCommandFacade* facade, 
 }
 
 int SearchThread::execute(const QUuid& target, int op, int service, int id, intptr_t param1, intptr_t param2) {
-    return PlaybackServiceRequest::run(connectionManager, target, op, service, id, param1, param2);
+    QMutexLocker lock(&playbackRequestMutex);
+    return executeOnMediaService(connectionManager, target, op, service, id, param1, param2, true);
 }
 
 void SearchThread::run() {

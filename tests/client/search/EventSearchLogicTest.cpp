@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CameraEvents.h"
 #include "EventSearchCallbackStandIn.h"
 #include "ManagerFixture.h"
 #include "RecordingEventSearch.h"
@@ -24,18 +25,11 @@ using managertest::ManagerFixture;
 using managertest::StoredRecorder;
 using testsupport::RecorderEmulatorProcess;
 
-constexpr int kCamera = 1;
 constexpr int kPlaybackUnits = 64;
 // Midnight of 2, 3 and 4 March 2024 as the recorder's wall-clock seconds.
 constexpr long long kMarch2 = 1709337600;
 constexpr long long kMarch3 = 1709424000;
 constexpr long long kMarch4 = 1709510400;
-constexpr long long kDay = 86400;
-
-std::string event(int kind, long long begin, long long end) {
-    return std::to_string(kind) + "," + std::to_string(kCamera) + "," + std::to_string(begin) + "," +
-           std::to_string(end);
-}
 
 std::string listPath(long long dayStart) {
     return "/Quor/PB/list/LINUX-" + std::to_string(dayStart) + "-0/LINUX-" + std::to_string(dayStart + kDay) + "-0/" +

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "../timeline/ScopedTimeZone.h"
+#include "CameraEvents.h"
 #include "EventSearchCallbackStandIn.h"
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
@@ -44,9 +45,7 @@ using managertest::ManagerFixture;
 using managertest::StoredRecorder;
 using testsupport::RecorderEmulatorProcess;
 
-constexpr int kCamera = 1;
 constexpr int kPort = 5;
-constexpr long long kDay = 86400;
 // Midnight of 5 to 8, 12 and 20 March 2024 as the recorder's wall-clock seconds.
 constexpr long long kMarch5 = 1709596800;
 constexpr long long kMarch6 = kMarch5 + kDay;
@@ -54,11 +53,6 @@ constexpr long long kMarch7 = kMarch6 + kDay;
 constexpr long long kMarch8 = kMarch7 + kDay;
 constexpr long long kMarch20 = kMarch5 + 15 * kDay;
 const char* const kZones[] = {"Asia/Taipei", "America/New_York"};
-
-std::string event(int kind, long long begin, long long end) {
-    return std::to_string(kind) + "," + std::to_string(kCamera) + "," + std::to_string(begin) + "," +
-           std::to_string(end);
-}
 
 // Motion events of ten seconds, one a minute from 01:00 of the day.
 void addMotions(std::ofstream& file, long long dayStart, int count) {

@@ -56,14 +56,7 @@ protected:
     }
 
     HttpConnection* connect() {
-        RecvHandlerPool::ConnectionRequest request;
-        request.host = "127.0.0.1";
-        request.port = emulator_->port();
-        request.mode = HttpConnection::kModeAsynchronous;
-        request.timeout = 10;
-        request.groupKey = 2001;
-        request.pollSeconds = 1;
-        HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
+        HttpConnection* connection = playbacktest::openMediaConnection(emulator_->port(), 10);
         if (connection != nullptr)
             connection->setAuthorization(info_.credential);
         return connection;

@@ -4,6 +4,7 @@
 
 #include "KyvCode.h"
 #include "SdkLog.h"
+#include "generic/http_Socket/RecvHandlerPool.h"
 
 namespace playbacktest {
 
@@ -103,6 +104,17 @@ void prepare(Quor::RecordedMediaPlaybackPacket& packet, EventSink& sink, const P
     packet.setPathParts(parts);
     packet.setUpperHandler(&sink);
     packet.setMode(Quor::HLSPacket::kModeRunning);
+}
+
+Quor::HttpConnection* openMediaConnection(uint16_t port, int32_t timeoutSeconds) {
+    Quor::RecvHandlerPool::ConnectionRequest request;
+    request.host = "127.0.0.1";
+    request.port = port;
+    request.mode = Quor::HttpConnection::kModeAsynchronous;
+    request.timeout = timeoutSeconds;
+    request.groupKey = 2001;
+    request.pollSeconds = 1;
+    return Quor::RecvHandlerPool::getInstance().createConnection(request);
 }
 
 KyvPlaybackInfo playbackInfo(int camera, int32_t form, uint32_t begin, uint32_t end, uint32_t flags,

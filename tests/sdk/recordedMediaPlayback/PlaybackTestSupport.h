@@ -14,6 +14,7 @@
 #include "QuorSDK.h"
 #include "Service.h"
 #include "features/recordedMediaPlayback/GopUrlRecord.h"
+#include "generic/http_Socket/HttpConnection.h"
 #include "features/recordedMediaPlayback/RecordedMediaPlaybackPacket.h"
 
 namespace playbacktest {
@@ -77,6 +78,10 @@ struct PacketSetup {
     bool reverse = false;
 };
 void prepare(Quor::RecordedMediaPlaybackPacket& packet, EventSink& sink, const PacketSetup& setup);
+
+// An asynchronous connection of the receive pool to 127.0.0.1:`port`, of the playback kind, as a stream
+// opens its media connection; null when the pool refuses it.
+Quor::HttpConnection* openMediaConnection(uint16_t port, int32_t timeoutSeconds = 5);
 
 KyvPlaybackInfo playbackInfo(int camera, int32_t form, uint32_t begin, uint32_t end, uint32_t flags = 0,
                              int32_t gopCount = 5);

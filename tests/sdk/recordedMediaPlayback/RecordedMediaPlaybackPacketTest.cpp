@@ -62,14 +62,7 @@ protected:
                int32_t busy = 0) {
         peer_ = std::make_unique<ScriptedPeer>(std::vector<ScriptedPeer::Script>{
             {Step::readRequest(), Step::send(plainReply(list))}});
-        RecvHandlerPool::ConnectionRequest request;
-        request.host = "127.0.0.1";
-        request.port = peer_->port();
-        request.mode = HttpConnection::kModeAsynchronous;
-        request.timeout = 5;
-        request.groupKey = 2001;
-        request.pollSeconds = 1;
-        connection_ = RecvHandlerPool::getInstance().createConnection(request);
+        connection_ = playbacktest::openMediaConnection(peer_->port());
         ASSERT_NE(nullptr, connection_);
         packet_ = std::make_unique<RecordedMediaPlaybackPacket>(&service_, record_, connection_, KYV_TIME_LINUX);
         playbacktest::prepare(*packet_, sink_, setup);
@@ -433,94 +426,72 @@ TEST_F(FrameParseTest, WideRecordsAreTakenInTheNarrowLayout) {
         EXPECT_EQ(0, record[byte]) << "the rest of the wide header is cleared";
 }
 
-TEST(PlaybackCloseTest, ClosingALostConnectionDestroysItWithoutThePool) {
-    playbacktest::CountingService service;
-    EventSink sink;
-    Quor::DeviceInfo record;
-    ScriptedPeer peer({{Step::readRequest(), Step::close()}});
-    RecvHandlerPool::ConnectionRequest request;
-    request.host = "127.0.0.1";
-    request.port = peer.port();
-    request.mode = HttpConnection::kModeAsynchronous;
-    request.timeout = 5;
-    request.groupKey = 2001;
-    request.pollSeconds = 1;
-    HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
-    ASSERT_NE(nullptr, connection);
-    {
-        RecordedMediaPlaybackPacket packet(&service, record, connection, KYV_TIME_LINUX);
-        playbacktest::prepare(packet, sink, {});
-        connection->setUpperHandler(&packet);
-        ASSERT_TRUE(connection->sendHttpRequest("GET", "HTTP/1.1", "/anything", ""));
-        ASSERT_TRUE(sink.waitFor(RecordedMediaPlaybackPacket::kEventDisconnected));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return connection->OwnerDeletes(); }));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return RecvHandlerPool::getInstance().hasConnection(connection) == 0; }));
-        EXPECT_EQ(KYVCODE_S_OKAY, packet.sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, 1));
-        EXPECT_EQ(1, service.decrements.load());
-        EXPECT_EQ(nullptr, packet.mediaConnection());
-        EXPECT_EQ(RecordedMediaPlaybackPacket::kClosed, packet.dataState());
-        EXPECT_EQ(1, packet.isStopNewGop());
+namespace {
+
+// A packet of camera 3 on a media connection to a scripted peer, for the ways a close or a stop meets a
+// connection that went. The packet goes before the pool.
+class PlaybackCloseTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        packet_.reset();
+        RecvHandlerPool::destroyAll();
     }
-    RecvHandlerPool::destroyAll();
+
+    void open(std::vector<ScriptedPeer::Script> scripts = {}) {
+        peer_ = std::make_unique<ScriptedPeer>(std::move(scripts));
+        connection_ = playbacktest::openMediaConnection(peer_->port());
+        ASSERT_NE(nullptr, connection_);
+        packet_ = std::make_unique<RecordedMediaPlaybackPacket>(&service_, record_, connection_, KYV_TIME_LINUX);
+        playbacktest::prepare(*packet_, sink_, {});
+    }
+
+    playbacktest::CountingService service_;
+    EventSink sink_;
+    Quor::DeviceInfo record_;
+    std::unique_ptr<ScriptedPeer> peer_;
+    HttpConnection* connection_ = nullptr;
+    std::unique_ptr<RecordedMediaPlaybackPacket> packet_;
+};
+
+} // namespace
+
+TEST_F(PlaybackCloseTest, ClosingALostConnectionDestroysItWithoutThePool) {
+    ASSERT_NO_FATAL_FAILURE(open({{Step::readRequest(), Step::close()}}));
+    connection_->setUpperHandler(packet_.get());
+    ASSERT_TRUE(connection_->sendHttpRequest("GET", "HTTP/1.1", "/anything", ""));
+    ASSERT_TRUE(sink_.waitFor(RecordedMediaPlaybackPacket::kEventDisconnected));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection_->OwnerDeletes(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return RecvHandlerPool::getInstance().hasConnection(connection_) == 0; }));
+    EXPECT_EQ(KYVCODE_S_OKAY, packet_->sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, 1));
+    EXPECT_EQ(1, service_.decrements.load());
+    EXPECT_EQ(nullptr, packet_->mediaConnection());
+    EXPECT_EQ(RecordedMediaPlaybackPacket::kClosed, packet_->dataState());
+    EXPECT_EQ(1, packet_->isStopNewGop());
 }
 
-TEST(PlaybackCloseTest, StopAfterTheConnectionWentAsksNoRemovalButStillCounts) {
-    playbacktest::CountingService service;
-    EventSink sink;
-    Quor::DeviceInfo record;
-    ScriptedPeer peer;
-    RecvHandlerPool::ConnectionRequest request;
-    request.host = "127.0.0.1";
-    request.port = peer.port();
-    request.mode = HttpConnection::kModeAsynchronous;
-    request.timeout = 5;
-    request.groupKey = 2001;
-    request.pollSeconds = 1;
-    HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
-    ASSERT_NE(nullptr, connection);
-    {
-        RecordedMediaPlaybackPacket packet(&service, record, connection, KYV_TIME_LINUX);
-        playbacktest::prepare(packet, sink, {});
-        packet.upHandler(HttpConnection::kEventDestroyed, nullptr, 0);
-        ASSERT_TRUE(packet.connectionGone());
-        EXPECT_EQ(KYVCODE_S_OKAY, packet.sendCommand(RecordedMediaPlaybackPacket::kStop, nullptr, 1));
-        EXPECT_EQ(1, service.decrements.load());
-        EXPECT_TRUE(packet.connectionGone());
-        EXPECT_EQ(1, RecvHandlerPool::getInstance().hasConnection(connection)) << "no removal was asked";
-        EXPECT_EQ(RecordedMediaPlaybackPacket::kWaitingForList, packet.dataState()) << "stop ends with a reset";
-        EXPECT_EQ(0, packet.isStopNewGop());
-    }
-    RecvHandlerPool::destroyAll();
+TEST_F(PlaybackCloseTest, StopAfterTheConnectionWentAsksNoRemovalButStillCounts) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    packet_->upHandler(HttpConnection::kEventDestroyed, nullptr, 0);
+    ASSERT_TRUE(packet_->connectionGone());
+    EXPECT_EQ(KYVCODE_S_OKAY, packet_->sendCommand(RecordedMediaPlaybackPacket::kStop, nullptr, 1));
+    EXPECT_EQ(1, service_.decrements.load());
+    EXPECT_TRUE(packet_->connectionGone());
+    EXPECT_EQ(1, RecvHandlerPool::getInstance().hasConnection(connection_)) << "no removal was asked";
+    EXPECT_EQ(RecordedMediaPlaybackPacket::kWaitingForList, packet_->dataState()) << "stop ends with a reset";
+    EXPECT_EQ(0, packet_->isStopNewGop());
 }
 
 // The pool may destroy the media connection on its receive thread while the packet still holds its address
 // (a recorder that went away, an ended request): close must go by the destruction event and never read
 // the destroyed connection (ASan reports the read).
-TEST(PlaybackCloseTest, ClosingAfterThePoolDestroyedTheConnectionNeverTouchesIt) {
-    playbacktest::CountingService service;
-    EventSink sink;
-    Quor::DeviceInfo record;
-    ScriptedPeer peer;
-    RecvHandlerPool::ConnectionRequest request;
-    request.host = "127.0.0.1";
-    request.port = peer.port();
-    request.mode = HttpConnection::kModeAsynchronous;
-    request.timeout = 5;
-    request.groupKey = 2001;
-    request.pollSeconds = 1;
-    HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
-    ASSERT_NE(nullptr, connection);
-    {
-        RecordedMediaPlaybackPacket packet(&service, record, connection, KYV_TIME_LINUX);
-        playbacktest::prepare(packet, sink, {});
-        connection->setUpperHandler(&packet);
-        ASSERT_EQ(1, RecvHandlerPool::getInstance().removeConnection(connection));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return packet.connectionGone(); }));
-        EXPECT_EQ(connection, packet.mediaConnection()) << "the packet still holds the address";
-        EXPECT_EQ(KYVCODE_S_OKAY, packet.sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, 1));
-        EXPECT_EQ(1, service.decrements.load());
-        EXPECT_EQ(nullptr, packet.mediaConnection());
-        EXPECT_EQ(RecordedMediaPlaybackPacket::kClosed, packet.dataState());
-    }
-    RecvHandlerPool::destroyAll();
+TEST_F(PlaybackCloseTest, ClosingAfterThePoolDestroyedTheConnectionNeverTouchesIt) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    connection_->setUpperHandler(packet_.get());
+    ASSERT_EQ(1, RecvHandlerPool::getInstance().removeConnection(connection_));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return packet_->connectionGone(); }));
+    EXPECT_EQ(connection_, packet_->mediaConnection()) << "the packet still holds the address";
+    EXPECT_EQ(KYVCODE_S_OKAY, packet_->sendCommand(RecordedMediaPlaybackPacket::kClose, nullptr, 1));
+    EXPECT_EQ(1, service_.decrements.load());
+    EXPECT_EQ(nullptr, packet_->mediaConnection());
+    EXPECT_EQ(RecordedMediaPlaybackPacket::kClosed, packet_->dataState());
 }
