@@ -1,0 +1,92 @@
+#include "MainWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <fstream>
+
+#include "core/DVRConnectManager.h"
+#include "core/RecorderStore.h"
+#include "main/UiGlobalHolder.h"
+
+namespace mainwindowtest {
+
+namespace {
+
+void endConnectionManager() {
+    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
+    if (manager != nullptr) {
+        DVRConnectManager::returnInstance();
+        manager->close();
+        manager->wait();
+        delete manager;
+    }
+    DVRConnectManager::allowNewInstanceAfterTermination();
+}
+
+} // namespace
+
+void MainWindowFixture::TearDown() {
+    destroyWindow();
+    UiGlobalHolder::getInstance()->releaseWidgets();
+    endConnectionManager();
+}
+
+void MainWindowFixture::store(std::vector<StoredRecorder*> recorders) {
+    RecorderStore recorderStore;
+    QList<DvrConnectionInfo> unused;
+    recorderStore.prepareNvrFolder(unused);
+    for (StoredRecorder* recorder : recorders) {
+        DvrConnectionInfo stored;
+        stored.dvrId = QUuid::createUuid();
+        stored.servername = QStringLiteral("Recorder %1").arg(recorder->port);
+        stored.ip = QString::fromStdString(recorder->ip);
+        stored.port = recorder->port;
+        stored.username = QString::fromStdString(recorder->user);
+        stored.password = QString::fromStdString(recorder->password);
+        ASSERT_TRUE(recorderStore.writeDvrIni(stored));
+        ASSERT_TRUE(recorderStore.appendDvrList(stored.dvrId));
+        recorder->dvrId = stored.dvrId;
+    }
+}
+
+MainWindow* MainWindowFixture::makeWindow(int monitor) {
+    window = std::make_unique<MainWindow>(nullptr, monitor);
+    return window.get();
+}
+
+void MainWindowFixture::destroyWindow() {
+    window.reset();
+}
+
+bool MainWindowFixture::runOnScreens(const std::string& configFile, const std::string& filter,
+                                     const std::string& variable, const std::string& value) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + QString::fromStdString(configFile));
+    if (!variable.empty()) {
+        environment.insert(QString::fromStdString(variable), QString::fromStdString(value));
+    }
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + QString::fromStdString(filter)});
+    return child.waitForFinished(100000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+std::string MainWindowFixture::writeScreens(int count, int width, int height) const {
+    const std::string path = dataFolder.path() + "/screens-" + std::to_string(count) + "-" + std::to_string(width) +
+                             "x" + std::to_string(height) + ".json";
+    std::ofstream file(path);
+    file << "{\"synchronousWindowSystemEvents\": true, \"windowFrameMargins\": false, \"screens\": [";
+    for (int screen = 0; screen < count; ++screen) {
+        file << (screen == 0 ? "" : ", ") << "{\"name\": \"screen" << screen << "\", \"x\": " << screen * width
+             << ", \"y\": 0, \"width\": " << width << ", \"height\": " << height
+             << ", \"logicalDpi\": 96, \"logicalBpi\": 96, \"dpr\": 1}";
+    }
+    file << "]}\n";
+    return path;
+}
+
+} // namespace mainwindowtest

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScopedDataFolder.h"
+#include "SettingLibraryStandIn.h"
+#include "main/UiMainWindow.h"
+
+namespace mainwindowtest {
+
+// One recorder of the store as a test writes it; the store gives it a new QUuid.
+struct StoredRecorder {
+    QUuid dvrId;
+    std::string ip = "127.0.0.1";
+    int port = 0;
+    std::string user = "ops";
+    std::string password = "s3cret";
+};
+
+// A data folder with a recorder store, the settings library's stand-in, and the real main window built over
+// them with the real connection manager. The window, the manager and the shell's shared widgets go at the
+// end of each test.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Writes the recorders into the store in this order and gives each its QUuid.
+    void store(std::vector<StoredRecorder*> recorders);
+    // Builds the window for the monitor; the window is the test's until TearDown.
+    MainWindow* makeWindow(int monitor = 0);
+    void destroyWindow();
+
+    // Runs this test program again on the offscreen screens of the configuration file, with the gtest filter
+    // and one more environment variable; true when that run passed.
+    static bool runOnScreens(const std::string& configFile, const std::string& filter,
+                             const std::string& variable = std::string(), const std::string& value = std::string());
+    // Writes an offscreen configuration with `count` screens of that size side by side; returns its path.
+    std::string writeScreens(int count, int width, int height) const;
+
+    template <typename T>
+    T* child(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    testsupport::ScopedDataFolder dataFolder;
+    testsupport::SettingLibraryStandIn settings;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace mainwindowtest
