@@ -2,6 +2,8 @@
 
 #include "D3DWindow.h"
 
+#include <QtGlobal>
+
 namespace platform {
 
 std::atomic<bool> Direct3D::failEverySetUp_{false};
@@ -14,6 +16,10 @@ void Direct3D::setFailEverySetUpForTests(bool fail) {
     failEverySetUp_ = fail;
 }
 
+bool Direct3D::failsSetUp() {
+    return failEverySetUp_ || !qEnvironmentVariableIsEmpty("QUOR_D3D_FAIL_SETUP");
+}
+
 D3DResult Direct3D::getAdapterDisplayMode(const D3DWindow& window, QSize* mode) const {
     *mode = window.screenSize();
     return mode->isEmpty() ? kD3DErrNotAvailable : kD3DOk;
@@ -22,7 +28,7 @@ D3DResult Direct3D::getAdapterDisplayMode(const D3DWindow& window, QSize* mode) 
 D3DResult Direct3D::createDevice(DeviceType, D3DWindow& window, QSize backBufferSize,
                                  std::unique_ptr<D3DDevice>* device) const {
     device->reset();
-    if (failEverySetUp_ || !window.hasWidget()) {
+    if (failsSetUp() || !window.hasWidget()) {
         return kD3DErrNotAvailable;
     }
     auto made = std::make_unique<D3DDevice>(window, backBufferSize);

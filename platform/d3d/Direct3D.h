@@ -14,7 +14,8 @@ class D3DWindow;
 
 // The object that makes devices: it reads the display mode of a window's screen and creates the device
 // that draws into the window. A process-wide test switch makes every set-up fail, as on a machine without
-// a usable display adapter.
+// a usable display adapter; the variable QUOR_D3D_FAIL_SETUP (any non-empty value) in the environment turns it
+// on for a whole program run.
 class Direct3D {
 public:
     enum class DeviceType { Hal, Ref };
@@ -30,6 +31,7 @@ public:
 
 private:
     Direct3D() = default;
+    static bool failsSetUp();
 
     static std::atomic<bool> failEverySetUp_;
 };

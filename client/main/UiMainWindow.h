@@ -1,0 +1,541 @@
+#pragma once
+
+#include "QuorSDK.h"
+#include "core/IfMonitorSetting.h"
+#include "interface/preview_playback/common/IfViewPageSettingManager.h"
+#include "interface/shell/IfSystemStatus.h"
+#include "interface/shell/UiBase.h"
+#include "preview_playback/ProgressBarInfo.h"
+#include "preview_playback/TwoWayAudioOwner.h"
+#include "preview_playback/UiViewPageWidget.h"
+#include "main/UiSplitterToolWidget.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QMutex>
+#include <QPersistentModelIndex>
+#include <QString>
+#include <QUuid>
+#include <QVector>
+
+#include <atomic>
+
+class D3DRender;
+class DVRConnectManager;
+class IPCClient;
+class IfAudioPlay;
+class IfPOSManager;
+class IfPlaybackStreamingControl;
+class IfPreviewStreamingControl;
+class IfSetupTreeView;
+class IfSystemTimeChecker;
+class IfUpdateImageCounter;
+class PlaybackToolBar;
+class PreviewToolBar;
+class QAbstractItemModel;
+class QFrame;
+class QLayout;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QTreeView;
+class QVBoxLayout;
+class UiCommandFacade;
+class UiCompactToolBar;
+class UiGlobalMessageWidget;
+class UiIntelligentSearchItem;
+class UiKeyboard;
+class UiLivePlayback;
+class UiNewPageTab;
+class UiPlaybackBar;
+class UiTwoWayAudio;
+
+Q_MOC_INCLUDE(<QPrinter>)
+Q_DECLARE_OPAQUE_POINTER(UiIntelligentSearchItem*)
+
+namespace Ui {
+class MainWindow;
+}
+
+// The client's one main window: live preview and playback of up to 36 cameras on view pages, the tool
+// windows around them, and the operator's login, language and monitor role. One per process, inside the
+// title frame; each process serves one monitor. GUI thread only, except where a member says otherwise: the
+// stream callbacks of the streaming controls read the renderer (under frameDrawMutex), the drawing switch,
+// the live-view flag and the motion mask on the SDK's threads, and the connection manager's notification
+// arrives directly on its thread.
+class MainWindow : public QMainWindow, public UiBase, public TwoWayAudioOwner {
+    Q_OBJECT
+public:
+    static constexpr int kPortCount = 36;
+    static constexpr int kMonitorCount = IfMonitorSetting::kMonitorCount;
+
+    MainWindow(QWidget* parent, int monitor);
+    ~MainWindow() override;
+
+    // Under frameDrawMutex; may be null.
+    D3DRender* getD3DRender();
+    // Null once the close process has begun.
+    QFrame* getSetupBaseFrame() const;
+    QScrollArea* getScrollArea() const;
+    void setSetupTitle(const QString& text);
+    void setSetupPageWidget(QWidget* widget);
+    void enableInput(bool enable);
+    // One port 0 to 35, all of them for a negative value.
+    void clearPosDisplay(int port);
+
+    void setMode(int mode);
+    void openRoleEmap();
+    void openRoleEventLog();
+    void openRolePosLog();
+    void openRoleAlarmLog();
+    bool login(bool silent);
+    void toolBarExchange(int mode);
+
+    int getCurrentMode() const { return currentMode_; }
+    int getStartMode() const { return startMode_; }
+    int getMonitorIndex() const { return monitorIndex_; }
+    bool isClosing() const { return closing_; }
+    QString getDateTimeFormat();
+    IfViewPageSettingManager& getPreviewPageSettings() { return previewPageSettings_; }
+    IfViewPageSettingManager& getPlaybackPageSettings() { return playbackPageSettings_; }
+    UiNewPageTab* getPageFrame() const { return pageFrame_; }
+    UiViewPageWidget* getViewPage() const { return viewPage_; }
+    IfPOSManager* getPosManager(int port) const;
+    UiCompactToolBar* getCompactToolBar() const { return compactToolBar_; }
+    PreviewToolBar* getPreviewToolBar() const { return previewToolBar_; }
+    PlaybackToolBar* getPlaybackToolBar() const { return playbackToolBar_; }
+    UiPlaybackBar* getPlaybackBar() const { return playbackBar_; }
+    IfSystemTimeChecker* getSystemTimeChecker() const { return systemTimeChecker_; }
+    UiGlobalMessageWidget* getGlobalMessage() const { return globalMessage_; }
+    UiTwoWayAudio* getTwoWayAudio() const { return twoWayAudio_; }
+    int getCameraCountOfServer(const QUuid& recorder) const;
+
+    int execute(const QUuid& recorder, int commandType, int argument1, int argument2, BaseCommand* command) override;
+    int complete(const QUuid& recorder, int commandType, BaseCommand* command) override;
+
+    QWidget* twoWayAudioPanelParent() override;
+    bool isLiveViewShown() const override;
+    IfAudioPlay* twoWayAudioPlayer() override;
+
+signals:
+    void setSetupCheckStatus(bool checked);
+    void setTitleBarVisible(int visible);
+    void previewStart(int port, int count);
+    void previewStop(int port, int count);
+    void setCompactModeSetting(int compact);
+    void startVisaulSearch();
+    void finishVisaulSearch();
+    void receiveAlarmNotify(QUuid recorder);
+    void receiveResetAlarmNotify(QUuid recorder);
+    void alarmEnlargeCameraNotify(int camera);
+    void receiveISPNotify(int value);
+    void viewItemFocusChanged(int port, int channel, bool focused, bool single);
+    void autoScanBlock(int block);
+    void exitAppNotify();
+    void updateSystemTimeSignal();
+    void updateSystemStatusSignal();
+    void updateMotionStatusSignal();
+    void updateRecordStatusSignal();
+    void processIPSStatusSignal();
+    void updateAlarmStatusSignal();
+    void previewStreamError(int port);
+    void addDVRNotify(quint64 recorder);
+    void deleteDVRNotify(quint64 recorder);
+    void modifyDVRNotify(quint64 recorder);
+    void deviceDisconnectCallbackSignal(void* handle, void* userData, uint code, void* data, void* extra);
+    void deviceDisconnectedSignal(quint64 recorder);
+    void receiveDataSearch(QUuid recorder, KyvCode code, void* data, void* extra);
+    void receiveAlarmMessage(QUuid recorder, KyvCode code, void* data, void* extra);
+    void receiveToolServiceNotify(QUuid recorder, KyvCode code, void* data, void* extra);
+    void receiveBackupServiceNotify(QUuid recorder, KyvCode code, void* data, void* extra);
+    void enableInputSignal(int mode);
+    void UpdateWaitCursor(bool on);
+    void cameraTreeUpdate(QUuid recorder);
+    void twoWayAudioStop(QUuid recorder);
+
+public slots:
+    void showGlobalMessage(QString text);
+    void showGlobalMessage();
+    void onChangeDateFormat(QString format);
+    void onUpdateWaitCursor(bool on);
+    void onSetEmapIndex(int index);
+    void onSetEventLogIndex(int index);
+    void onSetPosLogIndex(int index);
+    void onSetAlarmLogIndex(int index);
+    void exitApplication();
+    void loginWithDifferentUser();
+    void onStopLivePreview(int stop);
+
+    void onSystemSuspend();
+    void onSystemResume();
+
+    void recvCmd(int command, QString text);
+    void begeinCloseProcess();
+    void SwitchToSetupPage();
+    void vKeyboard();
+    void onReceivedNotification(QUuid recorder, int service, KyvCode code, void* data, void* extra);
+    void onReceivePreviewNotification(QUuid recorder, KyvCode code, void* data, void* extra);
+    void onReceiveDataSearchNotification(QUuid recorder, KyvCode code, void* data, void* extra);
+    void onReceiveAlarmNotification(QUuid recorder, KyvCode code, void* data, void* extra);
+    void onReceiveToolServiceNotification(QUuid recorder, KyvCode code, void* data, void* extra);
+    void onReceiveBackupServiceNotification(QUuid recorder, KyvCode code, void* data, void* extra);
+
+    void on_btnPreview_clicked();
+    void on_btnPlayback_clicked();
+    void on_stackModeControl_currentChanged(int page);
+    void on_tabModeControl_currentChanged(int tab);
+    void EnableCompact();
+    void sendComapctModeSetting();
+    void onSetScreenIndex(int screen);
+    void leftTabCornerButtonClicked();
+    void getCloseToolWidget(int flag);
+    void onSplitterFloatWindowSwitchEnd(UiSplitterToolWidget* window, int flag);
+
+    void startStreaming(int port);
+    void startStreaming();
+    void stopStreaming(int port);
+    void stopStreaming();
+    void waitProcessStreaming();
+    void pauseStreaming(int port);
+    void pauseStreaming();
+    void switchStreaming(int port);
+    void switchQuality(int port);
+    void setBoundStreaming(int start, int count);
+    void setBoundStreaming(int start);
+    void startPreView(int port);
+    void startPreView();
+    void stopPreView(int port);
+    void stopPreView();
+    void startPlayback(int port, int flag);
+    void startPlayback(int port);
+    void startPlayback();
+    void stopPlayback(int port);
+    void stopPlayback();
+    void setAudio(int port, int on);
+    void updateDisplay(int mode);
+    void updateDisplay();
+    void onReceiveViewPageItemDClick(int port);
+    void onReceivePreviewStreamError(int port);
+    void updateChannel(int port);
+    void updatePos(int port);
+    void updateCheck();
+    void onUpdateDPTZ(UiViewPageWidget* page, int port);
+    void onShowZoomRect(UiViewPageWidget* page, int port);
+    void onShowSearchRect(UiViewPageWidget* page, int port);
+
+    void onPageAdd(int previous, int page, bool reset);
+    void onPageAdd(int previous, int page);
+    void onExtraPageAdd(QUuid& recorder, int channel, QDateTime time, QString name, bool open);
+    bool onPageClose(int page);
+    void onPageChanged(int previous);
+    void onPageResized();
+    void onPageViewItemClick(int port);
+    void onPageChannelInfoChanged(int port);
+    void onPageSwitchChannel(int portA, int portB);
+    void closeExtraPage();
+    void closeLastPageAttribute();
+    void updateViewPageInfo(QUuid recorder, VIEW_PAGE_NODE_UPDATE_TYPE type, bool restart);
+    int storeViewPage(int page);
+    int storePreviewPage(int page);
+    int storePreviewPage();
+    int storePlaybackPage(int page);
+    int storePlaybackPage();
+    void recoveryViewPage();
+    void recoveryPreviewPage();
+    void recoveryPreviewPage(bool apply);
+    void recoveryPlaybackPage();
+    void recoveryPlaybackPage(bool apply);
+    void switchPreviewPage();
+    void switchPlaybackPage();
+    void switchChannel();
+
+    void onbtnLivePlayback_click(int port, int flag);
+    void switchShowPanel(int port);
+    void repaintLivePlayback();
+    void switchLivePlaybackChannel(int portA, int portB);
+    void updateProgressBarChannelInfo(int port);
+    void setupProgressBar();
+    void updateProgressBar(int port);
+    void switchProgressBar(int portA, int portB);
+
+    void updateSystemStatus();
+    void updateMotionStatus();
+    void updateRecordStatus();
+    void updateAlarmStatus();
+    void updateSystemTime();
+    void onCloseISPDialog(int result);
+
+    void onReceiveAlarmReset(QUuid recorder);
+    void openAlarmLog();
+    void closeAlarmLog();
+    void onPlaybackAlarmLog(QUuid recorder, int channel, QDateTime time, QString name, bool open);
+
+    void addDvrToPreviewCameraTree(QUuid recorder);
+    void removeDvrFromPreviewCameraTree(QUuid recorder);
+    void updatePreviewCameraTree(QUuid recorder, int channel);
+    void updatePreviewCameraTree(QUuid recorder);
+    void previewCameraTreeViewDisconnected(QUuid recorder);
+    void previewCameraTreeViewDisconnected();
+    void previewCameraTreeViewCustomContextMenuRequested(QPoint point);
+    void previewCameraTreeViewDoubleClicked(QModelIndex index);
+    void previewCameraTreeViewExpand(QModelIndex index);
+    void previewCameraTreeViewClicked(QModelIndex index);
+    void previewCameraTreeViewCollapsed(QModelIndex index);
+
+    void onSendFactoryMode();
+    void onSendSaveMode();
+    void autoScanSlot();
+    void fullscreen();
+    void autoScan();
+    void switchAutoScan();
+    void openEventLog();
+    void closeEventLog();
+    void onPlaybackEventLog(QUuid recorder, int channel, QDateTime time, QString name, bool open);
+    void openDeviceLog();
+    void closeDeviceLog();
+    void onDeviceLogPinned();
+    void onDeviceLogDock();
+    void onDeviceLogFloating();
+    void previewEmap(int silent);
+    void previewEmap();
+    void switchEmapMode(int mode);
+    void closeEMap();
+    void snapshotAction();
+    void snapshotDialogClosed(bool saved);
+    void openPtz();
+    void closePtz();
+    void switchPtzChannel(bool force);
+    void switchPtzChannel();
+    void openIntelligentSearch();
+    void switchIntelligentSearchChannel();
+    void onPlaybackIntelligentSearch(UiIntelligentSearchItem* item);
+    void openEventSearch();
+    void onPlaybackEventSearch(QUuid recorder, int channel, QDateTime time, bool open, int kind);
+    void switchVisualSearchChannel();
+    void openVisualSearch();
+    void closeVisualSearch();
+    void closeVisualSearchPage();
+    void goVisualSearch(QDateTime time);
+    void visualSearchPrePage();
+    void visualSearchNextPage();
+    void visualSearchCallPlay();
+    void visualSearchRestoreToPlayback(QDateTime* time);
+    void visualSearchRestoreToPlayback();
+    void visualSearchRefreshTimeSpace(QDateTime time, int space);
+    void print(QPrinter* printer);
+    void printAction();
+    void clearLastSearchPanel(bool all);
+    void closeToolKit();
+
+    void openPosLog();
+    void closePosLog();
+    void openPlaybackFromPOSLog(QUuid recorder, int channel, QDateTime time);
+    void updatePosViewLine(UiViewPageWidget* page);
+    void openBookMark();
+    void closeBookMark();
+    void openPlaybackFromBookmark(QUuid recorder, QDateTime time);
+    void openWaterMark();
+    void deleteOutputVideoClip();
+    void openVideoOutputClipFromPlaybackBar(QList<ProgressBarInfo>* bars, QList<QVector<QDateTime> >* periods);
+    void openSavetide();
+    void backupAction();
+    void closeBackupDialog();
+
+    void deleteTwoWayAudioThread(QUuid recorder);
+    void deleteTwoWayAudioThread();
+    void openTwoWayAudio(QUuid recorder, uint value);
+    void openTwoWayAudio(QUuid recorder);
+    void deleteTwoWayAudio(QUuid recorder);
+    void deleteTwoWayAudio();
+    void goPlaybackChangeAction();
+    void goPreviewChangeAction();
+
+    void sendCmdToIPC(int routing, int command, QString& text);
+    void sendCmdToIPC(int routing, int command);
+
+    void onAlarmEnlargeCamera(int camera);
+    void onReceiveISPNotify(int value);
+    void processIPSStatus();
+    void vKeyboardEscButtonClicked();
+    void audio();
+    void updatePosSetting();
+    void openOutputVideoClip();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Construction.
+    void initToolBar();
+    void initLeftPanelWidth();
+    void loadLanguage();
+    void initRightLayout();
+    bool initVisualPage();
+    void initLeftTabItem();
+    void connectCompactToolBar();
+    void createRenderer();
+    bool rendererFailed();
+    void startStatusTicker();
+    void initTwoWayAudio();
+    void releaseTwoWayAudio();
+    int screenWidth() const;
+    void fillMonitorUse();
+
+    // Pages.
+    void resolvePageRecorders();
+    void releasePages();
+
+    void setRightViewWidget(QWidget* widget);
+    void retranslateToolWindows();
+    static void emitSystemTime(void* window);
+    static void emitMotionStatus(void* window);
+    static void previewVideoCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
+    static void previewAudioCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
+    static void previewPosCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
+    static int32_t playbackMediaCallback(KyvHandle stream, KyvUserDefinedData userData,
+                                         KyvFramePackageHeader* record);
+
+    Ui::MainWindow* ui_;
+    DVRConnectManager* connectManager_ = nullptr;
+    IPCClient* ipcClient_ = nullptr;
+    IfMonitorSetting monitorSetting_;
+    IfMonitorSetting::MonitorInfo* monitorInfo_ = nullptr;
+
+    // The POS-manager lock guards the creation and clearing of posManagers_.
+    QMutex posManagerMutex_;
+    QMutex overlayTextMutex_;
+    QMutex redrawTimeMutex_;
+    QMutex globalMessageMutex_;
+    QMutex visualSearchMutex_;
+    // Guards dateTimeFormat_.
+    QMutex dateFormatMutex_;
+    QMutex autoScanMutex_;
+
+    // Under redrawTimeMutex_.
+    QDateTime lastRedrawTimes_[kPortCount];
+
+    IfPreviewStreamingControl* previewControl_ = nullptr;
+    IfPlaybackStreamingControl* playbackControl_ = nullptr;
+    // Read and replaced only under frameDrawMutex.
+    D3DRender* renderer_ = nullptr;
+    IfPOSManager* posManagers_[kPortCount] = {};
+
+    QTimer* autoScanTimer_ = nullptr;
+    IfAudioPlay* audioPlayer_ = nullptr;
+    UiTwoWayAudio* twoWayAudio_ = nullptr;
+    IfUpdateImageCounter* imageCounter_ = nullptr;
+
+    IfViewPageSettingManager previewPageSettings_;
+    IfViewPageSettingManager playbackPageSettings_;
+
+    // Under dateFormatMutex_.
+    QString dateTimeFormat_;
+    std::atomic<bool> closing_{false};
+    int currentMode_ = 0;
+    int startMode_ = 0;
+    int monitorIndex_ = 0;
+
+    int emapMonitor_ = 0;
+    int eventLogMonitor_ = 0;
+    int posLogMonitor_ = 0;
+    int alarmLogMonitor_ = 0;
+    int emapRemembered_ = 0;
+    int eventLogRemembered_ = 0;
+    int posLogRemembered_ = 0;
+    int alarmLogRemembered_ = 0;
+    int monitorUse_[kMonitorCount] = {};
+    bool consoleFlag_ = false;
+
+    // Read by the stream callbacks.
+    std::atomic<bool> viewActive_{false};
+    bool onPrimaryScreen_ = true;
+    bool compactMode_ = false;
+    int leftPanelState_ = 0;
+    bool closingToolWindows_ = false;
+
+    PreviewToolBar* previewToolBar_ = nullptr;
+    PlaybackToolBar* playbackToolBar_ = nullptr;
+    UiCompactToolBar* compactToolBar_ = nullptr;
+
+    QWidget* rightViewWidget_ = nullptr;
+    QVBoxLayout* rightLayout_ = nullptr;
+    IfSetupTreeView* setupTreeView_ = nullptr;
+
+    UiSplitterToolWidget* alarmLogWindow_ = nullptr;
+    UiSplitterToolWidget* eventLogWindow_ = nullptr;
+    UiSplitterToolWidget* posLogWindow_ = nullptr;
+    UiSplitterToolWidget* ptzWindow_ = nullptr;
+    UiSplitterToolWidget* deviceLogWindow_ = nullptr;
+    UiSplitterToolWidget* emapWindow_ = nullptr;
+    QWidget* cameraTreePanel_ = nullptr;
+    QTreeView* cameraTreeView_ = nullptr;
+
+    UiPlaybackBar* playbackBar_ = nullptr;
+    UiViewPageWidget* viewPage_ = nullptr;
+    UiViewPageWidget* visualSearchView_ = nullptr;
+    UiNewPageTab* pageFrame_ = nullptr;
+
+    QFrame* previewOuterFrame_ = nullptr;
+    QVBoxLayout* previewOuterLayout_ = nullptr;
+    QFrame* previewInnerFrame_ = nullptr;
+    QVBoxLayout* previewPageLayout_ = nullptr;
+    QWidget* previewFiller_ = nullptr;
+    QFrame* playbackOuterFrame_ = nullptr;
+    QVBoxLayout* playbackOuterLayout_ = nullptr;
+    QFrame* playbackInnerFrame_ = nullptr;
+    QVBoxLayout* playbackPageLayout_ = nullptr;
+    QWidget* playbackFiller_ = nullptr;
+    QFrame* setupTreeFrame_ = nullptr;
+    QLayout* setupTreeLayout_ = nullptr;
+
+    UiSplitterToolWidget* dockedPreviewToolWindow_ = nullptr;
+    UiSplitterToolWidget* dockedPlaybackToolWindow_ = nullptr;
+    UiKeyboard* keyboard_ = nullptr;
+    IfSystemTimeChecker* systemTimeChecker_ = nullptr;
+    IfSystemStatus systemStatus_;
+    // Under globalMessageMutex_.
+    UiGlobalMessageWidget* globalMessage_ = nullptr;
+    // Guards the docking of tool windows.
+    QMutex toolWindowLock_;
+    UiCommandFacade* commandFacade_ = nullptr;
+
+    // Bit n for port n; the live video callback sets motion bits on the SDK's threads.
+    std::atomic<quint64> motionMask_{0};
+    quint64 recordStatusMask_ = 0;
+    quint64 otherStatusMask_ = 0;
+    bool alarmTrigger_ = false;
+    int enlargeCamera_ = 0;
+    std::atomic<bool> livePreviewStopped_{false};
+
+    // Read by the stream callbacks: frames are dropped while it is 0.
+    std::atomic<int> renderEnabled_{1};
+    UiSplitterToolWidget* visualSearchWindow_ = nullptr;
+    bool visualSearchOpen_ = false;
+    int visualSearchViewUsers_ = 0;
+    bool visualSearchViewClosing_ = false;
+    UiSplitterToolWidget* toolKitWindow_ = nullptr;
+
+    QWidget* emapView_ = nullptr;
+    QWidget* ptzPresetWindow_ = nullptr;
+    QPushButton* fullScreenExitButton_ = nullptr;
+    QImage printImage_;
+    bool savedAcceptDrops_ = false;
+
+    QWidget* bookmarkWindow_ = nullptr;
+    QWidget* waterMarkWindow_ = nullptr;
+    QWidget* clipWindow_ = nullptr;
+    QWidget* backupWindow_ = nullptr;
+
+    UiLivePlayback* livePlaybackWindows_[kPortCount] = {};
+    int lastProgressBarchannel_ = -1;
+
+    QAbstractItemModel* cameraTreeModel_ = nullptr;
+    QObject* cameraTreeEventFilter_ = nullptr;
+    QPersistentModelIndex highlightedTreeIndex_;
+    bool cameraTreeBusy_ = false;
+    QList<QUuid> pendingDisconnectedDvrs_;
+};

@@ -1,0 +1,60 @@
+#include "MainWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <fstream>
+
+#include "main/UiGlobalHolder.h"
+
+namespace mainwindowtest {
+
+void MainWindowFixture::TearDown() {
+    destroyWindow();
+    ManagerFixture::TearDown();
+    UiGlobalHolder::getInstance()->releaseWidgets();
+}
+
+MainWindow* MainWindowFixture::makeWindow(int monitor) {
+    if (manager == nullptr) {
+        start();
+    }
+    window = std::make_unique<MainWindow>(nullptr, monitor);
+    return window.get();
+}
+
+void MainWindowFixture::destroyWindow() {
+    window.reset();
+}
+
+bool MainWindowFixture::runOnScreens(const std::string& configFile, const std::string& filter,
+                                     const std::string& variable, const std::string& value) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + QString::fromStdString(configFile));
+    if (!variable.empty()) {
+        environment.insert(QString::fromStdString(variable), QString::fromStdString(value));
+    }
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + QString::fromStdString(filter)});
+    return child.waitForFinished(100000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+std::string MainWindowFixture::writeScreens(int count, int width, int height) const {
+    const std::string path = dataFolder.path() + "/screens-" + std::to_string(count) + "-" + std::to_string(width) +
+                             "x" + std::to_string(height) + ".json";
+    std::ofstream file(path);
+    file << "{\"synchronousWindowSystemEvents\": true, \"windowFrameMargins\": false, \"screens\": [";
+    for (int screen = 0; screen < count; ++screen) {
+        file << (screen == 0 ? "" : ", ") << "{\"name\": \"screen" << screen << "\", \"x\": " << screen * width
+             << ", \"y\": 0, \"width\": " << width << ", \"height\": " << height
+             << ", \"logicalDpi\": 96, \"logicalBpi\": 96, \"dpr\": 1}";
+    }
+    file << "]}\n";
+    return path;
+}
+
+} // namespace mainwindowtest
