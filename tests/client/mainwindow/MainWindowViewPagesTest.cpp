@@ -190,6 +190,34 @@ TEST_F(ViewPagesTest, PlaybackPagesStartAsTheLivePagesInTheFourPortLayout) {
     EXPECT_EQ(portNode(0).NVR_CH_ID, 2);
 }
 
+// Four tabs over a store whose last two records are inactive: the tabs follow the store, and the closes
+// move no record.
+TEST_F(ViewPagesTest, TheLivePagesComeBackAsTheStoreHoldsThem) {
+    makeWindowIn(kLiveView);
+    const QUuid recorder = QUuid::createUuid();
+    for (int page = 0; page < 4; ++page) {
+        showOnPortZero(camera(recorder, 0, page));
+        if (page < 3) {
+            chooseAddTab();
+        }
+    }
+    ASSERT_EQ(header()->pageCount(), 4);
+    IfViewPageSettingManager& live = window->getPreviewPageSettings();
+    live.setPageActive(2, false);
+    live.setPageActive(3, false);
+    live.setCurrentPage(1);
+
+    window->switchPreviewPage();
+    EXPECT_EQ(header()->pageCount(), 2);
+    EXPECT_EQ(header()->count(), 3) << "two pages and the add tab";
+    EXPECT_EQ(header()->currentIndex(), 1);
+    EXPECT_EQ(portNode(0).NVR_CH_ID, 1);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(liveRecord(page).nodes[0].NVR_CH_ID, page) << page;
+    }
+    EXPECT_FALSE(liveRecord(2).isActive);
+}
+
 // The page file holds a port of a recorder that is still stored, under an old list index, and one of a
 // recorder that is gone.
 TEST_F(ViewPagesTest, StoredPortsFollowTheRecorderListOrAreEmptied) {
