@@ -388,6 +388,8 @@ private:
     // Pages.
     void resolvePageRecorders();
     void releasePages();
+    // The port's POS manager, made on first use; null for a port outside the page.
+    IfPOSManager* takePosManager(int port);
 
     void setRightViewWidget(QWidget* widget);
     void retranslateToolWindows();

@@ -17,6 +17,9 @@ class UiPageTabBar;
 class UiPageHeader : public QTabWidget {
     Q_OBJECT
 public:
+    // How onCurrentChanged reacts to a change of the shown tab.
+    enum NotifyMode { Ignore = 0, Follow = 1, SignalLeftUnknown = 2, SignalLeftPage = 3 };
+
     UiPageHeader(int trailingTabs, int maxPages, QWidget* parent);
 
     // Returns the new tab's index; an index past the pages puts the tab just before the trailing tabs.
@@ -27,6 +30,11 @@ public:
     QString pageName(int index) const;
     void setPageName(int index, const QString& text);
     int pageCount() const { return editablePages_; }
+    // -1 when there is no extra page.
+    int getExtraPageIndex() const { return extraPageIndex_; }
+    // The owner switches tabs itself with SignalLeftUnknown, so that the page left is not reported as one to
+    // keep; SignalLeftPage is the normal mode.
+    void setNotifyMode(NotifyMode mode) { notifyMode_ = mode; }
     // Removes every tab and leaves the header deaf to the tab bar from then on.
     void clearPages();
 
@@ -45,9 +53,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // How onCurrentChanged reacts to a change of the shown tab.
-    enum NotifyMode { Ignore = 0, Follow = 1, SignalLeftUnknown = 2, SignalLeftPage = 3 };
-
     void setupForm();
     QWidget* makePlaceholder() const;
     QLineEdit* makeNameField(const QString& name);

@@ -128,6 +128,27 @@ TEST_F(PageHeader, ExtraPageClosesUnreportedOnce) {
     EXPECT_EQ(header_.pageName(0), QStringLiteral("Page 1"));
 }
 
+TEST_F(PageHeader, ExtraPageIndexFollowsInsertAndRemoval) {
+    addShownPage(QStringLiteral("Page 1"));
+    EXPECT_EQ(header_.getExtraPageIndex(), -1);
+    header_.insertPage(0, nullptr, QStringLiteral("Extra"), true, false, true);
+    EXPECT_EQ(header_.getExtraPageIndex(), 0);
+    header_.removeExtraPage();
+    EXPECT_EQ(header_.getExtraPageIndex(), -1);
+}
+
+// The owner's own tab switch reports no page to keep; afterwards the operator's switches report the page left.
+TEST_F(PageHeader, OwnerSwitchInUnknownModeReportsNoPageLeft) {
+    addShownPage(QStringLiteral("Page 1"));
+    addShownPage(QStringLiteral("Page 2"));
+    clearSpies();
+    header_.setNotifyMode(UiPageHeader::SignalLeftUnknown);
+    header_.setCurrentIndex(0);
+    header_.setNotifyMode(UiPageHeader::SignalLeftPage);
+    header_.setCurrentIndex(1);
+    EXPECT_EQ(values(changed_), QList<int>({-1, 0}));
+}
+
 TEST_F(PageHeader, RemovingTheExtraPageGivesItsIndexSilently) {
     addShownPage(QStringLiteral("Page 1"));
     header_.insertPage(1, nullptr, QStringLiteral("Extra"), true, false, true);
