@@ -5,17 +5,16 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
 
+#include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "WaitUntil.h"
@@ -170,40 +169,20 @@ TEST_F(MainWindowLogin, ALoginDuringPlaybackWarnsAUserWithoutThePlaybackRight) {
     }
 }
 
-// The host program in a temporary folder of its own, with socat announcing itself as a program of kind 2.
+// The local channel's host program with socat announced as another program of kind 2.
 class LoginOverTheLocalChannel : public MainWindowLogin {
 protected:
     void SetUp() override {
         MainWindowLogin::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-        previousTemp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", folder_.path().toUtf8());
-        host_.start(QStringLiteral("./local-channel-host"), {});
-        ASSERT_TRUE(host_.waitForStarted());
-        ASSERT_TRUE(spinUntil([] {
-            QLocalSocket probe;
-            probe.connectToServer(QStringLiteral("QV7100_IPC"));
-            return probe.waitForConnected(100);
-        }));
+        ASSERT_TRUE(host_.start());
         ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
-        other_.start(QStringLiteral("socat"),
-                     {QStringLiteral("-"), QStringLiteral("UNIX-CONNECT:") + folder_.path() + "/QV7100_IPC"});
-        ASSERT_TRUE(other_.waitForStarted());
-        other_.write("<?xml version=\"1.0\"?>\n<CMD type=\"0\" id=\"1\">\n    <client PID=\"99997\" type=\"2\"/>\n"
-                     "</CMD>\n");
-    }
-    void TearDown() override {
-        MainWindowLogin::TearDown();
-        for (QProcess* process : {&other_, &host_}) {
-            process->kill();
-            process->waitForFinished();
-        }
-        qputenv("TMPDIR", previousTemp_);
+        other_ = host_.startPeer(2);
+        ASSERT_NE(other_, nullptr);
     }
 
     // What the other program has received so far.
     QByteArray received() {
-        received_ += other_.readAllStandardOutput();
+        received_ += other_->readAllStandardOutput();
         return received_;
     }
 
@@ -219,10 +198,8 @@ protected:
     }
 
 private:
-    QTemporaryDir folder_;
-    QByteArray previousTemp_;
-    QProcess host_;
-    QProcess other_;
+    LocalChannelHost host_;
+    QProcess* other_ = nullptr;
     QByteArray received_;
 };
 
