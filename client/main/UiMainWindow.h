@@ -437,7 +437,8 @@ private:
     // Under dateFormatMutex_.
     QString dateTimeFormat_;
     std::atomic<bool> closing_{false};
-    int currentMode_ = 0;
+    // The two-way audio's receive callback reads it on the SDK's thread.
+    std::atomic<int> currentMode_{0};
     int startMode_ = 0;
     int monitorIndex_ = 0;
 

@@ -1,23 +1,80 @@
 #include "main/UiMainWindow.h"
 
-void MainWindow::initTwoWayAudio() {}
-void MainWindow::releaseTwoWayAudio() {}
+#include <QThread>
+
+#include "core/DVRConnectManager.h"
+#include "interface/preview_playback/common/IfAudioPlay.h"
+#include "preview_playback/UiTwoWayAudio.h"
+
+namespace {
+
+constexpr int kLivePreviewMode = 0;
+
+} // namespace
+
+void MainWindow::initTwoWayAudio() {
+    twoWayAudio_ = new UiTwoWayAudio(*this, this);
+    // Emitted on the connection manager's thread, where the caller waits for it.
+    connect(twoWayAudio_, &UiTwoWayAudio::twoWayAudioStop, this, &MainWindow::twoWayAudioStop,
+            Qt::DirectConnection);
+    UiTwoWayAudio* unit = twoWayAudio_;
+    DVRConnectManager::setTwoWayAudioStopper([unit](const QUuid& recorder) { unit->deleteTwoWayAudioThread(recorder); });
+}
+
+// The player goes after the unit: the receive callback stops writing into it once the unit is gone.
+void MainWindow::releaseTwoWayAudio() {
+    if (twoWayAudio_ == nullptr) {
+        return;
+    }
+    DVRConnectManager::setTwoWayAudioStopper(nullptr);
+    delete twoWayAudio_;
+    twoWayAudio_ = nullptr;
+    delete audioPlayer_;
+    audioPlayer_ = nullptr;
+}
 
 QWidget* MainWindow::twoWayAudioPanelParent() {
     return this;
 }
 
 bool MainWindow::isLiveViewShown() const {
-    return false;
+    return currentMode_ == kLivePreviewMode;
 }
 
 IfAudioPlay* MainWindow::twoWayAudioPlayer() {
+    if (audioPlayer_ == nullptr) {
+        audioPlayer_ = new IfAudioPlay();
+        audioPlayer_->start(QThread::InheritPriority);
+    }
     return audioPlayer_;
 }
 
-void MainWindow::deleteTwoWayAudioThread(QUuid) {}
-void MainWindow::deleteTwoWayAudioThread() {}
-void MainWindow::openTwoWayAudio(QUuid, uint) {}
-void MainWindow::openTwoWayAudio(QUuid) {}
-void MainWindow::deleteTwoWayAudio(QUuid) {}
-void MainWindow::deleteTwoWayAudio() {}
+void MainWindow::deleteTwoWayAudioThread(QUuid recorder) {
+    if (twoWayAudio_ != nullptr) {
+        twoWayAudio_->deleteTwoWayAudioThread(recorder);
+    }
+}
+
+void MainWindow::deleteTwoWayAudioThread() {
+    deleteTwoWayAudioThread(QUuid());
+}
+
+void MainWindow::openTwoWayAudio(QUuid recorder, uint value) {
+    if (twoWayAudio_ != nullptr) {
+        twoWayAudio_->openTwoWayAudio(recorder, value);
+    }
+}
+
+void MainWindow::openTwoWayAudio(QUuid recorder) {
+    openTwoWayAudio(recorder, 0);
+}
+
+void MainWindow::deleteTwoWayAudio(QUuid recorder) {
+    if (twoWayAudio_ != nullptr) {
+        twoWayAudio_->deleteTwoWayAudio(recorder);
+    }
+}
+
+void MainWindow::deleteTwoWayAudio() {
+    deleteTwoWayAudio(QUuid());
+}
