@@ -42,25 +42,25 @@ void DecodedPicturePool::releaseSharedResources() {
     for (FrameEntry* entry : queue_)
         entry->state = FrameEntry::kFree;
     queue_.clear();
-    posted_ = 0;
+    posted_.store(0);
     for (FrameEntry& entry : entries_) {
         if (entry.state == FrameEntry::kFree) {
             PreviewFrame::releaseBuffer(entry.buffer, entry.capacity);
             *entry.record = KyvFrameData{};
         }
     }
-    callbackSemaphore_ = nullptr;
+    callbackSemaphore_.store(nullptr);
     created_ = false;
 }
 
 void DecodedPicturePool::setCallbackSemaphore(Semaphore* semaphore) {
     std::lock_guard lock(mutex_);
-    callbackSemaphore_ = semaphore;
+    callbackSemaphore_.store(semaphore);
 }
 
+// Asked before every decode; publish looks again under the mutex.
 bool DecodedPicturePool::hasCallbackSemaphore() {
-    std::lock_guard lock(mutex_);
-    return callbackSemaphore_ != nullptr;
+    return callbackSemaphore_.load() != nullptr;
 }
 
 FrameEntry* DecodedPicturePool::acquire() {
@@ -73,7 +73,7 @@ FrameEntry* DecodedPicturePool::acquire() {
             return nullptr;
         entry = queue_.front();
         queue_.pop_front();
-        posted_ = std::max(posted_ - 1, 0);
+        posted_.store(std::max(posted_.load() - 1, 0));
     }
     entry->state = FrameEntry::kQueued;
     return entry;
@@ -96,29 +96,28 @@ void DecodedPicturePool::publish(FrameEntry* entry) {
     }
     queue_.push_back(entry);
     entry->state = FrameEntry::kReady;
-    posted_ = std::min(posted_ + 1, kPictureCount);
-    if (callbackSemaphore_ != nullptr)
-        callbackSemaphore_->post();
+    posted_.store(std::min(posted_.load() + 1, kPictureCount));
+    if (Semaphore* semaphore = callbackSemaphore_.load())
+        semaphore->post();
 }
 
 FrameEntry* DecodedPicturePool::takeForDelivery(const void* requester) {
-    Semaphore* semaphore;
-    bool announced = false;
-    {
+    if (posted_.load() > 0) {
         std::lock_guard lock(mutex_);
-        semaphore = callbackSemaphore_;
-        if (semaphore != nullptr && posted_ > 0) {
-            --posted_;
-            announced = true;
+        if (callbackSemaphore_.load() != nullptr && posted_.load() > 0) {
+            posted_.store(posted_.load() - 1);
+            return popForDelivery();
         }
     }
-    if (semaphore == nullptr)
+    if (callbackSemaphore_.load() == nullptr)
         SDK_LOG(1, nullptr, "videoPacket(%08X) : < videoPacketSem is NULL >", traceId(requester));
-    else if (!announced)
+    else
         SDK_LOG(1, nullptr, "videoPacket(%08X) : < assistCallBackSemaphoreCount is 0 >", traceId(requester));
-    if (!announced)
-        return nullptr;
-    std::lock_guard lock(mutex_);
+    return nullptr;
+}
+
+// An announcement is used up even when its picture has been discarded since.
+FrameEntry* DecodedPicturePool::popForDelivery() {
     if (queue_.empty())
         return nullptr;
     FrameEntry* entry = queue_.front();
@@ -143,13 +142,13 @@ void DecodedPicturePool::discardFrom(const void* producer) {
         }
         (*it)->state = FrameEntry::kFree;
         it = queue_.erase(it);
-        posted_ = std::max(posted_ - 1, 0);
+        posted_.store(std::max(posted_.load() - 1, 0));
     }
 }
 
 int32_t DecodedPicturePool::postedCount() {
     std::lock_guard lock(mutex_);
-    return posted_;
+    return posted_.load();
 }
 
 int32_t DecodedPicturePool::queuedCount() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -46,8 +47,8 @@ public:
     void publish(FrameEntry* entry);
 
     // The video callback thread's side: the oldest picture when one is announced, null otherwise; never
-    // waits (the thread waits on the callback semaphore between passes). requester names the asking stream
-    // in log lines.
+    // waits (the thread waits on the callback semaphore between passes), and takes no lock when nothing is
+    // announced, as every decoding stream's turn asks. requester names the asking stream in log lines.
     FrameEntry* takeForDelivery(const void* requester);
 
     // Sets an entry free: after its delivery, or when its decoding came to nothing.
@@ -61,13 +62,16 @@ public:
 
 private:
     FrameEntry* firstFree();
+    // Under the mutex: the oldest picture, marked as being delivered.
+    FrameEntry* popForDelivery();
 
     Mutex mutex_;
     std::array<KyvFrameData, kPictureCount> records_{};
     std::array<FrameEntry, kPictureCount> entries_{};
     std::deque<FrameEntry*> queue_;
-    Semaphore* callbackSemaphore_ = nullptr;
-    int32_t posted_ = 0;
+    // Changed under the mutex; read without it only to see that nothing is announced.
+    std::atomic<Semaphore*> callbackSemaphore_{nullptr};
+    std::atomic<int32_t> posted_{0};
     bool created_ = false;
 };
 

@@ -1080,6 +1080,8 @@ int RecordedMediaPlaybackPacket::reset(int timeoutSeconds) {
     spillFlag_ = false;
     spill_.clear();
     listPieces_.clear();
+    // Every entry is free now: a receiver paused for room reads again.
+    wakeWaitingReceiver();
     return KYVCODE_S_OKAY;
 }
 

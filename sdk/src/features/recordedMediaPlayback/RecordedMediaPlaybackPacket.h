@@ -163,8 +163,8 @@ private:
     int requestNextGop();
     int finishPeriod(bool insideLastGop);
     int storeAndPause(const uint8_t* data, int size);
-    // The paused receive thread is woken once half the received-frame entries are free, rather than polling
-    // for room.
+    // The paused receive thread is woken once half the received-frame entries are free (a reset frees them
+    // all), rather than polling for room.
     void waitForRoom(std::shared_ptr<SocketHandlerLink> receiver);
     void wakeWaitingReceiver();
     int drainSpill();

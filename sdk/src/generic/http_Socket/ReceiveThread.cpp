@@ -1,8 +1,6 @@
 #include "ReceiveThread.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "Exception.h"
 #include "SdkLog.h"
@@ -15,20 +13,21 @@ ReceiveThread::ReceiveThread(SocketHandler& handler, long pollSeconds, long poll
     start();
 }
 
-ReceiveThread::~ReceiveThread() { finish(); }
+// The flag goes first: a pass that began before it is woken, one that begins after it sees it.
+ReceiveThread::~ReceiveThread() {
+    ending_.store(true);
+    handler_.Wake();
+    finish();
+}
 
 void ReceiveThread::run() {
-    while (!isStopping()) {
-        while (!isStopping() && handler_.Count() > 0)
-            runPass();
-        if (!isStopping())
-            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMilliseconds));
-    }
+    while (!ending())
+        runPass();
 }
 
 void ReceiveThread::runPass() {
     try {
-        handler_.Poll(pollSeconds_, pollMicroseconds_);
+        handler_.PollForEvents(pollSeconds_, pollMicroseconds_);
     } catch (const Exception& failure) {
         std::printf("ReceiveThread: %s (%s)\n", failure.text(), failure.detail());
         SDK_LOG(3, nullptr, "%s", failure.text());

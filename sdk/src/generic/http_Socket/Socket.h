@@ -71,11 +71,13 @@ public:
     void SetReleased() { released_.store(true); }
 
     // A timer of `seconds` from now; the handler calls OnTimedOut (or OnConnectTimedOut) once
-    // it has run out. Checked once a second.
+    // it has run out. Checked once a second, and at the second it runs out.
     void SetTimer(int64_t seconds);
     void ClearTimer();
     bool TimerRunning() const { return timerLimit_.load() != 0; }
     bool TimerExpired(int64_t now) const;
+    // The first second of the monotonic clock at which TimerExpired holds.
+    int64_t TimerExpirySecond() const { return timerStart_.load() + timerLimit_.load() + 1; }
 
     // The moments an owner thread waits for.
     std::mutex& SocketMutex() { return socketMutex_; }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 
 #include "Exception.h"
 #include "Socket.h"
@@ -24,6 +25,10 @@ int64_t nowSeconds() {
 
 // A graceful close waits this long for queued output before the socket is closed anyway.
 constexpr int64_t kFlushSeconds = 5;
+
+std::chrono::steady_clock::duration waitLimit(long seconds, long microseconds) {
+    return std::chrono::seconds(std::max(seconds, 0L)) + std::chrono::microseconds(std::max(microseconds, 0L));
+}
 
 } // namespace
 
@@ -66,6 +71,27 @@ void SocketHandler::Wake() {
     wakeEvent_.post();
 }
 
+void SocketHandler::WakeIfWaiting() {
+    std::lock_guard lock(link_->handlerMutex());
+    if (waiting_)
+        wakeEvent_.post();
+}
+
+void SocketHandler::SetCallOnConnectCheck() {
+    callOnConnectCheck_.store(true);
+    WakeIfWaiting();
+}
+
+void SocketHandler::SetTimerCheck() {
+    timerCheck_.store(true);
+    WakeIfWaiting();
+}
+
+void SocketHandler::SetCloseCheck() {
+    closeCheck_.store(true);
+    WakeIfWaiting();
+}
+
 short SocketHandler::WaitEvents(const Watch& watch) {
     const bool read = watch.read && !watch.socket->IsReadPaused();
     return static_cast<short>((read ? POLLIN : 0) | (watch.write ? POLLOUT : 0));
@@ -92,6 +118,7 @@ void SocketHandler::ForgetMember(Socket* socket) {
 void SocketHandler::Add(Socket* socket) {
     std::lock_guard lock(link_->handlerMutex());
     addList_.push_back(socket);
+    WakeIfWaiting();
 }
 
 size_t SocketHandler::Count() const {
@@ -124,6 +151,7 @@ bool SocketHandler::IsInCare(const Socket* socket) const {
 void SocketHandler::Discard(Socket* socket) {
     std::lock_guard lock(link_->handlerMutex());
     rejectList_.push_back(socket);
+    WakeIfWaiting();
 }
 
 SocketHandler::Interest* SocketHandler::FindInterest(const Socket& socket) {
@@ -135,10 +163,12 @@ SocketHandler::Interest* SocketHandler::FindInterest(const Socket& socket) {
 
 void SocketHandler::SetInterest(Socket& socket, bool read, bool write) {
     std::lock_guard lock(link_->handlerMutex());
-    if (Interest* interest = FindInterest(socket)) {
-        interest->read = read;
-        interest->write = write;
-    }
+    Interest* interest = FindInterest(socket);
+    if (interest == nullptr || (interest->read == read && interest->write == write))
+        return;
+    interest->read = read;
+    interest->write = write;
+    WakeIfWaiting();
 }
 
 void SocketHandler::ClearInterest(Socket& socket) {
@@ -175,20 +205,29 @@ void SocketHandler::LogError(Socket* socket, const std::string& function, int co
 }
 
 int SocketHandler::Poll(long seconds, long microseconds) {
+    return Pass(waitLimit(seconds, microseconds), false);
+}
+
+int SocketHandler::PollForEvents(long seconds, long microseconds) {
+    return Pass(waitLimit(seconds, microseconds), true);
+}
+
+int SocketHandler::Pass(Clock::duration limit, bool untilEvent) {
     std::unique_lock pass(link_->passMutex());
     Intake();
-    std::vector<Watch> watches = Watches();
+    const WaitPlan plan = PlanWait(limit, untilEvent);
     std::vector<pollfd> fds;
-    fds.reserve(watches.size() + 1);
-    for (const Watch& watch : watches)
+    fds.reserve(plan.watches.size() + 1);
+    for (const Watch& watch : plan.watches)
         fds.push_back({watch.handle, WaitEvents(watch), 0});
     fds.push_back({wakeEvent_.handle(), POLLIN, 0});
     pass.unlock();
-    int ready = Wait(fds, seconds, microseconds);
+    int ready = Wait(fds, plan.end);
+    EndWait();
     pass.lock();
     if (TakeWake(fds))
         --ready;
-    Dispatch(watches, fds);
+    Dispatch(plan.watches, fds);
     HandleConnected();
     HandleTimers();
     HandleCloses();
@@ -311,23 +350,60 @@ bool SocketHandler::ResolveSameHandle(Socket* socket) {
     return true;
 }
 
-std::vector<SocketHandler::Watch> SocketHandler::Watches() const {
+SocketHandler::WaitPlan SocketHandler::PlanWait(Clock::duration limit, bool untilEvent) {
     std::lock_guard lock(link_->handlerMutex());
-    std::vector<Watch> watches;
+    WaitPlan plan;
     for (const auto& [handle, interest] : sockets_)
         if (interest.socket->GetSocket() != -1)
-            watches.push_back({handle, interest.socket, interest.read, interest.write});
-    return watches;
+            plan.watches.push_back({handle, interest.socket, interest.read, interest.write});
+    const Clock::time_point now = Clock::now();
+    plan.end = untilEvent ? NextDueTime(now, limit) : now + limit;
+    waiting_ = true;
+    return plan;
+}
+
+// Connects and closes in progress are looked at again after the limit, as they may need another
+// pass without any event (a graceful close's deadline); so is everything when no wake-up handle
+// could be had, since nothing else would end the wait.
+std::optional<SocketHandler::Clock::time_point> SocketHandler::NextDueTime(Clock::time_point now,
+                                                                           Clock::duration limit) const {
+    if (wakeEvent_.handle() < 0 || callOnConnectCheck_.load() || closeCheck_.load())
+        return now + limit;
+    if (!rejectList_.empty() || (!addList_.empty() && sockets_.size() < kMaxCount))
+        return now;
+    return EarliestTimerExpiry();
+}
+
+std::optional<SocketHandler::Clock::time_point> SocketHandler::EarliestTimerExpiry() const {
+    std::optional<Clock::time_point> earliest;
+    for (const auto& [handle, interest] : sockets_) {
+        if (!interest.socket->TimerRunning())
+            continue;
+        const Clock::time_point expiry{std::chrono::seconds(interest.socket->TimerExpirySecond())};
+        if (!earliest || expiry < *earliest)
+            earliest = expiry;
+    }
+    return earliest;
+}
+
+void SocketHandler::EndWait() {
+    std::lock_guard lock(link_->handlerMutex());
+    waiting_ = false;
 }
 
 int SocketHandler::WaitForReadiness(pollfd* fds, nfds_t count, const timespec* timeout) {
     return ::ppoll(fds, count, timeout, nullptr);
 }
 
-int SocketHandler::Wait(std::vector<pollfd>& fds, long seconds, long microseconds) {
-    seconds = std::max(seconds, 0L) + std::max(microseconds, 0L) / 1000000;
-    timespec timeout{seconds, (std::max(microseconds, 0L) % 1000000) * 1000};
-    int ready = WaitForReadiness(fds.data(), fds.size(), &timeout);
+int SocketHandler::Wait(std::vector<pollfd>& fds, const std::optional<Clock::time_point>& end) {
+    timespec timeout{};
+    if (end) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::max(*end - Clock::now(), Clock::duration::zero()));
+        timeout.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+        timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
+    }
+    int ready = WaitForReadiness(fds.data(), fds.size(), end ? &timeout : nullptr);
     if (ready >= 0)
         return ready;
     if (errno == EINTR) {

@@ -3,11 +3,13 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,6 +44,11 @@ public:
     // One pass with a readiness wait of at most the given time. Throws Exception when the wait
     // failed in a way that does not pass (DropAll is the answer to that).
     int Poll(long seconds, long microseconds);
+    // One pass whose wait has no period: it ends when a socket is ready, the handler is woken (a
+    // socket handed in, closed, given new interest or a timer, an owner's Wake) or a timer runs
+    // out. While a connect or close is being handled it waits at most the given time. Throws
+    // as Poll does.
+    int PollForEvents(long seconds, long microseconds);
     // After a failed wait: every socket taken in ends as lost and is removed (and destroyed
     // unless its owner deletes it), so that nothing waits on a wait that cannot work.
     void DropAll(int error);
@@ -73,9 +80,10 @@ public:
     // Ends the current readiness wait at once: an owner has made room for a paused socket.
     void Wake();
 
-    void SetCallOnConnectCheck() { callOnConnectCheck_.store(true); }
-    void SetTimerCheck() { timerCheck_.store(true); }
-    void SetCloseCheck() { closeCheck_.store(true); }
+    // Each also ends a wait in progress, which may not have taken the change into account.
+    void SetCallOnConnectCheck();
+    void SetTimerCheck();
+    void SetCloseCheck();
 
 protected:
     // The readiness wait; ppoll's contract.
@@ -95,6 +103,12 @@ private:
         bool read;
         bool write;
     };
+    using Clock = std::chrono::steady_clock;
+    // What one wait watches, and until when it waits (none: until a socket is ready or a wake-up).
+    struct WaitPlan {
+        std::vector<Watch> watches;
+        std::optional<Clock::time_point> end;
+    };
 
     std::shared_ptr<SocketHandlerLink> Link() const { return link_; }
     void AddMember(Socket* socket);
@@ -103,13 +117,20 @@ private:
     void Intake();
     void TakeIn(Socket* socket);
     bool ResolveSameHandle(Socket* socket);
-    std::vector<Watch> Watches() const;
+    int Pass(Clock::duration limit, bool untilEvent);
+    // Takes the watches and the wait's end under the handler mutex and marks the wait as begun:
+    // from then on a change made by another thread wakes it.
+    WaitPlan PlanWait(Clock::duration limit, bool untilEvent);
+    std::optional<Clock::time_point> NextDueTime(Clock::time_point now, Clock::duration limit) const;
+    std::optional<Clock::time_point> EarliestTimerExpiry() const;
+    void EndWait();
+    void WakeIfWaiting();
     // What the wait watches a socket for: a paused socket is not watched for reading, as its
-    // reads report nothing; the handler's time-out and Wake bring its empty reads.
+    // reads report nothing; its owner's Wake (or any other end of a wait) brings its empty reads.
     static short WaitEvents(const Watch& watch);
     // Takes the wake-up entry off the wait's entries; whether it fired.
     bool TakeWake(std::vector<pollfd>& fds);
-    int Wait(std::vector<pollfd>& fds, long seconds, long microseconds);
+    int Wait(std::vector<pollfd>& fds, const std::optional<Clock::time_point>& end);
     void HandleWaitFailure();
     void Dispatch(const std::vector<Watch>& watches, const std::vector<pollfd>& fds);
     void HandleConnected();
@@ -138,6 +159,9 @@ private:
     std::atomic<bool> timerCheck_{false};
     std::atomic<bool> closeCheck_{false};
     int64_t lastTimerCheck_ = 0;
+    // Set (under the handler mutex) from the moment a pass has taken what it waits for until its
+    // wait has returned.
+    bool waiting_ = false;
     WakeEvent wakeEvent_;
 };
 

@@ -7,9 +7,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ListenOnLoopback.h"
@@ -74,6 +78,18 @@ protected:
             errno = ENETDOWN;
             return -1;
         }
+        return SocketHandler::WaitForReadiness(fds, count, timeout);
+    }
+};
+
+// A handler that counts its readiness waits.
+class CountingHandler : public SocketHandler {
+public:
+    std::atomic<int> waits{0};
+
+protected:
+    int WaitForReadiness(pollfd* fds, nfds_t count, const timespec* timeout) override {
+        ++waits;
         return SocketHandler::WaitForReadiness(fds, count, timeout);
     }
 };
@@ -258,10 +274,46 @@ TEST(ReceiveThread, FailedWaitClosesTheConnectionsAndTheThreadGoesOn) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return connection->IsConnected(); }));
 
     handler.failing = true;
+    // The thread sleeps until something happens: the next wait is the failing one.
+    handler.Wake();
     ASSERT_TRUE(recorder.waitFor(HttpConnection::kEventDestroyed));
     EXPECT_EQ(recorder.of(HttpConnection::kEventDisconnect).size(), 1u);
 
     auto* later = new HttpConnection(handler, "127.0.0.1", listener.port(), 30);
     handler.Add(later);
     EXPECT_TRUE(testsupport::waitUntil([&] { return later->IsConnected(); }));
+}
+
+// With a poll time-out of 1 ms, a thread that woke on a period would wait hundreds of times here.
+TEST(ReceiveThread, QuietConnectionsLeaveTheThreadAsleepWhileAddedOnesAreTakenInAtOnce) {
+    SilentListener listener;
+    CountingHandler handler;
+    auto thread = std::make_unique<ReceiveThread>(handler, 0, 1000);
+    auto* first = new HttpConnection(handler, "127.0.0.1", listener.port(), 30);
+    handler.Add(first);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first->IsConnected(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return handler.waits.load() > 0; }));
+
+    const int settled = handler.waits.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(handler.waits.load() - settled, 3);
+
+    auto* second = new HttpConnection(handler, "127.0.0.1", listener.port(), 30);
+    handler.Add(second);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return second->IsConnected(); }));
+    thread.reset();
+}
+
+TEST(ReceiveThread, TimerRunsOutWhileNothingElseHappens) {
+    SilentListener listener;
+    EventRecorder recorder;
+    SocketHandler handler;
+    ReceiveThread thread(handler, 0, 1000);
+    auto* connection = new HttpConnection(handler, "127.0.0.1", listener.port(), 30);
+    connection->setUpperHandler(&recorder);
+    handler.Add(connection);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return connection->IsConnected(); }));
+
+    connection->SetTimer(1);
+    EXPECT_TRUE(recorder.waitFor(HttpConnection::kEventTimeout));
 }
