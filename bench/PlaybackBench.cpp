@@ -4,7 +4,8 @@
 // the largest lateness of a frame against its stream's play clock (of all frames, and of those due after the
 // first second, when the start of the 8 streams on the one delivery thread is over), and the process's CPU
 // seconds per delivered frame beside decoding the same access units to YUY2 with libavcodec and libswscale
-// directly in the same run. Meant to run pinned to two cores: taskset -c 0,1 bin/playback_bench
+// directly in the same run. The lateness of each stream's first frame is printed too: it shows what the start
+// of the streams costs. Meant to run pinned to two cores: taskset -c 0,1 bin/playback_bench
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -68,6 +69,8 @@ struct Stream {
     std::atomic<int64_t> latestMicroseconds{0};
     // The same for frames due after the first second, once every stream has started.
     std::atomic<int64_t> latestSteadyMicroseconds{0};
+    // The lateness of the stream's first frame; -1 until it came.
+    std::atomic<int64_t> firstMicroseconds{-1};
     Clock::time_point started;
     int64_t firstSecond = 0;
     std::mutex capturedMutex;
@@ -94,6 +97,8 @@ int32_t countFrame(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHeader
     const int64_t now =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - stream->started).count();
     noteLateness(stream->latestMicroseconds, now - due);
+    int64_t none = -1;
+    stream->firstMicroseconds.compare_exchange_strong(none, now - due);
     if (due >= kStartMicroseconds)
         noteLateness(stream->latestSteadyMicroseconds, now - due);
     if (due < int64_t(kSeconds) * 1000000)
@@ -233,18 +238,24 @@ void SdkPlayback(benchmark::State& state) {
         long wrong = 0;
         int64_t latest = 0;
         int64_t latestSteady = 0;
+        int64_t latestFirst = 0;
+        std::printf("first frame late (ms):");
         for (Stream& stream : streams) {
+            std::printf(" %.1f", double(stream.firstMicroseconds.load()) / 1e3);
+            latestFirst = std::max(latestFirst, stream.firstMicroseconds.load());
             delivered += stream.frames.load();
             wrong += stream.wrong.load();
             latest = std::max(latest, stream.latestMicroseconds.load());
             latestSteady = std::max(latestSteady, stream.latestSteadyMicroseconds.load());
         }
+        std::printf("\n");
         const long due = long(kStreams) * kSeconds * kFramesPerSecond;
         const double cpuPerFrame = cpu / double(delivered > 0 ? delivered : 1);
         state.counters["frames_due"] = double(due);
         state.counters["frames_delivered"] = double(delivered);
         state.counters["latest_ms"] = double(latest) / 1e3;
         state.counters["latest_after_1s_ms"] = double(latestSteady) / 1e3;
+        state.counters["latest_first_frame_ms"] = double(latestFirst) / 1e3;
         state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1e3;
         state.counters["wrong_pictures"] = double(wrong);
         if (referenceCpuPerFrame > 0)

@@ -33,6 +33,19 @@ const uint8_t* bytes(const std::string& record) {
     return reinterpret_cast<const uint8_t*>(record.data());
 }
 
+// The record in the 88-byte header layout of a 64-bit server, with the same data.
+std::string widened(const std::string& narrow) {
+    const uint32_t dataSize = get32(bytes(narrow), kHeader + 8);
+    std::string wide = playbacktest::frameRecord(true, 3, dataSize, get32(bytes(narrow), kHeader + 28));
+    std::memcpy(wide.data() + kHeader + 88, narrow.data() + kHeader + get32(bytes(narrow), kHeader + 64),
+                dataSize);
+    return wide;
+}
+
+int feed(Quor::RecordedMediaPlaybackPacket& packet, const std::string& record) {
+    return packet.storeFrames(bytes(record), static_cast<int>(record.size()));
+}
+
 // The records of one second of an emulator camera that records 704 x 480 H.264 at 25 frames a second, from a
 // recorder with a 32-bit server.
 class H264Records : public ::testing::Test {
@@ -123,6 +136,93 @@ TEST_F(H264Records, AKeyFrameBecomesAYuy2RecordOfTheDecodersPicture) {
     EXPECT_EQ(dataSize, get32(entry.buffer.get(), kHeader + 8));
     EXPECT_EQ(get32(bytes(key), kHeader + 36), get32(entry.buffer.get(), kHeader + 36)) << "FourCC kept";
     EXPECT_EQ(0, std::memcmp(bytes(key) + 104, entry.buffer.get() + 104, dataSize)) << "copied undecoded";
+}
+
+// A decoder warmed up with the key frame admits and decodes the GOP as a fresh one does, picture for picture.
+TEST_F(H264Records, AWarmUpChangesNeitherWhatIsAdmittedNorThePictures) {
+    PlaybackFrameDecoder fresh(nullptr);
+    PlaybackFrameDecoder warm(nullptr);
+    MediaFrameEntry freshEntry;
+    MediaFrameEntry warmEntry;
+    ASSERT_TRUE(freshEntry.grow(8192));
+    ASSERT_TRUE(warmEntry.grow(8192));
+
+    EXPECT_EQ(0, warm.warmUp(bytes(records_.at(1)), warmEntry)) << "a predicted frame warms nothing up";
+    EXPECT_EQ(8192u, warmEntry.capacity);
+    ASSERT_EQ(1, warm.warmUp(bytes(records_.at(0)), warmEntry));
+    EXPECT_GE(warmEntry.capacity, 704u * 480 * 2 + PlaybackFrameDecoder::kOverhead)
+        << "grown for the picture";
+    EXPECT_EQ(0, warm.gopStarted());
+    EXPECT_EQ(0u, warm.decodedSize());
+    {
+        livetest::CapturedLog log;
+        EXPECT_EQ(0, warm.decodeVideoFrame(bytes(records_.at(1)), &warmEntry)) << "the GOP has not started";
+        EXPECT_NE(std::string::npos, log.text().find("Gop starts with P frame"));
+    }
+
+    for (size_t index = 0; index < 6; ++index) {
+        const uint8_t* record = bytes(records_.at(index));
+        ASSERT_EQ(1, fresh.decodeVideoFrame(record, &freshEntry)) << index;
+        ASSERT_EQ(1, warm.decodeVideoFrame(record, &warmEntry)) << index;
+        const uint32_t size = get32(freshEntry.buffer.get(), 12);
+        ASSERT_EQ(size, get32(warmEntry.buffer.get(), 12)) << index;
+        EXPECT_EQ(0, std::memcmp(freshEntry.buffer.get() + 104, warmEntry.buffer.get() + 104, size - 108))
+            << index;
+    }
+}
+
+// The first record a packet takes, a key frame, warms its decoder up when that was asked for before it came;
+// the record is queued as it came and the GOP still has to start with it.
+TEST_F(H264Records, TheFirstRecordWarmsTheDecoderUpWhenAskedBeforeItCame) {
+    struct Case {
+        const char* name;
+        bool wide;
+        bool askedBefore;
+        bool intoDecodedQueue;
+        bool warmed;
+    };
+    const Case cases[] = {
+        {"into a decoded-frame entry", false, true, true, true},
+        {"64-bit server", true, true, true, true},
+        {"into the private entry", false, true, false, true},
+        {"asked after the first record", false, false, true, false},
+    };
+    constexpr uint32_t kPicture = 704 * 480 * 2 + PlaybackFrameDecoder::kOverhead;
+    for (const Case& c : cases) {
+        playbacktest::CountingService service;
+        playbacktest::EventSink sink;
+        Quor::DeviceInfo device;
+        device.is64BitServer = c.wide ? 1 : 0;
+        Quor::RecordedMediaPlaybackPacket packet(&service, device, nullptr, KYV_TIME_LINUX);
+        playbacktest::prepare(packet, sink, {});
+        ASSERT_TRUE(playbacktest::openWithoutConnection(packet,
+                                                        KYV_PLAYBACK_FLAG_GOPS_IN_MEMORY |
+                                                            KYV_PLAYBACK_FLAG_DECODE_VIDEO |
+                                                            KYV_PLAYBACK_FLAG_DECODED_QUEUE,
+                                                        3));
+        if (c.askedBefore)
+            packet.warmUpDecoderWithFirstRecord(c.intoDecodedQueue);
+        const std::string key = c.wide ? widened(records_.at(0)) : records_.at(0);
+        EXPECT_EQ(1, feed(packet, key)) << c.name;
+        if (!c.askedBefore) {
+            packet.warmUpDecoderWithFirstRecord(c.intoDecodedQueue);
+            EXPECT_EQ(1, feed(packet, key)) << c.name;
+        }
+
+        const uint32_t grown = c.intoDecodedQueue ? packet.decodedQueue().entry(0)->capacity
+                                                  : packet.decoder().privateEntry().capacity;
+        EXPECT_EQ(c.warmed, grown >= kPicture) << c.name;
+        EXPECT_EQ(3, packet.decodedQueue().freeEntryCount()) << c.name << ": no entry kept";
+        EXPECT_EQ(0, packet.decoder().gopStarted()) << c.name;
+        uint8_t* queued = nullptr;
+        ASSERT_EQ(KYVCODE_S_OKAY,
+                  packet.getFrameFromQueue(&queued, Quor::RecordedMediaPlaybackPacket::kReceivedQueue));
+        EXPECT_EQ(0, packet.decodeFrameAndPushToQueue(bytes(records_.at(1)),
+                                                      packet.findAvailableMediaFrameEntry(), 0))
+            << c.name << ": a predicted frame before the key frame";
+        EXPECT_EQ(1, packet.decodeFrameAndPushToQueue(queued, packet.findAvailableMediaFrameEntry(), 0))
+            << c.name << ": the queued key frame";
+    }
 }
 
 TEST(PlaybackFrameDecoder, OutputFormatsPosAndPassedThroughAudio) {

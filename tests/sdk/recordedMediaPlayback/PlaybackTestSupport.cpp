@@ -129,6 +129,12 @@ KyvPlaybackInfo playbackInfo(int camera, int32_t form, uint32_t begin, uint32_t 
     return info;
 }
 
+bool openWithoutConnection(Quor::RecordedMediaPlaybackPacket& packet, uint32_t flags, int32_t gopCount) {
+    KyvPlaybackInfo info = playbackInfo(3, KYV_TIME_LINUX, 100, 200, flags, gopCount);
+    return packet.sendCommand(Quor::RecordedMediaPlaybackPacket::kOpen, &info, 0) ==
+           KYVCODE_E_NETWORK_CONNECT_FAILED;
+}
+
 void put32(std::string& bytes, size_t offset, uint32_t value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }

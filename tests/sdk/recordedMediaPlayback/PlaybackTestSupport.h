@@ -85,6 +85,10 @@ Quor::HttpConnection* openMediaConnection(uint16_t port, int32_t timeoutSeconds 
 
 KyvPlaybackInfo playbackInfo(int camera, int32_t form, uint32_t begin, uint32_t end, uint32_t flags = 0,
                              int32_t gopCount = 5);
+// The open of a prepared packet of camera 3 without a connection: the list request cannot go out, but the
+// queues are made for `flags` and `gopCount` and the camera is set, as for a stream. False when it did not go
+// that far.
+bool openWithoutConnection(Quor::RecordedMediaPlaybackPacket& packet, uint32_t flags, int32_t gopCount);
 
 // A record as a recorder sends it: the prefix ("06TR", its length at byte 12), a 72- or 88-byte header,
 // `dataSize` data bytes counting up from `seed`, the trailer. `time` is the header's first time word.

@@ -116,10 +116,7 @@ protected:
         playbacktest::PacketSetup setup;
         setup.kind = kind;
         playbacktest::prepare(*packet_, sink_, setup);
-        KyvPlaybackInfo info = playbacktest::playbackInfo(3, KYV_TIME_LINUX, 100, 200,
-                                                          KYV_PLAYBACK_FLAG_GOPS_IN_MEMORY, entries);
-        // Without a connection the list request cannot go out; the queues and the camera are set all the same.
-        ASSERT_EQ(KYVCODE_E_NETWORK_CONNECT_FAILED, packet_->sendCommand(RecordedMediaPlaybackPacket::kOpen, &info, 0));
+        ASSERT_TRUE(playbacktest::openWithoutConnection(*packet_, KYV_PLAYBACK_FLAG_GOPS_IN_MEMORY, entries));
     }
 
     int feed(const std::string& piece) {

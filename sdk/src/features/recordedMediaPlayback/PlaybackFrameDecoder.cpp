@@ -146,6 +146,26 @@ int PlaybackFrameDecoder::decodeVideoFrame(const uint8_t* record, MediaFrameEntr
     return 1;
 }
 
+// Twice: a stream of predicted frames with one reference decodes into two pictures by turns, and the second
+// is made only by the second decode.
+int PlaybackFrameDecoder::warmUp(const uint8_t* keyFrame, MediaFrameEntry& entry) {
+    if (keyFrame == nullptr ||
+        (headerField(keyFrame, offsetof(FrameHeader32, frameType)) & kTypeMask) != KYV_FRAME_TYPE_KEY)
+        return 0;
+    // The private entry has no buffer before its first decode; the decode grows it to the picture.
+    if (!entry.buffer && !entry.grow(kOverhead))
+        return 0;
+    const int32_t gopStarted = gopStarted_;
+    const int32_t previousSequence = previousSequence_;
+    const uint32_t decodedSize = decodedSize_;
+    const int result =
+        decodeVideoFrame(keyFrame, &entry) == 1 && decodeVideoFrame(keyFrame, &entry) == 1 ? 1 : 0;
+    gopStarted_ = gopStarted;
+    previousSequence_ = previousSequence;
+    decodedSize_ = decodedSize;
+    return result;
+}
+
 int PlaybackFrameDecoder::passAudioThrough(const uint8_t* record, uint32_t recordSize, MediaFrameEntry& entry) {
     if (!ensureCapacity(entry, recordSize))
         return 0;

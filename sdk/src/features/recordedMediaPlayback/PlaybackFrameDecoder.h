@@ -29,6 +29,11 @@ public:
     int decodeFrame(const uint8_t* record, MediaFrameEntry* entry);
     int decodeVideoFrame(const uint8_t* record, MediaFrameEntry* entry);
     int AudioDecoder(const uint8_t* record, MediaFrameEntry* entry);
+    // Decodes a key frame into `entry` and forgets it: the codec object makes its plug-in instance and the
+    // pictures it cycles through, and the entry grows to the picture's size, before the stream's first frame
+    // is due. Which predicted frames are admitted stays as it was. The caller holds the decode mutex. 1 when
+    // a picture came out.
+    int warmUp(const uint8_t* keyFrame, MediaFrameEntry& entry);
     // 1 when the codec object stored the frame info with the chosen format, else 0.
     int setOutputFormat(uint32_t fourCC);
     // Full decoding off; the codec object gets the new frame info. 1 when stored.

@@ -809,6 +809,10 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::finishRecord(
         dropRecord();
         return PieceEnd::Taken;
     }
+    if (!recordTaken_) {
+        recordTaken_ = true;
+        warmUpDecoder(currentRecord_);
+    }
     receivedQueue_.pushFrameEntry(currentEntry_);
     sendUp(keyFrames() ? kEventKeyFrame : kEventBytes, nullptr, 0);
     frameCursor_ = 0;
@@ -945,6 +949,35 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
         std::printf("Decode error. Frame type %d\n", static_cast<int>(type));
     }
     return result;
+}
+
+void RecordedMediaPlaybackPacket::warmUpDecoderWithFirstRecord(bool intoDecodedQueue) {
+    warmUp_.store(intoDecodedQueue ? WarmUp::kIntoDecodedQueue : WarmUp::kIntoPrivateEntry);
+}
+
+// A stream's first decode pays for the decoder's first allocations, tens of milliseconds where memory is
+// slow to map. Paid here, while the stream opens, they do not hold up the thread that delivers every stream
+// to the play clock. Nothing has been decoded or queued yet, so the entries are the decode's alone.
+void RecordedMediaPlaybackPacket::warmUpDecoder(const uint8_t* record) {
+    const WarmUp target = warmUp_.exchange(WarmUp::kNone);
+    if (target == WarmUp::kNone || closing())
+        return;
+    std::vector<uint8_t> narrow;
+    if (is64Bit_) {
+        narrow.assign(record, record + read32(record + offsetof(FramePackagePrefix, totalLength)));
+        record = adjustFrameBy64Bits(narrow.data());
+    }
+    std::lock_guard lock(decoder_.decodeMutex());
+    if (target == WarmUp::kIntoPrivateEntry) {
+        decoder_.warmUp(record, decoder_.privateEntry());
+        return;
+    }
+    MediaFrameEntry* entry = decodedQueue_.findAvailableMediaFrameEntry();
+    if (entry == nullptr)
+        return;
+    decodedQueue_.takeEntry(entry);
+    decoder_.warmUp(record, *entry);
+    decodedQueue_.giveBackEntry(entry);
 }
 
 void RecordedMediaPlaybackPacket::pushDecodedEntry(MediaFrameEntry* entry) {

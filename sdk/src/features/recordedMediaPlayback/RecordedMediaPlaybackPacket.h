@@ -104,6 +104,10 @@ public:
     int decodeFrameOnly(const uint8_t* record, uint8_t** out);
     // Decodes into `entry` of the decoded-frame queue and pushes it there: 1, or the decode result.
     int decodeFrameAndPushToQueue(const uint8_t* record, MediaFrameEntry* entry, intptr_t value);
+    // The first record this packet takes, when it is a key frame, warms the decoder up on the receive thread
+    // before it is queued, into a decoded-frame entry or the private decode entry. A record taken before the
+    // call warms nothing.
+    void warmUpDecoderWithFirstRecord(bool intoDecodedQueue);
     // Queues an entry for the playback callback thread and tells the thread.
     void pushDecodedEntry(MediaFrameEntry* entry);
     int decodeFrame(const uint8_t* record, MediaFrameEntry* entry) { return decoder_.decodeFrame(record, entry); }
@@ -176,6 +180,7 @@ private:
     PieceEnd beginRecord(const uint8_t* data, int size);
     bool takeHeader(const uint8_t* data, int size);
     PieceEnd finishRecord(const uint8_t*& data, int& size);
+    void warmUpDecoder(const uint8_t* record);
     void spill(const uint8_t* data, int size);
     void dropRecord();
 
@@ -216,6 +221,9 @@ private:
     std::vector<uint8_t> spillWork_;
     std::mutex roomWaiterLock_;
     std::shared_ptr<SocketHandlerLink> roomWaiter_;
+    enum class WarmUp : int32_t { kNone, kIntoDecodedQueue, kIntoPrivateEntry };
+    std::atomic<WarmUp> warmUp_{WarmUp::kNone};
+    bool recordTaken_ = false;
 
     MediaQueue receivedQueue_;
     MediaQueue decodedQueue_;

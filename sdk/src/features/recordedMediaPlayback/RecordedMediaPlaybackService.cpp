@@ -277,6 +277,9 @@ int RecordedMediaPlaybackService::openStream(KyvPlaybackInfo& record) {
     streams_.push_back(stream);
     if ((record.flags & KYV_PLAYBACK_FLAG_NO_FULL_DECODE) != 0)
         stream->disableFullDecode();
+    // After the switch, which does not reach a decoder not made yet: the warm-up's decoder is made as the
+    // first picture's would be.
+    stream->warmUpDecoder();
     return opened;
 }
 

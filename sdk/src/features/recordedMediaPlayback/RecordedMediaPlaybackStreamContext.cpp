@@ -566,6 +566,12 @@ int RecordedMediaPlaybackStreamContext::disableFullDecode() {
     return packet_ != nullptr ? packet_->decoder().disableFullDecode() : 0;
 }
 
+void RecordedMediaPlaybackStreamContext::warmUpDecoder() {
+    if (packet_ != nullptr && !keyMode() && gopsInMemory() &&
+        (current_.flags & KYV_PLAYBACK_FLAG_DECODE_VIDEO) != 0)
+        packet_->warmUpDecoderWithFirstRecord(decodedQueue());
+}
+
 // ---- GOP seek ----
 
 int RecordedMediaPlaybackStreamContext::gopSeek(const KyvTime* time) {

@@ -72,6 +72,9 @@ public:
     int setPlayTime(const KyvTime* time);
     int getPlayTime(KyvTime* out);
     int disableFullDecode();
+    // GOPs played from memory with decoded video: the first key frame to arrive warms the decoder up, so that
+    // the first frame is not late for the decoder's first allocations.
+    void warmUpDecoder();
     // Kind 0 opened, 1 playing, 2 stopped, 3 paused.
     int waitForState(int timeoutSeconds, int kind);
     int isOpened() const;
