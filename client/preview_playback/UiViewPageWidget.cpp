@@ -1,7 +1,6 @@
 #include "preview_playback/UiViewPageWidget.h"
 
 #include "core/DVRConnectManager.h"
-#include "core/IPCClient.h"
 #include "main/UiGlobalHolder.h"
 #include "main/UiTitleBarButton.h"
 #include "main/UiTitleWidget.h"
@@ -926,12 +925,9 @@ void UiViewPageWidget::voiceOn(int port) {
 
 // Other running clients switch their own port audio and two-way audio off.
 void UiViewPageWidget::sendLocalAudioOff() const {
-    IPCClient* client = UiGlobalHolder::getInstance()->getIpcClient();
-    if (client == nullptr || !client->isConnected()) {
-        return;
-    }
-    client->sendToServer(kPortAudioOffRouting, kPortAudioOffCommand, QString());
-    client->sendToServer(kTwoWayAudioOffRouting, kTwoWayAudioOffCommand, QString());
+    const UiGlobalHolder* holder = UiGlobalHolder::getInstance();
+    holder->sendToLocalChannel(kPortAudioOffRouting, kPortAudioOffCommand);
+    holder->sendToLocalChannel(kTwoWayAudioOffRouting, kTwoWayAudioOffCommand);
 }
 
 void UiViewPageWidget::sendLivePlayback(int on) {
