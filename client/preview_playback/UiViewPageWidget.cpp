@@ -624,10 +624,8 @@ void UiViewPageWidget::updateOnePort(int port, VIEW_PAGE_NODE_UPDATE_TYPE type, 
     if (!isViewPort(port)) {
         return;
     }
-    if (!showsCamera(port)) {
-        emptyPort(port, false);
-    } else if (model == nullptr ||
-               !isRecorderConnected((*table_)[static_cast<std::size_t>(port)].nvrUuid)) {
+    if (!showsCamera(port) || model == nullptr ||
+        !isRecorderConnected((*table_)[static_cast<std::size_t>(port)].nvrUuid)) {
         emptyPort(port, false);
     } else {
         applyCamera(port, type, model);
