@@ -1,5 +1,6 @@
 #include "main/CapabilityControls.h"
 
+#include "interface/setup/system/FixedTextField.h"
 #include "setup/UiSetupSliderEditForm.h"
 
 #include <QAbstractButton>
@@ -29,10 +30,13 @@ void appendCapabilityEntries(QComboBox* box, const CapabilityListValue& list) {
         return;
     }
     for (int32_t index = 0; index < list.count; ++index) {
-        const char* entry = list.entries[index];
-        const QString text =
-            QString::fromUtf8(entry, static_cast<qsizetype>(qstrnlen(entry, KYVCST_LIST_ENTRY_SIZE)));
-        box->addItem(QIcon(), text, QVariant());
+        box->addItem(QIcon(), FixedTextField::read(list.entries[index]), QVariant());
+    }
+}
+
+void appendNumberEntries(QComboBox* box, int count) {
+    for (int number = 1; number <= count; ++number) {
+        box->addItem(QString::number(number));
     }
 }
 

@@ -14,6 +14,8 @@ class UiSetupSliderEditForm;
 void applyCapabilityToSpinBox(UiSetupSliderEditForm* form, const CapabilityNumberItem* item);
 // Appends the texts of the list's entries to the box; entries already there stay.
 void appendCapabilityEntries(QComboBox* box, const CapabilityListValue& list);
+// Appends the numbers 1 to count as texts: the entries of a list that a capability file gives by its length.
+void appendNumberEntries(QComboBox* box, int count);
 // Appends the list's entries to the box (entries already there stay) and selects the item's default
 // index, counted from 1 when oneBased is set.
 void applyCapabilityToComboBox(QComboBox* box, const CapabilityListItem* item, bool oneBased);

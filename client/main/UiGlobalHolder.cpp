@@ -1,5 +1,6 @@
 #include "main/UiGlobalHolder.h"
 
+#include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
 #include "interface/setup/system/LocalUserList.h"
 
@@ -46,6 +47,13 @@ LocalUserList* UiGlobalHolder::getLocalUserList() const {
 
 IPCClient* UiGlobalHolder::getIpcClient() const {
     return IfGlobalObjects::getInstance()->getIpcClient();
+}
+
+void UiGlobalHolder::sendToLocalChannel(int routing, int command, const QString& text) const {
+    IPCClient* client = getIpcClient();
+    if (client != nullptr && client->isConnected()) {
+        client->sendToServer(routing, command, text);
+    }
 }
 
 QString UiGlobalHolder::getErrorText(int code) const {

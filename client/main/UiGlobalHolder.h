@@ -39,6 +39,8 @@ public:
 
     // The process's local-channel client, error texts and language, held by IfGlobalObjects.
     IPCClient* getIpcClient() const;
+    // Sends a command on the local channel; nothing while the channel is not connected. GUI thread.
+    void sendToLocalChannel(int routing, int command, const QString& text = QString()) const;
     QString getErrorText(int code) const;
     QString getLanguage() const;
 

@@ -48,7 +48,6 @@ UiLivePlayback::UiLivePlayback(QWidget* parent, std::unique_ptr<IfLivePlayback> 
     ui_->sliderPlay->setBackgroundImage(QString::fromLatin1(kFillImage));
     connect(ui_->sliderPlay, &QSlider::valueChanged, this, &UiLivePlayback::onSliderChanged);
     connect(ui_->sliderPlay, &QSlider::sliderPressed, this, &UiLivePlayback::onSliderPressed);
-    connect(ui_->sliderPlay, &QSlider::sliderReleased, this, &UiLivePlayback::onSliderReleased);
     connect(this, &UiLivePlayback::updateSliderSignal, this, &UiLivePlayback::updateSlider, Qt::QueuedConnection);
     setTimeRange(QDateTime::currentDateTime(), true);
     clearChannel();
@@ -267,8 +266,6 @@ void UiLivePlayback::onSliderPressed() {
         stopPlaying();
     }
 }
-
-void UiLivePlayback::onSliderReleased() {}
 
 void UiLivePlayback::on_btnBegin_clicked() {
     pauseAt(begin);

@@ -60,7 +60,6 @@ public slots:
     void getDateTime(QDateTime chosen);
     void onSliderChanged(int value);
     void onSliderPressed();
-    void onSliderReleased();
     void on_btnBegin_clicked();
     void on_btnEnd_clicked();
     void updateSlider(QDateTime time);

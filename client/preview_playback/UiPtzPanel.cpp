@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QStringList>
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/DVRConnectManager.h"
 #include "interface/preview_playback/IfPtzPanel.h"
+#include "interface/setup/system/FixedTextField.h"
+#include "main/CapabilityControls.h"
 #include "main/ShowMessageBox.h"
 #include "main/UiBaseWidget.h"
 #include "main/UiGlobalHolder.h"
@@ -30,8 +30,7 @@ constexpr int kMaxListEntries = KYVCST_PTZ_LIST_SLOTS;
 constexpr int kCameraSettingRight = 1;
 
 QString entryText(const CapabilityListItem& item, int index) {
-    const char* entry = item.listValue.entries[index];
-    return QString::fromUtf8(entry, static_cast<qsizetype>(strnlen(entry, KYVCST_LIST_ENTRY_SIZE)));
+    return FixedTextField::read(item.listValue.entries[index]);
 }
 
 int entryCount(const CapabilityListItem& item, int room) {
@@ -160,10 +159,7 @@ bool UiPtzPanel::showIpCamera() {
             showSpeed(record.speed.speed);
         }
     } else if (capability.ipCamPtz.PTZSpeedNum > 0) {
-        const int speeds = std::min(capability.ipCamPtz.PTZSpeedNum, kMaxListEntries);
-        for (int speed = 1; speed <= speeds; ++speed) {
-            ui->cbxPanSpeed->addItem(QString::number(speed));
-        }
+        appendNumberEntries(ui->cbxPanSpeed, std::min(capability.ipCamPtz.PTZSpeedNum, kMaxListEntries));
         showSpeed(record.speed.speed);
     }
     showAutoPan(checkedGroups, record.autoPan);
@@ -227,18 +223,14 @@ int UiPtzPanel::addGroups(const CapabilityListItem& groups, const PtzAutoPanBloc
 }
 
 int UiPtzPanel::addPresetGroups(int totalPresets, const PtzAutoPanBlock& autoPan) {
-    QStringList presets;
     int checked = 0;
     const int shown = std::min(totalPresets, kMaxPresets);
-    for (int number = 1; number <= shown; ++number) {
-        presets << QString::number(number);
-        if ((number - 1) % kPresetsPerGroup == 0) {
-            const bool on = autoPan.tourPresets[(number - 1) / kPresetsPerGroup] != 0;
-            ui->cbxPresetGroup->addItem(QStringLiteral("%1-%2").arg(number).arg(number + kPresetsPerGroup - 1), on);
-            checked += on ? 1 : 0;
-        }
+    for (int first = 1; first <= shown; first += kPresetsPerGroup) {
+        const bool on = autoPan.tourPresets[(first - 1) / kPresetsPerGroup] != 0;
+        ui->cbxPresetGroup->addItem(QStringLiteral("%1-%2").arg(first).arg(first + kPresetsPerGroup - 1), on);
+        checked += on ? 1 : 0;
     }
-    ui->cbxPreset->addItems(presets);
+    appendNumberEntries(ui->cbxPreset, shown);
     return checked;
 }
 

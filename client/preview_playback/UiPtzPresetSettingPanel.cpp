@@ -32,9 +32,7 @@ constexpr int kMostEntries = IfPtzPanel::kDwellTimes;
 static_assert(kMostEntries == KYVCST_PTZ_LIST_SLOTS);
 
 void appendNumbers(QComboBox* box, int count) {
-    for (int number = 1; number <= std::min(count, kMostEntries); ++number) {
-        box->addItem(QString::number(number));
-    }
+    appendNumberEntries(box, std::min(count, kMostEntries));
 }
 
 bool isPreset(int preset) {

@@ -6,7 +6,6 @@
 #include <QThread>
 
 #include "core/DVRConnectManager.h"
-#include "core/IPCClient.h"
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
 #include "main/UiBaseWidget.h"
@@ -58,16 +57,10 @@ UiTwoWayAudioDialog* UiTwoWayAudio::dialog() const {
     return panel_ != nullptr ? qobject_cast<UiTwoWayAudioDialog*>(panel_->getContentWidget()) : nullptr;
 }
 
-void UiTwoWayAudio::sendCmdToIPC(int routing, int command) {
-    IPCClient* client = UiGlobalHolder::getInstance()->getIpcClient();
-    if (client != nullptr && client->isConnected()) {
-        client->sendToServer(routing, command, QString());
-    }
-}
-
 void UiTwoWayAudio::openTwoWayAudio(QUuid recorder, uint value) {
-    sendCmdToIPC(kOperatorClients, kPortAudioOff);
-    sendCmdToIPC(kOtherPrograms, kTwoWayAudioOff);
+    const UiGlobalHolder* holder = UiGlobalHolder::getInstance();
+    holder->sendToLocalChannel(kOperatorClients, kPortAudioOff);
+    holder->sendToLocalChannel(kOtherPrograms, kTwoWayAudioOff);
     deleteTwoWayAudio();
     if (panel_ == nullptr) {
         createPanel();

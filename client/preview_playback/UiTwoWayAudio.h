@@ -53,7 +53,6 @@ public slots:
     void deleteTwoWayAudioThread(QUuid recorder = QUuid());
 
 private:
-    static void sendCmdToIPC(int routing, int command);
     void createPanel();
     void connectTalk(const QUuid& recorder, uint value);
     void markTalk(bool talking);

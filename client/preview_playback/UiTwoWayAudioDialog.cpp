@@ -1,5 +1,6 @@
 #include "preview_playback/UiTwoWayAudioDialog.h"
 
+#include "interface/preview_playback/IfTwoWayAudioThread.h"
 #include "main/UiGlobalHolder.h"
 #include "ui_UiTwoWayAudioDialog.h"
 
@@ -19,10 +20,10 @@ QString UiTwoWayAudioDialog::statusText() const { return ui_->label->text(); }
 
 void UiTwoWayAudioDialog::setCurrentStatus(int code) {
     switch (code) {
-    case kTalking:
+    case IfTwoWayAudioThread::kTalking:
         ui_->label->setText(tr("Communication successful."));
         break;
-    case kNoMicrophone:
+    case IfTwoWayAudioThread::kNoMicrophone:
         ui_->label->setText(tr("Please insert microphone and speaker."));
         break;
     case kRecorderBusy:

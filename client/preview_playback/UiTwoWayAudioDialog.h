@@ -14,8 +14,7 @@ class UiTwoWayAudioDialog;
 class UiTwoWayAudioDialog : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int kTalking = 1;
-    static constexpr int kNoMicrophone = 2000242;
+    // The recorder's answer while another client talks to it.
     static constexpr int kRecorderBusy = 4001503;
 
     explicit UiTwoWayAudioDialog(QWidget* parent = nullptr);

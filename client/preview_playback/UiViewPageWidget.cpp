@@ -1,7 +1,6 @@
 #include "preview_playback/UiViewPageWidget.h"
 
 #include "core/DVRConnectManager.h"
-#include "core/IPCClient.h"
 #include "main/UiGlobalHolder.h"
 #include "main/UiTitleBarButton.h"
 #include "main/UiTitleWidget.h"
@@ -625,10 +624,8 @@ void UiViewPageWidget::updateOnePort(int port, VIEW_PAGE_NODE_UPDATE_TYPE type, 
     if (!isViewPort(port)) {
         return;
     }
-    if (!showsCamera(port)) {
-        emptyPort(port, false);
-    } else if (model == nullptr ||
-               !isRecorderConnected((*table_)[static_cast<std::size_t>(port)].nvrUuid)) {
+    if (!showsCamera(port) || model == nullptr ||
+        !isRecorderConnected((*table_)[static_cast<std::size_t>(port)].nvrUuid)) {
         emptyPort(port, false);
     } else {
         applyCamera(port, type, model);
@@ -926,12 +923,9 @@ void UiViewPageWidget::voiceOn(int port) {
 
 // Other running clients switch their own port audio and two-way audio off.
 void UiViewPageWidget::sendLocalAudioOff() const {
-    IPCClient* client = UiGlobalHolder::getInstance()->getIpcClient();
-    if (client == nullptr || !client->isConnected()) {
-        return;
-    }
-    client->sendToServer(kPortAudioOffRouting, kPortAudioOffCommand, QString());
-    client->sendToServer(kTwoWayAudioOffRouting, kTwoWayAudioOffCommand, QString());
+    const UiGlobalHolder* holder = UiGlobalHolder::getInstance();
+    holder->sendToLocalChannel(kPortAudioOffRouting, kPortAudioOffCommand);
+    holder->sendToLocalChannel(kTwoWayAudioOffRouting, kTwoWayAudioOffCommand);
 }
 
 void UiViewPageWidget::sendLivePlayback(int on) {

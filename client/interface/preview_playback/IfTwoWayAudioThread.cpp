@@ -92,18 +92,7 @@ void IfTwoWayAudioThread::stopTalk() {
 
 int IfTwoWayAudioThread::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                                  intptr_t param2) {
-    if (recorder.isNull() || manager_ == nullptr) {
-        return 0;
-    }
-    const KyvHandle handle = manager_->getServiceHandle(recorder, service, true);
-    if (handle == nullptr) {
-        qDebug() << "execute ret" << 0;
-        return 0;
-    }
-    const int result = callSdk(handle, op, service, id, param1, param2);
-    qDebug() << "execute ret" << result;
-    manager_->returnServiceHandle(recorder, service);
-    return result;
+    return executeOnMediaService(manager_, recorder, op, service, id, param1, param2);
 }
 
 int IfTwoWayAudioThread::pushNotify() {

@@ -11,21 +11,12 @@
 #include <memory>
 
 #include "ManagerFixture.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "interface/preview_playback/IfPOSManager.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = 30s) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        patience, 10ms);
-}
 
 TEST(PosManager, TheTwentyFirstLineReplacesTheOldest) {
     IfPOSManager manager(nullptr, 3);
@@ -68,17 +59,17 @@ TEST(PosManager, SilenceDropsTheOldestLineAtEachTickAfterTwoSeconds) {
     }
     silence.start();
 
-    ASSERT_TRUE(processEventsUntil([&] { return manager.getLineCount() == 2; }, 6s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 2; }, 6s));
     const qint64 firstDrop = silence.elapsed();
     EXPECT_GE(firstDrop, 1900);
     EXPECT_LE(firstDrop, 4500);
     EXPECT_EQ(manager.getDisplayText(), QStringLiteral("second\nthird"));
 
-    ASSERT_TRUE(processEventsUntil([&] { return manager.getLineCount() == 1; }, 4s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 1; }, 4s));
     const qint64 secondDrop = silence.elapsed() - firstDrop;
     EXPECT_GE(secondDrop, 1500);
     EXPECT_LE(secondDrop, 3000);
-    ASSERT_TRUE(processEventsUntil([&] { return updates.count() == 2; }, 1s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return updates.count() == 2; }, 1s));
     EXPECT_EQ(updates.at(0).at(0).toInt(), 7);
     EXPECT_EQ(updates.at(1).at(0).toInt(), 7);
 }
@@ -175,7 +166,8 @@ TEST_F(PosFromTheEmulator, TheCamerasReceiptLinesShowAsThePortsLines) {
     request.posEnable = 1;
     ASSERT_EQ(control(kStartOption, 1, reinterpret_cast<intptr_t>(&request)), KYVCODE_S_OKAY);
 
-    ASSERT_TRUE(processEventsUntil([] { return PosFrames::manager(5) && PosFrames::manager(5)->getLineCount() >= 3; }));
+    ASSERT_TRUE(testsupport::waitWithEvents(
+        [] { return PosFrames::manager(5) && PosFrames::manager(5)->getLineCount() >= 3; }));
     control(kStopOption, 1, reinterpret_cast<intptr_t>(&request));
     const QStringList received = PosFrames::received();
     for (const QString& text : received) {

@@ -1,11 +1,9 @@
 #include "TalkFixture.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
 #include <thread>
 
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "preview_playback/UiTwoWayAudioDialog.h"
 
 namespace liveaudio {
@@ -109,12 +107,7 @@ QString TalkFixture::statusText() const {
 }
 
 bool TalkFixture::waitForStatus(const QString& text) const {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return statusText() == text;
-        },
-        30s, 10ms);
+    return testsupport::waitWithEvents([&] { return statusText() == text; });
 }
 
 } // namespace liveaudio

@@ -18,6 +18,7 @@
 #include "TalkFixture.h"
 #include "ThreadCensus.h"
 #include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
 #include "main/UiBaseWidget.h"
 #include "main/UiGlobalHolder.h"
@@ -213,19 +214,10 @@ TEST_F(LostRecorder, TheConnectionManagersStopReturnsOnceTheGuiThreadStoppedTheT
     });
 
     emulator->kill();
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return log.count("deviceDisconnected", recorder.dvrId) > 0;
-        },
-        60s, 10ms));
+    EXPECT_TRUE(testsupport::waitWithEvents(
+        [&] { return log.count("deviceDisconnected", recorder.dvrId) > 0; }, 60s));
     EXPECT_EQ(stoppedOnReturn.load(), 1);
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return unit->talkThread() == nullptr;
-        },
-        10s, 10ms))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return unit->talkThread() == nullptr; }, 10s))
         << "the recorder's disconnection closes the talk";
     DVRConnectManager::setTwoWayAudioStopper(nullptr);
 }

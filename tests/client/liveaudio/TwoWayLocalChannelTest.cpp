@@ -2,33 +2,20 @@
 // program reads the commands.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "TalkFixture.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "core/IfGlobalObjects.h"
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
 
 namespace liveaudio {
 namespace {
 
-using namespace std::chrono_literals;
-
 const QByteArray kPortAudioOff = "<CMD type=\"4\" id=\"2001\"></CMD>";
 const QByteArray kTwoWayAudioOff = "<CMD type=\"2\" id=\"2004\"></CMD>";
-
-bool spinUntil(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        30s, 10ms);
-}
 
 class TwoWayLocalChannel : public TalkFixture {
 protected:
@@ -36,12 +23,13 @@ protected:
         qputenv("TMPDIR", socketFolder_.path().toUtf8());
         host_.start(QStringLiteral("./local-channel-host"), {});
         ASSERT_TRUE(host_.waitForStarted());
-        ASSERT_TRUE(spinUntil([] {
+        ASSERT_TRUE(testsupport::waitWithEvents([] {
             QLocalSocket probe;
             probe.connectToServer(QStringLiteral("QV7100_IPC"));
             return probe.waitForConnected(100);
         }));
-        ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
+        ASSERT_TRUE(testsupport::waitWithEvents(
+            [] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
         peer_.connectToServer(QStringLiteral("QV7100_IPC"));
         ASSERT_TRUE(peer_.waitForConnected(3000));
         peer_.write("<?xml version=\"1.0\"?>\n<CMD type=\"0\" id=\"1\">\n    <client PID=\"99998\" type=\"1\"/>\n</CMD>\n");
@@ -56,7 +44,7 @@ protected:
 
     // Reads what the peer received until both commands have come or the time is up.
     bool peerReceivesBoth() {
-        return spinUntil([&] {
+        return testsupport::waitWithEvents([&] {
             received_ += peer_.readAll();
             const qsizetype audioOff = received_.indexOf(kPortAudioOff);
             const qsizetype talkOff = received_.indexOf(kTwoWayAudioOff);

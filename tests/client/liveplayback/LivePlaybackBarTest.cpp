@@ -15,7 +15,7 @@
 
 #include "LivePlaybackBarFixture.h"
 #include "QtMessageCapture.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "preview_playback/UiSlider.h"
 
@@ -311,10 +311,7 @@ TEST_F(LivePlaybackBar, PlayTimesFromTheFrameThreadMoveTheSliderAndTheLabel) {
     ASSERT_TRUE(openAt(QTime(10, 41, 7)));
     std::thread frames([this] { bar->setPlayTime(KyvTime{0, recorderSeconds(QTime(10, 40, 7)), 0}); });
     frames.join();
-    EXPECT_TRUE(testsupport::waitUntil([this] {
-        QCoreApplication::processEvents();
-        return bar->playTime() == march5(QTime(10, 40, 7));
-    }));
+    EXPECT_TRUE(testsupport::waitWithEvents([this] { return bar->playTime() == march5(QTime(10, 40, 7)); }));
     EXPECT_EQ(slider()->sliderPosition(), 975);
     EXPECT_EQ(timeLabel()->text(), QStringLiteral("x1 10:40:07"));
 }

@@ -18,7 +18,7 @@
 #include "ManagerFixture.h"
 #include "ScreenShotOnX.h"
 #include "TokyoZone.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiSlider.h"
@@ -54,15 +54,6 @@ int32_t frameCallback(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHea
         bar->setPlayTime(record->header.time);
     }
     return 0;
-}
-
-bool waitWithEvents(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        patience);
 }
 
 class LivePlaybackOnX : public managertest::ManagerFixture {
@@ -123,9 +114,12 @@ TEST_F(LivePlaybackOnX, TheBarPlaysTheRecentRecordingPausesItAndGivesTheUnitBack
     const QDateTime opened = bar->playTime();
     const int openedPosition = slider->sliderPosition();
     const QString openedLabel = label->text();
-    EXPECT_TRUE(waitWithEvents([] { return portFrames > 0; }, std::chrono::seconds(20))) << "no frame arrived";
-    EXPECT_TRUE(waitWithEvents([&] { return bar->playTime() >= opened.addSecs(2); }, std::chrono::seconds(20)));
-    EXPECT_TRUE(waitWithEvents([&] { return slider->sliderPosition() > openedPosition; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(testsupport::waitWithEvents([] { return portFrames > 0; }, std::chrono::seconds(20)))
+        << "no frame arrived";
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return bar->playTime() >= opened.addSecs(2); },
+                                            std::chrono::seconds(20)));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return slider->sliderPosition() > openedPosition; },
+                                            std::chrono::seconds(30)));
     EXPECT_NE(label->text(), openedLabel);
     EXPECT_EQ(otherFrames, 0);
 

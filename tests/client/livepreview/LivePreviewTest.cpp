@@ -14,6 +14,7 @@
 #include "SharedPreviewCallback.h"
 #include "ViewPageFixture.h"
 #include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "interface/preview_playback/common/IfPreviewStreamingControl.h"
 #include "preview_playback/UiLivePreview.h"
 #include "preview_playback/UiViewPageWidget.h"
@@ -193,8 +194,7 @@ TEST_F(LivePreviewTest, CheckTimerPaintsTheDisabledPictureOnPortsNotConnected) {
     widget.getViewPage()->getChannelTable()->at(1).connetOrDisplayMode = ViewPortChannelInfo::kConnect;
 
     std::vector<DrawCall> calls;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::waitWithEvents([&] {
         const std::vector<DrawCall> more = widget.takeCalls();
         calls.insert(calls.end(), more.begin(), more.end());
         return !calls.empty();
@@ -209,10 +209,7 @@ TEST_F(LivePreviewTest, CheckTimerPaintsTheDisabledPictureOnPortsNotConnected) {
 
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        QCoreApplication::processEvents();
-        return !widget.takeCalls().empty();
-    }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !widget.takeCalls().empty(); }));
     EXPECT_GE(clock.elapsed(), 1400);
 }
 

@@ -13,25 +13,18 @@
 #include <QTimeEdit>
 
 #include <array>
-#include <cstdlib>
-#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "BoldDays.h"
 #include "RecordDaySourceStandIn.h"
+#include "TaipeiZone.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "search/UiCalendarWidget.h"
 
 namespace playbackbartest {
 namespace {
-
-const bool kTaipei = [] {
-    setenv("TZ", "Asia/Taipei", 1);
-    tzset();
-    return true;
-}();
 
 const QDateTime kStart(QDate(2014, 5, 6), QTime(10, 41, 7));
 

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "BoldDays.h"
+#include "RecordedInMarch.h"
 #include "TimeLineWidgetFixture.h"
 #include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "preview_playback/UiProgressBar.h"
 #include "preview_playback/UiProgressBarItem.h"
-#include "BoldDays.h"
 #include "search/UiCalendarWidget.h"
 
 namespace playbackbartest {
@@ -30,12 +31,6 @@ namespace {
 using searchtest::boldDays;
 
 constexpr int kRecordedCamera = 1;
-// Midnight (UTC) of 3, 4, 17 and 18 March 2024: the recorder counts its wall clock as UTC.
-constexpr long long kMarch3 = 1709424000;
-constexpr long long kMarch4 = 1709510400;
-constexpr long long kMarch17 = 1710633600;
-constexpr long long kMarch18 = 1710720000;
-constexpr long long kFarFuture = 1LL << 40;
 const QDateTime kNoonOf17th(QDate(2024, 3, 17), QTime(12, 0));
 
 std::atomic<UiProgressBar*> barTimeLine{nullptr};
@@ -53,17 +48,10 @@ int32_t frameCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
     return 0;
 }
 
-std::string gap(long long from, long long to) {
-    return std::to_string(kRecordedCamera) + "=" + std::to_string(from) + "-" + std::to_string(to);
-}
-
-
 class PlaybackBarOverEmulator : public timelinetest::TimeLineWidgetFixture {
 protected:
     std::vector<std::string> emulatorOptions() const override {
-        return {"--cameras", "8", "--video", "64x48@25", "--codec", "1=h264", "--recording-start",
-                std::to_string(kMarch3), "--recording-gap", gap(kMarch4, kMarch17), "--recording-gap",
-                gap(kMarch18, kFarFuture)};
+        return searchtest::recordedOn3rdAnd17th(8, kRecordedCamera);
     }
 
     void SetUp() override {
@@ -100,19 +88,6 @@ protected:
             rows.append(row);
         }
         bar->setProgressBarItems(&rows);
-    }
-
-    void playRecordedCameraInCell0() {
-        control->setBoundStreaming(0, 1);
-        control->setPlayClock(kNoonOf17th);
-        ViewPortChannelInfo node;
-        node.NVR_CH_ID = kRecordedCamera;
-        node.nvrUuid = a.dvrId;
-        node.cameraEnable = 1;
-        node.connetOrDisplayMode = 1;
-        control->setStreaming(0, node);
-        control->forward();
-        control->waitCmdProcess(false);
     }
 
     QPushButton* button(const char* name) const { return bar->findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -152,7 +127,7 @@ TEST_F(PlaybackBarOverEmulator, RowsFetchThroughTheBarsCallbackAndMinimiseLeaves
 }
 
 TEST_F(PlaybackBarOverEmulator, CalendarMarksTheDaysThePlaybackControlReports) {
-    playRecordedCameraInCell0();
+    searchtest::playFromNoonOf17thInCell0(*control, a.dvrId, kRecordedCamera);
     ASSERT_NE(control->getChannelState(0), IfStreamingControl::kStopped);
     showCameras({kRecordedCamera});
     bar->onUpdateDateTime(kNoonOf17th);

@@ -13,13 +13,12 @@
 #include <QTextCharFormat>
 #include <QTimeEdit>
 
-#include <cstdlib>
-#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "PlaybackBarFixture.h"
+#include "TaipeiZone.h"
 #include "preview_playback/KineticScaler.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "preview_playback/UiProgressBar.h"
@@ -27,12 +26,6 @@
 
 namespace playbackbartest {
 namespace {
-
-const bool kTaipei = [] {
-    setenv("TZ", "Asia/Taipei", 1);
-    tzset();
-    return true;
-}();
 
 const QDateTime kPlayTime(QDate(2014, 5, 6), QTime(10, 20, 30));
 
@@ -76,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Form, PlaybackBarButtons, ::testing::ValuesIn(kButtons)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaybackBar, StartsWithItsButtonsClosedHiddenOrDisabledAndTheTimeLineBelow) {
-    ASSERT_TRUE(kTaipei);
+    ASSERT_TRUE(searchtest::kTaipei);
     EXPECT_FALSE(button("btnOutput")->isEnabled());
     EXPECT_TRUE(button("btnRestore")->isHidden());
     EXPECT_TRUE(button("btnBegin")->isHidden());

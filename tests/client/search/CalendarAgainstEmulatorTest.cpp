@@ -7,16 +7,16 @@
 #include <QDateTime>
 #include <QTextCharFormat>
 
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BoldDays.h"
 #include "ManagerFixture.h"
+#include "RecordedInMarch.h"
+#include "TaipeiZone.h"
 #include "interface/preview_playback/common/IfLivePlayback.h"
 #include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
-#include "BoldDays.h"
 #include "search/UiCalendarWidget.h"
 
 namespace searchtest {
@@ -26,33 +26,16 @@ using managertest::ManagerFixture;
 using managertest::StoredRecorder;
 using testsupport::RecorderEmulatorProcess;
 
-const bool kTaipei = [] {
-    setenv("TZ", "Asia/Taipei", 1);
-    tzset();
-    return true;
-}();
-
 constexpr int kCamera = 1;
-// Midnight (UTC) of 3, 4, 17 and 18 March 2024: the recorder counts its wall clock as UTC.
-constexpr long long kMarch3 = 1709424000;
-constexpr long long kMarch4 = 1709510400;
-constexpr long long kMarch17 = 1710633600;
-constexpr long long kMarch18 = 1710720000;
-constexpr long long kFarFuture = 1LL << 40;
 constexpr uint32_t kNoon = 12 * 3600;
 
 int32_t frameCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
     return 0;
 }
 
-std::string gap(long long from, long long to) {
-    return std::to_string(kCamera) + "=" + std::to_string(from) + "-" + std::to_string(to);
-}
-
-std::vector<std::string> recordedOn3rdAnd17th(std::vector<std::string> options) {
-    options.insert(options.end(), {"--cameras", "2", "--video", "64x48@25", "--codec", "1=h264",
-                                   "--recording-start", std::to_string(kMarch3), "--recording-gap",
-                                   gap(kMarch4, kMarch17), "--recording-gap", gap(kMarch18, kFarFuture)});
+std::vector<std::string> withRecordings(std::vector<std::string> options) {
+    const std::vector<std::string> recordings = recordedOn3rdAnd17th(2, kCamera);
+    options.insert(options.end(), recordings.begin(), recordings.end());
     return options;
 }
 
@@ -76,20 +59,7 @@ protected:
         ManagerFixture::TearDown();
     }
 
-    void playCameraInCell0() {
-        control->setBoundStreaming(0, 1);
-        control->setPlayClock(QDateTime(QDate(2024, 3, 17), QTime(12, 0), Qt::LocalTime));
-        ViewPortChannelInfo node;
-        node.NVR_CH_ID = kCamera;
-        node.nvrUuid = a.dvrId;
-        node.cameraEnable = 1;
-        node.connetOrDisplayMode = 1;
-        control->setStreaming(0, node);
-        control->forward();
-        control->waitCmdProcess(false);
-    }
-
-    RecorderEmulatorProcess emulator{recordedOn3rdAnd17th(acceptingOptions(recordPath("a")))};
+    RecorderEmulatorProcess emulator{withRecordings(acceptingOptions(recordPath("a")))};
     StoredRecorder a;
     std::unique_ptr<IfPlaybackStreamingControl> control;
     std::unique_ptr<IfLivePlayback> instantPlayback;
@@ -97,7 +67,7 @@ protected:
 
 
 TEST_F(CalendarAgainstEmulator, ExactlyTheRecordedDaysOfThePlayingCameraAreBold) {
-    playCameraInCell0();
+    playFromNoonOf17thInCell0(*control, a.dvrId, kCamera);
     ASSERT_NE(control->getChannelState(0), IfStreamingControl::kStopped);
     UiCalendarWidget calendar;
     calendar.setCurrentPage(2024, 3);

@@ -25,6 +25,7 @@
 #include "ScreenShotOnX.h"
 #include "SelectedRecorderSession.h"
 #include "ViewPageFixture.h"
+#include "WaitWithEvents.h"
 #include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
@@ -39,20 +40,11 @@ using viewpagetest::PagePreviewHarness;
 using viewpagetest::PageSignals;
 using viewpagetest::PortMenuDriver;
 using viewpagetest::ViewPageFixture;
+using namespace std::chrono_literals;
 
 // How long a program may take to start when the machine is busy (sanitizer builds start slowly).
-constexpr int kStartPatienceMs = 30000;
+constexpr std::chrono::seconds kStartPatience{30};
 constexpr int kCameraListCountRole = 38;
-
-bool spinUntil(const std::function<bool()>& condition, int patienceMs) {
-    for (QDeadlineTimer deadline(patienceMs); !condition();) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class ViewPageOnX : public ViewPageFixture {
 protected:
@@ -194,7 +186,8 @@ TEST_F(ViewPageOnX, ACameraDroppedOnALivePageShowsItsMovingPictureUnderItsName) 
     ASSERT_EQ(record.streamMode, 0);
 
     rendertest::FrameWall& wall = harness.wall();
-    ASSERT_TRUE(spinUntil([&] { return wall.frames(0) >= 5; }, 5000)) << wall.frames(0) << " frames";
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return wall.frames(0) >= 5; }, 5s))
+        << wall.frames(0) << " frames";
     EXPECT_EQ(wall.channels(0), std::set<int>{2});
 
     const QRect video = page.getPortGeometry(0, true);
@@ -202,10 +195,13 @@ TEST_F(ViewPageOnX, ACameraDroppedOnALivePageShowsItsMovingPictureUnderItsName) 
     const auto grab = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
     const QImage before = grab();
     QImage now;
-    EXPECT_TRUE(spinUntil([&] {
-        now = grab();
-        return now.copy(onScreen) != before.copy(onScreen);
-    }, 5000)) << "the picture does not move";
+    EXPECT_TRUE(testsupport::waitWithEvents(
+        [&] {
+            now = grab();
+            return now.copy(onScreen) != before.copy(onScreen);
+        },
+        5s))
+        << "the picture does not move";
     const QString kept = screentest::keepScreen(now, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-page-live"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
@@ -229,27 +225,29 @@ TEST_F(ViewPageOnX, TurningAVoiceOnTellsTheOtherClientsOnTheLocalChannel) {
     QProcess host;
     host.start(QStringLiteral("./local-channel-host"), {});
     ASSERT_TRUE(host.waitForStarted());
-    ASSERT_TRUE(spinUntil([] {
-        QLocalSocket probe;
-        probe.connectToServer(QStringLiteral("QV7100_IPC"));
-        return probe.waitForConnected(100);
-    }, kStartPatienceMs));
+    ASSERT_TRUE(testsupport::waitWithEvents(
+        [] {
+            QLocalSocket probe;
+            probe.connectToServer(QStringLiteral("QV7100_IPC"));
+            return probe.waitForConnected(100);
+        },
+        kStartPatience));
     QList<QPair<int, QString>> received;
     IPCClient other(QStringLiteral("127.0.1.1"), 888, IfGlobalObjects::kConsoleClientKind);
     QObject::connect(&other, &IPCClient::recvCmd, [&](int id, const QString& text) { received.append({id, text}); });
-    ASSERT_TRUE(spinUntil([&] { return other.isConnected(); }, kStartPatienceMs));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return other.isConnected(); }, kStartPatience));
 
     UiViewPageWidget page(1, 36, nullptr);
-    ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); },
-                          kStartPatienceMs));
+    ASSERT_TRUE(testsupport::waitWithEvents(
+        [] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }, kStartPatience));
     page.getPort(5)->getIndicatorButton(UiViewItemWidget::VoiceButton)->click();
-    spinUntil([&] { return received.size() >= 2; }, 5000);
+    testsupport::waitWithEvents([&] { return received.size() >= 2; }, 5s);
     received.clear();
 
     PageSignals seen(page);
     page.getPort(2)->getIndicatorButton(UiViewItemWidget::VoiceButton)->click();
     EXPECT_EQ(seen.all(), (QStringList{"sendAudioSignal(5,0)", "sendAudioSignal(2,1)"}));
-    spinUntil([&] { return received.size() >= 2; }, 5000);
+    testsupport::waitWithEvents([&] { return received.size() >= 2; }, 5s);
     QTest::qWait(300);
     const QList<QPair<int, QString>> expected{{2001, QString()}, {2004, QString()}};
     EXPECT_EQ(received, expected);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace testsupport {
+
+// waitUntil for a condition that the GUI thread's events bring about: handles the pending events before
+// each look at the condition.
+bool waitWithEvents(const std::function<bool()>& condition,
+                    std::chrono::milliseconds patience = std::chrono::seconds(30),
+                    std::chrono::milliseconds interval = std::chrono::milliseconds(10));
+
+} // namespace testsupport
