@@ -7,7 +7,6 @@
 
 #include <optional>
 
-#include "core/IPCClient.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UserRightType.h"
@@ -102,10 +101,7 @@ void MainWindow::loginWithDifferentUser() {
 }
 
 void MainWindow::sendCmdToIPC(int routing, int command, QString& text) {
-    IPCClient* client = UiGlobalHolder::getInstance()->getIpcClient();
-    if (client != nullptr && client->isConnected()) {
-        client->sendToServer(routing, command, text);
-    }
+    UiGlobalHolder::getInstance()->sendToLocalChannel(routing, command, text);
 }
 
 void MainWindow::sendCmdToIPC(int routing, int command) {

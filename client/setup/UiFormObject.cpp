@@ -1,6 +1,5 @@
 #include "setup/UiFormObject.h"
 
-#include "core/IPCClient.h"
 #include "main/UiGlobalHolder.h"
 
 UiFormObject::UiFormObject(QWidget* parent) : QWidget(parent) {}
@@ -24,8 +23,5 @@ void UiFormObject::setCurrentChild(int) {}
 void UiFormObject::setCurrentTab(int) {}
 
 void UiFormObject::sendCmdToIPC(int addressee, int commandId, QString& text) {
-    IPCClient* client = UiGlobalHolder::getInstance()->getIpcClient();
-    if (client != nullptr && client->isConnected()) {
-        client->sendToServer(addressee, commandId, text);
-    }
+    UiGlobalHolder::getInstance()->sendToLocalChannel(addressee, commandId, text);
 }
