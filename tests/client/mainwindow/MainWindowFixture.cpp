@@ -5,20 +5,52 @@
 
 #include <fstream>
 
+#include "core/DVRConnectManager.h"
+#include "core/RecorderStore.h"
 #include "main/UiGlobalHolder.h"
 
 namespace mainwindowtest {
 
+namespace {
+
+void endConnectionManager() {
+    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
+    if (manager != nullptr) {
+        DVRConnectManager::returnInstance();
+        manager->close();
+        manager->wait();
+        delete manager;
+    }
+    DVRConnectManager::allowNewInstanceAfterTermination();
+}
+
+} // namespace
+
 void MainWindowFixture::TearDown() {
     destroyWindow();
-    ManagerFixture::TearDown();
     UiGlobalHolder::getInstance()->releaseWidgets();
+    endConnectionManager();
+}
+
+void MainWindowFixture::store(std::vector<StoredRecorder*> recorders) {
+    RecorderStore recorderStore;
+    QList<DvrConnectionInfo> unused;
+    recorderStore.prepareNvrFolder(unused);
+    for (StoredRecorder* recorder : recorders) {
+        DvrConnectionInfo stored;
+        stored.dvrId = QUuid::createUuid();
+        stored.servername = QStringLiteral("Recorder %1").arg(recorder->port);
+        stored.ip = QString::fromStdString(recorder->ip);
+        stored.port = recorder->port;
+        stored.username = QString::fromStdString(recorder->user);
+        stored.password = QString::fromStdString(recorder->password);
+        ASSERT_TRUE(recorderStore.writeDvrIni(stored));
+        ASSERT_TRUE(recorderStore.appendDvrList(stored.dvrId));
+        recorder->dvrId = stored.dvrId;
+    }
 }
 
 MainWindow* MainWindowFixture::makeWindow(int monitor) {
-    if (manager == nullptr) {
-        start();
-    }
     window = std::make_unique<MainWindow>(nullptr, monitor);
     return window.get();
 }

@@ -2,23 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <QUuid>
+
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ManagerFixture.h"
+#include "ScopedDataFolder.h"
+#include "SettingLibraryStandIn.h"
 #include "main/UiMainWindow.h"
 
 namespace mainwindowtest {
 
-// The connection manager's fixture (a data folder with a recorder store, the settings library's stand-in,
-// the manager with its signals logged) and the real main window built over it. The window, the manager and
-// the shell's shared widgets go at the end of each test.
-class MainWindowFixture : public managertest::ManagerFixture {
+// One recorder of the store as a test writes it; the store gives it a new QUuid.
+struct StoredRecorder {
+    QUuid dvrId;
+    std::string ip = "127.0.0.1";
+    int port = 0;
+    std::string user = "ops";
+    std::string password = "s3cret";
+};
+
+// A data folder with a recorder store, the settings library's stand-in, and the real main window built over
+// them with the real connection manager. The window, the manager and the shell's shared widgets go at the
+// end of each test.
+class MainWindowFixture : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    // Builds the window for the monitor, starting the manager first unless the test did; the window is the
-    // test's until TearDown.
+    // Writes the recorders into the store in this order and gives each its QUuid.
+    void store(std::vector<StoredRecorder*> recorders);
+    // Builds the window for the monitor; the window is the test's until TearDown.
     MainWindow* makeWindow(int monitor = 0);
     void destroyWindow();
 
@@ -34,6 +48,8 @@ protected:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
 
+    testsupport::ScopedDataFolder dataFolder;
+    testsupport::SettingLibraryStandIn settings;
     std::unique_ptr<MainWindow> window;
 };
 
