@@ -16,7 +16,7 @@
 #include "main/UiGlobalHolder.h"
 #include "main/UiProcessDialog.h"
 #include "preview_playback/UiViewPageWidget.h"
-#include "search/UiCalendarWidget.h"
+#include "search/SearchSpanEdits.h"
 #include "ui_UiEventSearch.h"
 
 namespace {
@@ -71,13 +71,7 @@ void UiEventSearch::connectParts() {
 }
 
 void UiEventSearch::initialiseEdits() {
-    form->dateStart->setCalendarWidget(new UiCalendarWidget(form->dateStart));
-    form->dateEnd->setCalendarWidget(new UiCalendarWidget(form->dateEnd));
-    const QDateTime now = QDateTime::currentDateTime();
-    form->dateStart->setDate(now.date().addDays(-1));
-    form->dateEnd->setDate(now.date());
-    form->timeStart->setTime(now.time());
-    form->timeEnd->setTime(now.time());
+    SearchSpanEdits::initialise(form->dateStart, form->dateEnd, form->timeStart, form->timeEnd);
 }
 
 void UiEventSearch::setupTable() {

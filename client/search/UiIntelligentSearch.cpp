@@ -16,7 +16,7 @@
 #include "main/UiGlobalHolder.h"
 #include "main/UiProcessDialog.h"
 #include "preview_playback/UiViewPageWidget.h"
-#include "search/UiCalendarWidget.h"
+#include "search/SearchSpanEdits.h"
 #include "ui_UiIntelligentSearch.h"
 
 namespace {
@@ -58,13 +58,7 @@ UiIntelligentSearch::UiIntelligentSearch(QWidget* parent, IfIntelligentSearch* l
 }
 
 void UiIntelligentSearch::initialiseEdits() {
-    form->dateStart->setCalendarWidget(new UiCalendarWidget(form->dateStart));
-    form->dateEnd->setCalendarWidget(new UiCalendarWidget(form->dateEnd));
-    const QDateTime now = QDateTime::currentDateTime();
-    form->dateStart->setDate(now.date().addDays(-1));
-    form->dateEnd->setDate(now.date());
-    form->timeStart->setTime(now.time());
-    form->timeEnd->setTime(now.time());
+    SearchSpanEdits::initialise(form->dateStart, form->dateEnd, form->timeStart, form->timeEnd);
     connect(form->hSliderSensitivity, &QSlider::valueChanged, form->labelNum, qOverload<int>(&QLabel::setNum));
     form->labelNum->setNum(form->hSliderSensitivity->value());
     form->hSliderSensitivity->setValue(kDefaultSensitivity);
