@@ -33,21 +33,7 @@ void MainWindowFixture::TearDown() {
 }
 
 void MainWindowFixture::store(std::vector<StoredRecorder*> recorders) {
-    RecorderStore recorderStore;
-    QList<DvrConnectionInfo> unused;
-    recorderStore.prepareNvrFolder(unused);
-    for (StoredRecorder* recorder : recorders) {
-        DvrConnectionInfo stored;
-        stored.dvrId = QUuid::createUuid();
-        stored.servername = QStringLiteral("Recorder %1").arg(recorder->port);
-        stored.ip = QString::fromStdString(recorder->ip);
-        stored.port = recorder->port;
-        stored.username = QString::fromStdString(recorder->user);
-        stored.password = QString::fromStdString(recorder->password);
-        ASSERT_TRUE(recorderStore.writeDvrIni(stored));
-        ASSERT_TRUE(recorderStore.appendDvrList(stored.dvrId));
-        recorder->dvrId = stored.dvrId;
-    }
+    managertest::storeRecorders(std::move(recorders));
 }
 
 MainWindow* MainWindowFixture::makeWindow(int monitor) {

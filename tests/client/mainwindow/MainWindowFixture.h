@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ManagerFixture.h"
 #include "ScopedDataFolder.h"
 #include "SettingLibraryStandIn.h"
 #include "main/UiMainWindow.h"
 
 namespace mainwindowtest {
 
-// One recorder of the store as a test writes it; the store gives it a new QUuid.
-struct StoredRecorder {
-    QUuid dvrId;
-    std::string ip = "127.0.0.1";
-    int port = 0;
-    std::string user = "ops";
-    std::string password = "s3cret";
-};
+using managertest::StoredRecorder;
 
 // A data folder with a recorder store, the settings library's stand-in, and the real main window built over
 // them with the real connection manager. The window, the manager and the shell's shared widgets go at the

@@ -1,5 +1,7 @@
 #include "ManagerFixture.h"
 
+#include <utility>
+
 #include <QThread>
 
 #include "WaitUntil.h"
@@ -60,14 +62,7 @@ void follow(DVRConnectManager& manager, SignalLog& log) {
 
 } // namespace
 
-void ManagerFixture::TearDown() {
-    stop();
-    DVRConnectManager::setTwoWayAudioStopper(nullptr);
-    DVRConnectManager::setConstructionObserver(nullptr);
-    DVRConnectManager::allowNewInstanceAfterTermination();
-}
-
-void ManagerFixture::store(std::vector<StoredRecorder*> recorders) {
+void storeRecorders(std::vector<StoredRecorder*> recorders) {
     RecorderStore recorderStore;
     QList<DvrConnectionInfo> unused;
     recorderStore.prepareNvrFolder(unused);
@@ -83,6 +78,17 @@ void ManagerFixture::store(std::vector<StoredRecorder*> recorders) {
         ASSERT_TRUE(recorderStore.appendDvrList(stored.dvrId));
         recorder->dvrId = stored.dvrId;
     }
+}
+
+void ManagerFixture::TearDown() {
+    stop();
+    DVRConnectManager::setTwoWayAudioStopper(nullptr);
+    DVRConnectManager::setConstructionObserver(nullptr);
+    DVRConnectManager::allowNewInstanceAfterTermination();
+}
+
+void ManagerFixture::store(std::vector<StoredRecorder*> recorders) {
+    storeRecorders(std::move(recorders));
 }
 
 DVRConnectManager* ManagerFixture::start(std::chrono::milliseconds checkInterval) {

@@ -26,6 +26,9 @@ struct StoredRecorder {
     std::string password = "s3cret";
 };
 
+// Writes the recorders into the data folder's recorder store in this order and gives each its new QUuid.
+void storeRecorders(std::vector<StoredRecorder*> recorders);
+
 // What the manager signalled, in order, with the recorder it named ("initFinish" and the thread signals
 // with the null QUuid); the registered two-way-audio stopper's calls appear as "twoWayAudio".
 class SignalLog {
