@@ -627,82 +627,9 @@ void MainWindow::onCloseISPDialog(int result) {
     }
 }
 
-int MainWindow::execute(const QUuid& recorder, int commandType, int argument1, int argument2, BaseCommand* command) {
-    return UiBase::execute(recorder, commandType, argument1, argument2, command);
-}
-
-int MainWindow::complete(const QUuid& recorder, int commandType, BaseCommand* command) {
-    return UiBase::complete(recorder, commandType, command);
-}
-
-int MainWindow::getCameraCountOfServer(const QUuid&) const {
-    return 0;
-}
-
 // Later parts of the window.
 
-void MainWindow::previewVideoCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
-void MainWindow::previewAudioCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
-void MainWindow::previewPosCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
-int32_t MainWindow::playbackMediaCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
-    return 0;
-}
-
-void MainWindow::onSystemSuspend() {}
-void MainWindow::onSystemResume() {}
-
-void MainWindow::recvCmd(int, QString) {}
-void MainWindow::begeinCloseProcess() {}
 void MainWindow::SwitchToSetupPage() {}
-void MainWindow::vKeyboard() {}
-void MainWindow::onReceivedNotification(QUuid, int, KyvCode, void*, void*) {}
-void MainWindow::onReceivePreviewNotification(QUuid, KyvCode, void*, void*) {}
-void MainWindow::onReceiveDataSearchNotification(QUuid, KyvCode, void*, void*) {}
-void MainWindow::onReceiveAlarmNotification(QUuid, KyvCode, void*, void*) {}
-void MainWindow::onReceiveToolServiceNotification(QUuid, KyvCode, void*, void*) {}
-void MainWindow::onReceiveBackupServiceNotification(QUuid, KyvCode, void*, void*) {}
-
-void MainWindow::on_btnPreview_clicked() {}
-void MainWindow::on_btnPlayback_clicked() {}
-void MainWindow::on_stackModeControl_currentChanged(int) {}
-void MainWindow::on_tabModeControl_currentChanged(int) {}
-void MainWindow::EnableCompact() {}
-void MainWindow::sendComapctModeSetting() {}
-void MainWindow::leftTabCornerButtonClicked() {}
-void MainWindow::getCloseToolWidget(int) {}
-void MainWindow::onSplitterFloatWindowSwitchEnd(UiSplitterToolWidget*, int) {}
-
-void MainWindow::startStreaming(int) {}
-void MainWindow::startStreaming() {}
-void MainWindow::stopStreaming(int) {}
-void MainWindow::stopStreaming() {}
-void MainWindow::waitProcessStreaming() {}
-void MainWindow::pauseStreaming(int) {}
-void MainWindow::pauseStreaming() {}
-void MainWindow::switchStreaming(int) {}
-void MainWindow::switchQuality(int) {}
-void MainWindow::setBoundStreaming(int, int) {}
-void MainWindow::setBoundStreaming(int) {}
-void MainWindow::startPreView(int) {}
-void MainWindow::startPreView() {}
-void MainWindow::stopPreView(int) {}
-void MainWindow::stopPreView() {}
-void MainWindow::startPlayback(int, int) {}
-void MainWindow::startPlayback(int) {}
-void MainWindow::startPlayback() {}
-void MainWindow::stopPlayback(int) {}
-void MainWindow::stopPlayback() {}
-void MainWindow::setAudio(int, int) {}
-void MainWindow::updateDisplay(int) {}
-void MainWindow::updateDisplay() {}
-void MainWindow::onReceiveViewPageItemDClick(int) {}
-void MainWindow::onReceivePreviewStreamError(int) {}
-void MainWindow::updateChannel(int) {}
-void MainWindow::updatePos(int) {}
-void MainWindow::updateCheck() {}
-void MainWindow::onUpdateDPTZ(UiViewPageWidget*, int) {}
-void MainWindow::onShowZoomRect(UiViewPageWidget*, int) {}
-void MainWindow::onShowSearchRect(UiViewPageWidget*, int) {}
 
 void MainWindow::onbtnLivePlayback_click(int, int) {}
 void MainWindow::switchShowPanel(int) {}
@@ -717,18 +644,6 @@ void MainWindow::onReceiveAlarmReset(QUuid) {}
 void MainWindow::openAlarmLog() {}
 void MainWindow::closeAlarmLog() {}
 void MainWindow::onPlaybackAlarmLog(QUuid, int, QDateTime, QString, bool) {}
-
-void MainWindow::addDvrToPreviewCameraTree(QUuid) {}
-void MainWindow::removeDvrFromPreviewCameraTree(QUuid) {}
-void MainWindow::updatePreviewCameraTree(QUuid, int) {}
-void MainWindow::updatePreviewCameraTree(QUuid) {}
-void MainWindow::previewCameraTreeViewDisconnected(QUuid) {}
-void MainWindow::previewCameraTreeViewDisconnected() {}
-void MainWindow::previewCameraTreeViewCustomContextMenuRequested(QPoint) {}
-void MainWindow::previewCameraTreeViewDoubleClicked(QModelIndex) {}
-void MainWindow::previewCameraTreeViewExpand(QModelIndex) {}
-void MainWindow::previewCameraTreeViewClicked(QModelIndex) {}
-void MainWindow::previewCameraTreeViewCollapsed(QModelIndex) {}
 
 void MainWindow::onSendFactoryMode() {}
 void MainWindow::onSendSaveMode() {}
@@ -788,9 +703,6 @@ void MainWindow::openVideoOutputClipFromPlaybackBar(QList<ProgressBarInfo>*, QLi
 void MainWindow::openSavetide() {}
 void MainWindow::backupAction() {}
 void MainWindow::closeBackupDialog() {}
-
-void MainWindow::goPlaybackChangeAction() {}
-void MainWindow::goPreviewChangeAction() {}
 
 void MainWindow::onAlarmEnlargeCamera(int) {}
 void MainWindow::onReceiveISPNotify(int) {}
