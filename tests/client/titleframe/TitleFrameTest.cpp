@@ -92,6 +92,22 @@ TEST_F(TitleFrameFixture, BothTitleBarLooksOnPrimaryAndSecondaryInstances) {
     EXPECT_EQ(seeTitleBar(*frame).visibleParts, (Parts{"labelIcon"}));
 }
 
+TEST_F(TitleFrameFixture, ShownFullScreenUnlessTheCommandLineGaveAGeometry) {
+    makeFrame();
+    frame->setScreen(0);
+    frame->show();
+    EXPECT_TRUE(frame->isFullScreen());
+    frame->hide();
+
+    frame->setKeepGeometry(true);
+    frame->showNormal();
+    frame->setGeometry(100, 0, 1024, 768);
+    frame->hide();
+    frame->show();
+    EXPECT_FALSE(frame->isFullScreen());
+    EXPECT_EQ(frame->geometry(), QRect(100, 0, 1024, 768));
+}
+
 // Which role signals setScreen(0) emits, in order, with monitor 1 an event-log monitor.
 std::vector<std::pair<std::string, int>> rolesOfScreenZero(UiWindowTitleFrame& frame) {
     std::vector<std::pair<std::string, int>> emitted;
