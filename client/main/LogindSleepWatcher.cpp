@@ -17,7 +17,8 @@ constexpr char kPrepareForSleep[] = "PrepareForSleep";
 
 LogindSleepWatcher::LogindSleepWatcher(SystemStatusHandlerWindow* window)
     : window_(window),
-      connectionName_(QStringLiteral("SystemStatusHandler-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {}
+      connectionName_(QStringLiteral("SystemStatusHandler-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {
+}
 
 LogindSleepWatcher::~LogindSleepWatcher() {
     QDBusConnection::disconnectFromBus(connectionName_);
@@ -30,8 +31,9 @@ void LogindSleepWatcher::watch() {
         return;
     }
     // With the service named, Qt delivers only what the name's current owner sends.
-    if (!bus.connect(QLatin1String(kLogindService), QLatin1String(kLogindPath), QLatin1String(kLogindInterface),
-                     QLatin1String(kPrepareForSleep), this, SLOT(onPrepareForSleep(bool)))) {
+    if (!bus.connect(QLatin1String(kLogindService), QLatin1String(kLogindPath),
+                     QLatin1String(kLogindInterface), QLatin1String(kPrepareForSleep), this,
+                     SLOT(onPrepareForSleep(bool)))) {
         qWarning() << "power events not watched:" << bus.lastError().message();
     }
 }

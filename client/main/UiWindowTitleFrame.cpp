@@ -87,8 +87,8 @@ void UiWindowTitleFrame::setScreen(int screen) {
         setPrimaryInstance(false);
     } else {
         primary_ = true;
-        for (int monitor = 1; monitor < IfMonitorSetting::kMonitorCount && monitor < monitorTable_->screenCount;
-             ++monitor) {
+        for (int monitor = 1;
+             monitor < IfMonitorSetting::kMonitorCount && monitor < monitorTable_->screenCount; ++monitor) {
             switch (monitorTable_->appTypes[monitor]) {
             case APPTYPE_EMAP:
                 emit setEmapIndex(monitor);
@@ -217,12 +217,15 @@ void UiWindowTitleFrame::on_btnPower_clicked() {
         dialog->setObjectName(QLatin1String(kPowerDialogName));
         QMainWindow* mainWindow = UiGlobalHolder::getInstance()->getMainWindow();
         if (mainWindow != nullptr) {
-            connect(dialog, SIGNAL(exitApplication()), mainWindow, SLOT(begeinCloseProcess()), Qt::QueuedConnection);
+            connect(dialog, SIGNAL(exitApplication()), mainWindow, SLOT(begeinCloseProcess()),
+                    Qt::QueuedConnection);
             connect(dialog, SIGNAL(loginWithDifferentUser()), mainWindow, SLOT(loginWithDifferentUser()),
                     Qt::DirectConnection);
         }
-        connect(dialog, &QDialog::rejected, this, &UiWindowTitleFrame::closePowerDialog, Qt::QueuedConnection);
-        connect(dialog, &UiPowerDialog::minimizeMainwindow, this, &UiWindowTitleFrame::on_btnMinimize_clicked);
+        connect(dialog, &QDialog::rejected, this, &UiWindowTitleFrame::closePowerDialog,
+                Qt::QueuedConnection);
+        connect(dialog, &UiPowerDialog::minimizeMainwindow, this,
+                &UiWindowTitleFrame::on_btnMinimize_clicked);
         connect(dialog, &UiPowerDialog::startCompactMode, this, &UiWindowTitleFrame::switchComapct);
         connect(this, &UiWindowTitleFrame::sendComapctModeSetting, dialog, &UiPowerDialog::startToShow);
     }
@@ -246,9 +249,9 @@ void UiWindowTitleFrame::on_btnMinimize_clicked() {
 }
 
 void UiWindowTitleFrame::sendMinimizedNotice(bool minimized) const {
-    UiGlobalHolder::getInstance()->sendToLocalChannel(
-        IPCServer::RouteToOthers, kMinimizedCommand,
-        minimized ? QStringLiteral("Minimized=TRUE") : QStringLiteral("Minimized=FALSE"));
+    UiGlobalHolder::getInstance()->sendToLocalChannel(IPCServer::RouteToOthers, kMinimizedCommand,
+                                                      minimized ? QStringLiteral("Minimized=TRUE")
+                                                                : QStringLiteral("Minimized=FALSE"));
 }
 
 bool UiWindowTitleFrame::onFirstScreen() const {
@@ -306,8 +309,9 @@ void UiWindowTitleFrame::switchWindowTitleBar() {
 }
 
 void UiWindowTitleFrame::setTitleButtonsVisible(bool visible) {
-    for (QWidget* button : {static_cast<QWidget*>(form_->btnSetup), static_cast<QWidget*>(form_->btnInfo),
-                            static_cast<QWidget*>(form_->btnPower), static_cast<QWidget*>(form_->btnMinimize)}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(form_->btnSetup), static_cast<QWidget*>(form_->btnInfo),
+          static_cast<QWidget*>(form_->btnPower), static_cast<QWidget*>(form_->btnMinimize)}) {
         button->setVisible(visible);
     }
 }

@@ -33,14 +33,20 @@ struct PowerSignals {
 
     explicit PowerSignals(SystemStatusHandlerWindow& window) {
         QThread* gui = QThread::currentThread();
-        QObject::connect(&window, &SystemStatusHandlerWindow::systemSuspend, &window, [this, gui] {
-            onGuiThread = onGuiThread || QThread::currentThread() == gui;
-            ++suspends;
-        }, Qt::DirectConnection);
-        QObject::connect(&window, &SystemStatusHandlerWindow::systemResume, &window, [this, gui] {
-            onGuiThread = onGuiThread || QThread::currentThread() == gui;
-            ++resumes;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            &window, &SystemStatusHandlerWindow::systemSuspend, &window,
+            [this, gui] {
+                onGuiThread = onGuiThread || QThread::currentThread() == gui;
+                ++suspends;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &window, &SystemStatusHandlerWindow::systemResume, &window,
+            [this, gui] {
+                onGuiThread = onGuiThread || QThread::currentThread() == gui;
+                ++resumes;
+            },
+            Qt::DirectConnection);
     }
 };
 
@@ -79,11 +85,13 @@ TEST(PowerEvents, OnlyLogindsOwnSleepSignalsSuspendAndResume) {
     EXPECT_EQ(SystemStatusHandlerWindow::instance(), window.get());
     PowerSignals seen(*window);
     // The window subscribes on its own thread: logind repeats itself until it is heard.
-    ASSERT_TRUE(testsupport::waitWithEvents([&] {
-        prepareForSleep(logind, true);
-        settle(100ms);
-        return seen.suspends > 0;
-    }, 20s));
+    ASSERT_TRUE(testsupport::waitWithEvents(
+        [&] {
+            prepareForSleep(logind, true);
+            settle(100ms);
+            return seen.suspends > 0;
+        },
+        20s));
     EXPECT_EQ(seen.resumes, 0);
     EXPECT_FALSE(seen.onGuiThread);
 

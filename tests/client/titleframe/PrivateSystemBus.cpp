@@ -23,9 +23,10 @@ bool PrivateSystemBus::start() {
     if (!folder_.isValid()) {
         return false;
     }
-    daemon_.start(QLatin1String(kDaemon),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                   QStringLiteral("--address=unix:path=") + folder_.filePath(QStringLiteral("system_bus_socket"))});
+    daemon_.start(
+        QLatin1String(kDaemon),
+        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+         QStringLiteral("--address=unix:path=") + folder_.filePath(QStringLiteral("system_bus_socket"))});
     if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000)) {
         return false;
     }

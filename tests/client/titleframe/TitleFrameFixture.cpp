@@ -22,8 +22,8 @@ UiWindowTitleFrame* TitleFrameFixture::makeFrameAroundWindow() {
     makeFrame();
     makeWindow();
     frame->setMainWindow(window.get());
-    QObject::connect(window.get(), &MainWindow::enableInputSignal, frame.get(), &UiWindowTitleFrame::onSeteInputMode,
-                     Qt::DirectConnection);
+    QObject::connect(window.get(), &MainWindow::enableInputSignal, frame.get(),
+                     &UiWindowTitleFrame::onSeteInputMode, Qt::DirectConnection);
     return frame.get();
 }
 

@@ -16,8 +16,7 @@ protected:
     UiWindowTitleFrame* makeFrame();
     UiWindowTitleFrame* makeFrameAroundWindow();
 
-    template <typename T>
-    T* part(const char* name) const {
+    template <typename T> T* part(const char* name) const {
         return frame->findChild<T*>(QString::fromLatin1(name));
     }
 

@@ -63,9 +63,12 @@ TEST_F(TitleFrameFixture, InputPassesOrIsSwallowedByTheMainWindowsInputSwitch) {
         bool passesBlocked;
         bool passesKeysBlocked;
     } cases[] = {
-        {QEvent::MouseButtonPress, false, true}, {QEvent::MouseButtonRelease, false, true},
-        {QEvent::KeyPress, false, false},        {QEvent::MouseMove, false, false},
-        {QEvent::Wheel, false, false},           {QEvent::KeyRelease, true, true},
+        {QEvent::MouseButtonPress, false, true},
+        {QEvent::MouseButtonRelease, false, true},
+        {QEvent::KeyPress, false, false},
+        {QEvent::MouseMove, false, false},
+        {QEvent::Wheel, false, false},
+        {QEvent::KeyRelease, true, true},
         {QEvent::MouseButtonDblClick, true, true},
     };
     for (const auto& c : cases) {

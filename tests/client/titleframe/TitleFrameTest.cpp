@@ -54,7 +54,8 @@ TitleBarSeen seeTitleBar(const UiWindowTitleFrame& frame) {
     seen.titleHeight = frame.findChild<QFrame*>(QStringLiteral("frameTitle"))->height();
     const auto* icon = frame.findChild<QLabel*>(QStringLiteral("labelIcon"));
     seen.iconText = icon->text();
-    seen.productImage = icon->styleSheet().contains(QStringLiteral("./images/ProductTitleBar/product_qv.png"));
+    seen.productImage =
+        icon->styleSheet().contains(QStringLiteral("./images/ProductTitleBar/product_qv.png"));
     return seen;
 }
 
@@ -84,7 +85,8 @@ TEST_F(TitleFrameFixture, BothTitleBarLooksOnPrimaryAndSecondaryInstances) {
     EXPECT_EQ(closeMsg.count(), 1);
 
     frame->switchWindowTitleBar();
-    EXPECT_EQ(seeTitleBar(*frame).visibleParts, (Parts{"btnSetup", "labelIcon", "btnInfo", "btnMinimize", "btnPower"}));
+    EXPECT_EQ(seeTitleBar(*frame).visibleParts,
+              (Parts{"btnSetup", "labelIcon", "btnInfo", "btnMinimize", "btnPower"}));
 
     frame->setScreen(1);
     frame->switchWindowTitleBar();
@@ -111,7 +113,9 @@ TEST_F(TitleFrameFixture, ShownFullScreenUnlessTheCommandLineGaveAGeometry) {
 // Which role signals setScreen(0) emits, in order, with monitor 1 an event-log monitor.
 std::vector<std::pair<std::string, int>> rolesOfScreenZero(UiWindowTitleFrame& frame) {
     std::vector<std::pair<std::string, int>> emitted;
-    const auto record = [&emitted](const char* name) { return [&emitted, name](int value) { emitted.emplace_back(name, value); }; };
+    const auto record = [&emitted](const char* name) {
+        return [&emitted, name](int value) { emitted.emplace_back(name, value); };
+    };
     QObject::connect(&frame, &UiWindowTitleFrame::setEmapIndex, record("setEmapIndex"));
     QObject::connect(&frame, &UiWindowTitleFrame::setEventLogIndex, record("setEventLogIndex"));
     QObject::connect(&frame, &UiWindowTitleFrame::setPosLogIndex, record("setPosLogIndex"));
@@ -123,7 +127,8 @@ std::vector<std::pair<std::string, int>> rolesOfScreenZero(UiWindowTitleFrame& f
 
 void writeEventLogMonitor(const testsupport::ScopedDataFolder& folder) {
     QDir().mkpath(QString::fromStdString(folder.dataFile("")));
-    std::ofstream(folder.dataFile("CMSMonitor.ini")) << "[Monitor0]\nAPPTYPE=PREVIEW\n[Monitor1]\nAPPTYPE=EVENTLOG\n";
+    std::ofstream(folder.dataFile("CMSMonitor.ini"))
+        << "[Monitor0]\nAPPTYPE=PREVIEW\n[Monitor1]\nAPPTYPE=EVENTLOG\n";
 }
 
 TEST_F(TitleFrameFixture, MonitorRolesBeyondTheScreenCountAreIgnored) {
@@ -135,7 +140,8 @@ TEST_F(TitleFrameFixture, MonitorRolesBeyondTheScreenCountAreIgnored) {
 }
 
 TEST_F(TitleFrameFixture, ScreenZeroNamesTheEventLogMonitorOfTwoScreens) {
-    ASSERT_TRUE(runOnScreens(writeScreens(2, 800, 600), "TitleFrameFixture.OnTwoScreensScreenZeroNamesTheEventLogMonitor",
+    ASSERT_TRUE(runOnScreens(writeScreens(2, 800, 600),
+                             "TitleFrameFixture.OnTwoScreensScreenZeroNamesTheEventLogMonitor",
                              kTwoScreensVariable, "1"));
 }
 
@@ -156,7 +162,8 @@ class TitleFrameOnTheLocalChannel : public TitleFrameFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host_.start());
-        ASSERT_TRUE(testsupport::waitWithEvents([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
+        ASSERT_TRUE(testsupport::waitWithEvents(
+            [] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
         other_ = host_.startPeer(2);
         ASSERT_NE(other_, nullptr);
     }
@@ -168,14 +175,13 @@ protected:
 
     // The host learns of the other program with its handshake; until then a command reaches no one.
     bool otherProgramKnown() {
-        return testsupport::waitWithEvents(
-            [&] {
-                UiGlobalHolder::getInstance()->sendToLocalChannel(2, 1004);
-                for (QDeadlineTimer pause(200); !pause.hasExpired();) {
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                }
-                return received().contains("<CMD type=\"2\" id=\"1004\"></CMD>");
-            });
+        return testsupport::waitWithEvents([&] {
+            UiGlobalHolder::getInstance()->sendToLocalChannel(2, 1004);
+            for (QDeadlineTimer pause(200); !pause.hasExpired();) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return received().contains("<CMD type=\"2\" id=\"1004\"></CMD>");
+        });
     }
 
     bool receives(const QByteArray& command) {
