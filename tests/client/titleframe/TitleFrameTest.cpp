@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "LocalChannelHost.h"
+#include "QtMessageCapture.h"
 #include "WaitWithEvents.h"
 #include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
@@ -255,7 +256,11 @@ TEST_F(TitleFrameFixture, PowerAndInformationOpenOnceHoweverOftenClicked) {
     QSignalSpy asked(frame.get(), &UiWindowTitleFrame::getCompactModeSetting);
 
     // The popup is window-modal: the second click comes straight to the slot.
+    testsupport::QtMessageCapture warnings(QtWarningMsg);
     QTest::mouseClick(part<QPushButton>("btnPower"), Qt::LeftButton);
+    for (const QString& warning : warnings.messages()) {
+        EXPECT_FALSE(warning.contains(QStringLiteral("QObject::connect"))) << warning.toStdString();
+    }
     frame->on_btnPower_clicked();
     EXPECT_EQ(asked.count(), 1);
     const QList<UiPowerDialog*> dialogs = frame->findChildren<UiPowerDialog*>(QStringLiteral("PowerDialog"));
