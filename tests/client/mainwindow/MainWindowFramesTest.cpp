@@ -20,6 +20,7 @@
 #include "interface/preview_playback/IfPOSManager.h"
 #include "preview_playback/UiLivePreview.h"
 #include "preview_playback/UiNewPageTab.h"
+#include "preview_playback/UiViewItemWidget.h"
 #include "render/D3DRender.h"
 
 namespace mainwindowtest {
@@ -178,6 +179,19 @@ TEST_F(FramesTest, VideoLossShowsItsImageAndAVideoLossTypeWithDataIsAPicture) {
     MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), picture.frame());
     EXPECT_NE(drawSize(kPicturePort), kVideoLossImage);
     EXPECT_FALSE(drawSize(kPicturePort).isEmpty());
+}
+
+TEST_F(FramesTest, LivePictureWithTheMotionFlagMarksItsPortForTheMotionCheck) {
+    FrameRecord moving = FrameRecord::picture(176, 120).motion();
+    FrameRecord still = FrameRecord::picture(176, 120);
+    MainWindow::previewVideoCallback(nullptr, portData(1), moving.frame());
+    MainWindow::previewVideoCallback(nullptr, portData(2), still.frame());
+    window->updateMotionStatus();
+    EXPECT_TRUE(page()->isPortIndicatorChecked(1, UiViewItemWidget::MotionButton));
+    EXPECT_FALSE(page()->isPortIndicatorChecked(2, UiViewItemWidget::MotionButton));
+
+    window->updateMotionStatus();
+    EXPECT_FALSE(page()->isPortIndicatorChecked(1, UiViewItemWidget::MotionButton)) << "the check takes the mask";
 }
 
 TEST_F(FramesTest, SmallLivePreviewRecordGoesToThatWidgetAndNotToTheWall) {
