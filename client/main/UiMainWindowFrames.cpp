@@ -78,6 +78,15 @@ VideoOverlayItem zoomSelectionItem(bool visible, const QPointF& topLeft, const Q
     return item;
 }
 
+// The zoom selection or the search rectangle of the port, as the page holds it.
+VideoOverlayItem selectionItem(const UiViewPageWidget& page, int port, int region) {
+    QPointF topLeft;
+    QPointF bottomRight;
+    const bool visible = region == SearchRectRegion ? page.getPortCurrentSearchRect(port, &topLeft, &bottomRight)
+                                                    : page.getPortZoomRect(port, &topLeft, &bottomRight);
+    return zoomSelectionItem(visible, topLeft, bottomRight);
+}
+
 } // namespace
 
 void MainWindow::previewVideoCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame) {
@@ -352,9 +361,7 @@ void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {
     zoom.visible = page->getPortZoomState(port, &origin, &extent);
     zoom.param1 = origin;
     zoom.param2 = extent;
-    QPointF topLeft;
-    QPointF bottomRight;
-    const bool selecting = page->getPortZoomRect(port, &topLeft, &bottomRight);
+    const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
     VideoOverlayItem miniMap;
     miniMap.visible = page->isPortZoomActive(port);
     miniMap.param1 = QColor(255, 0, 0, 255);
@@ -365,7 +372,7 @@ void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ != nullptr) {
         renderer_->setCellRegionContent(port, DigitalZoomRegion, zoom);
-        renderer_->setCellRegionContent(port, ZoomSelectionRegion, zoomSelectionItem(selecting, topLeft, bottomRight));
+        renderer_->setCellRegionContent(port, ZoomSelectionRegion, selection);
         renderer_->setCellRegionContent(port, MiniMapRegion, miniMap);
     }
 }
@@ -374,12 +381,10 @@ void MainWindow::onShowZoomRect(UiViewPageWidget* page, int port) {
     if (page == nullptr) {
         return;
     }
-    QPointF topLeft;
-    QPointF bottomRight;
-    const bool visible = page->getPortZoomRect(port, &topLeft, &bottomRight);
+    const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ != nullptr) {
-        renderer_->setCellRegionContent(port, ZoomSelectionRegion, zoomSelectionItem(visible, topLeft, bottomRight));
+        renderer_->setCellRegionContent(port, ZoomSelectionRegion, selection);
     }
 }
 
@@ -387,11 +392,9 @@ void MainWindow::onShowSearchRect(UiViewPageWidget* page, int port) {
     if (page == nullptr) {
         return;
     }
-    QPointF topLeft;
-    QPointF bottomRight;
-    const bool visible = page->getPortCurrentSearchRect(port, &topLeft, &bottomRight);
+    const VideoOverlayItem selection = selectionItem(*page, port, SearchRectRegion);
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ != nullptr) {
-        renderer_->setCellRegionContent(port, SearchRectRegion, zoomSelectionItem(visible, topLeft, bottomRight));
+        renderer_->setCellRegionContent(port, SearchRectRegion, selection);
     }
 }

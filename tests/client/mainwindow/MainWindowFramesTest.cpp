@@ -2,7 +2,7 @@
 // status images of ports without frames, the small live preview's frames, and the POS text over a port.
 // The status images are pictures of the test's own, each of its own size, so that a cell's draw size tells
 // which one it shows.
-#include "MainWindowFixture.h"
+#include "FourPortWallFixture.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -10,16 +10,14 @@
 #include <QImage>
 #include <QTest>
 
-#include <array>
+#include <atomic>
 #include <functional>
 #include <string>
 
 #include "FrameRecords.h"
-#include "ScratchFolder.h"
 #include "WaitUntil.h"
 #include "interface/preview_playback/IfPOSManager.h"
 #include "preview_playback/UiLivePreview.h"
-#include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "render/D3DRender.h"
 
@@ -28,18 +26,12 @@ namespace {
 
 constexpr int kLiveView = 0;
 constexpr int kPlayback = 1;
-constexpr int kFourPortDivision = 1;
-constexpr int kPorts = 4;
 constexpr int kPicturePort = 3;
 constexpr uint32_t kFrameVideoLoss = 259;
 
 const QSize kDisableImage(48, 16);
 const QSize kDisplayImage(64, 16);
 const QSize kVideoLossImage(80, 16);
-
-KyvUserDefinedData portData(int port) {
-    return reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(port));
-}
 
 // A small live preview that notes the pictures it draws into its own renderer.
 class CountingLivePreview : public UiLivePreview {
@@ -54,29 +46,11 @@ protected:
     }
 };
 
-class FramesTest : public MainWindowFixture {
+class FramesTest : public FourPortWallFixture {
 protected:
     void SetUp() override {
-        makeWindow();
-        window->toolBarExchange(kLiveView);
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(scratch.path()));
+        FourPortWallFixture::SetUp();
         writeStatusImages();
-        page()->switchViewDivisionMode(kFourPortDivision, 0, ViewPageLivePreview);
-        std::array<ViewPortChannelInfo, kPorts> nodes;
-        for (int port = 0; port < kPorts; ++port) {
-            nodes[port] = connectedCamera(port);
-        }
-        page()->setChannelTable(nodes.data(), kPorts);
-        UiNewPageTab* frame = window->getPageFrame();
-        frame->resize(1280, 720);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    }
-
-    void TearDown() override {
-        MainWindowFixture::TearDown();
-        QDir::setCurrent(previousFolder);
     }
 
     static void writeStatusImages() {
@@ -94,27 +68,12 @@ protected:
         }
     }
 
-    static ViewPortChannelInfo connectedCamera(int channel) {
-        ViewPortChannelInfo node;
-        node.NVR_ID = 0;
-        node.NVR_CH_ID = channel;
-        node.nvrUuid = QUuid::createUuid();
-        node.cameraEnable = 1;
-        node.connetOrDisplayMode = ViewPortChannelInfo::kConnect;
-        return node;
-    }
-
-    UiViewPageWidget* page() const { return window->getViewPage(); }
-    ViewPortChannelInfo& node(int port) const { return (*page()->getChannelTable())[port]; }
     QSize drawSize(int port) const { return window->getD3DRender()->cellDrawSize(port); }
 
     // The status image the port's cell shows next, by its size; what the update-image counter draws.
     bool showsImage(int port, QSize image) const {
         return testsupport::waitUntil([&] { return drawSize(port) == image; }, std::chrono::seconds(1));
     }
-
-    testsupport::ScratchFolder scratch;
-    QString previousFolder;
 };
 
 TEST_F(FramesTest, LivePictureFrameIsDrawnIntoItsPortAndStampsTheRedrawTime) {

@@ -1,28 +1,21 @@
 // The wall's pictures as the X server shows them: a live frame of ffmpeg's test source in port 3 of a
 // four-port page against ffmpeg's own scaling of it, and the video-loss image in place of a picture.
-#include "MainWindowFixture.h"
+#include "FourPortWallFixture.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
 
-#include <array>
 #include <string>
 
 #include "CapturedProgram.h"
 #include "FrameRecords.h"
 #include "RenderWindowFixture.h"
-#include "ScratchFolder.h"
 #include "preview_playback/UiNewPageTab.h"
 
 namespace mainwindowtest {
 namespace {
 
-constexpr int kLiveView = 0;
-constexpr int kFourPortDivision = 1;
-constexpr int kPorts = 4;
 constexpr int kPicturePort = 3;
 constexpr int kPictureWidth = 704;
 constexpr int kPictureHeight = 480;
@@ -38,36 +31,8 @@ public:
     void TestBody() override {}
 };
 
-class FramesOnX : public MainWindowFixture {
+class FramesOnX : public FourPortWallFixture {
 protected:
-    void SetUp() override {
-        makeWindow();
-        window->toolBarExchange(kLiveView);
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(scratch.path()));
-        page()->switchViewDivisionMode(kFourPortDivision, 0, ViewPageLivePreview);
-        std::array<ViewPortChannelInfo, kPorts> nodes;
-        for (int port = 0; port < kPorts; ++port) {
-            nodes[port].NVR_ID = 0;
-            nodes[port].NVR_CH_ID = port;
-            nodes[port].cameraEnable = 1;
-            nodes[port].connetOrDisplayMode = ViewPortChannelInfo::kConnect;
-        }
-        page()->setChannelTable(nodes.data(), kPorts);
-        UiNewPageTab* frame = window->getPageFrame();
-        // Xvfb has no window manager to grow a full-screen window: it is given the screen's geometry itself.
-        frame->setGeometry(QGuiApplication::primaryScreen()->geometry());
-        frame->showFullScreen();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    }
-
-    void TearDown() override {
-        MainWindowFixture::TearDown();
-        QDir::setCurrent(previousFolder);
-    }
-
-    UiViewPageWidget* page() const { return window->getViewPage(); }
-
     // The port's video area in the page frame's window.
     QRect portArea(int port) const {
         const QRect rect = page()->getPortGeometry(port, true);
@@ -96,14 +61,8 @@ protected:
         return testsupport::CapturedProgram::run({"convert", png, "-blur", "0x2", path}) ? path : std::string();
     }
 
-    testsupport::ScratchFolder scratch;
     PictureTools tools;
-    QString previousFolder;
 };
-
-KyvUserDefinedData portData(int port) {
-    return reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(port));
-}
 
 TEST_F(FramesOnX, LiveFrameShowsInItsPortAsFfmpegScalesIt) {
     const QByteArray picture = tools.testPicture(kPictureWidth, kPictureHeight);
