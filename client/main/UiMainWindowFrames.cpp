@@ -212,7 +212,7 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
 }
 
 void MainWindow::playAudioFrame(KyvHandle, int, const KyvFrameData* frame) {
-    if (frame == nullptr || frame->data == nullptr || frame->dataSize == 0) {
+    if (frame == nullptr || frame->data == nullptr || frame->dataSize == 0 || closing_) {
         return;
     }
     IfAudioPlay* player = twoWayAudioPlayer();
