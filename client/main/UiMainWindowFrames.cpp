@@ -82,8 +82,9 @@ VideoOverlayItem zoomSelectionItem(bool visible, const QPointF& topLeft, const Q
 VideoOverlayItem selectionItem(const UiViewPageWidget& page, int port, int region) {
     QPointF topLeft;
     QPointF bottomRight;
-    const bool visible = region == SearchRectRegion ? page.getPortCurrentSearchRect(port, &topLeft, &bottomRight)
-                                                    : page.getPortZoomRect(port, &topLeft, &bottomRight);
+    const bool visible = region == SearchRectRegion
+                             ? page.getPortCurrentSearchRect(port, &topLeft, &bottomRight)
+                             : page.getPortZoomRect(port, &topLeft, &bottomRight);
     return zoomSelectionItem(visible, topLeft, bottomRight);
 }
 

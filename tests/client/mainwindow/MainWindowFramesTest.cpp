@@ -100,13 +100,16 @@ TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
         bool playbackCallback;
     } cases[] = {
         {"a live frame in playback", kPlayback, [] { return FrameRecord::picture(176, 120); }, false},
-        {"a playback record of type 512", kPlayback, [] { return FrameRecord::picture(176, 120, 512); }, true},
-        {"a picture one byte short", kLiveView, [] { return FrameRecord::picture(176, 120).shortBy(1); }, false},
+        {"a playback record of type 512", kPlayback, [] { return FrameRecord::picture(176, 120, 512); },
+         true},
+        {"a picture one byte short", kLiveView, [] { return FrameRecord::picture(176, 120).shortBy(1); },
+         false},
         {"a frame without data or video loss", kLiveView,
          [] { return FrameRecord::status(KYV_FRAME_TYPE_KEY).size(176, 120); }, false},
         {"a video-loss type without the flag or data", kLiveView,
          [] { return FrameRecord::status(kFrameVideoLoss).size(176, 120); }, false},
-        {"an empty playback record", kPlayback, [] { return FrameRecord::status(KYV_FRAME_TYPE_NONE); }, true},
+        {"an empty playback record", kPlayback, [] { return FrameRecord::status(KYV_FRAME_TYPE_NONE); },
+         true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -150,7 +153,8 @@ TEST_F(FramesTest, LivePictureWithTheMotionFlagMarksItsPortForTheMotionCheck) {
     EXPECT_FALSE(page()->isPortIndicatorChecked(2, UiViewItemWidget::MotionButton));
 
     window->updateMotionStatus();
-    EXPECT_FALSE(page()->isPortIndicatorChecked(1, UiViewItemWidget::MotionButton)) << "the check takes the mask";
+    EXPECT_FALSE(page()->isPortIndicatorChecked(1, UiViewItemWidget::MotionButton))
+        << "the check takes the mask";
 }
 
 TEST_F(FramesTest, SmallLivePreviewRecordGoesToThatWidgetAndNotToTheWall) {
@@ -190,9 +194,8 @@ TEST_F(FramesTest, PosFramesAddTheirBytesAsLinesAndTheOverlayShowsTheNewestFive)
     EXPECT_EQ(window->getPosManager(2)->getDisplayText(), QStringLiteral("ABCDEFGHIJ"));
 
     for (int number = 2; number <= 7; ++number) {
-        FrameRecord padded =
-            FrameRecord::withBytes(QByteArray("line ") + QByteArray::number(number) + QByteArray(3, '\0'),
-                                   KYV_FRAME_TYPE_POS);
+        FrameRecord padded = FrameRecord::withBytes(
+            QByteArray("line ") + QByteArray::number(number) + QByteArray(3, '\0'), KYV_FRAME_TYPE_POS);
         MainWindow::previewPosCallback(nullptr, portData(2), padded.frame());
     }
     EXPECT_EQ(window->getCellOverlayText(2, QRect(0, 0, 1280, 720)),

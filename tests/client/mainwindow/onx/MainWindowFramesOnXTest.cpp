@@ -44,21 +44,23 @@ protected:
         QTest::qWait(300);
         const std::string path = scratch.file("frame.png");
         QProcess import;
-        import.start(QStringLiteral("import"), {QStringLiteral("-window"),
-                                               QString::number(window->getPageFrame()->winId()),
-                                               QString::fromStdString("png:" + path)});
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-window"), QString::number(window->getPageFrame()->winId()),
+                      QString::fromStdString("png:" + path)});
         if (!import.waitForFinished(30000) || import.exitCode() != 0) {
             return QImage();
         }
         return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
     }
 
-    // The renderer scales in two point-sampling steps, through the cell's texture, so its sharp edges sit up to a
-    // pixel away from ffmpeg's one step (about 20 dB on the test source's bars, as a flipped picture scores).
-    // Both pictures softened the same way are compared for their content: a flipped one scores about 9 dB.
+    // The renderer scales in two point-sampling steps, through the cell's texture, so its sharp edges sit up
+    // to a pixel away from ffmpeg's one step (about 20 dB on the test source's bars, as a flipped picture
+    // scores). Both pictures softened the same way are compared for their content: a flipped one scores about
+    // 9 dB.
     std::string blurred(const std::string& png) const {
         const std::string path = png + ".blurred.png";
-        return testsupport::CapturedProgram::run({"convert", png, "-blur", "0x2", path}) ? path : std::string();
+        return testsupport::CapturedProgram::run({"convert", png, "-blur", "0x2", path}) ? path
+                                                                                         : std::string();
     }
 
     PictureTools tools;
@@ -67,7 +69,8 @@ protected:
 TEST_F(FramesOnX, LiveFrameShowsInItsPortAsFfmpegScalesIt) {
     const QByteArray picture = tools.testPicture(kPictureWidth, kPictureHeight);
     ASSERT_FALSE(picture.isEmpty());
-    FrameRecord record = FrameRecord::withBytes(picture, KYV_FRAME_TYPE_KEY).size(kPictureWidth, kPictureHeight);
+    FrameRecord record =
+        FrameRecord::withBytes(picture, KYV_FRAME_TYPE_KEY).size(kPictureWidth, kPictureHeight);
     MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), record.frame());
 
     const QRect area = portArea(kPicturePort);
