@@ -121,7 +121,8 @@ void MainWindow::previewPosCallback(KyvHandle stream, KyvUserDefinedData userDat
 int32_t MainWindow::playbackMediaCallback(KyvHandle stream, KyvUserDefinedData userData,
                                           KyvFramePackageHeader* record) {
     MainWindow* window = currentMainWindow();
-    if (window == nullptr || record == nullptr || window->currentMode_ != kPlaybackMode) {
+    if (window == nullptr || record == nullptr || window->currentMode_ != kPlaybackMode ||
+        !namesWallPort(userData)) {
         return 0;
     }
     const int port = portOf(userData);
