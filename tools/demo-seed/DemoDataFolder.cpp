@@ -1,0 +1,84 @@
+#include "DemoDataFolder.h"
+
+#include <QList>
+
+#include "core/CmsInfo.h"
+#include "core/DvrConnectionInfo.h"
+#include "core/RecorderStore.h"
+#include "core/SettingUtility.h"
+#include "interface/preview_playback/common/IfViewPageSettingManager.h"
+#include "interface/setup/user/CmsUserStore.h"
+
+namespace {
+
+// The live view's page store as the main window keeps it: four pages of 36 ports, monitor 0.
+constexpr uint32_t kPageCount = 4;
+constexpr uint32_t kPortsPerPage = 36;
+constexpr int kMonitor = 0;
+constexpr int32_t kFourPortMode = 1;
+constexpr char kEnglish[] = "English";
+
+} // namespace
+
+bool DemoDataFolder::write(const Recorder& recorder, QString& error) {
+    return writeRecorder(recorder, error) && writeFirstPage(error) && writeIdentity(error);
+}
+
+bool DemoDataFolder::writeRecorder(const Recorder& recorder, QString& error) {
+    RecorderStore store;
+    QList<DvrConnectionInfo> converted;
+    // A second recorder would be added to an earlier run's store: the demo wants a fresh folder.
+    if (store.prepareNvrFolder(converted)) {
+        error = QStringLiteral("the data folder already holds a recorder store: ") + store.folderPath();
+        return false;
+    }
+    DvrConnectionInfo entry;
+    entry.dvrId = QUuid::createUuid();
+    entry.ip = recorder.ip;
+    entry.port = recorder.port;
+    entry.username = recorder.user;
+    entry.password = recorder.password;
+    if (!store.writeDvrIni(entry) || !store.appendDvrList(entry.dvrId)) {
+        error = QStringLiteral("the recorder store cannot be written: ") + store.folderPath();
+        return false;
+    }
+    recorderId_ = entry.dvrId;
+    return true;
+}
+
+bool DemoDataFolder::writeFirstPage(QString& error) const {
+    IfViewPageSettingManager pages(kPageCount, kPortsPerPage);
+    ViewPortChannelInfo ports[kCameraCount];
+    for (int camera = 0; camera < kCameraCount; ++camera) {
+        ports[camera].NVR_ID = 0;
+        ports[camera].NVR_CH_ID = camera;
+        ports[camera].nvrUuid = recorderId_;
+        ports[camera].cameraEnable = 1;
+        ports[camera].connetOrDisplayMode = ViewPortChannelInfo::kConnect;
+    }
+    pages.setPageDivisionMode(0, kFourPortMode);
+    pages.setPageTitle(0, QStringLiteral("Page 1"));
+    if (pages.setPageNodes(0, kCameraCount, ports) != 1 || pages.savePages(kMonitor) != 1) {
+        error = QStringLiteral("the page store cannot be written in ") + getDataPath();
+        return false;
+    }
+    return true;
+}
+
+bool DemoDataFolder::writeIdentity(QString& error) const {
+    CmsInfo::writeDefaults();
+    CmsInfo identity;
+    identity.setLanguage(QString::fromLatin1(kEnglish));
+    identity.saveLanguage();
+    const QString administrator = QString::fromLatin1(CmsUserStore::builtInAdministratorName);
+    CmsUserStore users;
+    users.setLoginUserName(administrator);
+    // The settings calls report no failure: what reads back is what was written.
+    CmsInfo written;
+    written.load();
+    if (written.getLanguage() != QLatin1String(kEnglish) || users.getLoginUserName() != administrator) {
+        error = QStringLiteral("\"cms_info\" cannot be written in ") + getDataPath();
+        return false;
+    }
+    return true;
+}
