@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <future>
 #include <regex>
+#include <thread>
 
 #include "CameraTreeWindowFixture.h"
 #include "core/BaseCommand.h"
@@ -14,6 +15,7 @@
 #include "core/DvrConnectionInfo.h"
 #include "interface/shell/UiCommandFacade.h"
 #include "interface/shell/UiWorkThread.h"
+#include "main/UiGlobalHolder.h"
 #include "main/UiSplitterToolWidget.h"
 
 namespace cameratreetest {
@@ -163,6 +165,26 @@ TEST_F(CameraTreeWindow, StartsWithNotLoadedRecordersThatFillWithTheirCamerasWit
     }
     EXPECT_EQ(window->getCameraCountOfServer(b.id), 4);
     EXPECT_EQ(window->getCameraCountOfServer(QUuid::createUuid()), 0);
+}
+
+// The worker still holds the window's load commands when the window goes: the window waits for it to let
+// go of them, and neither step reaches the window afterwards.
+TEST_F(CameraTreeWindow, AWindowClosedWhileItsLoadsWaitOutlivesNoneOfThem) {
+    WorkerBlock block;
+    makeWindow();
+    QSignalSpy updates(window.get(), &MainWindow::cameraTreeUpdate);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        block.release();
+    });
+
+    window.reset();
+    releaser.join();
+
+    EXPECT_EQ(updates.count(), 0);
+    EXPECT_EQ(UiGlobalHolder::getInstance()->getCameraTreeView(), nullptr);
+    WorkerBlock after;
+    after.release();
 }
 
 TEST_F(CameraTreeWindow, RemovingARecorderRenumbersTheOthersAndHighlightsTheFirst) {
