@@ -212,6 +212,31 @@ TEST_F(CameraTreeWindow, RemovingARecorderRenumbersTheOthersAndHighlightsTheFirs
     EXPECT_TRUE(showsFrame(recorderNode(1), kRecorderImage, 0));
 }
 
+TEST_F(CameraTreeWindow, ARecorderAddedWhileTheClientRunsIsAppendedLoadedAndExpanded) {
+    ASSERT_NO_FATAL_FAILURE(openLoaded());
+    TreeRecorder d;
+    d.cameras = {{false, "Ramp", 1, 1, 0}, {true, "Roof", 0, 1, 1}, {false, "Stairs", 1, 1, 1}};
+    ASSERT_NO_FATAL_FAILURE(serve(d, "d"));
+    DvrConnectionInfo info;
+    info.ip = QStringLiteral("127.0.0.1");
+    info.port = d.port;
+    info.username = QStringLiteral("ops");
+    info.password = QStringLiteral("s3cret");
+
+    manager->addDeviceConnectInfo(info);
+
+    ASSERT_TRUE(spinUntil([&] { return treeModel()->rowCount() == 4 && loaded(3, 3); }));
+    const QModelIndex added = recorderNode(3);
+    EXPECT_EQ(added.data(40), "enable");
+    EXPECT_TRUE(treeView()->isExpanded(added));
+    EXPECT_EQ(camera(3, 1).data(40), "disable");
+    EXPECT_EQ(camera(3, 2).data(34), "Stairs");
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_TRUE(loaded(row, row == 0 ? 2 : row == 1 ? 4 : 1)) << "the others keep their cameras, " << row;
+    }
+    EXPECT_EQ(treeModel()->rowCount(recorderNode(1)), 4);
+}
+
 TEST_F(CameraTreeWindow, AStoppedRecorderIsGreyedAndCollapsedAndShowsItsCamerasWhenItServesAgain) {
     ASSERT_NO_FATAL_FAILURE(openLoaded());
     treeView()->expand(recorderNode(0));
