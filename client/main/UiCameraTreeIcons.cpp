@@ -10,7 +10,8 @@ QPixmap UiCameraTreeIcons::frame(const QString& image, int x) {
     return QPixmap(image).copy(x, 0, kFrameSize, kFrameSize);
 }
 
-void UiCameraTreeIcons::setFrame(QAbstractItemModel& model, const QModelIndex& node, const QString& image, int x) {
+void UiCameraTreeIcons::setFrame(QAbstractItemModel& model, const QModelIndex& node, const QString& image,
+                                 int x) {
     model.setData(node, frame(image, x), Qt::DecorationRole);
 }
 

@@ -86,11 +86,16 @@ QModelIndex recorderNodeOf(const QAbstractItemModel& model, const QUuid& recorde
     return {};
 }
 
+// A line between two empty ones, easy to find in the log.
+void logSpacedLine(const QByteArray& line) {
+    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "%s", "");
+    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "%s", line.constData());
+    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "%s", "");
+}
+
 void logThreadLine(const char* line) {
-    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "");
-    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "%s thread %p", line,
-                static_cast<void*>(QThread::currentThreadId()));
-    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "");
+    const auto thread = reinterpret_cast<quintptr>(QThread::currentThreadId());
+    logSpacedLine(QByteArray(line) + " thread " + QByteArray::number(thread, 16));
 }
 
 } // namespace
@@ -106,14 +111,15 @@ int MainWindow::cameraTreePanelHeight(int screenHeight) {
 
 int MainWindow::monitorScreenHeight() const {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    QScreen* screen = (monitorIndex_ >= 0 && monitorIndex_ < screens.size()) ? screens.at(monitorIndex_)
-                                                                             : QGuiApplication::primaryScreen();
+    QScreen* screen = (monitorIndex_ >= 0 && monitorIndex_ < screens.size())
+                          ? screens.at(monitorIndex_)
+                          : QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().height() : 0;
 }
 
 int MainWindow::initPreviewCameraTree() {
-    auto* panel = new (std::nothrow)
-        UiSplitterToolWidget(ui_->stackModeControl, QStringLiteral(" %1").arg(tr("Camera")), kMinimumButton, 1);
+    auto* panel = new (std::nothrow) UiSplitterToolWidget(
+        ui_->stackModeControl, QStringLiteral(" %1").arg(tr("Camera")), kMinimumButton, 1);
     if (panel == nullptr) {
         return 0;
     }
@@ -150,7 +156,8 @@ int MainWindow::initPreviewCameraTree() {
     view->setDragDropMode(QAbstractItemView::DragOnly);
     view->setDragDropOverwriteMode(true);
     view->setDragEnabled(true);
-    view->setStyleSheet(QStringLiteral("QTreeView{border: 0px;padding-top: 1ex;color: black;background: white;}"));
+    view->setStyleSheet(
+        QStringLiteral("QTreeView{border: 0px;padding-top: 1ex;color: black;background: white;}"));
     connectPreviewCameraTree();
     panel->setContentWidget(view);
     panel->getTitleWidget()->hide();
@@ -166,8 +173,8 @@ int MainWindow::initPreviewCameraTree() {
 
 void MainWindow::connectPreviewCameraTree() {
     if (connectManager_ != nullptr) {
-        connect(connectManager_, &DVRConnectManager::deviceAdded, this, &MainWindow::addDvrToPreviewCameraTree,
-                Qt::QueuedConnection);
+        connect(connectManager_, &DVRConnectManager::deviceAdded, this,
+                &MainWindow::addDvrToPreviewCameraTree, Qt::QueuedConnection);
         connect(connectManager_, &DVRConnectManager::deviceRemoved, this,
                 &MainWindow::removeDvrFromPreviewCameraTree, Qt::QueuedConnection);
         connect(connectManager_, &DVRConnectManager::deviceConnected, this,
@@ -258,8 +265,8 @@ void MainWindow::UpdateCameraItems(const QUuid& recorder, int cameraId, UiCmdCam
                 cameraRows = cameraTreeModel_->rowCount(recorderNodeOf(*cameraTreeModel_, recorder));
             }
         }
-        writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow::UpdateCameraItems", "cameraId=%d cameracount=%d",
-                    cameraId, cameraRows);
+        writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow::UpdateCameraItems",
+                    "cameraId=%d cameracount=%d", cameraId, cameraRows);
         for (int row = 0; row < cameraRows; ++row) {
             appendTreeCamera(server, row, cameraId, tree, cameras);
         }
@@ -312,7 +319,8 @@ void MainWindow::rebuildPreviewCameraTree(const QUuid& recorder, UiCmdCameraTree
                 }
                 continue;
             }
-            const QModelIndex oldNode = old != nullptr ? recorderNodeOf(*old, server.deviceUuid) : QModelIndex();
+            const QModelIndex oldNode =
+                old != nullptr ? recorderNodeOf(*old, server.deviceUuid) : QModelIndex();
             QList<PreviewCameraItemInfo> cameras;
             // A recorder the old tree does not show yet stays not loaded until its own command comes.
             if (!oldNode.isValid() || oldNode.data(kRecorderIndexRole).toInt() == kNotLoaded) {
@@ -352,10 +360,7 @@ void MainWindow::addDvrToPreviewCameraTree(QUuid recorder) {
 }
 
 void MainWindow::updatePreviewCameraTree(QUuid recorder, int channel) {
-    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "");
-    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "MainWindow::updatePreviewCameraTree uuid:%s",
-                recorder.toString().toUtf8().constData());
-    writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "");
+    logSpacedLine("MainWindow::updatePreviewCameraTree uuid:" + recorder.toString().toUtf8());
     sendCameraTreeCommand(recorder, kRefreshCommand, channel);
 }
 
@@ -412,7 +417,8 @@ void MainWindow::previewCameraTreeViewDisconnected(QUuid recorder) {
     }
     pendingDisconnectedDvrs_.append(recorder);
     if (cameraTreeBusy_) {
-        QTimer::singleShot(kGreyingRetryMs, this, qOverload<>(&MainWindow::previewCameraTreeViewDisconnected));
+        QTimer::singleShot(kGreyingRetryMs, this,
+                           qOverload<>(&MainWindow::previewCameraTreeViewDisconnected));
         return;
     }
     previewCameraTreeViewDisconnected();
@@ -421,7 +427,8 @@ void MainWindow::previewCameraTreeViewDisconnected(QUuid recorder) {
 void MainWindow::previewCameraTreeViewDisconnected() {
     logThreadLine("MainWindow::previewCameraTreeViewDisconnected()");
     if (cameraTreeBusy_) {
-        QTimer::singleShot(kGreyingRetryMs, this, qOverload<>(&MainWindow::previewCameraTreeViewDisconnected));
+        QTimer::singleShot(kGreyingRetryMs, this,
+                           qOverload<>(&MainWindow::previewCameraTreeViewDisconnected));
         return;
     }
     if (pendingDisconnectedDvrs_.isEmpty()) {

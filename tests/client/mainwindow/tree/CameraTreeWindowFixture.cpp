@@ -83,7 +83,8 @@ void CameraTreeWindowFixture::TearDown() {
     DVRConnectManager::setConstructionObserver(nullptr);
 }
 
-std::string CameraTreeWindowFixture::writeSettings(const TreeRecorder& recorder, const std::string& name) const {
+std::string CameraTreeWindowFixture::writeSettings(const TreeRecorder& recorder,
+                                                   const std::string& name) const {
     const std::string path = dataFolder.path() + "/" + name + "-settings.txt";
     std::ofstream file(path);
     writeRecorderLines(file, recorder.cameras);
@@ -161,7 +162,8 @@ bool CameraTreeWindowFixture::loaded(int row, int cameras) const {
 }
 
 bool CameraTreeWindowFixture::showsFrame(const QModelIndex& node, const QString& image, int x) {
-    const QImage expected = QPixmap(QStringLiteral("./images/TreeIcon/") + image).copy(x, 0, 20, 20).toImage();
+    const QImage expected =
+        QPixmap(QStringLiteral("./images/TreeIcon/") + image).copy(x, 0, 20, 20).toImage();
     const QImage shown = node.data(Qt::DecorationRole).value<QPixmap>().toImage();
     return !expected.isNull() && shown == expected;
 }

@@ -54,14 +54,16 @@ private:
     UiCommandFacade facade{UiWorkThread::instance()};
 };
 
-// A: an IP camera with sound and a disabled analog one. B: the IP cameras 0 and 1 (1 disabled, without sound),
-// the IP camera 2 that the account may not see and the analog camera 3. C: one analog camera.
+// A: an IP camera with sound and a disabled analog one. B: the IP cameras 0 and 1 (1 disabled, without
+// sound), the IP camera 2 that the account may not see and the analog camera 3. C: one analog camera.
 class CameraTreeWindow : public CameraTreeWindowFixture {
 protected:
     void SetUp() override {
         CameraTreeWindowFixture::SetUp();
         a.cameras = {{true, "Gate", 1, 1, 1}, {false, "Hall", 0, 1, 0}};
-        b.cameras = {{true, "Lobby", 1, 1, 1}, {true, "Yard", 0, 1, 0}, {true, "Office", 1, 0, 1},
+        b.cameras = {{true, "Lobby", 1, 1, 1},
+                     {true, "Yard", 0, 1, 0},
+                     {true, "Office", 1, 0, 1},
                      {false, "Till", 1, 1, 1}};
         c.cameras = {{false, "Dock", 1, 1, 1}};
         ASSERT_NO_FATAL_FAILURE(serve(a, "a"));
@@ -76,7 +78,9 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return loaded(0, 2) && loaded(1, 4) && loaded(2, 1); }));
     }
 
-    QModelIndex camera(int recorder, int row) const { return treeModel()->index(row, 0, recorderNode(recorder)); }
+    QModelIndex camera(int recorder, int row) const {
+        return treeModel()->index(row, 0, recorderNode(recorder));
+    }
 
     bool greyed(int row) const {
         const QModelIndex node = recorderNode(row);
@@ -288,8 +292,8 @@ std::vector<int> camerasAsked(const std::vector<std::string>& requests) {
     std::vector<int> cameras;
     const std::regex request("<Request[^>]*group=\"(2[1-9]\\d{5})\"[^>]*uid=\"(-?\\d+)\"");
     for (const std::string& body : requests) {
-        for (auto match = std::sregex_iterator(body.begin(), body.end(), request); match != std::sregex_iterator();
-             ++match) {
+        for (auto match = std::sregex_iterator(body.begin(), body.end(), request);
+             match != std::sregex_iterator(); ++match) {
             cameras.push_back(std::stoi((*match)[2].str()));
         }
     }
@@ -300,7 +304,8 @@ TEST_F(CameraTreeWindow, RefreshingOneCameraReadsOnlyItAndKeepsWhatTheTreeShowed
     ASSERT_NO_FATAL_FAILURE(openLoaded());
     const size_t requestsBefore = settingRequests(b).size();
     // The flags of cameras 0, 1 and 3 change in the recorder meanwhile.
-    for (const char* line : {"2100002/0/38/type=14:0\n", "2100002/1/38/type=14:1\n", "2100002/3/38/type=14:0\n"}) {
+    for (const char* line :
+         {"2100002/0/38/type=14:0\n", "2100002/1/38/type=14:1\n", "2100002/3/38/type=14:0\n"}) {
         ASSERT_EQ(b.emulator->control("POST", "/emulator/setting", line), 200) << line;
     }
     QSignalSpy updates(window.get(), &MainWindow::cameraTreeUpdate);
@@ -310,7 +315,8 @@ TEST_F(CameraTreeWindow, RefreshingOneCameraReadsOnlyItAndKeepsWhatTheTreeShowed
     ASSERT_TRUE(spinUntil([&] { return updates.count() == 1; }));
     EXPECT_EQ(updates.at(0).at(0).value<QUuid>(), b.id);
     const std::vector<std::string> requests = settingRequests(b);
-    const std::vector<std::string> refresh(requests.begin() + static_cast<long>(requestsBefore), requests.end());
+    const std::vector<std::string> refresh(requests.begin() + static_cast<long>(requestsBefore),
+                                           requests.end());
     const std::vector<int> asked = camerasAsked(refresh);
     EXPECT_FALSE(asked.empty());
     EXPECT_EQ(std::count(asked.begin(), asked.end(), 3), static_cast<long>(asked.size()));
