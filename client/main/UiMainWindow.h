@@ -86,6 +86,19 @@ public:
     void enableInput(bool enable);
     // One port 0 to 35, all of them for a negative value.
     void clearPosDisplay(int port);
+    // The wall's frame path, on the SDK's threads: a picture or status image into the port's cell, audio.
+    void drawChannelEvent(KyvHandle stream, int port, const KyvFrameData* frame);
+    void playAudioFrame(KyvHandle stream, int port, const KyvFrameData* frame);
+    // The port's POS lines that fit the rectangle; empty without any. Under frameDrawMutex.
+    QString getCellOverlayText(int port, const QRect& rect);
+    // When the port was last drawn, in ms since the epoch; 0 before its first drawing.
+    qint64 getPortRedrawTime(int port) const;
+    // The SDK's frame callbacks the streaming controls are given.
+    static void previewVideoCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
+    static void previewAudioCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
+    static void previewPosCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
+    static int32_t playbackMediaCallback(KyvHandle stream, KyvUserDefinedData userData,
+                                         KyvFramePackageHeader* record);
 
     void setMode(int mode);
     void openRoleEmap();
@@ -402,11 +415,15 @@ private:
     void retranslateToolWindows();
     static void emitSystemTime(void* window);
     static void emitMotionStatus(void* window);
-    static void previewVideoCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
-    static void previewAudioCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
-    static void previewPosCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
-    static int32_t playbackMediaCallback(KyvHandle stream, KyvUserDefinedData userData,
-                                         KyvFramePackageHeader* record);
+    // Frames and redraws.
+    void onPosFrame(KyvHandle stream, int port, const KyvFrameData* frame);
+    void addPosText(int port, const QString& text);
+    void onPlaybackEnd(KyvHandle stream, int port, const KyvFrameData* frame);
+    void drawStatusFrame(int port, int frameType);
+    void refreshCell(const UiViewPageWidget& page, int port, const QRect& rect);
+    // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
+    UiViewPageWidget* takeDrawingPage(bool* visualSearch);
+    void releaseDrawingPage(bool visualSearch);
 
     Ui::MainWindow* ui_;
     DVRConnectManager* connectManager_ = nullptr;
@@ -424,8 +441,8 @@ private:
     QMutex dateFormatMutex_;
     QMutex autoScanMutex_;
 
-    // Under redrawTimeMutex_.
-    QDateTime lastRedrawTimes_[kPortCount];
+    // Ms since the epoch; stamped by the frame path without a lock, checked under redrawTimeMutex_.
+    std::atomic<qint64> lastRedrawTimes_[kPortCount] = {};
 
     IfPreviewStreamingControl* previewControl_ = nullptr;
     IfPlaybackStreamingControl* playbackControl_ = nullptr;

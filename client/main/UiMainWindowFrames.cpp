@@ -1,14 +1,401 @@
 #include "main/UiMainWindow.h"
 
-void MainWindow::previewVideoCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
-void MainWindow::previewAudioCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
-void MainWindow::previewPosCallback(KyvHandle, KyvUserDefinedData, KyvFrameData*) {}
-int32_t MainWindow::playbackMediaCallback(KyvHandle, KyvUserDefinedData, KyvFramePackageHeader*) {
+#include <QColor>
+#include <QDateTime>
+#include <QMutexLocker>
+
+#include "interface/preview_playback/FrameStatusImage.h"
+#include "interface/preview_playback/IfPOSManager.h"
+#include "interface/preview_playback/common/IfAudioPlay.h"
+#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "main/FrameDrawMutex.h"
+#include "main/UiGlobalHolder.h"
+#include "preview_playback/LivePreviewCallbackRecord.h"
+#include "preview_playback/UiLivePreview.h"
+#include "render/D3DRender.h"
+
+namespace {
+
+constexpr int kLiveViewMode = 0;
+constexpr int kPlaybackMode = 1;
+constexpr int32_t kNotShownFlag = 0x8000;
+constexpr qint64 kRedrawIntervalMs = 500;
+constexpr qint64 kPosRedrawGapMs = 2000;
+// The live audio of every camera.
+constexpr int kAudioChannels = 1;
+constexpr int kAudioSampleBits = 16;
+constexpr int kAudioSampleRate = 8000;
+
+enum RegionSlot { DigitalZoomRegion = 0, ZoomSelectionRegion = 1, SearchRectRegion = 2, MiniMapRegion = 3 };
+
+MainWindow* currentMainWindow() {
+    return qobject_cast<MainWindow*>(UiGlobalHolder::getInstance()->getMainWindow());
+}
+
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// A stream's user data names a wall port, or else a small live preview's callback record.
+bool namesWallPort(KyvUserDefinedData userData) {
+    const auto value = reinterpret_cast<intptr_t>(userData);
+    return value >= 0 && value < MainWindow::kPortCount;
+}
+
+int portOf(KyvUserDefinedData userData) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(userData));
+}
+
+void drawOnLivePreview(KyvUserDefinedData userData, const KyvFrameData* frame) {
+    const auto* record = static_cast<const LivePreviewCallbackRecord*>(userData);
+    if (record->kind != LivePreviewCallbackRecord::kLivePreview) {
+        return;
+    }
+    QObject* widget = record->widget;
+    if (widget != nullptr && widget->inherits("UiLivePreview")) {
+        static_cast<UiLivePreview*>(widget)->drawChannelEvent(frame);
+    }
+}
+
+// POS text is exactly the record's bytes; the recorder pads it with NULs.
+QString posTextOf(const KyvFrameData& frame) {
+    const char* bytes = static_cast<const char*>(frame.data);
+    qsizetype length = static_cast<qsizetype>(frame.dataSize);
+    while (length > 0 && bytes[length - 1] == '\0') {
+        --length;
+    }
+    return QString::fromUtf8(bytes, length);
+}
+
+VideoOverlayItem zoomSelectionItem(bool visible, const QPointF& topLeft, const QPointF& bottomRight) {
+    VideoOverlayItem item;
+    item.visible = visible;
+    item.param1 = topLeft;
+    item.param2 = bottomRight;
+    item.param3 = QColor(255, 0, 0, 63);
+    item.param4 = QColor(192, 0, 0, 255);
+    item.param5 = 3;
+    return item;
+}
+
+// The zoom selection or the search rectangle of the port, as the page holds it.
+VideoOverlayItem selectionItem(const UiViewPageWidget& page, int port, int region) {
+    QPointF topLeft;
+    QPointF bottomRight;
+    const bool visible = region == SearchRectRegion
+                             ? page.getPortCurrentSearchRect(port, &topLeft, &bottomRight)
+                             : page.getPortZoomRect(port, &topLeft, &bottomRight);
+    return zoomSelectionItem(visible, topLeft, bottomRight);
+}
+
+} // namespace
+
+void MainWindow::previewVideoCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame) {
+    MainWindow* window = currentMainWindow();
+    if (window == nullptr) {
+        return;
+    }
+    if (namesWallPort(userData)) {
+        if (window->currentMode_ == kLiveViewMode) {
+            window->drawChannelEvent(stream, portOf(userData), frame);
+        }
+    } else if (!window->livePreviewStopped_) {
+        drawOnLivePreview(userData, frame);
+    }
+}
+
+void MainWindow::previewAudioCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame) {
+    MainWindow* window = currentMainWindow();
+    if (window != nullptr && window->currentMode_ == kLiveViewMode && namesWallPort(userData)) {
+        window->playAudioFrame(stream, portOf(userData), frame);
+    }
+}
+
+void MainWindow::previewPosCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame) {
+    MainWindow* window = currentMainWindow();
+    if (window != nullptr && window->currentMode_ == kLiveViewMode && namesWallPort(userData)) {
+        window->onPosFrame(stream, portOf(userData), frame);
+    }
+}
+
+int32_t MainWindow::playbackMediaCallback(KyvHandle stream, KyvUserDefinedData userData,
+                                          KyvFramePackageHeader* record) {
+    MainWindow* window = currentMainWindow();
+    if (window == nullptr || record == nullptr || window->currentMode_ != kPlaybackMode) {
+        return 0;
+    }
+    const int port = portOf(userData);
+    const KyvFrameData* frame = &record->header;
+    switch (frame->frameType) {
+    case KYV_FRAME_TYPE_NONE:
+    case KYV_FRAME_TYPE_KEY:
+    case KYV_FRAME_TYPE_PREDICTED:
+        window->drawChannelEvent(stream, port, frame);
+        break;
+    case KYV_FRAME_TYPE_AUDIO:
+        window->playAudioFrame(stream, port, frame);
+        break;
+    case KYV_FRAME_TYPE_POS:
+        window->onPosFrame(stream, port, frame);
+        break;
+    case KYV_FRAME_TYPE_END:
+        window->onPlaybackEnd(stream, port, frame);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
-void MainWindow::updateChannel(int) {}
-void MainWindow::updatePos(int) {}
-void MainWindow::updateCheck() {}
-void MainWindow::onUpdateDPTZ(UiViewPageWidget*, int) {}
-void MainWindow::onShowZoomRect(UiViewPageWidget*, int) {}
-void MainWindow::onShowSearchRect(UiViewPageWidget*, int) {}
+
+UiViewPageWidget* MainWindow::takeDrawingPage(bool* visualSearch) {
+    *visualSearch = false;
+    {
+        const QMutexLocker lock(&visualSearchMutex_);
+        if (visualSearchWindow_ != nullptr && visualSearchView_ != nullptr && !visualSearchViewClosing_) {
+            ++visualSearchViewUsers_;
+            *visualSearch = true;
+            return visualSearchView_;
+        }
+    }
+    return viewPage_;
+}
+
+void MainWindow::releaseDrawingPage(bool visualSearch) {
+    if (visualSearch) {
+        const QMutexLocker lock(&visualSearchMutex_);
+        --visualSearchViewUsers_;
+    }
+}
+
+void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame) {
+    if (frame == nullptr || closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
+        return;
+    }
+    bool visualSearch = false;
+    UiViewPageWidget* page = takeDrawingPage(&visualSearch);
+    KyvFrameData record = *frame;
+    if (record.frameType == KYV_FRAME_TYPE_NONE) {
+        if (!visualSearch) {
+            releaseDrawingPage(visualSearch);
+            return;
+        }
+        record.frameType = FrameNoData;
+    }
+    const int status = frameStatusImage(record);
+    if (page == nullptr || (status == kPictureFrame && !carriesWholePicture(record))) {
+        releaseDrawingPage(visualSearch);
+        return;
+    }
+    if (status == kPictureFrame && record.motion != 0) {
+        motionMask_ |= quint64{1} << port;
+    }
+    const QRect rect = page->getPortGeometry(port, true);
+    const bool selected = page->isPortSelected(port);
+    {
+        const QMutexLocker lock(&frameDrawMutex);
+        if (renderer_ != nullptr) {
+            const QString text = getCellOverlayText(port, rect);
+            if (status == kPictureFrame) {
+                renderer_->update(static_cast<const uchar*>(record.data), record.width, record.height, rect,
+                                  selected, text, port);
+            } else {
+                renderer_->updateErrorImage(status, rect, selected, text, port);
+            }
+        }
+    }
+    if (currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
+        playbackControl_->setChannelTime(port, record.time);
+    }
+    if (rect.height() > 0) {
+        lastRedrawTimes_[port] = nowMs();
+    }
+    releaseDrawingPage(visualSearch);
+}
+
+void MainWindow::playAudioFrame(KyvHandle, int, const KyvFrameData* frame) {
+    if (frame == nullptr || frame->data == nullptr || frame->dataSize == 0 || closing_) {
+        return;
+    }
+    IfAudioPlay* player = twoWayAudioPlayer();
+    player->setAudioFormat(kAudioChannels, kAudioSampleBits, kAudioSampleRate);
+    player->writeData(static_cast<const char*>(frame->data), static_cast<int>(frame->dataSize));
+}
+
+void MainWindow::onPosFrame(KyvHandle, int port, const KyvFrameData* frame) {
+    if (frame != nullptr && frame->data != nullptr && frame->dataSize != 0 && !closing_) {
+        addPosText(port, posTextOf(*frame));
+    }
+}
+
+void MainWindow::addPosText(int port, const QString& text) {
+    IfPOSManager* manager = takePosManager(port);
+    if (manager == nullptr) {
+        return;
+    }
+    {
+        const QMutexLocker lock(&posManagerMutex_);
+        manager->addPosData(text);
+    }
+    updatePos(port);
+}
+
+void MainWindow::onPlaybackEnd(KyvHandle, int port, const KyvFrameData* frame) {
+    if (frame == nullptr || closing_ || renderEnabled_ == 0 || currentMode_ != kPlaybackMode ||
+        playbackControl_ == nullptr) {
+        return;
+    }
+    {
+        const QMutexLocker lock(&visualSearchMutex_);
+        if (visualSearchWindow_ != nullptr) {
+            return;
+        }
+    }
+    playbackControl_->continueStreaming(port);
+}
+
+QString MainWindow::getCellOverlayText(int port, const QRect& rect) {
+    if (!isViewPort(port)) {
+        return QString();
+    }
+    const QMutexLocker lock(&overlayTextMutex_);
+    IfPOSManager* manager = posManagers_[port];
+    if (manager == nullptr || manager->getLineCount() == 0) {
+        return QString();
+    }
+    const QString text = manager->getDisplayText();
+    if (text.isEmpty() || renderer_ == nullptr) {
+        return text;
+    }
+    return renderer_->fitTextToRect(text, rect);
+}
+
+qint64 MainWindow::getPortRedrawTime(int port) const {
+    return isViewPort(port) ? lastRedrawTimes_[port].load() : 0;
+}
+
+void MainWindow::drawStatusFrame(int port, int frameType) {
+    KyvFrameData status{};
+    status.channel = static_cast<uint16_t>(port);
+    status.frameType = static_cast<uint32_t>(frameType);
+    drawChannelEvent(nullptr, port, &status);
+}
+
+void MainWindow::refreshCell(const UiViewPageWidget& page, int port, const QRect& rect) {
+    const QMutexLocker lock(&frameDrawMutex);
+    if (renderer_ != nullptr) {
+        renderer_->refresh(rect, page.isPortSelected(port), getCellOverlayText(port, rect), port);
+    }
+}
+
+void MainWindow::updateChannel(int port) {
+    if (closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
+        return;
+    }
+    bool visualSearch = false;
+    UiViewPageWidget* page = takeDrawingPage(&visualSearch);
+    const QRect rect = page != nullptr ? page->getPortGeometry(port, true) : QRect();
+    if (rect.height() <= 0) {
+        releaseDrawingPage(visualSearch);
+        return;
+    }
+    const ViewPortChannelTable* table = page->getChannelTable();
+    if (table == nullptr) {
+        refreshCell(*page, port, rect);
+    } else {
+        const ViewPortChannelInfo& node = (*table)[static_cast<std::size_t>(port)];
+        if (currentMode_ == kLiveViewMode) {
+            if (node.cameraEnable == 0) {
+                drawStatusFrame(port, FrameDisabled);
+            } else if (node.livePlayback != 0) {
+                // The port's instant playback draws it.
+            } else if (node.connetOrDisplayMode == ViewPortChannelInfo::kConnect) {
+                refreshCell(*page, port, rect);
+            } else {
+                drawStatusFrame(port, FrameDisplay);
+            }
+        } else if (currentMode_ == kPlaybackMode) {
+            if ((node.connetOrDisplayMode & kNotShownFlag) != 0) {
+                drawStatusFrame(port, FrameDisplay);
+            } else if (node.NVR_CH_ID != -1) {
+                refreshCell(*page, port, rect);
+            } else {
+                drawStatusFrame(port, FrameDisabled);
+            }
+        }
+    }
+    lastRedrawTimes_[port] = nowMs();
+    releaseDrawingPage(visualSearch);
+}
+
+void MainWindow::updatePos(int port) {
+    if (!isViewPort(port)) {
+        return;
+    }
+    const QMutexLocker lock(&redrawTimeMutex_);
+    if (nowMs() - lastRedrawTimes_[port] > kPosRedrawGapMs) {
+        updateChannel(port);
+    }
+}
+
+void MainWindow::updateCheck() {
+    bool visualSearch = false;
+    UiViewPageWidget* page = takeDrawingPage(&visualSearch);
+    if (page != nullptr) {
+        const QMutexLocker lock(&redrawTimeMutex_);
+        for (int port = 0; port < kPortCount; ++port) {
+            const qint64 since = nowMs() - lastRedrawTimes_[port];
+            if (page->isPortVisible(port) && (since >= kRedrawIntervalMs || since < 0)) {
+                updateChannel(port);
+            }
+        }
+    }
+    releaseDrawingPage(visualSearch);
+}
+
+void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {
+    if (page == nullptr) {
+        return;
+    }
+    QPointF origin;
+    QPointF extent;
+    VideoOverlayItem zoom;
+    zoom.visible = page->getPortZoomState(port, &origin, &extent);
+    zoom.param1 = origin;
+    zoom.param2 = extent;
+    const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
+    VideoOverlayItem miniMap;
+    miniMap.visible = page->isPortZoomActive(port);
+    miniMap.param1 = QColor(255, 0, 0, 255);
+    miniMap.param2 = QColor(192, 32, 32, 255);
+    miniMap.param3 = QColor(255, 255, 255, 127);
+    miniMap.param4 = QColor(255, 255, 255, 255);
+    miniMap.param5 = 2;
+    const QMutexLocker lock(&frameDrawMutex);
+    if (renderer_ != nullptr) {
+        renderer_->setCellRegionContent(port, DigitalZoomRegion, zoom);
+        renderer_->setCellRegionContent(port, ZoomSelectionRegion, selection);
+        renderer_->setCellRegionContent(port, MiniMapRegion, miniMap);
+    }
+}
+
+void MainWindow::onShowZoomRect(UiViewPageWidget* page, int port) {
+    if (page == nullptr) {
+        return;
+    }
+    const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
+    const QMutexLocker lock(&frameDrawMutex);
+    if (renderer_ != nullptr) {
+        renderer_->setCellRegionContent(port, ZoomSelectionRegion, selection);
+    }
+}
+
+void MainWindow::onShowSearchRect(UiViewPageWidget* page, int port) {
+    if (page == nullptr) {
+        return;
+    }
+    const VideoOverlayItem selection = selectionItem(*page, port, SearchRectRegion);
+    const QMutexLocker lock(&frameDrawMutex);
+    if (renderer_ != nullptr) {
+        renderer_->setCellRegionContent(port, SearchRectRegion, selection);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 
+#include "interface/preview_playback/FrameStatusImage.h"
 #include "interface/preview_playback/common/IfPreviewStreamingControl.h"
 #include "main/FrameDrawMutex.h"
 #include "preview_playback/UiViewPageWidget.h"
@@ -13,27 +14,6 @@ namespace {
 
 constexpr int kRendererCells = 36;
 constexpr int kCheckIntervalMs = 1500;
-constexpr int kNoStatus = -1;
-
-enum StatusImage { Disabled = 0, Display = 1, VideoLoss = 2, NoImage = 3, NoData = 4 };
-
-enum StatusFrameType { FrameDisabled = 257, FrameDisplay = 258, FrameNoImage = 260, FrameNoData = 261 };
-
-int statusImageOf(const KyvFrameData& frame) {
-    switch (frame.frameType) {
-    case FrameDisabled:
-        return Disabled;
-    case FrameDisplay:
-        return Display;
-    case FrameNoImage:
-        return NoImage;
-    case FrameNoData:
-        return NoData;
-    default:
-        return frame.videoLoss != 0 ? VideoLoss : kNoStatus;
-    }
-}
-
 // The page layout for the number of cameras: 1, 4, 8, 9 or 16 ports, or 36 for more than 16.
 int divisionModeFor(int count) {
     if (count == 1) {
@@ -49,11 +29,6 @@ int divisionModeFor(int count) {
         return 2;
     }
     return count <= 16 ? 3 : 7;
-}
-
-bool carriesWholePicture(const KyvFrameData& frame) {
-    return frame.data != nullptr &&
-           frame.dataSize >= static_cast<uint32_t>(frame.width) * static_cast<uint32_t>(frame.height) * 2U;
 }
 
 } // namespace
@@ -148,7 +123,7 @@ void UiLivePreview::drawChannelEvent(const KyvFrameData* frame) {
     if (frame == nullptr) {
         return;
     }
-    const int status = statusImageOf(*frame);
+    const int status = frameStatusImage(*frame);
     QMutexLocker lock(&frameDrawMutex);
     if (renderer_ == nullptr) {
         return;
@@ -158,7 +133,7 @@ void UiLivePreview::drawChannelEvent(const KyvFrameData* frame) {
     if (rect.isEmpty()) {
         return;
     }
-    if (status != kNoStatus) {
+    if (status != kPictureFrame) {
         drawStatusImage(status, rect);
     } else if (carriesWholePicture(*frame)) {
         drawPicture(static_cast<const uchar*>(frame->data), frame->width, frame->height, rect);

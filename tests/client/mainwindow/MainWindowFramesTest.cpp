@@ -1,0 +1,213 @@
+// The frame path of the window's wall: which frames reach a port's renderer cell and which are dropped, the
+// status images of ports without frames, the small live preview's frames, and the POS text over a port.
+// The status images are pictures of the test's own, each of its own size, so that a cell's draw size tells
+// which one it shows.
+#include "FourPortWallFixture.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "FrameRecords.h"
+#include "WaitUntil.h"
+#include "interface/preview_playback/IfPOSManager.h"
+#include "preview_playback/UiLivePreview.h"
+#include "preview_playback/UiViewItemWidget.h"
+#include "render/D3DRender.h"
+
+namespace mainwindowtest {
+namespace {
+
+constexpr int kLiveView = 0;
+constexpr int kPlayback = 1;
+constexpr int kPicturePort = 3;
+constexpr uint32_t kFrameVideoLoss = 259;
+
+const QSize kDisableImage(48, 16);
+const QSize kDisplayImage(64, 16);
+const QSize kVideoLossImage(80, 16);
+
+// A small live preview that notes the pictures it draws into its own renderer.
+class CountingLivePreview : public UiLivePreview {
+public:
+    using UiLivePreview::UiLivePreview;
+    std::atomic<int> pictures{0};
+
+protected:
+    void drawPicture(const uchar* picture, int width, int height, const QRect& rect) override {
+        ++pictures;
+        UiLivePreview::drawPicture(picture, width, height, rect);
+    }
+};
+
+class FramesTest : public FourPortWallFixture {
+protected:
+    void SetUp() override {
+        FourPortWallFixture::SetUp();
+        writeStatusImages();
+    }
+
+    static void writeStatusImages() {
+        QDir().mkpath(QStringLiteral("images/ViewItem"));
+        const struct {
+            const char* file;
+            QSize size;
+        } images[] = {{"images/ViewItem/disable.png", kDisableImage},
+                      {"images/ViewItem/display.png", kDisplayImage},
+                      {"images/ViewItem/videoloss.png", kVideoLossImage}};
+        for (const auto& image : images) {
+            QImage picture(image.size, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            ASSERT_TRUE(picture.save(QString::fromLatin1(image.file)));
+        }
+    }
+
+    QSize drawSize(int port) const { return window->getD3DRender()->cellDrawSize(port); }
+
+    // The status image the port's cell shows next, by its size; what the update-image counter draws.
+    bool showsImage(int port, QSize image) const {
+        return testsupport::waitUntil([&] { return drawSize(port) == image; }, std::chrono::seconds(1));
+    }
+};
+
+TEST_F(FramesTest, LivePictureFrameIsDrawnIntoItsPortAndStampsTheRedrawTime) {
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    FrameRecord picture = FrameRecord::picture(704, 480);
+    MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), picture.frame());
+    EXPECT_FALSE(drawSize(kPicturePort).isEmpty());
+    EXPECT_GE(window->getPortRedrawTime(kPicturePort), before);
+
+    const QSize livePicture = drawSize(kPicturePort);
+    window->toolBarExchange(kPlayback);
+    FrameRecord smaller = FrameRecord::picture(176, 120);
+    MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), smaller.package());
+    EXPECT_NE(drawSize(kPicturePort), livePicture) << "a playback picture reaches the port in playback";
+}
+
+// Each record comes right after a picture of another size, so that the cell's draw size and the port's
+// redraw time tell whether it was drawn (the update-image counter leaves a port drawn within 500 ms alone).
+TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
+    const struct {
+        const char* what;
+        int mode;
+        std::function<FrameRecord()> record;
+        bool playbackCallback;
+    } cases[] = {
+        {"a live frame in playback", kPlayback, [] { return FrameRecord::picture(176, 120); }, false},
+        {"a playback record of type 512", kPlayback, [] { return FrameRecord::picture(176, 120, 512); },
+         true},
+        {"a picture one byte short", kLiveView, [] { return FrameRecord::picture(176, 120).shortBy(1); },
+         false},
+        {"a frame without data or video loss", kLiveView,
+         [] { return FrameRecord::status(KYV_FRAME_TYPE_KEY).size(176, 120); }, false},
+        {"a video-loss type without the flag or data", kLiveView,
+         [] { return FrameRecord::status(kFrameVideoLoss).size(176, 120); }, false},
+        {"an empty playback record", kPlayback, [] { return FrameRecord::status(KYV_FRAME_TYPE_NONE); },
+         true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        window->toolBarExchange(kLiveView);
+        FrameRecord picture = FrameRecord::picture(704, 480);
+        MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), picture.frame());
+        const QSize drawn = drawSize(kPicturePort);
+        const qint64 redrawn = window->getPortRedrawTime(kPicturePort);
+        QTest::qWait(2);
+
+        window->toolBarExchange(test.mode);
+        FrameRecord record = test.record();
+        if (test.playbackCallback) {
+            MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), record.package());
+        } else {
+            MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), record.frame());
+        }
+        EXPECT_EQ(drawSize(kPicturePort), drawn);
+        EXPECT_EQ(window->getPortRedrawTime(kPicturePort), redrawn);
+    }
+}
+
+TEST_F(FramesTest, VideoLossShowsItsImageAndAVideoLossTypeWithDataIsAPicture) {
+    FrameRecord lost = FrameRecord::picture(176, 120, kFrameVideoLoss).videoLoss();
+    MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), lost.frame());
+    EXPECT_EQ(drawSize(kPicturePort), kVideoLossImage);
+
+    FrameRecord picture = FrameRecord::picture(176, 120, kFrameVideoLoss);
+    MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), picture.frame());
+    EXPECT_NE(drawSize(kPicturePort), kVideoLossImage);
+    EXPECT_FALSE(drawSize(kPicturePort).isEmpty());
+}
+
+TEST_F(FramesTest, LivePictureWithTheMotionFlagMarksItsPortForTheMotionCheck) {
+    FrameRecord moving = FrameRecord::picture(176, 120).motion();
+    FrameRecord still = FrameRecord::picture(176, 120);
+    MainWindow::previewVideoCallback(nullptr, portData(1), moving.frame());
+    MainWindow::previewVideoCallback(nullptr, portData(2), still.frame());
+    window->updateMotionStatus();
+    EXPECT_TRUE(page()->isPortIndicatorChecked(1, UiViewItemWidget::MotionButton));
+    EXPECT_FALSE(page()->isPortIndicatorChecked(2, UiViewItemWidget::MotionButton));
+
+    window->updateMotionStatus();
+    EXPECT_FALSE(page()->isPortIndicatorChecked(1, UiViewItemWidget::MotionButton))
+        << "the check takes the mask";
+}
+
+TEST_F(FramesTest, SmallLivePreviewRecordGoesToThatWidgetAndNotToTheWall) {
+    CountingLivePreview preview(QUuid::createUuid(), 0, 1, 0, &MainWindow::previewVideoCallback);
+    preview.resize(320, 240);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QSize wallCell = drawSize(0);
+    auto* record = const_cast<LivePreviewCallbackRecord*>(preview.getCallbackRecord());
+
+    FrameRecord picture = FrameRecord::picture(704, 480);
+    MainWindow::previewVideoCallback(nullptr, record, picture.frame());
+    EXPECT_EQ(preview.pictures, 1);
+    EXPECT_EQ(drawSize(0), wallCell);
+
+    window->onStopLivePreview(1);
+    MainWindow::previewVideoCallback(nullptr, record, picture.frame());
+    EXPECT_EQ(preview.pictures, 1) << "frames of small previews are dropped while they are stopped";
+}
+
+TEST_F(FramesTest, PortsWithoutFramesShowTheirChannelState) {
+    node(1).cameraEnable = 0;
+    EXPECT_TRUE(showsImage(1, kDisableImage)) << "a disabled camera's port in live view";
+    EXPECT_FALSE(showsImage(2, kDisableImage)) << "a connected camera's port is only refreshed";
+
+    window->toolBarExchange(kPlayback);
+    node(2).connetOrDisplayMode |= 0x8000;
+    EXPECT_TRUE(showsImage(2, kDisplayImage)) << "a camera that may not be shown in playback";
+    node(0).NVR_CH_ID = -1;
+    EXPECT_TRUE(showsImage(0, kDisableImage)) << "a port without a channel in playback";
+}
+
+TEST_F(FramesTest, PosFramesAddTheirBytesAsLinesAndTheOverlayShowsTheNewestFive) {
+    FrameRecord line = FrameRecord::withBytes(QByteArrayLiteral("ABCDEFGHIJ"), KYV_FRAME_TYPE_POS);
+    MainWindow::previewPosCallback(nullptr, portData(2), line.frame());
+    ASSERT_NE(window->getPosManager(2), nullptr);
+    EXPECT_EQ(window->getPosManager(2)->getDisplayText(), QStringLiteral("ABCDEFGHIJ"));
+
+    for (int number = 2; number <= 7; ++number) {
+        FrameRecord padded = FrameRecord::withBytes(
+            QByteArray("line ") + QByteArray::number(number) + QByteArray(3, '\0'), KYV_FRAME_TYPE_POS);
+        MainWindow::previewPosCallback(nullptr, portData(2), padded.frame());
+    }
+    EXPECT_EQ(window->getCellOverlayText(2, QRect(0, 0, 1280, 720)),
+              QStringLiteral("line 3\nline 4\nline 5\nline 6\nline 7"));
+
+    window->toolBarExchange(kPlayback);
+    FrameRecord live = FrameRecord::withBytes(QByteArrayLiteral("live"), KYV_FRAME_TYPE_POS);
+    MainWindow::previewPosCallback(nullptr, portData(2), live.frame());
+    FrameRecord recorded = FrameRecord::withBytes(QByteArrayLiteral("recorded"), KYV_FRAME_TYPE_POS);
+    MainWindow::playbackMediaCallback(nullptr, portData(2), recorded.package());
+    EXPECT_TRUE(window->getPosManager(2)->getDisplayText().endsWith(QStringLiteral("line 7\nrecorded")));
+}
+
+} // namespace
+} // namespace mainwindowtest
