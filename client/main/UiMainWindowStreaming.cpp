@@ -141,7 +141,8 @@ void MainWindow::bindPageStreams() {
     if (viewPage_->isSingleMode()) {
         setBoundStreaming(viewPage_->getSingleChannel(), kSinglePortCount);
     } else {
-        setBoundStreaming(viewPage_->getStartChannel(), getDivisionModeWindowCount(viewPage_->getDivisionMode()));
+        setBoundStreaming(viewPage_->getStartChannel(),
+                          getDivisionModeWindowCount(viewPage_->getDivisionMode()));
     }
 }
 
@@ -252,8 +253,8 @@ void MainWindow::setAudio(int port, int on) {
 void MainWindow::updateDisplay(int mode) {
     renderEnabled_ = 0;
     if (viewPage_ != nullptr) {
-        viewPage_->switchViewDivisionMode(mode, 0, currentMode_ == kPlaybackMode ? ViewPagePlayback
-                                                                                  : ViewPageLivePreview);
+        viewPage_->switchViewDivisionMode(
+            mode, 0, currentMode_ == kPlaybackMode ? ViewPagePlayback : ViewPageLivePreview);
         updatePosViewLine(viewPage_);
     }
     renderEnabled_ = 1;
@@ -286,15 +287,16 @@ void MainWindow::onReceivePreviewStreamError(int port) {
     if (code == 0) {
         return;
     }
-    writePldLog(1, __FILE__, __LINE__, "MainWindow::onReceivePreviewStreamError", "port %d falls back to stream 0",
-                port);
+    writePldLog(1, __FILE__, __LINE__, "MainWindow::onReceivePreviewStreamError",
+                "port %d falls back to stream 0", port);
     const bool warn = node->userStreamSelected != 0;
     // Settled before the modal box: its event loop may deliver the port's next error, which must find the
     // port on the first stream and the choice answered.
     node->userStreamSelected = 0;
     node->streamMode = 0;
     if (warn) {
-        showMessageBox(tr("Warning"), UiGlobalHolder::getInstance()->getErrorText(code), MessageBoxWarning, nullptr);
+        showMessageBox(tr("Warning"), UiGlobalHolder::getInstance()->getErrorText(code), MessageBoxWarning,
+                       nullptr);
     }
     startPreView(port);
 }

@@ -3,12 +3,10 @@
 // reach its port's motion indicator.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,7 @@
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "RecorderEmulatorProcess.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "core/DVRConnectManager.h"
 #include "preview_playback/UiViewItemWidget.h"
 
@@ -32,17 +30,8 @@ constexpr int kPreviewService = 1;
 constexpr int kStreamPort = 2;
 constexpr int kMotionPort = 3;
 
-bool spinUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        patience, 10ms);
-}
-
 void spinFor(std::chrono::milliseconds span) {
-    spinUntil([] { return false; }, span);
+    testsupport::waitWithEvents([] { return false; }, span);
 }
 
 class LiveStreamsTest : public MainWindowFixture {
@@ -61,7 +50,7 @@ protected:
         makeWindow();
         window->resize(1280, 720);
         window->show();
-        ASSERT_TRUE(spinUntil([&] { return connected.load(); }, 60s));
+        ASSERT_TRUE(testsupport::waitWithEvents([&] { return connected.load(); }, 60s));
         relayStreamErrors();
     }
     // The streams go before the window: the connection manager's close waits for their handles.
@@ -83,8 +72,8 @@ protected:
             manager, &DVRConnectManager::receivedNotifciation, target,
             [target](QUuid, int service, KyvCode code, void* data, void* value) {
                 const auto port = reinterpret_cast<intptr_t>(value);
-                const bool streamError = code == KYVCODE_M_LIVE_PREVIEW_OVER_STREAM ||
-                                         code == KYVCODE_M_LIVE_PREVIEW_NO_STREAM;
+                const bool streamError =
+                    code == KYVCODE_M_LIVE_PREVIEW_OVER_STREAM || code == KYVCODE_M_LIVE_PREVIEW_NO_STREAM;
                 if (service == kPreviewService && streamError && port >= 0 && port < MainWindow::kPortCount &&
                     data != nullptr && *static_cast<const char*>(data) == 'V') {
                     emit target->previewStreamError(static_cast<int>(port));
@@ -114,7 +103,9 @@ protected:
         window->updateDisplay(kFourPorts);
     }
 
-    const ViewPortChannelInfo& node(int port) const { return (*window->getViewPage()->getChannelTable())[port]; }
+    const ViewPortChannelInfo& node(int port) const {
+        return (*window->getViewPage()->getChannelTable())[port];
+    }
     bool motionShown(int port) const {
         return window->getViewPage()->isPortIndicatorChecked(port, UiViewItemWidget::MotionButton);
     }
@@ -126,12 +117,13 @@ protected:
         return found;
     }
     bool setMotion(bool on) const {
-        return emulator.control("POST", "/emulator/motion?camera=3&on=" + std::string(on ? "1" : "0"), "") == 200;
+        return emulator.control("POST", "/emulator/motion?camera=3&on=" + std::string(on ? "1" : "0"), "") ==
+               200;
     }
 
     const std::string recordPath = dataFolder.path() + "/live.record";
-    testsupport::RecorderEmulatorProcess emulator{
-        {"--user", "ops:s3cret", "--cameras", "4", "--motion", "3", "--video", "176x120@10", "--record", recordPath}};
+    testsupport::RecorderEmulatorProcess emulator{{"--user", "ops:s3cret", "--cameras", "4", "--motion", "3",
+                                                   "--video", "176x120@10", "--record", recordPath}};
     StoredRecorder recorder;
     DVRConnectManager* manager = nullptr;
     std::atomic<bool> connected{false};
@@ -141,13 +133,14 @@ TEST_F(LiveStreamsTest, ASecondStreamTheCameraLacksFallsBackToTheFirstWithOneWar
     ModalBoxAnswerer answerer;
     showFourCameras();
 
-    ASSERT_TRUE(spinUntil([&] { return !answerer.boxes().isEmpty(); }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !answerer.boxes().isEmpty(); }, 10s));
     EXPECT_EQ(answerer.boxes().at(0).title, QStringLiteral("Warning"));
-    EXPECT_EQ(answerer.boxes().at(0).text,
-              QStringLiteral("There is no 2nd stream support in this camera, system will set to 1st stream."));
+    EXPECT_EQ(
+        answerer.boxes().at(0).text,
+        QStringLiteral("There is no 2nd stream support in this camera, system will set to 1st stream."));
     EXPECT_EQ(node(kStreamPort).streamMode, 0);
     EXPECT_EQ(node(kStreamPort).userStreamSelected, 0);
-    EXPECT_TRUE(spinUntil([&] { return requestsFor("/Quor/PV/V/0/2.") > 0; }, 10s))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return requestsFor("/Quor/PV/V/0/2.") > 0; }, 10s))
         << "the port plays the camera's first stream";
     spinFor(3s);
     EXPECT_EQ(answerer.boxes().size(), 1);
@@ -156,20 +149,20 @@ TEST_F(LiveStreamsTest, ASecondStreamTheCameraLacksFallsBackToTheFirstWithOneWar
 TEST_F(LiveStreamsTest, MotionMarksCheckThePortsIndicatorWhileTheyLastAndOnlyInTheLiveView) {
     ModalBoxAnswerer answerer;
     showFourCameras();
-    ASSERT_TRUE(spinUntil([&] { return emulator.stateValue("frames") > 0; }, 20s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return emulator.stateValue("frames") > 0; }, 20s));
 
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(spinUntil([&] { return motionShown(kMotionPort); }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return motionShown(kMotionPort); }, 10s));
     EXPECT_FALSE(motionShown(0)) << "a camera without motion marks";
 
     ASSERT_TRUE(setMotion(false));
     clock.restart();
-    ASSERT_TRUE(spinUntil([&] { return !motionShown(kMotionPort); }, 5s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !motionShown(kMotionPort); }, 5s));
     EXPECT_LE(clock.elapsed(), 2500);
 
     ASSERT_TRUE(setMotion(true));
-    ASSERT_TRUE(spinUntil([&] { return motionShown(kMotionPort); }, 5s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return motionShown(kMotionPort); }, 5s));
     window->toolBarExchange(kPlayback);
     ASSERT_TRUE(setMotion(false));
     spinFor(3s);

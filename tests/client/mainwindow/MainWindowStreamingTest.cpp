@@ -49,7 +49,8 @@ TEST_F(StreamingSlotsTest, AMissingStreamFallsBackToTheFirstAndWarnsOncePerUserC
         window->onReceivePreviewStreamError(2);
         window->onReceivePreviewStreamError(2);
 
-        ASSERT_EQ(answerer.boxes().size(), c.warning != nullptr ? 1 : 0) << "a second error finds the port settled";
+        ASSERT_EQ(answerer.boxes().size(), c.warning != nullptr ? 1 : 0)
+            << "a second error finds the port settled";
         if (c.warning != nullptr) {
             EXPECT_EQ(answerer.boxes().at(0).title, QStringLiteral("Warning"));
             EXPECT_EQ(answerer.boxes().at(0).text, QString::fromLatin1(c.warning));
