@@ -32,6 +32,7 @@ class IfPlaybackStreamingControl;
 class IfPreviewCameraTree;
 class IfPreviewStreamingControl;
 class IfSetupTreeView;
+class IfStreamingControl;
 class IfSystemTimeChecker;
 class IfUpdateImageCounter;
 class PlaybackToolBar;
@@ -427,6 +428,12 @@ private:
     void releasePages();
     // The port's POS manager, made on first use; null for a port outside the page.
     IfPOSManager* takePosManager(int port);
+
+    // Streaming: the page's binding (single port or division) on the control of the mode; one port's stream
+    // and, on the page's audio port, its audio.
+    void bindPageStreams();
+    void streamPort(IfStreamingControl& control, int port);
+    bool isInstantPlaybackOpen(int port) const;
 
     void setRightViewWidget(QWidget* widget);
     void retranslateToolWindows();
