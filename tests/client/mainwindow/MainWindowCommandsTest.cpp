@@ -2,26 +2,33 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 
 #include <functional>
 #include <string>
 
+#include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
+#include "OperatorWithoutPlayback.h"
 #include "RecorderEmulatorProcess.h"
 #include "WaitUntil.h"
-#include "core/PasswordCipher.h"
+#include "core/IPCClient.h"
+#include "core/IfGlobalObjects.h"
 #include "core/SettingUtility.h"
-#include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "main/BaseToolButton.h"
 #include "main/PlaybackToolBar.h"
 #include "main/PreviewToolBar.h"
 #include "main/UiBasePushButton.h"
 #include "main/UiCommonToolBar.h"
+#include "main/UiGlobalHolder.h"
+#include "main/UiKeyboard.h"
 #include "main/UiPushButton.h"
 #include "main/UiToolButton.h"
 #include "preview_playback/UiCompactToolBar.h"
@@ -47,20 +54,6 @@ bool spinUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void spinFor(std::chrono::milliseconds time) {
     spinUntil([] { return false; }, time);
-}
-
-// "op", a client user without the playback right, beside the built-in administrator.
-void addUserWithoutPlayback() {
-    const auto file = openSecretSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSUser"));
-    file->beginGroup(QStringLiteral("op"));
-    file->setValue(QStringLiteral("username"), QStringLiteral("op"));
-    file->setValue(QStringLiteral("password"), encryptPassword(QStringLiteral("pw")));
-    file->setValue(QStringLiteral("level"), 0);
-    file->setValue(QStringLiteral("preview"), 1);
-    file->setValue(QStringLiteral("playback"), 0);
-    file->setValue(QStringLiteral("setup"), 0);
-    file->endGroup();
-    file->sync();
 }
 
 // The roles go to the monitors in the order of the file's groups: monitor 0 is always written.
@@ -110,7 +103,7 @@ TEST_F(MainWindowCommands, MuteTurnsEveryPortsAudioOffAndUnchecksItsVoiceIndicat
 }
 
 TEST_F(MainWindowCommands, ALoginFromTheFirstInstanceShowsALivePreviewInstancesFrame) {
-    addUserWithoutPlayback();
+    addOperatorWithoutPlayback();
     makeWindow();
     ASSERT_FALSE(window->isVisible());
 
@@ -122,7 +115,7 @@ TEST_F(MainWindowCommands, ALoginFromTheFirstInstanceShowsALivePreviewInstancesF
 }
 
 TEST_F(MainWindowCommands, AUserWithoutThePlaybackRightClosesAPlaybackInstance) {
-    addUserWithoutPlayback();
+    addOperatorWithoutPlayback();
     makeWindow();
     window->setMode(1);
     QSignalSpy ended(window.get(), &MainWindow::exitAppNotify);
@@ -274,6 +267,88 @@ TEST_F(MainWindowCommands, AnAlarmNotificationBlinksBothAlarmButtons) {
     UiBasePushButton* compact = window->getCompactToolBar()->getAlarmButton()->getButton();
     EXPECT_TRUE(spinUntil([&] { return common->isShowingAlternate(); }, 1500ms));
     EXPECT_TRUE(spinUntil([&] { return compact->isShowingAlternate(); }, 1500ms));
+}
+
+TEST_F(MainWindowCommands, TheKeyboardButtonShowsTheKeyboardAtTheScreensCornerAndHidesItAgain) {
+    makeWindow();
+    UiKeyboard* keyboard = UiGlobalHolder::getInstance()->getKeyboard();
+
+    window->vKeyboard();
+    ASSERT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(keyboard->pos(), QGuiApplication::primaryScreen()->geometry().topLeft());
+    window->vKeyboard();
+    EXPECT_FALSE(keyboard->isVisible());
+    window->vKeyboard();
+    EXPECT_TRUE(keyboard->isVisible());
+
+    destroyWindow();
+    EXPECT_FALSE(keyboard->isVisible()) << "the window closes the keyboard it took";
+}
+
+TEST_F(MainWindowCommands, AResumeShowsTheFrameFullScreenUnlessItIsMinimised) {
+    makeWindow();
+    window->showMinimized();
+    window->onSystemSuspend();
+    window->onSystemResume();
+    spinFor(50ms);
+    EXPECT_TRUE(window->isMinimized());
+
+    window->showNormal();
+    window->onSystemSuspend();
+    window->onSystemResume();
+    EXPECT_TRUE(spinUntil([&] { return window->isFullScreen(); }));
+}
+
+// The host program with socat announced as another program of kind 2.
+class MainWindowCommandsOverTheChannel : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host_.start());
+        ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
+        other_ = host_.startPeer(2);
+        ASSERT_NE(other_, nullptr);
+        makeWindow();
+        ASSERT_TRUE(otherProgramKnown());
+    }
+
+    QByteArray received() {
+        received_ += other_->readAllStandardOutput();
+        return received_;
+    }
+
+    // The host learns of the other program with its handshake; until then a command reaches no one.
+    bool otherProgramKnown() {
+        return spinUntil([&] {
+            window->sendCmdToIPC(2, 1004);
+            for (QDeadlineTimer pause(200); !pause.hasExpired();) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return received().contains("<CMD type=\"2\" id=\"1004\"></CMD>");
+        });
+    }
+
+private:
+    LocalChannelHost host_;
+    QProcess* other_ = nullptr;
+    QByteArray received_;
+};
+
+TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstanceShowsItsFrameAndAnswersThatItDid) {
+    window->recvCmd(2006, QString());
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(spinUntil([&] { return received().contains("<CMD type=\"2\" id=\"2007\"></CMD>"); }))
+        << received().constData();
+}
+
+TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstancesCloseClosesTheOtherPrograms) {
+    QSignalSpy ended(window.get(), &MainWindow::exitAppNotify);
+
+    window->begeinCloseProcess();
+
+    EXPECT_TRUE(spinUntil([&] { return received().contains("<CMD type=\"2\" id=\"2\"></CMD>"); }))
+        << received().constData();
+    EXPECT_TRUE(spinUntil([&] { return ended.count() == 1; }));
 }
 
 TEST_F(MainWindowCommands, MonitorRolesRunOnTwoScreens) {

@@ -17,6 +17,7 @@
 #include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "OperatorWithoutPlayback.h"
 #include "WaitUntil.h"
 #include "core/IfGlobalObjects.h"
 #include "core/IPCClient.h"
@@ -93,18 +94,8 @@ private:
 class MainWindowLogin : public MainWindowFixture {
 protected:
     void SetUp() override {
-        CmsUserStore users;
-        const auto file = openSecretSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSUser"));
-        file->beginGroup(QStringLiteral("op"));
-        file->setValue(QStringLiteral("username"), QStringLiteral("op"));
-        file->setValue(QStringLiteral("password"), encryptPassword(QStringLiteral("pw")));
-        file->setValue(QStringLiteral("level"), 0);
-        file->setValue(QStringLiteral("preview"), 1);
-        file->setValue(QStringLiteral("playback"), 0);
-        file->setValue(QStringLiteral("setup"), 0);
-        file->endGroup();
-        file->sync();
-        users.setLoginUserName(QStringLiteral("op"));
+        addOperatorWithoutPlayback();
+        CmsUserStore().setLoginUserName(QStringLiteral("op"));
     }
 };
 
