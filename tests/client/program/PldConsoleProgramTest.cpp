@@ -125,6 +125,13 @@ TEST_F(PldConsoleProgram, TheSilentStartLogsInTheLastUserAndTheCloseCommandEndsI
     EXPECT_TRUE(QSettings(pages, QSettings::IniFormat).childGroups().contains(QStringLiteral("PAGE_INFO")));
 }
 
+TEST_F(PldConsoleProgram, WithoutSilentTheStartFormShowsAndACancelledLoginEndsTheProgram) {
+    const ProgramRun program = run({}, 1, "PLDCONSOLE_SCENARIO_ANSWER_BOXES");
+
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(program.seen.at("startpanel"), "1");
+}
+
 TEST_F(PldConsoleProgram, TheConsoleSwitchPrintsQtsMessagesOnStandardOutput) {
     const ProgramRun program = run({QStringLiteral("-silent"), QStringLiteral("-console")});
 

@@ -1,6 +1,7 @@
 // The client program with a look at its windows: once its main event loop has run for a moment, prints what
 // the tests check, one "key value" line each, then sends the window the local channel's close command and
-// lets the program end as it would. With PLDCONSOLE_SCENARIO_ANSWER_BOXES set, modal boxes are closed.
+// lets the program end as it would; a program that ends first reports the start-up form only. With
+// PLDCONSOLE_SCENARIO_ANSWER_BOXES set, modal boxes are closed.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,9 +55,13 @@ UiWindowTitleFrame* titleFrame() {
     return nullptr;
 }
 
+void reportStartPanel() {
+    report(QStringLiteral("startpanel %1").arg(startPanelShown ? 1 : 0));
+}
+
 void inspectAndClose(MainWindow& window, UiWindowTitleFrame& frame) {
     const QRect geometry = frame.geometry();
-    report(QStringLiteral("startpanel %1").arg(startPanelShown ? 1 : 0));
+    reportStartPanel();
     report(QStringLiteral("frame %1 %2 %3 %4")
                .arg(geometry.x())
                .arg(geometry.y())
@@ -95,6 +100,12 @@ void watchTheProgram() {
         }
     });
     poll->start(kPollMs);
+    // A program that ends before it settles still tells whether the start-up form showed.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [poll] {
+        if (poll->isActive()) {
+            reportStartPanel();
+        }
+    });
 }
 
 } // namespace
