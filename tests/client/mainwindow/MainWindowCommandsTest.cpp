@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -13,13 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
 #include "OperatorWithoutPlayback.h"
+#include "OtherProgramOnTheChannel.h"
 #include "RecorderEmulatorProcess.h"
 #include "WaitUntil.h"
-#include "core/IPCClient.h"
-#include "core/IfGlobalObjects.h"
 #include "core/SettingUtility.h"
 #include "interface/shell/CurrentUser.h"
 #include "main/BaseToolButton.h"
@@ -303,34 +299,15 @@ TEST_F(MainWindowCommands, AResumeShowsTheFrameFullScreenUnlessItIsMinimised) {
 class MainWindowCommandsOverTheChannel : public MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(host_.start());
-        ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
-        other_ = host_.startPeer(2);
-        ASSERT_NE(other_, nullptr);
+        ASSERT_TRUE(other_.start());
         makeWindow();
-        ASSERT_TRUE(otherProgramKnown());
+        ASSERT_TRUE(other_.known(*window));
     }
 
-    QByteArray received() {
-        received_ += other_->readAllStandardOutput();
-        return received_;
-    }
-
-    // The host learns of the other program with its handshake; until then a command reaches no one.
-    bool otherProgramKnown() {
-        return spinUntil([&] {
-            window->sendCmdToIPC(2, 1004);
-            for (QDeadlineTimer pause(200); !pause.hasExpired();) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-            return received().contains("<CMD type=\"2\" id=\"1004\"></CMD>");
-        });
-    }
+    QByteArray received() { return other_.received(); }
 
 private:
-    LocalChannelHost host_;
-    QProcess* other_ = nullptr;
-    QByteArray received_;
+    OtherProgramOnTheChannel other_;
 };
 
 TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstanceShowsItsFrameAndAnswersThatItDid) {
