@@ -137,31 +137,29 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
     }
 }
 
+// After the close process the connection manager has ended; a window that goes without it (tests) leaves the
+// manager running.
 MainWindow::~MainWindow() {
-    closing_ = true;
+    if (closing_.exchange(true)) {
+        waitForConnectionManager();
+    }
     releaseTwoWayAudio();
-    delete systemTimeChecker_;
-    systemTimeChecker_ = nullptr;
-    if (imageCounter_ != nullptr) {
-        imageCounter_->requestInterruption();
-        imageCounter_->wait();
-        delete imageCounter_;
-    }
-    delete previewControl_;
-    delete playbackControl_;
-    {
-        QMutexLocker lock(&frameDrawMutex);
-        delete renderer_;
-        renderer_ = nullptr;
-    }
+    stopTimersAndCounters();
+    releaseStreamingControls();
+    releaseRenderer();
     {
         QMutexLocker lock(&globalMessageMutex_);
         delete globalMessage_;
         globalMessage_ = nullptr;
     }
+    deleteCameraTreeObjects();
+    closeVisualSearchPage();
     releasePages();
     delete pageFrame_;
-    deleteCameraTreeObjects();
+    pageFrame_ = nullptr;
+    deleteToolWindows();
+    releasePageFrames();
+    closeKeyboard();
     delete commandFacade_;
     delete ui_;
     if (UiGlobalHolder::getInstance()->getMainWindow() == this) {

@@ -112,6 +112,8 @@ public:
     void openRoleAlarmLog();
     bool login(bool silent);
     void toolBarExchange(int mode);
+    // The programs this instance starts for other monitors get -console too.
+    void setConsoleFlag(bool console) { consoleFlag_ = console; }
 
     int getCurrentMode() const { return currentMode_; }
     int getStartMode() const { return startMode_; }
@@ -422,6 +424,35 @@ private:
     void renumberPreviewCameraTree();
     void greyPreviewCameraTreeRecorder(const QModelIndex& recorderNode);
     int monitorScreenHeight() const;
+
+    // Local-channel commands.
+    void reloadMonitorSetting();
+    void closeRoleWindows();
+    void remapRoleWindows();
+    void applyMonitorRoles();
+    UiSplitterToolWidget* applyMonitorRole(int monitor, int role);
+    void forgetDockedToolWindow(UiSplitterToolWidget* window);
+    void startMonitorInstance(int monitor, int mode);
+    void applyLanguageFont();
+    void muteAllPorts();
+    void refreshCameraTreeFromIpc(const QString& text);
+    void loginUserFromIpc(const QString& text);
+    void setMinimizedFromIpc(const QString& text);
+    void showFrameOfFirstInstance();
+    void createKeyboard();
+    void showKeyboard();
+    void closeKeyboard();
+
+    // The close process and the teardown.
+    void deleteToolWindows();
+    void stopTimersAndCounters();
+    void releaseRenderer();
+    void stopAudio();
+    // The streaming controls, then the audio player they write into.
+    void releaseStreamingControls();
+    void stopConnectionManager();
+    void waitForConnectionManager();
+    void releasePageFrames();
 
     // Pages.
     void resolvePageRecorders();

@@ -21,7 +21,7 @@ void MainWindow::initTwoWayAudio() {
     DVRConnectManager::setTwoWayAudioStopper([unit](const QUuid& recorder) { unit->deleteTwoWayAudioThread(recorder); });
 }
 
-// The player goes after the unit: the receive callback stops writing into it once the unit is gone.
+// The player stays: the streaming controls' audio writes into it too, so it goes after them.
 void MainWindow::releaseTwoWayAudio() {
     if (twoWayAudio_ == nullptr) {
         return;
@@ -29,8 +29,6 @@ void MainWindow::releaseTwoWayAudio() {
     DVRConnectManager::setTwoWayAudioStopper(nullptr);
     delete twoWayAudio_;
     twoWayAudio_ = nullptr;
-    delete audioPlayer_;
-    audioPlayer_ = nullptr;
 }
 
 QWidget* MainWindow::twoWayAudioPanelParent() {

@@ -17,6 +17,8 @@
 #include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "OperatorWithoutPlayback.h"
+#include "OtherProgramOnTheChannel.h"
 #include "WaitUntil.h"
 #include "core/IfGlobalObjects.h"
 #include "core/IPCClient.h"
@@ -93,18 +95,8 @@ private:
 class MainWindowLogin : public MainWindowFixture {
 protected:
     void SetUp() override {
-        CmsUserStore users;
-        const auto file = openSecretSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSUser"));
-        file->beginGroup(QStringLiteral("op"));
-        file->setValue(QStringLiteral("username"), QStringLiteral("op"));
-        file->setValue(QStringLiteral("password"), encryptPassword(QStringLiteral("pw")));
-        file->setValue(QStringLiteral("level"), 0);
-        file->setValue(QStringLiteral("preview"), 1);
-        file->setValue(QStringLiteral("playback"), 0);
-        file->setValue(QStringLiteral("setup"), 0);
-        file->endGroup();
-        file->sync();
-        users.setLoginUserName(QStringLiteral("op"));
+        addOperatorWithoutPlayback();
+        CmsUserStore().setLoginUserName(QStringLiteral("op"));
     }
 };
 
@@ -174,33 +166,14 @@ class LoginOverTheLocalChannel : public MainWindowLogin {
 protected:
     void SetUp() override {
         MainWindowLogin::SetUp();
-        ASSERT_TRUE(host_.start());
-        ASSERT_TRUE(spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
-        other_ = host_.startPeer(2);
-        ASSERT_NE(other_, nullptr);
+        ASSERT_TRUE(other_.start());
     }
 
-    // What the other program has received so far.
-    QByteArray received() {
-        received_ += other_->readAllStandardOutput();
-        return received_;
-    }
-
-    // The host learns of the other program with its handshake; until then a command reaches no one.
-    bool otherProgramKnown() {
-        return spinUntil([&] {
-            window->sendCmdToIPC(2, 1004);
-            for (QDeadlineTimer pause(200); !pause.hasExpired();) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-            return received().contains("<CMD type=\"2\" id=\"1004\"></CMD>");
-        });
-    }
+    QByteArray received() { return other_.received(); }
+    bool otherProgramKnown() { return other_.known(*window); }
 
 private:
-    LocalChannelHost host_;
-    QProcess* other_ = nullptr;
-    QByteArray received_;
+    OtherProgramOnTheChannel other_;
 };
 
 TEST_F(LoginOverTheLocalChannel, TheUserEnteredIsCurrentAndTheOtherProgramsLearnOfIt) {

@@ -1,0 +1,175 @@
+#include "main/PldConsoleMain.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+#include "core/ConsoleMessageHandler.h"
+#include "core/DVRConnectManager.h"
+#include "core/PldConsoleOptions.h"
+#include "interface/shell/CurrentUser.h"
+#include "main/SystemStatusHandlerWindow.h"
+#include "main/UiForAutoTest.h"
+#include "main/UiGlobalHolder.h"
+#include "main/UiMainWindow.h"
+#include "main/UiStartPanel.h"
+#include "main/UiWindowTitleFrame.h"
+#include "render/D3DRender.h"
+
+namespace {
+
+constexpr int kDragStartTimeMs = 200;
+constexpr int kDragStartDistance = 10;
+constexpr int kStartPanelFirstStep = 0;
+constexpr int kStartPanelLastStep = 5;
+
+void setUpApplication() {
+    QApplication::setStartDragTime(kDragStartTimeMs);
+    QApplication::setStartDragDistance(kDragStartDistance);
+    QApplication::setWindowIcon(QIcon(QStringLiteral("./images/logo/qv.png")));
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Roboto"));
+    QApplication::setFont(font);
+}
+
+void showStartPanel(int monitor) {
+    UiStartPanel* panel = UiGlobalHolder::getInstance()->getStartPanel();
+    panel->moveToScreen(monitor);
+    panel->setCentered(true);
+    panel->show();
+    panel->setStep(kStartPanelFirstStep);
+}
+
+void closeStartPanel() {
+    UiStartPanel* panel = UiGlobalHolder::getInstance()->getStartPanel();
+    panel->setStep(kStartPanelLastStep);
+    panel->close();
+}
+
+// Made and handed back at once: the manager's thread starts connecting the recorders.
+void startConnectionManager() {
+    if (DVRConnectManager::getInstance(true) != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
+}
+
+void connectFrameAndWindow(UiWindowTitleFrame& frame, MainWindow& window, SystemStatusHandlerWindow& power) {
+    QObject::connect(&window, &MainWindow::setSetupCheckStatus, &frame, &UiWindowTitleFrame::SetupBtnChecked);
+    QObject::connect(&frame, &UiWindowTitleFrame::switchtoSetup, &window, &MainWindow::SwitchToSetupPage);
+    QObject::connect(&window, &MainWindow::setTitleBarVisible, &frame, &UiWindowTitleFrame::onShowTitle);
+    QObject::connect(&frame, &UiWindowTitleFrame::switchComapct, &window, &MainWindow::EnableCompact);
+    QObject::connect(&window, &MainWindow::exitAppNotify, &frame, &UiWindowTitleFrame::onCloseAp,
+                     Qt::QueuedConnection);
+    QObject::connect(&frame, &UiWindowTitleFrame::getCompactModeSetting, &window,
+                     &MainWindow::sendComapctModeSetting);
+    QObject::connect(&window, &MainWindow::setCompactModeSetting, &frame,
+                     &UiWindowTitleFrame::setCompactModeSettingToStart);
+    QObject::connect(&window, &MainWindow::startVisaulSearch, &frame,
+                     &UiWindowTitleFrame::switchVisualSearchTitleBar);
+    QObject::connect(&window, &MainWindow::finishVisaulSearch, &frame,
+                     &UiWindowTitleFrame::switchWindowTitleBar);
+    QObject::connect(&frame, &UiWindowTitleFrame::closeMsg, &window,
+                     qOverload<>(&MainWindow::visualSearchRestoreToPlayback));
+    QObject::connect(&window, &MainWindow::enableInputSignal, &frame, &UiWindowTitleFrame::onSeteInputMode,
+                     Qt::DirectConnection);
+    QObject::connect(&frame, &UiWindowTitleFrame::setIndex, &window, &MainWindow::onSetScreenIndex);
+    QObject::connect(&frame, &UiWindowTitleFrame::setEmapIndex, &window, &MainWindow::onSetEmapIndex);
+    QObject::connect(&frame, &UiWindowTitleFrame::setEventLogIndex, &window, &MainWindow::onSetEventLogIndex);
+    QObject::connect(&frame, &UiWindowTitleFrame::setPosLogIndex, &window, &MainWindow::onSetPosLogIndex);
+    QObject::connect(&frame, &UiWindowTitleFrame::setAlarmLogIndex, &window, &MainWindow::onSetAlarmLogIndex);
+    QObject::connect(&power, &SystemStatusHandlerWindow::systemSuspend, &window,
+                     &MainWindow::onSystemSuspend);
+    QObject::connect(&power, &SystemStatusHandlerWindow::systemResume, &window, &MainWindow::onSystemResume);
+    // Closing a frame that was never shown, or is hidden, would not end the loop by itself.
+    QObject::connect(&window, &MainWindow::exitAppNotify, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool rendererUsable(MainWindow& window) {
+    const D3DRender* renderer = window.getD3DRender();
+    return renderer != nullptr && !renderer->isInitFailed();
+}
+
+void openRoleWindows(MainWindow& window) {
+    window.openRoleEmap();
+    window.openRoleEventLog();
+    window.openRolePosLog();
+    window.openRoleAlarmLog();
+}
+
+void placeFrame(UiWindowTitleFrame& frame, MainWindow& window, const PldConsoleOptions& options) {
+    // The move to the monitor comes first: it would take the frame away from the command line's position.
+    frame.setScreen(options.monitor);
+    if (options.windowed) {
+        frame.setGeometry(options.x, options.y, options.width, options.height);
+        frame.setKeepGeometry(true);
+    }
+    window.setMode(options.mode);
+    openRoleWindows(window);
+    if (options.windowed) {
+        frame.show();
+    } else {
+        frame.showFullScreen();
+    }
+    if (options.monitor == 0) {
+        return;
+    }
+    if (options.loginUser.isEmpty()) {
+        frame.hide();
+    } else {
+        setCurrentUser(options.loginUser);
+    }
+}
+
+// From the start-up form to the end of the event loop; the application object exists.
+int runClient(const PldConsoleOptions& options, SystemStatusHandlerWindow& power) {
+    if (!options.silent) {
+        showStartPanel(options.monitor);
+    }
+    UiForAutoTest* autoTest = nullptr;
+    if (options.autoTest) {
+        autoTest = new UiForAutoTest(options.monitor, qApp);
+        qApp->installEventFilter(autoTest);
+    }
+    startConnectionManager();
+    auto* frame = new UiWindowTitleFrame(nullptr);
+    auto* window = new MainWindow(frame, options.monitor);
+    window->setWindowFlags(Qt::SubWindow);
+    window->setConsoleFlag(options.console);
+    frame->setMainWindow(window);
+    connectFrameAndWindow(*frame, *window, power);
+
+    int result = -1;
+    // The window that found no usable renderer has begun its close process; the loop runs until it ends.
+    if (!rendererUsable(*window)) {
+        QApplication::exec();
+    } else {
+        qApp->installEventFilter(frame);
+        if (!options.silent) {
+            closeStartPanel();
+        }
+        if (window->login(options.silent)) {
+            placeFrame(*frame, *window, options);
+        }
+        result = QApplication::exec();
+    }
+    delete frame;
+    delete autoTest;
+    return result;
+}
+
+} // namespace
+
+int pldConsoleMain(int argc, char* argv[]) {
+    auto* power = new SystemStatusHandlerWindow(0, 0);
+    const PldConsoleOptions options = PldConsoleOptions::parse(argc, argv);
+    if (options.console) {
+        ConsoleMessageHandler::install();
+    }
+    auto* application = new QApplication(argc, argv);
+    setUpApplication();
+    const int result = runClient(options, *power);
+    UiGlobalHolder::getInstance()->releaseWidgets();
+    delete application;
+    delete power;
+    return result;
+}

@@ -1,0 +1,154 @@
+#include "main/UiMainWindow.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/DVRConnectManager.h"
+#include "core/IPCClient.h"
+#include "interface/preview_playback/common/IfAudioPlay.h"
+#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
+#include "interface/search/IfUpdateImageCounter.h"
+#include "interface/shell/IfSystemTimeChecker.h"
+#include "main/FrameDrawMutex.h"
+#include "main/UiGlobalHolder.h"
+#include "main/UiGlobalMessageWidget.h"
+#include "preview_playback/UiLivePlayback.h"
+#include "preview_playback/UiPlaybackBar.h"
+#include "render/D3DRender.h"
+
+namespace {
+
+constexpr int kToOtherPrograms = 2;
+constexpr int kCloseCommand = 2;
+
+template <typename T> void deleteAndClear(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+// Closes and deletes what is left in a page layout, then the page's frames and layouts.
+void releasePageFrame(QWidget*& filler, QVBoxLayout*& pageLayout, QFrame*& innerFrame,
+                      QVBoxLayout*& outerLayout, QFrame*& outerFrame) {
+    deleteAndClear(filler);
+    if (pageLayout != nullptr) {
+        while (QLayoutItem* item = pageLayout->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+                widget->setAttribute(Qt::WA_DeleteOnClose);
+                widget->close();
+                delete widget;
+            }
+            delete item;
+        }
+    }
+    if (outerLayout != nullptr && innerFrame != nullptr) {
+        outerLayout->removeWidget(innerFrame);
+    }
+    deleteAndClear(pageLayout);
+    deleteAndClear(innerFrame);
+    deleteAndClear(outerLayout);
+    deleteAndClear(outerFrame);
+}
+
+} // namespace
+
+// Stops everything in order; the connection manager's end then ends the program through exitAppNotify().
+void MainWindow::begeinCloseProcess() {
+    if (closing_) {
+        return;
+    }
+    if (monitorIndex_ == 0 && ipcClient_ != nullptr && ipcClient_->isConnected()) {
+        sendCmdToIPC(kToOtherPrograms, kCloseCommand);
+    }
+    closing_ = true;
+    if (connectManager_ != nullptr) {
+        connect(connectManager_, &DVRConnectManager::terminatedThread, this, &MainWindow::exitAppNotify);
+    }
+    storePreviewPage(-1);
+    previewPageSettings_.savePages(monitorIndex_);
+    if (previewControl_ != nullptr) {
+        previewControl_->stopAllStreaming(true);
+    }
+    if (playbackControl_ != nullptr) {
+        playbackControl_->stopAllStreaming(true);
+    }
+    deleteToolWindows();
+    stopTimersAndCounters();
+    releaseRenderer();
+    stopAudio();
+    stopConnectionManager();
+}
+
+void MainWindow::deleteToolWindows() {
+    deleteAndClear(playbackBar_);
+    for (UiLivePlayback*& window : livePlaybackWindows_) {
+        deleteAndClear(window);
+    }
+    deleteAndClear(emapView_);
+    deleteAndClear(emapWindow_);
+    deleteAndClear(alarmLogWindow_);
+}
+
+void MainWindow::stopTimersAndCounters() {
+    deleteAndClear(autoScanTimer_);
+    if (imageCounter_ != nullptr) {
+        imageCounter_->requestInterruption();
+        imageCounter_->wait();
+        deleteAndClear(imageCounter_);
+    }
+    deleteAndClear(systemTimeChecker_);
+}
+
+void MainWindow::releaseStreamingControls() {
+    deleteAndClear(previewControl_);
+    deleteAndClear(playbackControl_);
+    deleteAndClear(audioPlayer_);
+}
+
+void MainWindow::releaseRenderer() {
+    QMutexLocker lock(&frameDrawMutex);
+    deleteAndClear(renderer_);
+}
+
+// The player's thread ends here; the player itself goes with the window, after everything that writes to it.
+void MainWindow::stopAudio() {
+    if (audioPlayer_ != nullptr) {
+        audioPlayer_->requestInterruption();
+        audioPlayer_->quit();
+        audioPlayer_->wait();
+    }
+    deleteTwoWayAudio(QUuid());
+    QMutexLocker lock(&globalMessageMutex_);
+    deleteAndClear(globalMessage_);
+}
+
+// Without a manager nothing would end the program: the window says so itself.
+void MainWindow::stopConnectionManager() {
+    if (connectManager_ == nullptr) {
+        QTimer::singleShot(0, this, &MainWindow::exitAppNotify);
+        return;
+    }
+    disconnect(connectManager_, &DVRConnectManager::receivedNotifciation, this,
+               &MainWindow::onReceivedNotification);
+    connectManager_->close();
+}
+
+// The manager runs the two-way audio's stop hook outside its own lock: its thread must be over before the
+// unit goes. It was the window's to stop, so it is the window's to delete.
+void MainWindow::waitForConnectionManager() {
+    if (connectManager_ == nullptr) {
+        return;
+    }
+    connectManager_->wait();
+    deleteAndClear(connectManager_);
+}
+
+void MainWindow::releasePageFrames() {
+    releasePageFrame(previewFiller_, previewPageLayout_, previewInnerFrame_, previewOuterLayout_,
+                     previewOuterFrame_);
+    releasePageFrame(playbackFiller_, playbackPageLayout_, playbackInnerFrame_, playbackOuterLayout_,
+                     playbackOuterFrame_);
+}

@@ -1,0 +1,206 @@
+#include "main/UiMainWindow.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+#include "core/AppType.h"
+#include "interface/shell/CurrentUser.h"
+#include "main/PlaybackToolBar.h"
+#include "main/PreviewToolBar.h"
+#include "main/UiCommonToolBar.h"
+#include "preview_playback/UiNewPageTab.h"
+
+namespace {
+
+constexpr int kFirstOtherMonitor = 1;
+constexpr int kLivePreviewStartMode = 0;
+constexpr int kPlaybackStartMode = 1;
+
+// A role window with the role monitor it stands on, the monitor remembered across a role change, the
+// floating rectangle it gets back when closed for a role change, and its tool-bar buttons.
+struct RoleWindow {
+    UiSplitterToolWidget* window;
+    int& monitor;
+    int& remembered;
+    QRect floating;
+    std::function<void(bool)> enableButtons;
+};
+
+} // namespace
+
+void MainWindow::reloadMonitorSetting() {
+    monitorSetting_.load();
+    if (monitorIndex_ < kFirstOtherMonitor || monitorIndex_ >= kMonitorCount) {
+        return;
+    }
+    const int role = monitorInfo_->appTypes[monitorIndex_];
+    if (role != APPTYPE_PREVIEW && role != APPTYPE_PLAYBACK) {
+        begeinCloseProcess();
+    }
+}
+
+void MainWindow::closeRoleWindows() {
+    if (monitorIndex_ != 0) {
+        return;
+    }
+    UiCommonToolBar* commonToolBar = pageFrame_ != nullptr ? pageFrame_->getCommonToolBar() : nullptr;
+    const RoleWindow windows[] = {
+        {emapWindow_, emapMonitor_, emapRemembered_, QRect(QPoint(0, 0), QPoint(989, 609)),
+         [this](bool on) {
+             previewToolBar_->setEmapEnabled(on);
+             playbackToolBar_->setEmapEnabled(on);
+         }},
+        {eventLogWindow_, eventLogMonitor_, eventLogRemembered_, QRect(QPoint(0, 0), QPoint(679, 638)),
+         [this](bool on) { previewToolBar_->setEventLogEnabled(on); }},
+        {posLogWindow_, posLogMonitor_, posLogRemembered_, QRect(QPoint(0, 0), QPoint(679, 679)),
+         [this](bool on) {
+             previewToolBar_->setPosLogEnabled(on);
+             playbackToolBar_->setPosLogEnabled(on);
+         }},
+        {alarmLogWindow_, alarmLogMonitor_, alarmLogRemembered_, QRect(QPoint(0, 0), QPoint(649, 659)),
+         [commonToolBar](bool on) {
+             if (commonToolBar != nullptr) {
+                 commonToolBar->setAlarmEnabled(on);
+             }
+         }},
+    };
+    UiSplitterToolWidget* lastClosed = nullptr;
+    for (int monitor = kFirstOtherMonitor; monitor < kMonitorCount; ++monitor) {
+        for (const RoleWindow& entry : windows) {
+            if (entry.window == nullptr || entry.monitor != monitor || !entry.window->isFloating()) {
+                continue;
+            }
+            entry.window->close();
+            const QRect& rect = entry.floating;
+            entry.window->setFloatGeometry(rect.left(), rect.top(), rect.right(), rect.bottom(), 0);
+            entry.remembered = monitor;
+            entry.monitor = 0;
+            entry.enableButtons(true);
+            lastClosed = entry.window;
+        }
+    }
+    forgetDockedToolWindow(lastClosed);
+}
+
+void MainWindow::remapRoleWindows() {
+    const struct {
+        int& remembered;
+        int role;
+    } windows[] = {{emapRemembered_, APPTYPE_EMAP},
+                   {eventLogRemembered_, APPTYPE_EVENTLOG},
+                   {posLogRemembered_, APPTYPE_POS},
+                   {alarmLogRemembered_, APPTYPE_ALARM}};
+    for (const auto& entry : windows) {
+        if (entry.remembered >= kFirstOtherMonitor && entry.remembered < kMonitorCount) {
+            monitorUse_[entry.remembered] = entry.role;
+            entry.remembered = 0;
+        }
+    }
+}
+
+void MainWindow::applyMonitorRoles() {
+    monitorSetting_.load();
+    UiSplitterToolWidget* lastHandled = nullptr;
+    for (int monitor = kFirstOtherMonitor; monitor < kMonitorCount; ++monitor) {
+        const int role =
+            monitor < monitorInfo_->screenCount ? monitorInfo_->appTypes[monitor] : APPTYPE_DISABLE;
+        if (UiSplitterToolWidget* window = applyMonitorRole(monitor, role)) {
+            lastHandled = window;
+        }
+    }
+    forgetDockedToolWindow(lastHandled);
+}
+
+void MainWindow::forgetDockedToolWindow(UiSplitterToolWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    if (window == dockedPreviewToolWindow_) {
+        dockedPreviewToolWindow_ = nullptr;
+    }
+    if (window == dockedPlaybackToolWindow_) {
+        dockedPlaybackToolWindow_ = nullptr;
+    }
+}
+
+// The role window the role concerns on the first instance, null for none.
+UiSplitterToolWidget* MainWindow::applyMonitorRole(int monitor, int role) {
+    const bool first = monitorIndex_ == 0;
+    switch (role) {
+    case APPTYPE_DISABLE:
+        monitorUse_[monitor] = 0;
+        if (first) {
+            for (auto [roleMonitor, remembered] : {std::pair<int*, int*>{&emapMonitor_, &emapRemembered_},
+                                                   {&eventLogMonitor_, &eventLogRemembered_},
+                                                   {&posLogMonitor_, &posLogRemembered_},
+                                                   {&alarmLogMonitor_, &alarmLogRemembered_}}) {
+                if (*roleMonitor == monitor) {
+                    *roleMonitor = 0;
+                    *remembered = 0;
+                }
+            }
+        }
+        return nullptr;
+    case APPTYPE_PREVIEW:
+    case APPTYPE_PLAYBACK: {
+        const int mode = role == APPTYPE_PREVIEW ? kLivePreviewStartMode : kPlaybackStartMode;
+        if (first && monitorUse_[monitor] != 1 && monitorUse_[monitor] != 2) {
+            startMonitorInstance(monitor, mode);
+            monitorUse_[monitor] = mode + 1;
+        }
+        if (monitorIndex_ == monitor) {
+            setMode(mode);
+        }
+        return nullptr;
+    }
+    case APPTYPE_EMAP:
+        emapMonitor_ = monitor;
+        if (first) {
+            previewEmap(1);
+            previewToolBar_->setEmapEnabled(false);
+            playbackToolBar_->setEmapEnabled(false);
+        }
+        return first ? emapWindow_ : nullptr;
+    case APPTYPE_EVENTLOG:
+        eventLogMonitor_ = monitor;
+        if (first) {
+            previewToolBar_->setEventLogEnabled(false);
+            openEventLog();
+        }
+        return first ? eventLogWindow_ : nullptr;
+    case APPTYPE_POS:
+        posLogMonitor_ = monitor;
+        if (first) {
+            previewToolBar_->setPosLogEnabled(false);
+            playbackToolBar_->setPosLogEnabled(false);
+            openPosLog();
+        }
+        return first ? posLogWindow_ : nullptr;
+    case APPTYPE_ALARM:
+        alarmLogMonitor_ = monitor;
+        if (first && pageFrame_ != nullptr) {
+            pageFrame_->getCommonToolBar()->setAlarmEnabled(false);
+            openAlarmLog();
+        }
+        return first ? alarmLogWindow_ : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void MainWindow::startMonitorInstance(int monitor, int mode) {
+    QStringList arguments{QStringLiteral("-monitor"), QString::number(monitor),     QStringLiteral("-mode"),
+                          QString::number(mode),      QStringLiteral("-loginuser"), getCurrentUserName()};
+    if (consoleFlag_) {
+        arguments << QStringLiteral("-console");
+    }
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/PLDConsole");
+    if (!QProcess::startDetached(program, arguments)) {
+        qWarning("could not start %s for monitor %d", qPrintable(program), monitor);
+    }
+}

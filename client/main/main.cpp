@@ -1,0 +1,5 @@
+#include "main/PldConsoleMain.h"
+
+int main(int argc, char* argv[]) {
+    return pldConsoleMain(argc, argv);
+}

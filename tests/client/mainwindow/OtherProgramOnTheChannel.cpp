@@ -1,0 +1,54 @@
+#include "OtherProgramOnTheChannel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <functional>
+
+#include "WaitUntil.h"
+#include "core/IPCClient.h"
+#include "core/IfGlobalObjects.h"
+#include "main/UiMainWindow.h"
+
+namespace mainwindowtest {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool spinUntil(const std::function<bool()>& condition) {
+    return testsupport::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return condition();
+        },
+        30s, 10ms);
+}
+
+} // namespace
+
+bool OtherProgramOnTheChannel::start() {
+    if (!host_.start() ||
+        !spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); })) {
+        return false;
+    }
+    other_ = host_.startPeer(2);
+    return other_ != nullptr;
+}
+
+QByteArray OtherProgramOnTheChannel::received() {
+    received_ += other_->readAllStandardOutput();
+    return received_;
+}
+
+bool OtherProgramOnTheChannel::known(MainWindow& window) {
+    return spinUntil([&] {
+        window.sendCmdToIPC(2, 1004);
+        for (QDeadlineTimer pause(200); !pause.hasExpired();) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return received().contains("<CMD type=\"2\" id=\"1004\"></CMD>");
+    });
+}
+
+} // namespace mainwindowtest
