@@ -93,6 +93,12 @@ public:
     void openRoleAlarmLog();
     bool login(bool silent);
     void toolBarExchange(int mode);
+    void previewChangeAction();
+    void playbackChangeAction();
+    void manualUpdate();
+    // keepDocked leaves the docked tool windows open; floating ones close only on the first screen.
+    void closePageToolWindows(QVBoxLayout* layout, bool keepDocked);
+    void restoreDockedToolWindow(QVBoxLayout* layout, UiSplitterToolWidget* widget);
 
     int getCurrentMode() const { return currentMode_; }
     int getStartMode() const { return startMode_; }
@@ -107,6 +113,9 @@ public:
     UiCompactToolBar* getCompactToolBar() const { return compactToolBar_; }
     PreviewToolBar* getPreviewToolBar() const { return previewToolBar_; }
     PlaybackToolBar* getPlaybackToolBar() const { return playbackToolBar_; }
+    QVBoxLayout* getPreviewPageLayout() const { return previewPageLayout_; }
+    QVBoxLayout* getPlaybackPageLayout() const { return playbackPageLayout_; }
+    IfPlaybackStreamingControl* getPlaybackControl() const { return playbackControl_; }
     UiPlaybackBar* getPlaybackBar() const { return playbackBar_; }
     IfSystemTimeChecker* getSystemTimeChecker() const { return systemTimeChecker_; }
     UiGlobalMessageWidget* getGlobalMessage() const { return globalMessage_; }
@@ -376,6 +385,8 @@ private:
     void initRightLayout();
     bool initVisualPage();
     void initLeftTabItem();
+    void initPreviewPageLayout();
+    void initPlaybackPageLayout();
     void connectCompactToolBar();
     void createRenderer();
     bool rendererFailed();
@@ -392,6 +403,15 @@ private:
     IfPOSManager* takePosManager(int port);
 
     void setRightViewWidget(QWidget* widget);
+    // Modes and docking.
+    void leaveSetup();
+    void takeCameraTreePanel(QVBoxLayout* layout);
+    // Live view's in mode 0, playback's otherwise.
+    QVBoxLayout* currentPageLayout() const;
+    // The layout's widgets other than the camera-tree panel, the page's tool bar and the filler.
+    QList<UiSplitterToolWidget*> pageToolWindows(QVBoxLayout* layout) const;
+    void closeOtherToolWindows(QVBoxLayout* layout, const UiSplitterToolWidget* kept);
+    void rememberDockedToolWindow(QVBoxLayout* layout, UiSplitterToolWidget* widget);
     void retranslateToolWindows();
     static void emitSystemTime(void* window);
     static void emitMotionStatus(void* window);
