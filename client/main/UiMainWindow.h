@@ -404,7 +404,7 @@ private:
 
     void setRightViewWidget(QWidget* widget);
     // Modes and docking.
-    void leaveSetup();
+    void enterViewMode(int entryMode);
     void takeCameraTreePanel(QVBoxLayout* layout);
     // Live view's in mode 0, playback's otherwise.
     QVBoxLayout* currentPageLayout() const;

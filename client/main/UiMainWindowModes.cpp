@@ -222,12 +222,7 @@ void MainWindow::previewChangeAction() {
     stopPlayback(-1);
     viewActive_ = true;
     timerLap("....stopPlayback: ", __FILE__, __LINE__, kName);
-    if (entryMode == kSetupMode) {
-        leaveSetup();
-    }
-    if (leftPanelState_ == kPanelCompact && pageFrame_ != nullptr) {
-        pageFrame_->getCommonToolBar()->getEnlargeButton()->setStyleSheet(enlargeStyleSheet());
-    }
+    enterViewMode(entryMode);
     closeExtraPage();
     setRightViewWidget(pageFrame_);
     timerLap("....closeExtraPage: ", __FILE__, __LINE__, kName);
@@ -277,12 +272,7 @@ void MainWindow::playbackChangeAction() {
         livePlayback = nullptr;
     }
     timerLap("....stopPreView", __FILE__, __LINE__, kName);
-    if (entryMode == kSetupMode) {
-        leaveSetup();
-    }
-    if (leftPanelState_ == kPanelCompact && pageFrame_ != nullptr) {
-        pageFrame_->getCommonToolBar()->getEnlargeButton()->setStyleSheet(enlargeStyleSheet());
-    }
+    enterViewMode(entryMode);
     switchPlaybackPage();
     setRightViewWidget(pageFrame_);
     timerLap("....save page info", __FILE__, __LINE__, kName);
@@ -323,14 +313,20 @@ void MainWindow::playbackChangeAction() {
     printTotal("....Total playback action =%d msc\n", total);
 }
 
-// Back from setup: the left panel shows again and the wall gets a renderer of its own.
-void MainWindow::leaveSetup() {
-    if (leftPanelState_ == kPanelCollapsed) {
-        leftTabCornerButtonClicked();
+// Back from setup the left panel shows again and the wall gets a renderer of its own; in the compact layout
+// the enlarge button gets its picture back.
+void MainWindow::enterViewMode(int entryMode) {
+    if (entryMode == kSetupMode) {
+        if (leftPanelState_ == kPanelCollapsed) {
+            leftTabCornerButtonClicked();
+        }
+        QMutexLocker lock(&frameDrawMutex);
+        delete renderer_;
+        renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
     }
-    QMutexLocker lock(&frameDrawMutex);
-    delete renderer_;
-    renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+    if (leftPanelState_ == kPanelCompact && pageFrame_ != nullptr) {
+        pageFrame_->getCommonToolBar()->getEnlargeButton()->setStyleSheet(enlargeStyleSheet());
+    }
 }
 
 void MainWindow::takeCameraTreePanel(QVBoxLayout* layout) {
