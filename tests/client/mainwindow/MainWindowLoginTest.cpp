@@ -17,12 +17,11 @@
 #include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "StoredClientUser.h"
 #include "WaitUntil.h"
 #include "core/IfGlobalObjects.h"
 #include "core/IPCClient.h"
-#include "core/PasswordCipher.h"
 #include "core/SecuritySettings.h"
-#include "core/SettingUtility.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "main/UiBaseWidget.h"
@@ -93,17 +92,8 @@ private:
 class MainWindowLogin : public MainWindowFixture {
 protected:
     void SetUp() override {
+        storeClientUser(QStringLiteral("op"), QStringLiteral("pw"), false);
         CmsUserStore users;
-        const auto file = openSecretSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSUser"));
-        file->beginGroup(QStringLiteral("op"));
-        file->setValue(QStringLiteral("username"), QStringLiteral("op"));
-        file->setValue(QStringLiteral("password"), encryptPassword(QStringLiteral("pw")));
-        file->setValue(QStringLiteral("level"), 0);
-        file->setValue(QStringLiteral("preview"), 1);
-        file->setValue(QStringLiteral("playback"), 0);
-        file->setValue(QStringLiteral("setup"), 0);
-        file->endGroup();
-        file->sync();
         users.setLoginUserName(QStringLiteral("op"));
     }
 };

@@ -2,7 +2,6 @@
 // left panel's collapse by the common tool bar's enlarge button.
 #include "MainWindowFixture.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "ModalBoxAnswerer.h"
-#include "core/PasswordCipher.h"
-#include "core/SettingUtility.h"
+#include "StoredClientUser.h"
+#include "ToolBarActionShown.h"
 #include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
@@ -36,34 +35,10 @@ const QMargins kPanelMargins(15, 0, 15, 15);
 const QMargins kNoMargins(0, 0, 0, 0);
 const QString kWarningText = QStringLiteral("Sorry !!! You are not authorized to perform this function !!");
 
-bool actionShown(const QToolBar* bar, QWidget* button) {
-    for (QAction* action : bar->actions()) {
-        if (bar->widgetForAction(action) == button) {
-            return action->isVisible();
-        }
-    }
-    ADD_FAILURE() << "no action of the tool bar holds the button";
-    return false;
-}
-
-// A client user table with the built-in administrator and "viewer", who may not play back.
-void writeViewerWithoutPlayback() {
-    CmsUserStore users;
-    const auto file = openSecretSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSUser"));
-    file->beginGroup(QStringLiteral("viewer"));
-    file->setValue(QStringLiteral("username"), QStringLiteral("viewer"));
-    file->setValue(QStringLiteral("password"), encryptPassword(QStringLiteral("pw")));
-    file->setValue(QStringLiteral("level"), 0);
-    file->setValue(QStringLiteral("preview"), 1);
-    file->setValue(QStringLiteral("playback"), 0);
-    file->setValue(QStringLiteral("setup"), 0);
-    file->endGroup();
-    file->sync();
-}
-
 class MainWindowModes : public MainWindowFixture {
 protected:
-    void SetUp() override { writeViewerWithoutPlayback(); }
+    // "viewer" may not play back.
+    void SetUp() override { storeClientUser(QStringLiteral("viewer"), QStringLiteral("pw"), false); }
 
     MainWindow* makeWindowAs(const char* user) {
         makeWindow();
