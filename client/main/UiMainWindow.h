@@ -30,6 +30,7 @@ class IfPOSManager;
 class IfPlaybackStreamingControl;
 class IfPreviewStreamingControl;
 class IfSetupTreeView;
+class IfStreamingControl;
 class IfSystemTimeChecker;
 class IfUpdateImageCounter;
 class PlaybackToolBar;
@@ -401,6 +402,12 @@ private:
     void releasePages();
     // The port's POS manager, made on first use; null for a port outside the page.
     IfPOSManager* takePosManager(int port);
+
+    // Streaming: the page's binding (single port or division) on the control of the mode; one port's stream
+    // and, on the page's audio port, its audio.
+    void bindPageStreams();
+    void streamPort(IfStreamingControl& control, int port);
+    bool isInstantPlaybackOpen(int port) const;
 
     void setRightViewWidget(QWidget* widget);
     // Modes and docking.

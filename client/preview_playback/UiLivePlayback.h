@@ -41,6 +41,8 @@ public:
     void setAudioEnabled(bool enabled);
     void setWindowIndex(int portIndex);
 
+    // A channel is open (playing or paused), so the port's live stream stays stopped.
+    bool isOpen() const { return active; }
     QDateTime playTime() const { return current; }
     QDateTime rangeBegin() const { return begin; }
     QDateTime rangeEnd() const { return end; }

@@ -162,6 +162,60 @@ TEST_F(MediaTest, PicturesMoveFromFrameToFrameAndDifferBetweenCameras) {
     EXPECT_NE(first, otherCamera);
 }
 
+// Camera 3 starts with motion, camera 2 has lost its signal from the start and camera 1 from the run's
+// second second; the motion switch takes effect on the next segment.
+TEST_F(MediaTest, FramesCarryTheMotionFlagWhileSwitchedOnAndVideoLossFromTheCamerasSecond) {
+    const HeaderLayout layouts[] = {{"Generation2012 OS=64", 88, 28, 48, 72, 76},
+                                    {"Generation2012", 72, 24, 36, 60, 64}};
+    for (const HeaderLayout& layout : layouts) {
+        SCOPED_TRACE(layout.webFile);
+        // The video-loss byte follows the FourCC; the motion byte follows it.
+        const std::size_t loss = layout.fourCC + 4;
+        startWithSession({"--cameras", "4", "--video", "64x48@2", "--webfile", layout.webFile, "--first-sequence",
+                          "40", "--motion", "3", "--video-loss", "2=0", "--video-loss", "1=1"});
+        struct Expected {
+            int camera;
+            long long sequence;
+            uint32_t type;
+            char lossByte;
+            char motionByte;
+        };
+        auto check = [&](const Expected& expected) {
+            SCOPED_TRACE("camera " + std::to_string(expected.camera) + " segment " +
+                         std::to_string(expected.sequence));
+            auto segment = fetchSegment("/Quor/PV/V/0/" + std::to_string(expected.camera) + "." +
+                                        std::to_string(expected.sequence));
+            ASSERT_TRUE(segment);
+            ASSERT_EQ(2u, segment->parts.size());
+            for (const MediaPart& part : segment->parts) {
+                const std::string& frame = part.payload;
+                ASSERT_GT(frame.size(), layout.headerSize);
+                EXPECT_EQ(expected.type, read32(frame, 12));
+                EXPECT_EQ(expected.lossByte, frame[loss]);
+                EXPECT_EQ(expected.motionByte, frame[loss + 1]);
+                EXPECT_GT(read32(frame, 8), 0u) << "a lost signal's frame keeps its data";
+                EXPECT_EQ(0, frame.compare(layout.fourCC, 4, "MJPG")) << "the flags leave the FourCC";
+            }
+        };
+        check({1, 40, 16, 0, 0});
+        check({3, currentSequence(3), 16, 0, 1});
+        check({2, currentSequence(2), 259, 1, 0});
+        ASSERT_GE(currentSequence(1), 41);
+        check({1, currentSequence(1), 259, 1, 0});
+
+        EXPECT_EQ(200, emulator().control("POST", "/emulator/motion?camera=3&on=0", ""));
+        check({3, currentSequence(3), 16, 0, 0});
+        EXPECT_EQ(200, emulator().control("POST", "/emulator/motion?camera=0&on=1", ""));
+        check({0, currentSequence(0), 16, 0, 1});
+        for (const char* bad : {"/emulator/motion?camera=64&on=1", "/emulator/motion?camera=1&on=2",
+                                "/emulator/motion?on=1", "/emulator/motion?camera=1"}) {
+            EXPECT_EQ(400, emulator().control("POST", bad, "")) << bad;
+        }
+        session_.reset();
+        EXPECT_EQ(0, emulator().stop());
+    }
+}
+
 namespace {
 
 // ITU-T G.711 mu-law expansion.

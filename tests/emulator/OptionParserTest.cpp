@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -84,6 +85,10 @@ TEST(OptionParser, RefusesWhatItCannotReadAndNamesTheOption) {
         {{"--audio", "1,"}, "--audio"},
         {{"--pos", "none"}, "--pos"},
         {{"--audio-codec", "2"}, "--audio-codec"},
+        {{"--motion", "64"}, "--motion"},
+        {{"--video-loss", "3"}, "--video-loss"},
+        {{"--video-loss", "64=5"}, "--video-loss"},
+        {{"--video-loss", "3=-1"}, "--video-loss"},
         {{"--clock-offset", "50401"}, "--clock-offset"},
         {{"--clock-offset", "9h"}, "--clock-offset"},
         // Settings.
@@ -106,7 +111,8 @@ TEST(OptionParser, ReadsTheValuesAtTheEdgesOfWhatItAccepts) {
               parse(parser, {"--port=0", "--cameras", "64", "--video", "16x16@1", "--codec", "3=mpeg4",
                              "--audio", "all", "--pos", "2,3", "--channels", "0", "--channel-mask",
                              "14=" + std::string(64, '1'), "--slow", "ALIVE=1:0", "--user", "a:b:c",
-                             "--clock-offset", "-50400"}))
+                             "--clock-offset", "-50400", "--motion", "1,3", "--video-loss", "2=0",
+                             "--video-loss", "3=86400"}))
         << parser.error();
     const emulator::EmulatorOptions& options = parser.options();
     EXPECT_EQ(0, options.port);
@@ -118,6 +124,8 @@ TEST(OptionParser, ReadsTheValuesAtTheEdgesOfWhatItAccepts) {
     EXPECT_EQ((std::set<int>{2, 3}), options.posCameras);
     EXPECT_EQ(0, options.channels);
     EXPECT_EQ(-50400, options.clockOffset);
+    EXPECT_EQ((std::set<int>{1, 3}), options.motionCameras);
+    EXPECT_EQ((std::map<int, int>{{2, 0}, {3, 86400}}), options.videoLossFrom);
     ASSERT_EQ(1u, options.users.size()) << "the default account only when none is given";
     EXPECT_EQ("a", options.users[0].name);
     EXPECT_EQ("b:c", options.users[0].password);

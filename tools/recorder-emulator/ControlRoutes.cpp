@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "TextFields.h"
+
 namespace emulator {
 
 namespace {
@@ -19,6 +21,8 @@ void ControlRoutes::install(RouteTable& routes) {
         "POST", "/emulator/drop-notify", [this](Exchange& exchange) { dropNotify(exchange); }, kNotRecorded);
     routes.add(
         "GET", "/emulator/state", [this](Exchange& exchange) { state(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/motion", [this](Exchange& exchange) { motion(exchange); }, kNotRecorded);
 }
 
 void ControlRoutes::notify(Exchange& exchange) {
@@ -48,6 +52,18 @@ void ControlRoutes::state(Exchange& exchange) {
                                                  std::to_string(media_.audioFramesSent()) + "\npos " +
                                                  std::to_string(media_.posFramesSent()) + "\n" +
                                                  recording_.stateLines()));
+}
+
+void ControlRoutes::motion(Exchange& exchange) {
+    const HttpRequest& request = exchange.request();
+    const std::string on = request.queryValue("on");
+    int camera = -1;
+    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
+        !media_.marks().setMotion(camera, on == "1")) {
+        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
+        return;
+    }
+    exchange.respond(HttpResponse::text(200, "motion " + std::to_string(camera) + " " + on + "\n"));
 }
 
 } // namespace emulator

@@ -14,7 +14,7 @@ namespace emulator {
 class ControlRoutes {
 public:
     ControlRoutes(NotifyStreamRegistry& streams, const DeviceState& state, const RequestRecorder& recorder,
-                  const MediaRoutes& media, const RecordingRoutes& recording)
+                  MediaRoutes& media, const RecordingRoutes& recording)
         : streams_(streams), state_(state), recorder_(recorder), media_(media), recording_(recording) {}
 
     void install(RouteTable& routes);
@@ -24,11 +24,12 @@ private:
     void endNotify(Exchange& exchange);
     void dropNotify(Exchange& exchange);
     void state(Exchange& exchange);
+    void motion(Exchange& exchange);
 
     NotifyStreamRegistry& streams_;
     const DeviceState& state_;
     const RequestRecorder& recorder_;
-    const MediaRoutes& media_;
+    MediaRoutes& media_;
     const RecordingRoutes& recording_;
 };
 

@@ -94,6 +94,10 @@ struct EmulatorOptions {
     // Cameras that carry sound and point-of-sale text beside their video.
     std::set<int> audioCameras;
     std::set<int> posCameras;
+    // Cameras whose live frames carry the motion flag at start ("/emulator/motion" switches it), and the
+    // second of the run from which a camera's live frames report video loss (frame type 259).
+    std::set<int> motionCameras;
+    std::map<int, int> videoLossFrom;
     // Codec number of the sound: 1 G.711 mu-law, 6 16-bit PCM.
     int audioCodec = 1;
     // Recorded media: every camera recorded from this second (since 1970) on until now, one GOP (its clip)

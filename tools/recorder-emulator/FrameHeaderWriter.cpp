@@ -24,7 +24,7 @@ uint32_t FrameHeaderWriter::fourCC(const char (&code)[5]) {
 std::string FrameHeaderWriter::frame(const FrameDescription& description,
                                      const std::vector<uint8_t>& data) const {
     // Bytes 0 to 21 are the same in both headers; the 64-bit server's wider time words move the rest.
-    const Offsets at = wide_ ? Offsets{28, 32, 40, 48, 72, 76} : Offsets{24, 28, 32, 36, 60, 64};
+    const Offsets at = wide_ ? Offsets{28, 32, 40, 48, 52, 72, 76} : Offsets{24, 28, 32, 36, 40, 60, 64};
     const std::size_t header = headerSize();
     const auto dataSize = static_cast<uint32_t>(data.size());
     std::string bytes(header + data.size() + 4, '\0');
@@ -39,6 +39,9 @@ std::string FrameHeaderWriter::frame(const FrameDescription& description,
     put32(bytes, at.timeHigh, description.time.high);
     put32(bytes, at.timeLow, description.time.low);
     put32(bytes, at.fourCC, description.fourCC);
+    // The video-loss byte, then the motion byte.
+    bytes[at.videoLoss] = description.videoLoss ? 1 : 0;
+    bytes[at.videoLoss + 1] = description.motion ? 1 : 0;
     put32(bytes, at.endOffset, static_cast<uint32_t>(header) + dataSize);
     put32(bytes, at.dataOffset, static_cast<uint32_t>(header));
     std::copy(data.begin(), data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(header));

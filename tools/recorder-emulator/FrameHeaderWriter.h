@@ -19,6 +19,8 @@ struct FrameDescription {
     uint8_t sequence = 0;
     ServerTime::Words time{};
     uint32_t fourCC = 0;
+    bool videoLoss = false;
+    bool motion = false;
 };
 
 // Frames as a recorder puts them into a segment's parts: the header (72 bytes, or 88 bytes from a
@@ -38,7 +40,7 @@ public:
 
 private:
     struct Offsets {
-        std::size_t timeForm, timeHigh, timeLow, fourCC, endOffset, dataOffset;
+        std::size_t timeForm, timeHigh, timeLow, fourCC, videoLoss, endOffset, dataOffset;
     };
 
     const bool wide_;

@@ -15,8 +15,8 @@ std::string mediaName(const std::string& kind, int stream, int camera) {
 } // namespace
 
 MediaRoutes::MediaRoutes(const EmulatorOptions& options, const DeviceState& state, const CameraClips& clips)
-    : options_(options), state_(state), clock_(options.firstSequence),
-      video_(clips, options.video, options.hasWideHeaders(), options.serverOs),
+    : options_(options), state_(state), clock_(options.firstSequence), marks_(options),
+      video_(clips, options.video, options.hasWideHeaders(), options.serverOs, marks_),
       audio_(options.audioCodec, options.hasWideHeaders(), options.serverOs),
       pos_(options.hasWideHeaders(), options.serverOs) {}
 

@@ -6,6 +6,7 @@
 #include "CameraClips.h"
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
+#include "LiveMarks.h"
 #include "MediaPath.h"
 #include "PosTrack.h"
 #include "RouteTable.h"
@@ -31,6 +32,7 @@ public:
     long framesSent() const { return framesSent_.load(); }
     long audioFramesSent() const { return audioFramesSent_.load(); }
     long posFramesSent() const { return posFramesSent_.load(); }
+    LiveMarks& marks() { return marks_; }
 
 private:
     void serve(Exchange& exchange);
@@ -45,6 +47,7 @@ private:
     const EmulatorOptions& options_;
     const DeviceState& state_;
     SequenceClock clock_;
+    LiveMarks marks_;
     const VideoTrack video_;
     const AudioTrack audio_;
     const PosTrack pos_;

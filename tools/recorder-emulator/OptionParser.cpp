@@ -37,6 +37,8 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--no-media",
                                              "--audio",
                                              "--pos",
+                                             "--motion",
+                                             "--video-loss",
                                              "--audio-codec",
                                              "--setting",
                                              "--ptz-setting",
@@ -181,6 +183,12 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
   --pos CAMERAS             these cameras also offer point-of-sale text, stream 0 of kind "P": two
                             receipt lines a second, "REGISTER C RECEIPT N 1 x ITEM PRICE" ending in
                             CR LF ("Content-type: POS", frame type 128)
+  --motion CAMERAS          these cameras' live frames carry the motion flag (the byte after the
+                            video-loss byte); POST /emulator/motion?camera=C&on=0|1 switches it
+  --video-loss CAMERA=SECOND
+                            from this second of the run on, the camera's live frames report video
+                            loss: frame type 259 with the video-loss byte (header byte 40, 52 in
+                            88-byte headers) set (repeatable)
 
   GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8", then
                                      "Quor/PV/A/0/C.m3u8" and "Quor/PV/P/0/C.m3u8" when it has
@@ -310,6 +318,9 @@ Control requests (never recorded, no authorization):
                                     streams, 409 when there is none
   POST /emulator/end-notify         end every notify stream with its closing boundary; 200 "ended N"
   POST /emulator/drop-notify        close every notify stream without boundary; 200 "dropped N"
+  POST /emulator/motion?camera=C&on=0|1
+                                    camera C's live frames carry the motion flag from now on (1) or
+                                    not (0); 200 "motion C 0|1", 400 for a bad query
   POST /emulator/setting[?service=ptz]
                                     the body's lines (the --setting form) go into the settings
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line
@@ -487,6 +498,20 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
                fail("bad --audio " + value + " (all or 0,1,...)");
     if (name == "--pos")
         return parseCameras(value, options_.posCameras) || fail("bad --pos " + value + " (all or 0,1,...)");
+    if (name == "--motion")
+        return parseCameras(value, options_.motionCameras) ||
+               fail("bad --motion " + value + " (all or 0,1,...)");
+    if (name == "--video-loss") {
+        std::string cameraText, secondText;
+        int camera = 0;
+        int second = 0;
+        if (!TextFields::splitAt(value, '=', cameraText, secondText) ||
+            !TextFields::number(cameraText, camera, 0, kMaxCameras - 1) ||
+            !TextFields::number(secondText, second, 0, 86400))
+            return fail("bad --video-loss " + value + " (CAMERA=SECOND)");
+        options_.videoLossFrom[camera] = second;
+        return true;
+    }
     if (name == "--audio-codec") {
         if (value != "1" && value != "6")
             return fail("bad --audio-codec " + value + " (1 or 6)");

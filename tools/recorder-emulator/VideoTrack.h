@@ -5,6 +5,7 @@
 #include "CameraClips.h"
 #include "EmulatorOptions.h"
 #include "FrameHeaderWriter.h"
+#include "LiveMarks.h"
 #include "MediaTrack.h"
 
 namespace emulator {
@@ -12,8 +13,9 @@ namespace emulator {
 // The cameras' live video: their clips, key frames and predicted frames, at the frame rate.
 class VideoTrack final : public MediaTrack {
 public:
-    VideoTrack(const CameraClips& clips, const VideoFormat& format, bool wideHeaders, std::string serverOs)
-        : clips_(clips), format_(format), headers_(wideHeaders), serverOs_(std::move(serverOs)) {}
+    VideoTrack(const CameraClips& clips, const VideoFormat& format, bool wideHeaders, std::string serverOs,
+               const LiveMarks& marks)
+        : clips_(clips), format_(format), headers_(wideHeaders), serverOs_(std::move(serverOs)), marks_(marks) {}
 
     const char* partType() const override { return "Video/I"; }
     int framesPerSegment() const override { return format_.framesPerSecond; }
@@ -24,6 +26,7 @@ private:
     const VideoFormat format_;
     const FrameHeaderWriter headers_;
     const std::string serverOs_;
+    const LiveMarks& marks_;
 };
 
 } // namespace emulator
