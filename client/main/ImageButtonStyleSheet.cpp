@@ -20,6 +20,13 @@ QString pushButtonStyleSheet(const QString& folder, const QString& name) {
     return imageStyleSheet(QStringLiteral("QAbstractButton"), folder, name);
 }
 
+QString borderlessButtonStyleSheet(const QString& folder, const QString& name) {
+    return QStringLiteral("QPushButton{border: none;border-image: url(%1/%2-up.png);}"
+                          "QPushButton:hover{border-image: url(%1/%2-on.png);}"
+                          "QPushButton:pressed{border-image: url(%1/%2-dw.png);}")
+        .arg(folder, name);
+}
+
 QString dropDownMenuStyleSheet(int itemWidth, int itemHeight) {
     return QStringLiteral("QMenu{border: 0px;}QMenu::item {width: %1px;height:%2px;border: 0px;padding: "
                           "0px;margin: 0px}")

@@ -1,6 +1,7 @@
 #include "main/UiCommonToolBar.h"
 
 #include "main/BaseToolButton.h"
+#include "main/ImageButtonStyleSheet.h"
 #include "main/UiBasePushButton.h"
 #include "main/UiPushButton.h"
 #include "main/UiToolButton.h"
@@ -19,10 +20,7 @@ const QString kSplitFolder = QStringLiteral("./images/ToolBar/split");
 const QString kCommonFolder = QStringLiteral("./images/ToolBar/common");
 const QString kPlaybackFolder = QStringLiteral("./images/ToolBar/playback");
 
-const char* const kEnlargeStyleSheet =
-    "QPushButton{border: none;border-image: url(./images/Tab/enlarge-up.png);}"
-    "QPushButton:hover{border-image: url(./images/Tab/enlarge-on.png);}"
-    "QPushButton:pressed{border-image: url(./images/Tab/enlarge-dw.png);}";
+const QString kTabFolder = QStringLiteral("./images/Tab");
 
 } // namespace
 
@@ -44,7 +42,7 @@ void UiCommonToolBar::makeButtons() {
     enlargeButton_ = new QPushButton(this);
     enlargeButton_->setFixedSize(15, kButtonHeight);
     enlargeButton_->setFocusPolicy(Qt::NoFocus);
-    enlargeButton_->setStyleSheet(QLatin1String(kEnlargeStyleSheet));
+    enlargeButton_->setStyleSheet(borderlessButtonStyleSheet(kTabFolder, QStringLiteral("enlarge")));
     snapshotButton_ = std::make_unique<UiToolButton>(QStringLiteral("Snapshot"), kPreviewFolder,
                                                      QStringLiteral("snapshot"), this);
     splitButton_ =

@@ -229,6 +229,8 @@ void MainWindow::initLeftTabItem() {
                 &MainWindow::leftTabCornerButtonClicked);
     }
     ui_->tabModeControl->hide();
+    initPreviewPageLayout();
+    initPlaybackPageLayout();
     setupTreeFrame_ = ui_->pageSetupFrame;
     setupTreeLayout_ = ui_->pageSetupFrameLayout;
     previewEmap(1);

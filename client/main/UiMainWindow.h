@@ -114,6 +114,12 @@ public:
     void toolBarExchange(int mode);
     // The programs this instance starts for other monitors get -console too.
     void setConsoleFlag(bool console) { consoleFlag_ = console; }
+    void previewChangeAction();
+    void playbackChangeAction();
+    void manualUpdate();
+    // keepDocked leaves the docked tool windows open; floating ones close only on the first screen.
+    void closePageToolWindows(QVBoxLayout* layout, bool keepDocked);
+    void restoreDockedToolWindow(QVBoxLayout* layout, UiSplitterToolWidget* widget);
 
     int getCurrentMode() const { return currentMode_; }
     int getStartMode() const { return startMode_; }
@@ -128,6 +134,9 @@ public:
     UiCompactToolBar* getCompactToolBar() const { return compactToolBar_; }
     PreviewToolBar* getPreviewToolBar() const { return previewToolBar_; }
     PlaybackToolBar* getPlaybackToolBar() const { return playbackToolBar_; }
+    QVBoxLayout* getPreviewPageLayout() const { return previewPageLayout_; }
+    QVBoxLayout* getPlaybackPageLayout() const { return playbackPageLayout_; }
+    IfPlaybackStreamingControl* getPlaybackControl() const { return playbackControl_; }
     UiPlaybackBar* getPlaybackBar() const { return playbackBar_; }
     IfSystemTimeChecker* getSystemTimeChecker() const { return systemTimeChecker_; }
     UiGlobalMessageWidget* getGlobalMessage() const { return globalMessage_; }
@@ -401,6 +410,8 @@ private:
     void initRightLayout();
     bool initVisualPage();
     void initLeftTabItem();
+    void initPreviewPageLayout();
+    void initPlaybackPageLayout();
     void connectCompactToolBar();
     void createRenderer();
     bool rendererFailed();
@@ -467,6 +478,15 @@ private:
     bool isInstantPlaybackOpen(int port) const;
 
     void setRightViewWidget(QWidget* widget);
+    // Modes and docking.
+    void enterViewMode(int entryMode);
+    void takeCameraTreePanel(QVBoxLayout* layout);
+    // Live view's in mode 0, playback's otherwise.
+    QVBoxLayout* currentPageLayout() const;
+    // The layout's widgets other than the camera-tree panel, the page's tool bar and the filler.
+    QList<UiSplitterToolWidget*> pageToolWindows(QVBoxLayout* layout) const;
+    void closeOtherToolWindows(QVBoxLayout* layout, const UiSplitterToolWidget* kept);
+    void rememberDockedToolWindow(QVBoxLayout* layout, UiSplitterToolWidget* widget);
     void retranslateToolWindows();
     static void emitSystemTime(void* window);
     static void emitMotionStatus(void* window);

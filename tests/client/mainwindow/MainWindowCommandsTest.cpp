@@ -12,7 +12,7 @@
 #include <string>
 
 #include "MainWindowFixture.h"
-#include "OperatorWithoutPlayback.h"
+#include "StoredClientUser.h"
 #include "OtherProgramOnTheChannel.h"
 #include "RecorderEmulatorProcess.h"
 #include "WaitUntil.h"
@@ -99,7 +99,7 @@ TEST_F(MainWindowCommands, MuteTurnsEveryPortsAudioOffAndUnchecksItsVoiceIndicat
 }
 
 TEST_F(MainWindowCommands, ALoginFromTheFirstInstanceShowsALivePreviewInstancesFrame) {
-    addOperatorWithoutPlayback();
+    storeClientUser(QStringLiteral("op"), QStringLiteral("pw"), false);
     makeWindow();
     ASSERT_FALSE(window->isVisible());
 
@@ -111,7 +111,7 @@ TEST_F(MainWindowCommands, ALoginFromTheFirstInstanceShowsALivePreviewInstancesF
 }
 
 TEST_F(MainWindowCommands, AUserWithoutThePlaybackRightClosesAPlaybackInstance) {
-    addOperatorWithoutPlayback();
+    storeClientUser(QStringLiteral("op"), QStringLiteral("pw"), false);
     makeWindow();
     window->setMode(1);
     QSignalSpy ended(window.get(), &MainWindow::exitAppNotify);

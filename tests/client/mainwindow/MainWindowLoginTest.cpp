@@ -17,14 +17,11 @@
 #include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
-#include "OperatorWithoutPlayback.h"
-#include "OtherProgramOnTheChannel.h"
+#include "StoredClientUser.h"
 #include "WaitUntil.h"
 #include "core/IfGlobalObjects.h"
 #include "core/IPCClient.h"
-#include "core/PasswordCipher.h"
 #include "core/SecuritySettings.h"
-#include "core/SettingUtility.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "main/UiBaseWidget.h"
@@ -95,8 +92,9 @@ private:
 class MainWindowLogin : public MainWindowFixture {
 protected:
     void SetUp() override {
-        addOperatorWithoutPlayback();
-        CmsUserStore().setLoginUserName(QStringLiteral("op"));
+        storeClientUser(QStringLiteral("op"), QStringLiteral("pw"), false);
+        CmsUserStore users;
+        users.setLoginUserName(QStringLiteral("op"));
     }
 };
 

@@ -1,5 +1,6 @@
 // The one place where the mode changes, and the start mode of an instance for another monitor.
 #include "MainWindowFixture.h"
+#include "ToolBarActionShown.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -37,16 +38,6 @@ struct ActionsShown {
 void PrintTo(const ActionsShown& shown, std::ostream* out) {
     *out << "{bookmark " << shown.bookmark << ", backup " << shown.backup << ", full screen " << shown.fullScreen
          << ", auto scan " << shown.autoScan << ", alarm " << shown.alarm << "}";
-}
-
-bool actionShown(const UiCommonToolBar* bar, QWidget* button) {
-    for (QAction* action : bar->actions()) {
-        if (bar->widgetForAction(action) == button) {
-            return action->isVisible();
-        }
-    }
-    ADD_FAILURE() << "no action of the common tool bar holds the button";
-    return false;
 }
 
 ActionsShown actionsShown(const UiCommonToolBar* bar) {

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "OperatorWithoutPlayback.h"
+#include "StoredClientUser.h"
 #include "ScopedDataFolder.h"
 #include "interface/setup/user/CmsUserStore.h"
 
@@ -27,7 +27,7 @@ struct ProgramRun {
 class PldConsoleProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        mainwindowtest::addOperatorWithoutPlayback();
+        mainwindowtest::storeClientUser(QStringLiteral("op"), QStringLiteral("pw"), false);
         CmsUserStore().setLoginUserName(QStringLiteral("op"));
     }
 

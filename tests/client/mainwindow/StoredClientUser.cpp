@@ -1,4 +1,4 @@
-#include "OperatorWithoutPlayback.h"
+#include "StoredClientUser.h"
 
 #include "core/PasswordCipher.h"
 #include "core/SettingUtility.h"
@@ -6,15 +6,15 @@
 
 namespace mainwindowtest {
 
-void addOperatorWithoutPlayback() {
+void storeClientUser(const QString& name, const QString& password, bool playback) {
     CmsUserStore users;
     const auto file = openSecretSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSUser"));
-    file->beginGroup(QStringLiteral("op"));
-    file->setValue(QStringLiteral("username"), QStringLiteral("op"));
-    file->setValue(QStringLiteral("password"), encryptPassword(QStringLiteral("pw")));
+    file->beginGroup(name);
+    file->setValue(QStringLiteral("username"), name);
+    file->setValue(QStringLiteral("password"), encryptPassword(password));
     file->setValue(QStringLiteral("level"), 0);
     file->setValue(QStringLiteral("preview"), 1);
-    file->setValue(QStringLiteral("playback"), 0);
+    file->setValue(QStringLiteral("playback"), playback ? 1 : 0);
     file->setValue(QStringLiteral("setup"), 0);
     file->endGroup();
     file->sync();
