@@ -391,6 +391,11 @@ private:
     // The port's POS manager, made on first use; null for a port outside the page.
     IfPOSManager* takePosManager(int port);
 
+    // Camera-tree context menus, run modal at the global point `at`.
+    void showRecorderMenu(const QUuid& recorder, const QPoint& at);
+    void showCameraMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at);
+    void showAudioMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at);
+
     void setRightViewWidget(QWidget* widget);
     void retranslateToolWindows();
     static void emitSystemTime(void* window);
