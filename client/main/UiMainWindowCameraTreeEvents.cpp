@@ -87,6 +87,18 @@ void drawFrame(const QModelIndex& index, bool highlighted) {
     model->setData(index, frameOf(kind == kRecorderKind ? kRecorderImage : kCameraImage, x), Qt::DecorationRole);
 }
 
+// The target is drawn highlighted; the item highlighted before, when another, gets its normal frame back.
+void moveHighlight(QPersistentModelIndex& highlighted, const QModelIndex& target) {
+    drawFrame(target, true);
+    if (highlighted == target) {
+        return;
+    }
+    if (highlighted.isValid()) {
+        drawFrame(highlighted, false);
+    }
+    highlighted = target;
+}
+
 void setItemState(const QModelIndex& index, bool enabled, const QString& image, int x) {
     auto* model = const_cast<QAbstractItemModel*>(index.model());
     model->setData(index, enabled ? kEnable : kDisable, kStateRole);
@@ -130,14 +142,7 @@ void MainWindow::previewCameraTreeViewClicked(QModelIndex index) {
     } else if (kind != kRecorderKind && (!isCamera(kind) || isItemInvisible(index))) {
         return;
     }
-    drawFrame(target, true);
-    if (highlightedTreeIndex_ == target) {
-        return;
-    }
-    if (highlightedTreeIndex_.isValid()) {
-        drawFrame(highlightedTreeIndex_, false);
-    }
-    highlightedTreeIndex_ = target;
+    moveHighlight(highlightedTreeIndex_, target);
 }
 
 void MainWindow::previewCameraTreeViewExpand(QModelIndex index) {
@@ -145,14 +150,7 @@ void MainWindow::previewCameraTreeViewExpand(QModelIndex index) {
         return;
     }
     CameraTreeLock lock;
-    drawFrame(index, true);
-    if (highlightedTreeIndex_ == index) {
-        return;
-    }
-    if (highlightedTreeIndex_.isValid()) {
-        drawFrame(highlightedTreeIndex_, false);
-    }
-    highlightedTreeIndex_ = index;
+    moveHighlight(highlightedTreeIndex_, index);
 }
 
 void MainWindow::previewCameraTreeViewCollapsed(QModelIndex) {

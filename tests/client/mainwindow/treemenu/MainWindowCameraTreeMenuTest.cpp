@@ -17,10 +17,8 @@
 #include <QTreeView>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,13 +88,6 @@ std::string frameName(const QModelIndex& index) {
 
 QImage pictureOf(const QIcon& icon) {
     return icon.pixmap(20, 20).toImage();
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // The recorder store of the data folder, the account "ops" on each recorder's port in this order.
