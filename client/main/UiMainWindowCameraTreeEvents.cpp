@@ -202,7 +202,8 @@ void MainWindow::showRecorderMenu(const QUuid& recorder, const QPoint& at) {
 }
 
 // The menu runs its own event loop, in which a rebuild may replace the model: the item is changed only while
-// it still exists, and the settings write goes out for the camera that was chosen.
+// it still exists, the settings write goes out for the camera that was chosen, and a tree rebuilt meanwhile
+// reads that camera again.
 void MainWindow::showCameraMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at) {
     const QPersistentModelIndex camera(index);
     const int cameraId = static_cast<int>(index.data(kCameraIdRole).toUInt());
@@ -212,13 +213,17 @@ void MainWindow::showCameraMenu(const QModelIndex& index, const QUuid& recorder,
     const QAction* chosen = choice.menu.exec(at);
     if (chosen != nullptr) {
         const bool enable = chosen == choice.onAction;
-        if (camera.isValid()) {
+        const bool shown = camera.isValid();
+        if (shown) {
             CameraTreeLock lock;
             setItemState(camera, enable, kCameraImage,
                          (enable ? kEnabledFrame : kDisabledFrame) + kHighlightOffset);
         }
         IfPreviewCameraTree().setCameraEnable(recorder, cameraId, enable ? 1 : 0);
         updateViewPageInfo(recorder, ViewPageNodeRefresh, true);
+        if (!shown) {
+            updatePreviewCameraTree(recorder, cameraId);
+        }
     }
     if (model != nullptr) {
         model->setTreeMode(kNormalTreeMode);
@@ -245,8 +250,10 @@ void MainWindow::showAudioMenu(const QModelIndex& index, const QUuid& recorder, 
     } else {
         tree.setAnalogCameraAudioEnable(recorder, cameraId, on ? 1 : 0);
     }
-    if (audio.isValid()) {
-        CameraTreeLock lock;
-        setItemState(audio, on, kVoiceImage, on ? kVoiceOnFrame : kVoiceOffFrame);
+    if (!audio.isValid()) {
+        updatePreviewCameraTree(recorder, cameraId);
+        return;
     }
+    CameraTreeLock lock;
+    setItemState(audio, on, kVoiceImage, on ? kVoiceOnFrame : kVoiceOffFrame);
 }
