@@ -161,6 +161,7 @@ MainWindow::~MainWindow() {
     }
     releasePages();
     delete pageFrame_;
+    deleteCameraTreeObjects();
     delete commandFacade_;
     delete ui_;
     if (UiGlobalHolder::getInstance()->getMainWindow() == this) {
@@ -220,6 +221,7 @@ void MainWindow::initRightLayout() {
 
 void MainWindow::initLeftTabItem() {
     writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "initialize Left Tab Item");
+    initPreviewCameraTree();
     const int width = screenWidth();
     if (width == 1024 || width == 1920) {
         setStyleSheet(styleSheet() + QStringLiteral("QTabBar::tab {padding:0px 6px 0px 6px;}"));

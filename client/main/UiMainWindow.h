@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <QVector>
@@ -28,12 +29,15 @@ class IPCClient;
 class IfAudioPlay;
 class IfPOSManager;
 class IfPlaybackStreamingControl;
+class IfPreviewCameraTree;
 class IfPreviewStreamingControl;
 class IfSetupTreeView;
 class IfSystemTimeChecker;
 class IfUpdateImageCounter;
 class PlaybackToolBar;
 class PreviewToolBar;
+struct PreviewCameraItemInfo;
+struct PreviewServerItemInfo;
 class QAbstractItemModel;
 class QFrame;
 class QLayout;
@@ -43,6 +47,7 @@ class QScrollArea;
 class QTimer;
 class QTreeView;
 class QVBoxLayout;
+class UiCmdCameraTree;
 class UiCommandFacade;
 class UiCompactToolBar;
 class UiGlobalMessageWidget;
@@ -112,6 +117,10 @@ public:
     UiGlobalMessageWidget* getGlobalMessage() const { return globalMessage_; }
     UiTwoWayAudio* getTwoWayAudio() const { return twoWayAudio_; }
     int getCameraCountOfServer(const QUuid& recorder) const;
+    // Recorders still waiting to be greyed after a disconnect.
+    const QList<QUuid>& getPendingDisconnectedDvrs() const { return pendingDisconnectedDvrs_; }
+    // The camera panel's fixed height on a screen that high.
+    static int cameraTreePanelHeight(int screenHeight);
 
     int execute(const QUuid& recorder, int commandType, int argument1, int argument2, BaseCommand* command) override;
     int complete(const QUuid& recorder, int commandType, BaseCommand* command) override;
@@ -385,6 +394,21 @@ private:
     int screenWidth() const;
     void fillMonitorUse();
 
+    // Live-view camera tree.
+    int initPreviewCameraTree();
+    void connectPreviewCameraTree();
+    void fetchCameraItems(const QUuid& recorder, int argument, UiCmdCameraTree* command);
+    void UpdateCameraItems(const QUuid& recorder, int cameraId, UiCmdCameraTree* command);
+    // Worker thread: the camera at that row of the tree, read afresh when it has that id.
+    void appendTreeCamera(const PreviewServerItemInfo& server, int row, int freshCameraId, IfPreviewCameraTree& tree,
+                          QList<PreviewCameraItemInfo>& cameras);
+    void rebuildPreviewCameraTree(const QUuid& recorder, UiCmdCameraTree* command, bool expand);
+    void deleteCameraTreeObjects();
+    void sendCameraTreeCommand(const QUuid& recorder, int commandType, int argument);
+    void renumberPreviewCameraTree();
+    void greyPreviewCameraTreeRecorder(const QModelIndex& recorderNode);
+    int monitorScreenHeight() const;
+
     // Pages.
     void resolvePageRecorders();
     void releasePages();
@@ -546,4 +570,6 @@ private:
     QPersistentModelIndex highlightedTreeIndex_;
     bool cameraTreeBusy_ = false;
     QList<QUuid> pendingDisconnectedDvrs_;
+    // Sent and not yet completed.
+    QSet<UiCmdCameraTree*> cameraTreeCommands_;
 };

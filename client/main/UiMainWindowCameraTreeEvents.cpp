@@ -4,14 +4,13 @@
 #include <QDebug>
 #include <QIcon>
 #include <QMenu>
-#include <QPixmap>
 #include <QPointer>
 #include <QTreeView>
 
 #include "core/DVRConnectManager.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
+#include "main/UiCameraTreeIcons.h"
 #include "main/UiGlobalHolder.h"
-#include "preview_playback/UiPreviewCameraTreeItem.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 
 namespace {
@@ -27,12 +26,6 @@ constexpr int kCameraRightWord = 1;
 constexpr int kMenuTreeMode = 2;
 constexpr int kNormalTreeMode = 0;
 
-constexpr int kEnabledFrame = 0;
-constexpr int kHighlightOffset = 20;
-constexpr int kDisabledFrame = 40;
-constexpr int kVoiceOnFrame = 0;
-constexpr int kVoiceOffFrame = 20;
-
 const QPoint kMenuOffset(10, 0);
 
 const QString kRecorderKind = QStringLiteral("NVR");
@@ -42,10 +35,6 @@ const QString kAudioKind = QStringLiteral("Audio");
 const QString kEnable = QStringLiteral("enable");
 const QString kDisable = QStringLiteral("disable");
 const QString kInvisible = QStringLiteral("invisible");
-
-const QString kRecorderImage = QStringLiteral("./images/TreeIcon/nvr.png");
-const QString kCameraImage = QStringLiteral("./images/TreeIcon/camera.png");
-const QString kVoiceImage = QStringLiteral("./images/TreeIcon/voice.png");
 
 // Holds the camera-tree lock registered with the holder for one scope.
 class CameraTreeLock {
@@ -72,19 +61,16 @@ bool isItemInvisible(const QModelIndex& index) {
     return index.data(kVisibleRole).toString() == kInvisible;
 }
 
-QPixmap frameOf(const QString& image, int x) {
-    return QPixmap(image).copy(x, 0, UiPreviewCameraTreeItem::kIconSize, UiPreviewCameraTreeItem::kIconSize);
-}
-
 // Recorders and cameras only: the frame of their strip chosen by their own enable state.
 void drawFrame(const QModelIndex& index, bool highlighted) {
     const QString kind = kindOf(index);
     if (kind != kRecorderKind && !isCamera(kind)) {
         return;
     }
-    const int x = (isItemEnabled(index) ? kEnabledFrame : kDisabledFrame) + (highlighted ? kHighlightOffset : 0);
     auto* model = const_cast<QAbstractItemModel*>(index.model());
-    model->setData(index, frameOf(kind == kRecorderKind ? kRecorderImage : kCameraImage, x), Qt::DecorationRole);
+    UiCameraTreeIcons::setFrame(*model, index,
+                                kind == kRecorderKind ? UiCameraTreeIcons::kRecorderImage : UiCameraTreeIcons::kCameraImage,
+                                UiCameraTreeIcons::stateFrame(index.data(kStateRole).toString(), highlighted));
 }
 
 // The target is drawn highlighted; the item highlighted before, when another, gets its normal frame back.
@@ -102,7 +88,7 @@ void moveHighlight(QPersistentModelIndex& highlighted, const QModelIndex& target
 void setItemState(const QModelIndex& index, bool enabled, const QString& image, int x) {
     auto* model = const_cast<QAbstractItemModel*>(index.model());
     model->setData(index, enabled ? kEnable : kDisable, kStateRole);
-    model->setData(index, frameOf(image, x), Qt::DecorationRole);
+    UiCameraTreeIcons::setFrame(*model, index, image, x);
 }
 
 QIcon selectIcon(bool matchesState) {
@@ -216,8 +202,9 @@ void MainWindow::showCameraMenu(const QModelIndex& index, const QUuid& recorder,
         const bool shown = camera.isValid();
         if (shown) {
             CameraTreeLock lock;
-            setItemState(camera, enable, kCameraImage,
-                         (enable ? kEnabledFrame : kDisabledFrame) + kHighlightOffset);
+            setItemState(camera, enable, UiCameraTreeIcons::kCameraImage,
+                         enable ? UiCameraTreeIcons::kEnabledHighlightedFrame
+                                : UiCameraTreeIcons::kDisabledHighlightedFrame);
         }
         IfPreviewCameraTree().setCameraEnable(recorder, cameraId, enable ? 1 : 0);
         updateViewPageInfo(recorder, ViewPageNodeRefresh, true);
@@ -255,5 +242,6 @@ void MainWindow::showAudioMenu(const QModelIndex& index, const QUuid& recorder, 
         return;
     }
     CameraTreeLock lock;
-    setItemState(audio, on, kVoiceImage, on ? kVoiceOnFrame : kVoiceOffFrame);
+    setItemState(audio, on, UiCameraTreeIcons::kVoiceImage,
+                 on ? UiCameraTreeIcons::kVoiceOnFrame : UiCameraTreeIcons::kVoiceOffFrame);
 }

@@ -16,43 +16,28 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CameraTreeWindowFixture.h"
 #include "RecorderEmulatorProcess.h"
-#include "ScopedDataFolder.h"
-#include "WaitUntil.h"
-#include "core/DVRConnectManager.h"
-#include "core/RecorderStore.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiMainWindow.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 const std::string kData = CAMERA_TREE_DATA;
+// Beside those of the fixture.
 const std::string kCapabilityFolder = "capability/T2IP_T0_M1_4.5.6/";
-const std::vector<std::string> kCapabilityFiles = {"QCam_List.xml", "QCam_Dome-2.xml", "QCam_Bullet-4.xml",
-                                                   "QCam_Box-1.xml"};
+const std::vector<std::string> kCapabilityFiles = {"QCam_Bullet-4.xml", "QCam_Box-1.xml"};
 
 constexpr int kStateRole = 40;
 constexpr int kEnabledCamera = 0;
 constexpr int kDisabledCamera = 1;
 constexpr int kHiddenCamera = 3;
-
-bool spinUntil(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        60s, 10ms);
-}
 
 void spinFor(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
@@ -88,22 +73,6 @@ std::string frameName(const QModelIndex& index) {
 
 QImage pictureOf(const QIcon& icon) {
     return icon.pixmap(20, 20).toImage();
-}
-
-// The recorder store of the data folder, the account "ops" on each recorder's port in this order.
-void storeRecorders(const std::vector<int>& ports) {
-    RecorderStore recorderStore;
-    QList<DvrConnectionInfo> existing;
-    recorderStore.prepareNvrFolder(existing);
-    for (const int port : ports) {
-        DvrConnectionInfo recorder;
-        recorder.dvrId = QUuid::createUuid();
-        recorder.ip = QStringLiteral("127.0.0.1");
-        recorder.port = port;
-        recorder.username = QStringLiteral("ops");
-        recorder.password = QStringLiteral("s3cret");
-        ASSERT_TRUE(recorderStore.writeDvrIni(recorder) && recorderStore.appendDvrList(recorder.dvrId));
-    }
 }
 
 int occurrences(const std::string& text, const std::string& part) {
@@ -168,46 +137,31 @@ private:
     QTimer timer_;
 };
 
-class CameraTreeMenu : public ::testing::Test {
+class CameraTreeMenu : public cameratreetest::CameraTreeWindowFixture {
 protected:
     void SetUp() override {
+        CameraTreeWindowFixture::SetUp();
         for (const std::string& name : kCapabilityFiles) {
-            const std::filesystem::path cached = dataFolder.dataFile(kCapabilityFolder + name);
-            std::filesystem::create_directories(cached.parent_path());
-            std::filesystem::copy_file(kData + "/" + name, cached);
+            std::filesystem::copy_file(kData + "/" + name, dataFolder.dataFile(kCapabilityFolder + name));
         }
     }
 
-    void TearDown() override {
-        window.reset();
-        UiGlobalHolder::getInstance()->releaseWidgets();
-        if (DVRConnectManager* manager = DVRConnectManager::getInstance(true)) {
-            DVRConnectManager::returnInstance();
-            manager->close();
-            manager->wait();
-            delete manager;
-        }
-        DVRConnectManager::allowNewInstanceAfterTermination();
-    }
-
-    // Emulator A with the Camera right word of "ops", the recorders A and then those on `otherPorts` in the
-    // store, and the window shown once A's four cameras are in the tree and the tree has come to rest.
-    void open(int cameraRight, std::vector<int> otherPorts = {}) {
-        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
-            "--user", "ops:s3cret", "--port", "0", "--record", recordPath, "--setting-file", kData + "/recorder.txt",
+    // Emulator A with the Camera right word of "ops", connected, and the window shown once A's four cameras
+    // are in the tree and the tree has come to rest.
+    void open(int cameraRight) {
+        a.recordPath = dataFolder.path() + "/a.record";
+        a.emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
+            "--user", "ops:s3cret", "--port", "0", "--record", a.recordPath, "--setting-file", kData + "/recorder.txt",
             "--setting-reply-file", kData + "/replies.txt", "--setting", "4100002/1/14:" + std::to_string(cameraRight)});
-        ASSERT_TRUE(emulator->started());
-        otherPorts.insert(otherPorts.begin(), emulator->port());
-        ASSERT_NO_FATAL_FAILURE(storeRecorders(otherPorts));
-        window = std::make_unique<MainWindow>(nullptr, 0);
-        window->resize(1280, 1024);
+        ASSERT_TRUE(a.emulator->started());
+        a.port = a.emulator->port();
+        ASSERT_NO_FATAL_FAILURE(connectAll({&a}));
+        makeWindow()->resize(1280, 1024);
         window->show();
-        view = qobject_cast<QTreeView*>(UiGlobalHolder::getInstance()->getCameraTreeView());
+        view = treeView();
         ASSERT_NE(view, nullptr);
         ASSERT_FALSE(frame("nvr.png", 0).isNull());
-        ASSERT_TRUE(spinUntil([this] {
-            return model()->rowCount(recorderA()) == 4 && recorderA().data(kStateRole).toString() == "enable";
-        }));
+        ASSERT_TRUE(spinUntil([this] { return loaded(0, 4) && recorderA().data(kStateRole) == "enable"; }));
         spinFor(500ms);
         ASSERT_TRUE(view->isVisible());
     }
@@ -217,7 +171,11 @@ protected:
     QModelIndex cameraOfA(int row) const { return model()->index(row, 0, recorderA()); }
     QModelIndex audioOfA(int camera) const { return model()->index(0, 0, cameraOfA(camera)); }
 
-    QPoint pointOf(const QModelIndex& index) const { return view->visualRect(index).center(); }
+    // Near the left end of the item's text: the narrow panel may cut its right end off.
+    QPoint pointOf(const QModelIndex& index) const {
+        const QRect item = view->visualRect(index);
+        return QPoint(item.left() + 5, item.center().y());
+    }
 
     void press(const QModelIndex& index) {
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, pointOf(index));
@@ -242,23 +200,19 @@ protected:
 
     bool stored(const std::string& line) {
         std::string body;
-        EXPECT_EQ(emulator->control("GET", "/emulator/settings", "", &body), 200);
+        EXPECT_EQ(a.emulator->control("GET", "/emulator/settings", "", &body), 200);
         return occurrences("\n" + body, "\n" + line + "\n") == 1;
     }
 
     int settingWritesSent() const {
         int writes = 0;
-        for (const std::string& body :
-             testsupport::RecorderEmulatorProcess::postedBodies(recordPath, "/Quor/SettingService")) {
+        for (const std::string& body : settingRequests(a)) {
             writes += occurrences(body, "<Request name=\"35\"");
         }
         return writes;
     }
 
-    testsupport::ScopedDataFolder dataFolder;
-    std::string recordPath = dataFolder.path() + "/requests.record";
-    std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
-    std::unique_ptr<MainWindow> window;
+    cameratreetest::TreeRecorder a;
     QTreeView* view = nullptr;
 };
 
@@ -354,20 +308,24 @@ TEST_F(CameraTreeMenu, WithoutTheCameraRightBothSwitchesAreDisabled) {
 }
 
 TEST_F(CameraTreeMenu, NoMenuOnAHiddenCameraOrADisabledItemOfADisconnectedRecorder) {
-    auto stopped = std::make_unique<testsupport::RecorderEmulatorProcess>();
-    ASSERT_TRUE(stopped->started());
-    const int portOfB = stopped->port();
-    stopped.reset();
-    ASSERT_NO_FATAL_FAILURE(open(1, {portOfB}));
+    ASSERT_NO_FATAL_FAILURE(open(1));
     view->expand(recorderA());
     spinFor(50ms);
-    const QModelIndex recorderB = model()->index(1, 0);
-    ASSERT_EQ(recorderB.data(kStateRole).toString(), "disable");
+    {
+        MenuAnswer answer;
+        rightClick(cameraOfA(kHiddenCamera));
+        EXPECT_FALSE(answer.seen);
+    }
 
-    for (const QModelIndex& item : {cameraOfA(kHiddenCamera), recorderB}) {
+    a.emulator->kill();
+    ASSERT_TRUE(spinUntil([this] {
+        return recorderA().data(kStateRole) == "disable" && cameraOfA(kEnabledCamera).data(kStateRole) == "disable";
+    }));
+    view->expand(recorderA());
+    spinFor(50ms);
+    for (const QModelIndex& item : {recorderA(), cameraOfA(kEnabledCamera)}) {
         MenuAnswer answer;
         rightClick(item);
-        spinFor(100ms);
         EXPECT_FALSE(answer.seen) << item.data(Qt::DisplayRole).toString().toStdString();
     }
 }
