@@ -98,6 +98,8 @@ public:
         timer_.start(10);
     }
 
+    // Runs while the menu is open, before the choice.
+    std::function<void()> whileOpen;
     bool seen = false;
     std::vector<Entry> entries;
     QString active;
@@ -124,6 +126,9 @@ private:
         for (QAction* action : menu->actions()) {
             entries.push_back({action->text(), action->isEnabled(), pictureOf(action->icon())});
             chosen = action->text() == choice_ ? action : chosen;
+        }
+        if (whileOpen) {
+            whileOpen();
         }
         if (chosen == nullptr) {
             menu->close();
@@ -359,6 +364,40 @@ TEST_F(CameraTreeMenu, ClosingTheMenuChangesNothing) {
     EXPECT_EQ(answer.active, "Enable");
     EXPECT_EQ(settingWritesSent(), writesBefore);
     EXPECT_EQ(cameraOfA(kEnabledCamera).data(kStateRole).toString(), "enable");
+}
+
+TEST_F(CameraTreeMenu, RefreshFromTheRecorderMenuRebuildsTheTree) {
+    ASSERT_NO_FATAL_FAILURE(open(1));
+    QSignalSpy rebuilt(window.get(), &MainWindow::cameraTreeUpdate);
+
+    MenuAnswer answer(QStringLiteral("Refresh"));
+    rightClick(recorderA());
+
+    ASSERT_TRUE(answer.seen);
+    ASSERT_EQ(answer.entries.size(), 2u);
+    EXPECT_EQ(answer.entries[1].text, "2-way audio");
+    ASSERT_TRUE(spinUntil([&] { return !rebuilt.isEmpty(); }));
+    EXPECT_EQ(rebuilt.first().first().value<QUuid>(), a.id);
+}
+
+// The menu's own event loop lets a rebuild replace the model under it: the choice still reaches the recorder
+// and the new tree comes to show it.
+TEST_F(CameraTreeMenu, ACameraSwitchedWhileTheTreeWasRebuiltIsShownAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(open(1));
+    view->expand(recorderA());
+    spinFor(50ms);
+    QSignalSpy rebuilt(window.get(), &MainWindow::cameraTreeUpdate);
+
+    MenuAnswer answer(QStringLiteral("Enable"));
+    answer.whileOpen = [&] {
+        window->updatePreviewCameraTree(a.id, -1);
+        ASSERT_TRUE(spinUntil([&] { return !rebuilt.isEmpty(); }));
+    };
+    rightClick(cameraOfA(kDisabledCamera));
+
+    ASSERT_TRUE(answer.seen);
+    EXPECT_TRUE(stored("2100002/1/38/type=14:1"));
+    EXPECT_TRUE(spinUntil([this] { return cameraOfA(kDisabledCamera).data(kStateRole) == "enable"; }));
 }
 
 } // namespace
