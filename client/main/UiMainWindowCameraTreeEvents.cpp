@@ -68,9 +68,10 @@ void drawFrame(const QModelIndex& index, bool highlighted) {
         return;
     }
     auto* model = const_cast<QAbstractItemModel*>(index.model());
-    UiCameraTreeIcons::setFrame(*model, index,
-                                kind == kRecorderKind ? UiCameraTreeIcons::kRecorderImage : UiCameraTreeIcons::kCameraImage,
-                                UiCameraTreeIcons::stateFrame(index.data(kStateRole).toString(), highlighted));
+    UiCameraTreeIcons::setFrame(
+        *model, index,
+        kind == kRecorderKind ? UiCameraTreeIcons::kRecorderImage : UiCameraTreeIcons::kCameraImage,
+        UiCameraTreeIcons::stateFrame(index.data(kStateRole).toString(), highlighted));
 }
 
 // The target is drawn highlighted; the item highlighted before, when another, gets its normal frame back.
@@ -150,8 +151,8 @@ void MainWindow::previewCameraTreeViewDoubleClicked(QModelIndex) {}
 
 void MainWindow::previewCameraTreeViewCustomContextMenuRequested(QPoint point) {
     const QModelIndex index = cameraTreeView_ != nullptr ? cameraTreeView_->indexAt(point) : QModelIndex();
-    auto* model = qobject_cast<UiPreviewCameraTreeModel*>(cameraTreeView_ != nullptr ? cameraTreeView_->model()
-                                                                                     : nullptr);
+    auto* model = qobject_cast<UiPreviewCameraTreeModel*>(
+        cameraTreeView_ != nullptr ? cameraTreeView_->model() : nullptr);
     if (!index.isValid() || model == nullptr || connectManager_ == nullptr) {
         return;
     }
@@ -190,10 +191,12 @@ void MainWindow::showRecorderMenu(const QUuid& recorder, const QPoint& at) {
 // The menu runs its own event loop, in which a rebuild may replace the model: the item is changed only while
 // it still exists, the settings write goes out for the camera that was chosen, and a tree rebuilt meanwhile
 // reads that camera again.
-void MainWindow::showCameraMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at) {
+void MainWindow::showCameraMenu(const QModelIndex& index, const QUuid& recorder, bool granted,
+                                const QPoint& at) {
     const QPersistentModelIndex camera(index);
     const int cameraId = static_cast<int>(index.data(kCameraIdRole).toUInt());
-    QPointer<UiPreviewCameraTreeModel> model(qobject_cast<UiPreviewCameraTreeModel*>(cameraTreeView_->model()));
+    QPointer<UiPreviewCameraTreeModel> model(
+        qobject_cast<UiPreviewCameraTreeModel*>(cameraTreeView_->model()));
     model->setTreeMode(kMenuTreeMode);
     SwitchMenu choice(tr("Enable"), tr("Disable"), isItemEnabled(index), granted);
     const QAction* chosen = choice.menu.exec(at);
@@ -217,7 +220,8 @@ void MainWindow::showCameraMenu(const QModelIndex& index, const QUuid& recorder,
     }
 }
 
-void MainWindow::showAudioMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at) {
+void MainWindow::showAudioMenu(const QModelIndex& index, const QUuid& recorder, bool granted,
+                               const QPoint& at) {
     qDebug() << "";
     qDebug() << "uuid0" << recorder.toString();
     qDebug() << "";

@@ -57,9 +57,9 @@ QImage decorationOf(const QModelIndex& index) {
 // The strip and offset the item's decoration was copied from, as "camera.png 20"; "?" for none.
 std::string frameName(const QModelIndex& index) {
     const std::vector<std::pair<QString, std::vector<int>>> strips = {{"nvr.png", {0, 20, 40, 60}},
-                                                                       {"camera.png", {0, 20, 40, 60}},
-                                                                       {"camera-invisible.png", {40}},
-                                                                       {"voice.png", {0, 20}}};
+                                                                      {"camera.png", {0, 20, 40, 60}},
+                                                                      {"camera-invisible.png", {40}},
+                                                                      {"voice.png", {0, 20}}};
     const QImage shown = decorationOf(index);
     for (const auto& [image, offsets] : strips) {
         for (const int x : offsets) {
@@ -156,8 +156,9 @@ protected:
     void open(int cameraRight) {
         a.recordPath = dataFolder.path() + "/a.record";
         a.emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
-            "--user", "ops:s3cret", "--port", "0", "--record", a.recordPath, "--setting-file", kData + "/recorder.txt",
-            "--setting-reply-file", kData + "/replies.txt", "--setting", "4100002/1/14:" + std::to_string(cameraRight)});
+            "--user", "ops:s3cret", "--port", "0", "--record", a.recordPath, "--setting-file",
+            kData + "/recorder.txt", "--setting-reply-file", kData + "/replies.txt", "--setting",
+            "4100002/1/14:" + std::to_string(cameraRight)});
         ASSERT_TRUE(a.emulator->started());
         a.port = a.emulator->port();
         ASSERT_NO_FATAL_FAILURE(connectAll({&a}));
@@ -324,7 +325,8 @@ TEST_F(CameraTreeMenu, NoMenuOnAHiddenCameraOrADisabledItemOfADisconnectedRecord
 
     a.emulator->kill();
     ASSERT_TRUE(spinUntil([this] {
-        return recorderA().data(kStateRole) == "disable" && cameraOfA(kEnabledCamera).data(kStateRole) == "disable";
+        return recorderA().data(kStateRole) == "disable" &&
+               cameraOfA(kEnabledCamera).data(kStateRole) == "disable";
     }));
     view->expand(recorderA());
     spinFor(50ms);
