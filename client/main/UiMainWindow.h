@@ -477,6 +477,11 @@ private:
     void streamPort(IfStreamingControl& control, int port);
     bool isInstantPlaybackOpen(int port) const;
 
+    // Camera-tree context menus, run modal at the global point `at`.
+    void showRecorderMenu(const QUuid& recorder, const QPoint& at);
+    void showCameraMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at);
+    void showAudioMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at);
+
     void setRightViewWidget(QWidget* widget);
     // Modes and docking.
     void enterViewMode(int entryMode);

@@ -253,7 +253,9 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
   --setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
                             an item of the settings store (repeatable): the entry is the Request's
                             group and uid (a Request without group is group 0, without uid uid -1),
-                            then the Item's name, its further attributes and its text
+                            then the Item's name, its further attributes and its text; the rights
+                            of the user account of list id N are entry 4100002/N, its Camera right
+                            item 14 (--setting 4100002/N/14:1 grants it)
   --ptz-setting GROUP/UID/ITEM[/NAME=NUMBER...]:TEXT
                             the same for the PTZ settings store
                             Each Request of a request document is answered by a Response with its
