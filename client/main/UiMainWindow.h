@@ -459,6 +459,7 @@ private:
     void stopTimersAndCounters();
     void releaseRenderer();
     void stopAudio();
+    void stopAllStreams();
     // The streaming controls, then the audio player they write into.
     void releaseStreamingControls();
     void stopConnectionManager();

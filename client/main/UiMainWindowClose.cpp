@@ -69,17 +69,21 @@ void MainWindow::begeinCloseProcess() {
     }
     storePreviewPage(-1);
     previewPageSettings_.savePages(monitorIndex_);
+    stopAllStreams();
+    deleteToolWindows();
+    stopTimersAndCounters();
+    releaseRenderer();
+    stopAudio();
+    stopConnectionManager();
+}
+
+void MainWindow::stopAllStreams() {
     if (previewControl_ != nullptr) {
         previewControl_->stopAllStreaming(true);
     }
     if (playbackControl_ != nullptr) {
         playbackControl_->stopAllStreaming(true);
     }
-    deleteToolWindows();
-    stopTimersAndCounters();
-    releaseRenderer();
-    stopAudio();
-    stopConnectionManager();
 }
 
 void MainWindow::deleteToolWindows() {
@@ -102,7 +106,12 @@ void MainWindow::stopTimersAndCounters() {
     deleteAndClear(systemTimeChecker_);
 }
 
+// A window that goes without the close process leaves the manager running: streams still open would keep
+// it waiting for them when it closes. After the close they are stopped and the manager is gone.
 void MainWindow::releaseStreamingControls() {
+    if (connectManager_ != nullptr) {
+        stopAllStreams();
+    }
     deleteAndClear(previewControl_);
     deleteAndClear(playbackControl_);
     deleteAndClear(audioPlayer_);

@@ -7,7 +7,6 @@
 
 #include <array>
 
-#include "preview_playback/UiNewPageTab.h"
 
 namespace mainwindowtest {
 
@@ -33,11 +32,11 @@ void FourPortWallFixture::SetUp() {
         nodes[port].connetOrDisplayMode = ViewPortChannelInfo::kConnect;
     }
     page()->setChannelTable(nodes.data(), kPorts);
-    UiNewPageTab* frame = window->getPageFrame();
-    // Xvfb has no window manager to grow a full-screen window: it is given the screen's geometry itself.
-    frame->setGeometry(QGuiApplication::primaryScreen()->geometry());
-    frame->showFullScreen();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    // The page frame sits in the window's right side. Xvfb has no window manager to grow a full-screen
+    // window: it is given the screen's geometry itself.
+    window->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    window->showFullScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void FourPortWallFixture::TearDown() {

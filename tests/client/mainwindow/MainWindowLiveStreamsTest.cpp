@@ -55,11 +55,6 @@ protected:
     }
     // The streams go before the window: the connection manager's close waits for their handles.
     void TearDown() override {
-        if (window != nullptr) {
-            window->toolBarExchange(kLiveView);
-            window->stopStreaming();
-            window->waitProcessStreaming();
-        }
         MainWindowFixture::TearDown();
         DVRConnectManager::setConstructionObserver(nullptr);
     }

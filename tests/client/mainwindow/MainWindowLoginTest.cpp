@@ -17,6 +17,7 @@
 #include "LocalChannelHost.h"
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "OtherProgramOnTheChannel.h"
 #include "StoredClientUser.h"
 #include "WaitUntil.h"
 #include "core/IfGlobalObjects.h"

@@ -138,7 +138,10 @@ TEST_F(PldConsoleProgram, TheConsoleSwitchPrintsQtsMessagesOnStandardOutput) {
     ASSERT_EQ(program.status, 0);
     EXPECT_TRUE(program.output.contains("DVRConnectManager::run")) << program.output.left(2000).toStdString();
     EXPECT_TRUE(program.output.contains("Warning: ")) << program.output.left(2000).toStdString();
-    EXPECT_TRUE(run({QStringLiteral("-silent")}).output.isEmpty());
+    // Without the switch only the mode changes' own timing totals reach standard output.
+    const QByteArray plain = run({QStringLiteral("-silent")}).output;
+    EXPECT_FALSE(plain.contains("DVRConnectManager::run")) << plain.left(2000).toStdString();
+    EXPECT_FALSE(plain.contains("Warning: ")) << plain.left(2000).toStdString();
 }
 
 TEST_F(PldConsoleProgram, WithoutAVideoDeviceTheProgramEndsWithMinusOne) {
