@@ -341,6 +341,9 @@ void UiWindowTitleFrame::showEvent(QShowEvent* event) {
     switchWindowTitleBar();
     QFrame::showEvent(event);
     if (!keepGeometry_) {
+        // Without a window manager (a bare X server) nothing grows a full-screen window: it takes its
+        // screen's geometry itself.
+        setGeometry(screen()->geometry());
         showFullScreen();
     }
 }
