@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <vector>
 
@@ -78,6 +79,8 @@ TEST_F(StreamingSlotsTest, StreamErrorsOfPortsOutsideThePageChangeNothing) {
 TEST_F(StreamingSlotsTest, TheBindingsCountDecidesTheEnlargedCell) {
     window->resize(1280, 720);
     window->show();
+    // The live view that construction enters starts its streams a second later, and binds the page then.
+    QTest::qWait(1200);
     const std::vector<uchar> picture(1280 * 720 * 2, 0x80);
     auto drawnSizeAfterBinding = [&](int count) {
         window->setBoundStreaming(5, count);
