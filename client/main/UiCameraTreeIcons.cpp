@@ -2,10 +2,6 @@
 
 #include <QAbstractItemModel>
 
-const QString UiCameraTreeIcons::kRecorderImage = QStringLiteral("./images/TreeIcon/nvr.png");
-const QString UiCameraTreeIcons::kCameraImage = QStringLiteral("./images/TreeIcon/camera.png");
-const QString UiCameraTreeIcons::kVoiceImage = QStringLiteral("./images/TreeIcon/voice.png");
-
 QPixmap UiCameraTreeIcons::frame(const QString& image, int x) {
     return QPixmap(image).copy(x, 0, kFrameSize, kFrameSize);
 }

@@ -11,9 +11,6 @@ class QModelIndex;
 // off (x 20). GUI thread.
 class UiCameraTreeIcons {
 public:
-    static const QString kRecorderImage;
-    static const QString kCameraImage;
-    static const QString kVoiceImage;
     static constexpr int kFrameSize = 20;
     static constexpr int kEnabledFrame = 0;
     static constexpr int kEnabledHighlightedFrame = 20;

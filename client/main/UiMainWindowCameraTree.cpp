@@ -1,5 +1,7 @@
 #include "main/UiMainWindow.h"
 
+#include "preview_playback/PreviewCameraTreeNames.h"
+
 #include "ui_UiMainWindow.h"
 
 #include <QGuiApplication>
@@ -27,6 +29,8 @@
 
 namespace {
 
+using namespace cameratree;
+
 constexpr int kTraceLevel = 0;
 
 constexpr int kLoadCommand = 0;
@@ -35,20 +39,7 @@ constexpr int kRefreshCommand = 2;
 constexpr int kAllCameras = -1;
 constexpr int kNotLoaded = -1;
 
-constexpr int kKindRole = 33;
-constexpr int kNameRole = 34;
-constexpr int kRecorderIndexRole = 35;
-constexpr int kUuidRole = 36;
-constexpr int kCameraListCountRole = 38;
-constexpr int kCameraIdRole = 39;
-constexpr int kStateRole = 40;
 
-const QString kRecorderKind = QStringLiteral("NVR");
-const QString kIpCameraKind = QStringLiteral("IpCamera");
-const QString kAnalogCameraKind = QStringLiteral("AnalogCamera");
-const QString kAudioKind = QStringLiteral("Audio");
-const QString kEnable = QStringLiteral("enable");
-const QString kDisable = QStringLiteral("disable");
 
 // The panel's title bar offers the minimum button only.
 constexpr int kMinimumButton = 2;
@@ -381,7 +372,7 @@ void MainWindow::removeDvrFromPreviewCameraTree(QUuid recorder) {
             highlightedTreeIndex_ = cameraTreeModel_->index(0, 0);
             if (highlightedTreeIndex_.isValid()) {
                 UiCameraTreeIcons::setFrame(
-                    *cameraTreeModel_, highlightedTreeIndex_, UiCameraTreeIcons::kRecorderImage,
+                    *cameraTreeModel_, highlightedTreeIndex_, kRecorderImage,
                     UiCameraTreeIcons::stateFrame(highlightedTreeIndex_.data(kStateRole).toString(), true));
             }
         }
@@ -464,17 +455,17 @@ void MainWindow::greyPreviewCameraTreeRecorder(const QModelIndex& recorderNode) 
         UiCameraTreeIcons::setFrame(model, node, image, frame);
         model.setData(node, kDisable, kStateRole);
     };
-    grey(recorderNode, UiCameraTreeIcons::kRecorderImage, UiCameraTreeIcons::kDisabledFrame);
+    grey(recorderNode, kRecorderImage, UiCameraTreeIcons::kDisabledFrame);
     for (int cameraRow = 0; cameraRow < model.rowCount(recorderNode); ++cameraRow) {
         const QModelIndex camera = model.index(cameraRow, 0, recorderNode);
         if (!isCamera(camera)) {
             continue;
         }
-        grey(camera, UiCameraTreeIcons::kCameraImage, UiCameraTreeIcons::kDisabledFrame);
+        grey(camera, kCameraImage, UiCameraTreeIcons::kDisabledFrame);
         for (int childRow = 0; childRow < model.rowCount(camera); ++childRow) {
             const QModelIndex child = model.index(childRow, 0, camera);
             if (child.data(kKindRole).toString() == kAudioKind) {
-                grey(child, UiCameraTreeIcons::kVoiceImage, UiCameraTreeIcons::kVoiceOffFrame);
+                grey(child, kVoiceImage, UiCameraTreeIcons::kVoiceOffFrame);
             }
         }
     }

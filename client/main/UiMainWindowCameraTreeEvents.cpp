@@ -1,5 +1,7 @@
 #include "main/UiMainWindow.h"
 
+#include "preview_playback/PreviewCameraTreeNames.h"
+
 #include <QAction>
 #include <QDebug>
 #include <QIcon>
@@ -15,11 +17,8 @@
 
 namespace {
 
-constexpr int kKindRole = 33;
-constexpr int kUuidRole = 36;
-constexpr int kCameraIdRole = 39;
-constexpr int kStateRole = 40;
-constexpr int kVisibleRole = 45;
+using namespace cameratree;
+
 
 // The Camera right is the second word of the account's rights block.
 constexpr int kCameraRightWord = 1;
@@ -28,13 +27,6 @@ constexpr int kNormalTreeMode = 0;
 
 const QPoint kMenuOffset(10, 0);
 
-const QString kRecorderKind = QStringLiteral("NVR");
-const QString kIpCameraKind = QStringLiteral("IpCamera");
-const QString kAnalogCameraKind = QStringLiteral("AnalogCamera");
-const QString kAudioKind = QStringLiteral("Audio");
-const QString kEnable = QStringLiteral("enable");
-const QString kDisable = QStringLiteral("disable");
-const QString kInvisible = QStringLiteral("invisible");
 
 // Holds the camera-tree lock registered with the holder for one scope.
 class CameraTreeLock {
@@ -70,7 +62,7 @@ void drawFrame(const QModelIndex& index, bool highlighted) {
     auto* model = const_cast<QAbstractItemModel*>(index.model());
     UiCameraTreeIcons::setFrame(
         *model, index,
-        kind == kRecorderKind ? UiCameraTreeIcons::kRecorderImage : UiCameraTreeIcons::kCameraImage,
+        kind == kRecorderKind ? kRecorderImage : kCameraImage,
         UiCameraTreeIcons::stateFrame(index.data(kStateRole).toString(), highlighted));
 }
 
@@ -205,7 +197,7 @@ void MainWindow::showCameraMenu(const QModelIndex& index, const QUuid& recorder,
         const bool shown = camera.isValid();
         if (shown) {
             CameraTreeLock lock;
-            setItemState(camera, enable, UiCameraTreeIcons::kCameraImage,
+            setItemState(camera, enable, kCameraImage,
                          enable ? UiCameraTreeIcons::kEnabledHighlightedFrame
                                 : UiCameraTreeIcons::kDisabledHighlightedFrame);
         }
@@ -246,6 +238,6 @@ void MainWindow::showAudioMenu(const QModelIndex& index, const QUuid& recorder, 
         return;
     }
     CameraTreeLock lock;
-    setItemState(audio, on, UiCameraTreeIcons::kVoiceImage,
+    setItemState(audio, on, kVoiceImage,
                  on ? UiCameraTreeIcons::kVoiceOnFrame : UiCameraTreeIcons::kVoiceOffFrame);
 }

@@ -1,5 +1,7 @@
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 
+#include "preview_playback/PreviewCameraTreeNames.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QDebug>
@@ -10,6 +12,8 @@
 #include "preview_playback/UiPreviewCameraTreeItem.h"
 
 namespace {
+
+using namespace cameratree;
 
 // Data columns of the nodes.
 constexpr int kKindColumn = 0;
@@ -25,39 +29,17 @@ constexpr int kRecorderColumns = 7;
 constexpr int kCameraColumns = 8;
 constexpr int kChildColumns = 5;
 
-// Item roles beyond Qt's.
-constexpr int kNameRole = 34;
-constexpr int kRecorderIndexRole = 35;
-constexpr int kUuidRole = 36;
-constexpr int kCameraCountRole = 37;
-constexpr int kCameraListCountRole = 38;
-constexpr int kCameraIdRole = 39;
-constexpr int kStateRole = 40;
-constexpr int kVisibleRole = 45;
-constexpr int kStreamCountRole = 46;
 
 constexpr int kTreeModeEditable = 2;
 constexpr int kIpCamera = 1;
 constexpr int kAnalogCamera = 0;
 
 const QString kRoot = QStringLiteral("root");
-const QString kRecorder = QStringLiteral("NVR");
-const QString kIpCameraKind = QStringLiteral("IpCamera");
-const QString kAnalogCameraKind = QStringLiteral("AnalogCamera");
-const QString kAudio = QStringLiteral("Audio");
 const QString kSensor = QStringLiteral("Sensor");
 const QString kRelay = QStringLiteral("Relay");
 const QString kSensorRoot = QStringLiteral("ServerSensorRoot");
 const QString kRelayRoot = QStringLiteral("ServerRelayRoot");
-const QString kEnable = QStringLiteral("enable");
-const QString kDisable = QStringLiteral("disable");
-const QString kVisible = QStringLiteral("visible");
-const QString kInvisible = QStringLiteral("invisible");
 
-const QString kRecorderImage = QStringLiteral("./images/TreeIcon/nvr.png");
-const QString kCameraImage = QStringLiteral("./images/TreeIcon/camera.png");
-const QString kInvisibleImage = QStringLiteral("./images/TreeIcon/camera-invisible.png");
-const QString kVoiceImage = QStringLiteral("./images/TreeIcon/voice.png");
 constexpr int kOnFrame = 0;
 constexpr int kVoiceOffFrame = 20;
 constexpr int kOffFrame = 40;
@@ -71,7 +53,7 @@ bool isCamera(const QString& kind) {
 }
 
 bool hasIcon(const QString& kind) {
-    return kind == kRecorder || isCamera(kind) || kind == kAudio || kind == kSensor || kind == kRelay ||
+    return kind == kRecorderKind || isCamera(kind) || kind == kAudioKind || kind == kSensor || kind == kRelay ||
            kind == kSensorRoot || kind == kRelayRoot;
 }
 
@@ -84,7 +66,7 @@ int columnOfRole(int role) {
         return kNameColumn;
     case Qt::WhatsThisRole:
     case 32:
-    case 33:
+    case kKindRole:
         return kKindColumn;
     case kUuidRole:
         return kUuidOrVisibleColumn;
@@ -133,11 +115,11 @@ UiPreviewCameraTreeItem* UiPreviewCameraTreeModel::itemOf(const QModelIndex& ind
 }
 
 QString UiPreviewCameraTreeModel::kindOf(const QModelIndex& index) const {
-    return data(index, 33).toString();
+    return data(index, kKindRole).toString();
 }
 
 const UiPreviewCameraTreeItem* UiPreviewCameraTreeModel::recorderOf(const UiPreviewCameraTreeItem* node) const {
-    while (node != nullptr && node->data(kKindColumn).toString() != kRecorder) {
+    while (node != nullptr && node->data(kKindColumn).toString() != kRecorderKind) {
         node = node->parentItem();
     }
     return node;
@@ -278,7 +260,7 @@ bool UiPreviewCameraTreeModel::insertRows(int row, int count, const QModelIndex&
     int columns = 0;
     if (kind == kRoot) {
         columns = kRecorderColumns;
-    } else if (kind == kRecorder) {
+    } else if (kind == kRecorderKind) {
         columns = kCameraColumns;
     } else if (isCamera(kind) || kind == kSensorRoot || kind == kRelayRoot) {
         columns = kChildColumns;
@@ -331,7 +313,7 @@ Qt::ItemFlags UiPreviewCameraTreeModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags plain = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const Qt::ItemFlags draggable = plain | Qt::ItemIsDragEnabled | Qt::ItemFlags(treeMode);
     const bool disabled = node->data(kStateColumn).toString() == kDisable;
-    if (kind == kRecorder) {
+    if (kind == kRecorderKind) {
         return disabled ? plain : draggable;
     }
     if (isCamera(kind)) {
@@ -352,7 +334,7 @@ void UiPreviewCameraTreeModel::addServerItem(const PreviewServerItemInfo& server
         return;
     }
     UiPreviewCameraTreeItem* recorder = rootItem->child(server.index);
-    recorder->setData(kKindColumn, kRecorder);
+    recorder->setData(kKindColumn, kRecorderKind);
     recorder->setData(kNameColumn, server.name);
     const bool connected = server.connected > 0;
     recorder->setIcon(frameOf(kRecorderImage, connected ? kOnFrame : kOffFrame));
@@ -428,8 +410,8 @@ void UiPreviewCameraTreeModel::addAudio(UiPreviewCameraTreeItem* camera, const P
                                         int cameraId, int enable, int audio) {
     camera->insertChildren(0, 1, kChildColumns);
     UiPreviewCameraTreeItem* node = camera->child(0);
-    node->setData(kKindColumn, kAudio);
-    node->setData(kNameColumn, kAudio);
+    node->setData(kKindColumn, kAudioKind);
+    node->setData(kNameColumn, kAudioKind);
     if (enable != 1 || audio == 0) {
         node->setData(kStateColumn, kDisable);
         node->setIcon(frameOf(kVoiceImage, kVoiceOffFrame));
@@ -466,7 +448,7 @@ int UiPreviewCameraTreeModel::getCameraId(int recorder, int camera) const {
 
 QModelIndex UiPreviewCameraTreeModel::getServerIndex(const QModelIndex& start) const {
     QModelIndex node = start;
-    while (node.isValid() && kindOf(node) != kRecorder) {
+    while (node.isValid() && kindOf(node) != kRecorderKind) {
         node = parent(node);
     }
     return node;
@@ -499,7 +481,7 @@ void UiPreviewCameraTreeModel::readCamera(const QModelIndex& camera, PreviewCame
         const QModelIndex child = index(row, 0, camera);
         const QString childKind = kindOf(child);
         const int on = data(child, kStateRole).toString() == kEnable ? 1 : 0;
-        if (childKind == kAudio) {
+        if (childKind == kAudioKind) {
             (ipCamera ? item.ipAudio : item.analogAudio) = on;
         } else if (ipCamera && (childKind == kSensor || childKind == kRelay)) {
             (childKind == kSensor ? item.sensors : item.relays)

@@ -1,5 +1,7 @@
 #include "preview_playback/UiViewPageWidget.h"
 
+#include "preview_playback/PreviewCameraTreeNames.h"
+
 #include "core/DVRConnectManager.h"
 #include "main/UiGlobalHolder.h"
 #include "main/UiTitleBarButton.h"
@@ -25,6 +27,8 @@
 
 namespace {
 
+using namespace cameratree;
+
 constexpr int kVisualSearchPortCount = 16;
 constexpr int kVisualSearchFirstMode = 3;
 constexpr int kKindPortTitleBarHeight = 20;
@@ -32,10 +36,6 @@ constexpr int kKindPortTitleBarHeight = 20;
 constexpr int kNotShowable = 0x8000;
 constexpr int kConnectChoiceMask = 0xF;
 
-// The camera tree's recorder roles.
-constexpr int kCameraCountRole = 37;
-constexpr int kCameraListCountRole = 38;
-constexpr int kStateRole = 40;
 
 constexpr int kAnalogCamera = 0;
 constexpr int kIpCamera = 1;
@@ -661,7 +661,7 @@ bool UiViewPageWidget::isRecorderReadyInTree(const QAbstractItemModel* model, in
     const QModelIndex recorder = model->index(row, 0);
     return recorder.isValid() &&
            model->data(recorder, kCameraListCountRole).toInt() == model->data(recorder, kCameraCountRole).toInt() &&
-           model->data(recorder, kStateRole).toString() == QLatin1String("enable");
+           model->data(recorder, kStateRole).toString() == kEnable;
 }
 
 bool UiViewPageWidget::isRecorderConnected(const QUuid& uuid) const {

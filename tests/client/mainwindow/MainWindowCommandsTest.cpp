@@ -15,7 +15,7 @@
 #include "StoredClientUser.h"
 #include "OtherProgramOnTheChannel.h"
 #include "RecorderEmulatorProcess.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "core/SettingUtility.h"
 #include "interface/shell/CurrentUser.h"
 #include "main/BaseToolButton.h"
@@ -39,17 +39,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTwoScreensVariable = "MAIN_WINDOW_COMMANDS_TWO_SCREENS";
 
-bool spinUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 30s) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        timeout, 10ms);
-}
-
 void spinFor(std::chrono::milliseconds time) {
-    spinUntil([] { return false; }, time);
+    testsupport::waitWithEvents([] { return false; }, time);
 }
 
 // The roles go to the monitors in the order of the file's groups: monitor 0 is always written.
@@ -69,9 +60,9 @@ TEST_F(MainWindowCommands, MinimiseAndRestoreFollowTheSecondPartOnly) {
     window->show();
 
     window->recvCmd(2003, QStringLiteral("Minimized=TRUE"));
-    EXPECT_TRUE(spinUntil([&] { return window->isMinimized(); }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return window->isMinimized(); }));
     window->recvCmd(2003, QStringLiteral("Minimized=FALSE"));
-    EXPECT_TRUE(spinUntil([&] { return window->isFullScreen() && !window->isMinimized(); }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return window->isFullScreen() && !window->isMinimized(); }));
 
     for (const char* malformed : {"Minimized", "Minimized=TRUE=1", "=TRUE", "Other=TRUE", ""}) {
         window->recvCmd(2003, QString::fromLatin1(malformed));
@@ -120,7 +111,7 @@ TEST_F(MainWindowCommands, AUserWithoutThePlaybackRightClosesAPlaybackInstance) 
 
     EXPECT_TRUE(window->isClosing());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(spinUntil([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return ended.count() == 1; }));
 }
 
 TEST_F(MainWindowCommands, AMalformedOrUnknownLoginChangesNothing) {
@@ -157,7 +148,7 @@ TEST_F(MainWindowCommands, TheCloseCommandSavesThePagesAndEndsWithTheManager) {
     window->recvCmd(2, QString());
 
     EXPECT_TRUE(window->isClosing());
-    EXPECT_TRUE(spinUntil([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return ended.count() == 1; }));
     const QString pages =
         QString::fromStdString(dataFolder.path()) + QStringLiteral("/QuorPld/page_info.ini");
     ASSERT_TRUE(QFileInfo::exists(pages)) << pages.toStdString();
@@ -261,8 +252,8 @@ TEST_F(MainWindowCommands, AnAlarmNotificationBlinksBothAlarmButtons) {
     EXPECT_EQ(alarms.at(0).at(0).value<QUuid>(), recorder);
     UiBasePushButton* common = window->getPageFrame()->getCommonToolBar()->getAlarmButton()->getButton();
     UiBasePushButton* compact = window->getCompactToolBar()->getAlarmButton()->getButton();
-    EXPECT_TRUE(spinUntil([&] { return common->isShowingAlternate(); }, 1500ms));
-    EXPECT_TRUE(spinUntil([&] { return compact->isShowingAlternate(); }, 1500ms));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return common->isShowingAlternate(); }, 1500ms));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return compact->isShowingAlternate(); }, 1500ms));
 }
 
 TEST_F(MainWindowCommands, TheKeyboardButtonShowsTheKeyboardAtTheScreensCornerAndHidesItAgain) {
@@ -292,7 +283,7 @@ TEST_F(MainWindowCommands, AResumeShowsTheFrameFullScreenUnlessItIsMinimised) {
     window->showNormal();
     window->onSystemSuspend();
     window->onSystemResume();
-    EXPECT_TRUE(spinUntil([&] { return window->isFullScreen(); }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return window->isFullScreen(); }));
 }
 
 // The host program with socat announced as another program of kind 2.
@@ -314,7 +305,7 @@ TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstanceShowsItsFrameAndAnswers
     window->recvCmd(2006, QString());
 
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(spinUntil([&] { return received().contains("<CMD type=\"2\" id=\"2007\"></CMD>"); }))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received().contains("<CMD type=\"2\" id=\"2007\"></CMD>"); }))
         << received().constData();
 }
 
@@ -323,9 +314,9 @@ TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstancesCloseClosesTheOtherPro
 
     window->begeinCloseProcess();
 
-    EXPECT_TRUE(spinUntil([&] { return received().contains("<CMD type=\"2\" id=\"2\"></CMD>"); }))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received().contains("<CMD type=\"2\" id=\"2\"></CMD>"); }))
         << received().constData();
-    EXPECT_TRUE(spinUntil([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return ended.count() == 1; }));
 }
 
 TEST_F(MainWindowCommands, MonitorRolesRunOnTwoScreens) {

@@ -5,31 +5,18 @@
 
 #include <fstream>
 
+#include "EndConnectionManager.h"
 #include "core/DVRConnectManager.h"
 #include "core/RecorderStore.h"
 #include "main/UiGlobalHolder.h"
 
 namespace mainwindowtest {
 
-namespace {
-
-void endConnectionManager() {
-    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
-    if (manager != nullptr) {
-        DVRConnectManager::returnInstance();
-        manager->close();
-        manager->wait();
-        delete manager;
-    }
-    DVRConnectManager::allowNewInstanceAfterTermination();
-}
-
-} // namespace
-
 void MainWindowFixture::TearDown() {
     destroyWindow();
     UiGlobalHolder::getInstance()->releaseWidgets();
     endConnectionManager();
+    DVRConnectManager::allowNewInstanceAfterTermination();
 }
 
 void MainWindowFixture::store(std::vector<StoredRecorder*> recorders) {

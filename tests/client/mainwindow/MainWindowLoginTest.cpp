@@ -19,7 +19,7 @@
 #include "ModalBoxAnswerer.h"
 #include "OtherProgramOnTheChannel.h"
 #include "StoredClientUser.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "core/IfGlobalObjects.h"
 #include "core/IPCClient.h"
 #include "core/SecuritySettings.h"
@@ -34,15 +34,6 @@ namespace mainwindowtest {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool spinUntil(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        30s, 10ms);
-}
 
 // The login panel as it ran.
 struct SeenPanel {
@@ -190,7 +181,7 @@ TEST_F(LoginOverTheLocalChannel, TheUserEnteredIsCurrentAndTheOtherProgramsLearn
     EXPECT_TRUE(seen.flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(seen.position, QPoint(seen.screen.left() + (seen.screen.width() - seen.minimumSizeHint.width()) / 2,
                                     seen.screen.top() + (seen.screen.height() - seen.minimumSizeHint.height()) / 2));
-    EXPECT_TRUE(spinUntil([&] { return received().contains("<CMD type=\"2\" id=\"2002\">LoginUser=admin</CMD>"); }))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received().contains("<CMD type=\"2\" id=\"2002\">LoginUser=admin</CMD>"); }))
         << received().constData();
     EXPECT_EQ(window->findChild<UiLoginDialog*>(), nullptr) << "the panel is gone";
 }

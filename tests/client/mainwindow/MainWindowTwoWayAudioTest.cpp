@@ -16,7 +16,7 @@
 #include "MainWindowFixture.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScratchFolder.h"
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "core/DVRConnectManager.h"
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
@@ -29,15 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kCheckInterval = 300ms;
-
-bool spinUntil(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        60s, 10ms);
-}
 
 // What happened on the connection manager's thread, in order.
 class EventLog {
@@ -81,7 +72,7 @@ protected:
                 [this](QUuid recorder) { log.add("disconnected", recorder); }, Qt::DirectConnection);
         });
         makeWindow();
-        ASSERT_TRUE(spinUntil([&] { return log.contains("connected " + a.dvrId.toString().toStdString()); }));
+        ASSERT_TRUE(testsupport::waitWithEvents([&] { return log.contains("connected " + a.dvrId.toString().toStdString()); }));
     }
     void TearDown() override {
         QObject::disconnect(disconnectingWatch);
@@ -123,7 +114,7 @@ TEST_F(TwoWayAudioThroughTheWindow, OpeningShowsTheTalkPanelOnTheWindowAndOpensT
     EXPECT_EQ(unit().panel()->parentWidget(), window.get());
     ASSERT_NE(unit().talkThread(), nullptr);
     EXPECT_EQ(unit().talkThread()->recorder(), a.dvrId);
-    EXPECT_TRUE(spinUntil([&] { return streamsOpen(); }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return streamsOpen(); }));
 
     window->deleteTwoWayAudio(QUuid::createUuid());
     EXPECT_NE(unit().talkThread(), nullptr) << "another recorder's close leaves the talk";
@@ -153,7 +144,7 @@ TEST_F(TwoWayAudioThroughTheWindow, TheWindowAnswersWhatTheUnitAsksOfItsOwner) {
 // is disconnected.
 TEST_F(TwoWayAudioThroughTheWindow, TheManagersStopEndsTheTalkBeforeTheDisconnection) {
     window->openTwoWayAudio(a.dvrId);
-    ASSERT_TRUE(spinUntil([&] { return streamsOpen(); }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return streamsOpen(); }));
     const IfTwoWayAudioThread* talk = unit().talkThread();
     QObject::connect(
         window.get(), &MainWindow::twoWayAudioStop, window.get(),
@@ -162,9 +153,9 @@ TEST_F(TwoWayAudioThroughTheWindow, TheManagersStopEndsTheTalkBeforeTheDisconnec
         manager, &DVRConnectManager::deviceDisconnecting, manager,
         [this, talk](QUuid) { pushingWhenStopped = talk->isPushing() ? 1 : 0; }, Qt::DirectConnection);
 
-    ASSERT_TRUE(spinUntil([&] { return dropNotify(); }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return dropNotify(); }));
 
-    ASSERT_TRUE(spinUntil([&] { return log.contains("disconnected " + recorderA()); }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return log.contains("disconnected " + recorderA()); }));
     const std::vector<std::string> events = log.events();
     const auto stop = std::find_if(events.begin(), events.end(),
                                    [](const std::string& event) { return event.rfind("stop", 0) == 0; });
@@ -183,7 +174,7 @@ TEST_F(TwoWayAudioThroughTheWindow, OnceTheWindowIsGoneADisconnectionRunsNoHook)
 
     ASSERT_TRUE(QMetaObject::invokeMethod(manager, "emitDeviceDisconnected", Qt::QueuedConnection, Q_ARG(QUuid, a.dvrId)));
 
-    EXPECT_TRUE(spinUntil([&] { return log.contains("disconnected " + recorderA()); }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return log.contains("disconnected " + recorderA()); }));
 }
 
 } // namespace

@@ -5,31 +5,16 @@
 
 #include <functional>
 
-#include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
 #include "main/UiMainWindow.h"
 
 namespace mainwindowtest {
 
-namespace {
-
-using namespace std::chrono_literals;
-
-bool spinUntil(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        30s, 10ms);
-}
-
-} // namespace
-
 bool OtherProgramOnTheChannel::start() {
     if (!host_.start() ||
-        !spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); })) {
+        !testsupport::waitWithEvents([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); })) {
         return false;
     }
     other_ = host_.startPeer(2);
@@ -42,7 +27,7 @@ QByteArray OtherProgramOnTheChannel::received() {
 }
 
 bool OtherProgramOnTheChannel::known(MainWindow& window) {
-    return spinUntil([&] {
+    return testsupport::waitWithEvents([&] {
         window.sendCmdToIPC(2, 1004);
         for (QDeadlineTimer pause(200); !pause.hasExpired();) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EndConnectionManager.h"
 #include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/RecorderStore.h"
@@ -55,17 +57,6 @@ void writeCameraLines(std::ofstream& file, size_t id, const TreeCamera& camera) 
     file << "2110003/" << id << "/38/type=6:" << (camera.ip ? 0 : camera.audio) << "\n";
 }
 
-void endConnectionManager() {
-    DVRConnectManager* manager = DVRConnectManager::getInstance(true);
-    if (manager != nullptr) {
-        DVRConnectManager::returnInstance();
-        manager->close();
-        manager->wait();
-        delete manager;
-    }
-    DVRConnectManager::allowNewInstanceAfterTermination();
-}
-
 } // namespace
 
 void CameraTreeWindowFixture::SetUp() {
@@ -80,6 +71,7 @@ void CameraTreeWindowFixture::TearDown() {
     window.reset();
     UiGlobalHolder::getInstance()->releaseWidgets();
     endConnectionManager();
+    DVRConnectManager::allowNewInstanceAfterTermination();
     DVRConnectManager::setConstructionObserver(nullptr);
 }
 
@@ -135,12 +127,7 @@ MainWindow* CameraTreeWindowFixture::makeWindow() {
 }
 
 bool CameraTreeWindowFixture::spinUntil(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        60s, 10ms);
+    return testsupport::waitWithEvents(condition, 60s);
 }
 
 QTreeView* CameraTreeWindowFixture::treeView() const {
