@@ -17,6 +17,7 @@
 
 #include "CameraTreeWindowFixture.h"
 #include "MenuAnswer.h"
+#include "RecorderEmulatorProcess.h"
 #include "TestPatternLuma.h"
 #include "WaitWithEvents.h"
 #include "preview_playback/UiViewPageWidget.h"
@@ -146,6 +147,17 @@ protected:
             10s);
     }
 
+    // The segment requests of the camera's live video the recorder received.
+    static int liveVideoRequests(const cameratreetest::TreeRecorder& recorder, int camera) {
+        const std::string prefix = "GET /Quor/PV/V/0/" + std::to_string(camera) + ".";
+        int found = 0;
+        for (const std::string& request :
+             testsupport::RecorderEmulatorProcess::readRecord(recorder.recordPath)) {
+            found += request.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return found;
+    }
+
     QModelIndex cameraOfB(int row) const { return treeModel()->index(row, 0, recorderNode(1)); }
 
     cameratreetest::TreeRecorder a;
@@ -159,6 +171,7 @@ TEST_F(CameraTreeOnX, EnabledCamerasPlayTheDisabledOneShowsItsImageUntilTheTreeE
 
     EXPECT_TRUE(showMovingPictures({0, 1, 2}, 10s)) << "an enabled camera's port shows no moving picture";
     ASSERT_TRUE(showsDisabledImage(kDisabledPort));
+    EXPECT_EQ(liveVideoRequests(b, kDisabledCamera), 0) << "the disabled camera is streamed";
 
     treeView()->expand(recorderNode(1));
     testsupport::waitWithEvents([] { return false; }, 50ms);
@@ -170,6 +183,7 @@ TEST_F(CameraTreeOnX, EnabledCamerasPlayTheDisabledOneShowsItsImageUntilTheTreeE
 
     EXPECT_TRUE(showMovingPictures({kDisabledPort}, 5s)) << "the enabled camera's picture does not start";
     EXPECT_EQ(cameraOfB(kDisabledCamera).data(kStateRole), "enable");
+    EXPECT_GT(liveVideoRequests(b, kDisabledCamera), 0);
 }
 
 } // namespace
