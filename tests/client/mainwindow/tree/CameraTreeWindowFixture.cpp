@@ -1,8 +1,11 @@
 #include "CameraTreeWindowFixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 
 #include <chrono>
 #include <filesystem>
@@ -88,9 +91,12 @@ std::string CameraTreeWindowFixture::writeSettings(const TreeRecorder& recorder,
 
 void CameraTreeWindowFixture::serve(TreeRecorder& recorder, const std::string& name) {
     recorder.recordPath = dataFolder.path() + "/" + name + "-" + std::to_string(recorder.port) + ".record";
-    recorder.emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
-        "--user", "ops:s3cret", "--port", std::to_string(recorder.port), "--record", recorder.recordPath,
-        "--setting-file", writeSettings(recorder, name), "--setting-reply-file", kData + "/replies.txt"});
+    std::vector<std::string> options = {"--user", "ops:s3cret", "--port", std::to_string(recorder.port)};
+    options.insert(options.end(),
+                   {"--record", recorder.recordPath, "--setting-file", writeSettings(recorder, name),
+                    "--setting-reply-file", kData + "/replies.txt"});
+    options.insert(options.end(), recorder.emulatorOptions.begin(), recorder.emulatorOptions.end());
+    recorder.emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(options);
     ASSERT_TRUE(recorder.emulator->started());
     recorder.port = recorder.emulator->port();
 }
@@ -153,6 +159,21 @@ bool CameraTreeWindowFixture::showsFrame(const QModelIndex& node, const QString&
         QPixmap(QStringLiteral("./images/TreeIcon/") + image).copy(x, 0, 20, 20).toImage();
     const QImage shown = node.data(Qt::DecorationRole).value<QPixmap>().toImage();
     return !expected.isNull() && shown == expected;
+}
+
+QPoint CameraTreeWindowFixture::pointOf(const QModelIndex& index) const {
+    const QRect item = treeView()->visualRect(index);
+    return QPoint(item.left() + 5, item.center().y());
+}
+
+void CameraTreeWindowFixture::rightClick(const QModelIndex& index) {
+    QWidget* viewport = treeView()->viewport();
+    const QPoint point = pointOf(index);
+    QTest::mousePress(viewport, Qt::RightButton, {}, point);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, point);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &event);
+    testsupport::waitWithEvents([] { return false; }, 100ms);
 }
 
 std::vector<std::string> CameraTreeWindowFixture::settingRequests(const TreeRecorder& recorder) {

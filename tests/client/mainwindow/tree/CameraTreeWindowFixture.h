@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QModelIndex>
+#include <QPoint>
 #include <QString>
 #include <QTreeView>
 #include <QUuid>
@@ -36,6 +37,8 @@ struct TreeRecorder {
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
     std::string recordPath;
     uint16_t port = 0;
+    // More options of its emulator.
+    std::vector<std::string> emulatorOptions;
     QUuid id;
 };
 
@@ -62,6 +65,10 @@ protected:
     bool loaded(int row, int cameras) const;
     // Whether the node's icon is that 20 x 20 frame of the tree strip ("nvr.png", "camera.png", "voice.png").
     static bool showsFrame(const QModelIndex& node, const QString& image, int x);
+    // Near the left end of the item's text: the narrow panel may cut its right end off.
+    QPoint pointOf(const QModelIndex& index) const;
+    // A right click on the item as the window system delivers it: the press, then the context-menu event.
+    void rightClick(const QModelIndex& index);
     // The setting requests the recorder received, oldest first.
     static std::vector<std::string> settingRequests(const TreeRecorder& recorder);
 

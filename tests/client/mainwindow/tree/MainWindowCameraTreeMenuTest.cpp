@@ -5,28 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QIcon>
-#include <QMenu>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "CameraTreeWindowFixture.h"
+#include "MenuAnswer.h"
 #include "RecorderEmulatorProcess.h"
 
 namespace {
 
+using cameratreetest::MenuAnswer;
 using namespace std::chrono_literals;
 
 const std::string kData = CAMERA_TREE_DATA;
@@ -71,10 +66,6 @@ std::string frameName(const QModelIndex& index) {
     return "?";
 }
 
-QImage pictureOf(const QIcon& icon) {
-    return icon.pixmap(20, 20).toImage();
-}
-
 int occurrences(const std::string& text, const std::string& part) {
     int found = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -82,65 +73,6 @@ int occurrences(const std::string& text, const std::string& part) {
     }
     return found;
 }
-
-// Answers the next popup menu: notes its entries and its active entry, then chooses the entry of the given
-// text, or closes the menu when there is none.
-class MenuAnswer {
-public:
-    struct Entry {
-        QString text;
-        bool enabled = false;
-        QImage picture;
-    };
-
-    explicit MenuAnswer(QString choice = QString()) : choice_(std::move(choice)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(10);
-    }
-
-    // Runs while the menu is open, before the choice.
-    std::function<void()> whileOpen;
-    bool seen = false;
-    std::vector<Entry> entries;
-    QString active;
-
-    const Entry* entry(const QString& text) const {
-        for (const Entry& each : entries) {
-            if (each.text == text) {
-                return &each;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    void answer() {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        timer_.stop();
-        seen = true;
-        active = menu->activeAction() != nullptr ? menu->activeAction()->text() : QString();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            entries.push_back({action->text(), action->isEnabled(), pictureOf(action->icon())});
-            chosen = action->text() == choice_ ? action : chosen;
-        }
-        if (whileOpen) {
-            whileOpen();
-        }
-        if (chosen == nullptr) {
-            menu->close();
-            return;
-        }
-        menu->setActiveAction(chosen);
-        QTest::keyClick(menu, Qt::Key_Return);
-    }
-
-    QString choice_;
-    QTimer timer_;
-};
 
 class CameraTreeMenu : public cameratreetest::CameraTreeWindowFixture {
 protected:
@@ -177,25 +109,9 @@ protected:
     QModelIndex cameraOfA(int row) const { return model()->index(row, 0, recorderA()); }
     QModelIndex audioOfA(int camera) const { return model()->index(0, 0, cameraOfA(camera)); }
 
-    // Near the left end of the item's text: the narrow panel may cut its right end off.
-    QPoint pointOf(const QModelIndex& index) const {
-        const QRect item = view->visualRect(index);
-        return QPoint(item.left() + 5, item.center().y());
-    }
-
     void press(const QModelIndex& index) {
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, pointOf(index));
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, pointOf(index));
-    }
-
-    // A right click on the item as the window system delivers it: the press, then the context-menu event.
-    void rightClick(const QModelIndex& index) {
-        const QPoint point = pointOf(index);
-        QTest::mousePress(view->viewport(), Qt::RightButton, {}, point);
-        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, point);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
-        QApplication::sendEvent(view->viewport(), &event);
-        spinFor(100ms);
     }
 
     void expandCamera(int camera) {
@@ -289,8 +205,8 @@ TEST_F(CameraTreeMenu, EnablingADisabledCameraShowsItAtOnceAndWritesTheSetting) 
     EXPECT_EQ(answer.entries[1].text, "Disable");
     EXPECT_EQ(answer.active, "Disable");
     EXPECT_TRUE(answer.entries[0].enabled && answer.entries[1].enabled);
-    EXPECT_EQ(answer.entries[0].picture, pictureOf(QIcon("./images/SelectIcon/1-up.png")));
-    EXPECT_EQ(answer.entries[1].picture, pictureOf(QIcon("./images/SelectIcon/2-up.png")));
+    EXPECT_EQ(answer.entries[0].picture, MenuAnswer::pictureOf(QIcon("./images/SelectIcon/1-up.png")));
+    EXPECT_EQ(answer.entries[1].picture, MenuAnswer::pictureOf(QIcon("./images/SelectIcon/2-up.png")));
     EXPECT_EQ(writesWhenShown, writesBefore);
     EXPECT_EQ(cameraOfA(kDisabledCamera).data(kStateRole).toString(), "enable");
     EXPECT_EQ(frameName(cameraOfA(kDisabledCamera)), "camera.png 20");
@@ -347,7 +263,7 @@ TEST_F(CameraTreeMenu, SwitchingAnIpCamerasAudioOffWritesItsFlagAndShowsItOff) {
 
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.active, "On");
-    EXPECT_EQ(answer.entry("On")->picture, pictureOf(QIcon("./images/SelectIcon/2-up.png")));
+    EXPECT_EQ(answer.entry("On")->picture, MenuAnswer::pictureOf(QIcon("./images/SelectIcon/2-up.png")));
     EXPECT_TRUE(stored("2120003/0/38/type=6:0"));
     EXPECT_EQ(audioOfA(kEnabledCamera).data(kStateRole).toString(), "disable");
     EXPECT_EQ(frameName(audioOfA(kEnabledCamera)), "voice.png 20");
