@@ -183,7 +183,16 @@ QByteArray PldConsoleOnX::received() {
 }
 
 bool PldConsoleOnX::peerReceives(const QByteArray& command, std::chrono::milliseconds patience) {
-    return testsupport::waitWithEvents([&] { return received().contains(command); }, patience);
+    return peerReceives(command, 1, patience);
+}
+
+bool PldConsoleOnX::peerReceives(const QByteArray& command, int times, std::chrono::milliseconds patience) {
+    return testsupport::waitWithEvents([&] { return received().count(command) >= times; }, patience);
+}
+
+QByteArray PldConsoleOnX::receivedWithin(std::chrono::milliseconds time) {
+    testsupport::waitWithEvents([] { return false; }, time);
+    return received();
 }
 
 void PldConsoleOnX::sendFromPeer(const QByteArray& command) {

@@ -63,6 +63,10 @@ public:
     // What the other program has received so far.
     QByteArray received();
     bool peerReceives(const QByteArray& command, std::chrono::milliseconds patience);
+    // Until it has received the command that many times.
+    bool peerReceives(const QByteArray& command, int times, std::chrono::milliseconds patience);
+    // What the other program has received by the end of that time.
+    QByteArray receivedWithin(std::chrono::milliseconds time);
     // The other program sends a command to the channel; "to others" reaches the client.
     void sendFromPeer(const QByteArray& command);
 

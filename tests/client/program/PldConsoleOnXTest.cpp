@@ -118,7 +118,7 @@ protected:
     std::optional<XWindow> frame;
 };
 
-TEST_F(PldConsoleOnXTest, TheLoginLeadsToTheFullScreenFrameAndTheCloseCommandSavesThePagesAndEndsTheProgram) {
+TEST_F(PldConsoleOnXTest, TheLoginLeadsToTheFullScreenFrameAndTheCloseCommandSavesThePagesAndEndsTheProgramOnce) {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
     EXPECT_TRUE(client.waitForRequest("/Login", kPatience));
     EXPECT_TRUE(client.peerReceives("<CMD type=\"2\" id=\"2002\">LoginUser=" + kUser.toUtf8() + "</CMD>", kPatience));
@@ -126,11 +126,19 @@ TEST_F(PldConsoleOnXTest, TheLoginLeadsToTheFullScreenFrameAndTheCloseCommandSav
     // The seed wrote the pages too: only the close can have written them again.
     const QString pages = client.dataFile(QStringLiteral("page_info.ini"));
     ASSERT_TRUE(QFile::remove(pages));
+    RootWindowMessagesOnX root(client.environment());
+    ASSERT_TRUE(root.isWatching());
+    client.sendFromPeer(kCloseCommand);
+    // Commands after the close began change nothing: no minimise, no second close.
+    client.sendFromPeer(kMinimizedTrue);
     client.sendFromPeer(kCloseCommand);
 
     ASSERT_NO_FATAL_FAILURE(expectCleanExit());
     EXPECT_TRUE(configParserFindsSection(pages, QStringLiteral("PAGE_INFO")));
     EXPECT_GE(client.requestsTo("/Logout"), 1);
+    EXPECT_EQ(root.count(frame->id, QStringLiteral("WM_CHANGE_STATE")), 0);
+    const QByteArray received = client.receivedWithin(2s);
+    EXPECT_EQ(received.count(kCloseCommand), 1) << received.toStdString();
 }
 
 // Without a window manager a minimised frame stays mapped: what shows is the frame's request to be iconic.
@@ -139,18 +147,19 @@ TEST_F(PldConsoleOnXTest, MinimiseFromTheTitleBarOrTheChannelAndPowerExitTellThe
     RootWindowMessagesOnX root(client.environment());
     ASSERT_TRUE(root.isWatching());
     const QString iconic = QStringLiteral("WM_CHANGE_STATE");
-    const QString fullScreen = QStringLiteral("_NET_WM_STATE");
+    // Every show of the frame tells the others it is not minimised, the first one too.
+    ASSERT_TRUE(client.peerReceives(kMinimizedFalse, 1, kPatience));
 
     ASSERT_TRUE(client.clickAt(titleBarButton(kMinimizeButton)));
     EXPECT_TRUE(client.peerReceives(kMinimizedTrue, kPatience));
     EXPECT_TRUE(testsupport::waitUntil([&] { return root.count(frame->id, iconic) == 1; }, kPatience));
 
-    const int stateRequests = root.count(frame->id, fullScreen);
     client.sendFromPeer(kMinimizedFalse);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return root.count(frame->id, fullScreen) > stateRequests; }, kPatience));
+    EXPECT_TRUE(client.peerReceives(kMinimizedFalse, 2, kPatience));
     client.sendFromPeer(kMinimizedTrue);
     EXPECT_TRUE(testsupport::waitUntil([&] { return root.count(frame->id, iconic) == 2; }, kPatience));
     client.sendFromPeer(kMinimizedFalse);
+    EXPECT_TRUE(client.peerReceives(kMinimizedFalse, 3, kPatience));
 
     ASSERT_TRUE(client.clickAt(titleBarButton(kPowerButton)));
     const std::optional<XWindow> popup = client.waitForWindowOfSize(kPowerPopup, kPatience);
