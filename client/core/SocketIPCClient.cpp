@@ -61,14 +61,16 @@ void SocketIPCClient::disconnectSocket() {
     socket_.close();
 }
 
+// A command's handler may write to the channel and wait for it; what that wait reads into the socket gets no
+// readyRead of its own, so the socket is emptied again until nothing is left.
 void SocketIPCClient::receive() {
-    if (!receiving_)
-        return;
-    framer_.append(socket_.readAll());
-    for (QByteArray package = framer_.takePackage(); !package.isEmpty(); package = framer_.takePackage()) {
-        qDebug() << "SocketIPCServer::receive(void): dataReceived";
-        emit dataReceived(package, package.size());
-        if (!receiving_)
-            return;
+    while (receiving_ && socket_.bytesAvailable() > 0) {
+        framer_.append(socket_.readAll());
+        for (QByteArray package = framer_.takePackage(); !package.isEmpty(); package = framer_.takePackage()) {
+            qDebug() << "SocketIPCServer::receive(void): dataReceived";
+            emit dataReceived(package, package.size());
+            if (!receiving_)
+                return;
+        }
     }
 }

@@ -177,6 +177,21 @@ TEST_P(LocalChannelClientTest, FramingDeliversWholePackagesInOrder) {
     EXPECT_EQ(received_.first(), qMakePair(2004, QStringLiteral("after garbage")));
 }
 
+// Answering a command writes to the channel and waits: what arrives meanwhile brings no readyRead of its own.
+TEST_P(LocalChannelClientTest, APackageThatArrivesWhileACommandIsAnsweredIsDeliveredToo) {
+    auto client = connectClient(1);
+    QObject::connect(client.get(), &IPCClient::recvCmd, [&](int id, const QString&) {
+        if (id == 2001) {
+            writeToClient(package(2002, "behind"));
+            client->sendToServer(2, 2007, QString());
+        }
+    });
+
+    writeToClient(package(2001, "first"));
+    ASSERT_TRUE(spinUntil([&] { return received_.size() == 2; }));
+    EXPECT_EQ(received_, (ReceivedCommands{{2001, "first"}, {2002, "behind"}}));
+}
+
 TEST_P(LocalChannelClientTest, OverlongPackageIsDroppedAndTheNextDelivered) {
     auto client = connectClient(1);
     writeToClient("<?xml version=\"1.0\"?>\n<CMD type=\"2\" id=\"7\">" + QByteArray(70 * 1024, 'x'));

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LocalChannelHost.h"
+#include "RecorderEmulatorProcess.h"
+#include "ScopedDataFolder.h"
+#include "VirtualDisplay.h"
+
+// PLDConsole as an operator meets it: started from the program folder on an X display of its own of
+// 1280 x 720, with a recorder emulator of four cameras in a fresh data folder, the local channel's host and
+// another program on the channel (socat, kind 2) whose received bytes the test reads. No window manager
+// runs: windows are found with xdotool and xwininfo and driven with xdotool.
+class PldConsoleOnX {
+public:
+    // A window as xwininfo describes it.
+    struct XWindow {
+        unsigned long id = 0;
+        QString name;
+        QRect geometry;
+        bool viewable = false;
+    };
+
+    static constexpr QSize kScreen{1280, 720};
+
+    PldConsoleOnX();
+    ~PldConsoleOnX();
+    PldConsoleOnX(const PldConsoleOnX&) = delete;
+    PldConsoleOnX& operator=(const PldConsoleOnX&) = delete;
+
+    // Everything but the program; empty when it all came up, else what did not.
+    QString prepare();
+    // PLDConsole from the program folder with these arguments.
+    bool startProgram(const QStringList& arguments = {});
+
+    // The environment of the program and of the X tools: the display, the data folder, the channel's folder.
+    const QProcessEnvironment& environment() const { return environment_; }
+
+    // The mapped windows that have a name.
+    std::vector<XWindow> visibleWindows() const;
+    // The first mapped window of that size, waiting for it; nothing after the patience.
+    std::optional<XWindow> waitForWindowOfSize(QSize size, std::chrono::milliseconds patience) const;
+    // xwininfo of the window with that name (e.g. "QV7100").
+    std::optional<XWindow> windowNamed(const QString& name) const;
+
+    bool xdotool(const QStringList& arguments) const;
+    bool clickAt(QPoint point) const;
+    bool typeText(const QString& text) const;
+
+    // What the other program has received so far.
+    QByteArray received();
+    bool peerReceives(const QByteArray& command, std::chrono::milliseconds patience);
+    // Until it has received the command that many times.
+    bool peerReceives(const QByteArray& command, int times, std::chrono::milliseconds patience);
+    // What the other program has received by the end of that time.
+    QByteArray receivedWithin(std::chrono::milliseconds time);
+    // The other program sends a command to the channel; "to others" reaches the client.
+    void sendFromPeer(const QByteArray& command);
+
+    // How many requests with this path emulator A has received.
+    int requestsTo(const std::string& path) const;
+    bool waitForRequest(const std::string& path, std::chrono::milliseconds patience) const;
+
+    // The program's exit status once it ended by itself within the patience; nothing otherwise (it is then
+    // killed).
+    std::optional<int> waitForExit(std::chrono::milliseconds patience);
+    // What the program wrote to standard error.
+    QByteArray programErrors() const;
+    // True when a sanitizer reported in the program's standard error.
+    bool sanitizerReported() const;
+
+    // "<data folder>/QuorPld/<name>".
+    QString dataFile(const QString& name) const;
+
+private:
+    bool seedDataFolder();
+
+    testsupport::VirtualDisplay display_{QStringLiteral("1280x720x24")};
+    testsupport::ScopedDataFolder dataFolder_;
+    LocalChannelHost host_;
+    std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator_;
+    QProcessEnvironment environment_;
+    QProcess* peer_ = nullptr;
+    QByteArray received_;
+    QProcess program_;
+};
