@@ -176,7 +176,7 @@ int HttpTool::onSend() {
 }
 
 int HttpTool::onReceive() {
-    const int room = static_cast<int>(receiveBuffer_ + kMaxRequestLength - writePosition_);
+    const int room = static_cast<int>(receiveLimit() - writePosition_);
     if (room <= 0)
         return KYVCODE_E_NETWORK_DISCONNECT;
     ssize_t received = ::recv(socket_.load(), writePosition_, static_cast<size_t>(room), 0);
@@ -222,12 +222,19 @@ int HttpTool::parseResponse() {
     return readHead();
 }
 
+// The bytes go to the handler in runs of at most kMaxRequestLength. Once it answers, the rest of the read is
+// dropped: nothing follows a stream's end before the next request.
 int HttpTool::streamMultipart() {
-    requestLength_ = 0;
-    raise(KYVCODE_M_NETWORK_HTTP_CONTENT, parsePosition_, unparsedSize(), requestBuffer_, &requestLength_,
-          &requestAgainBaseTime_);
+    int answer = 0;
+    do {
+        const int run = std::min(unparsedSize(), kMaxRequestLength);
+        requestLength_ = 0;
+        raise(KYVCODE_M_NETWORK_HTTP_CONTENT, parsePosition_, run, requestBuffer_, &requestLength_,
+              &requestAgainBaseTime_);
+        parsePosition_ += run;
+        answer = takeAnswer();
+    } while (answer == 0 && unparsedSize() > 0);
     resetReceiveBuffer();
-    int answer = takeAnswer();
     if (answer == 0)
         return 3;
     bodyRemaining_ = 0;
@@ -361,6 +368,11 @@ bool HttpTool::compactReceiveBuffer() {
     writePosition_ = receiveBuffer_ + unparsed;
     *writePosition_ = '\0';
     return true;
+}
+
+// A multipart stream's reads start at the buffer's start, since every read is handed over whole.
+const char* HttpTool::receiveLimit() const {
+    return boundary_.empty() ? receiveBuffer_ + kMaxRequestLength : receiveBuffer_ + kStreamReadSize;
 }
 
 void HttpTool::resetReceiveBuffer() {

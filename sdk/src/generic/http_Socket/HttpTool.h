@@ -19,6 +19,10 @@ public:
     static constexpr int kBufferSize = 4096;
     // A request or a run of received bytes leaves the last byte of its buffer for a NUL.
     static constexpr int kMaxRequestLength = kBufferSize - 1;
+    // A multipart stream is read in reads of up to this many bytes, so that a frame takes one or two reads
+    // and readiness waits instead of one per 4 KB; the handler still gets runs of at most
+    // kMaxRequestLength bytes.
+    static constexpr int kStreamReadSize = 64 * 1024;
     // Seconds that requestAgain waits after the handler's base time.
     static constexpr int64_t kRequestAgainDelaySeconds = 3;
 
@@ -96,6 +100,8 @@ private:
     bool compactReceiveBuffer();
     void resetReceiveBuffer();
     int unparsedSize() const { return static_cast<int>(writePosition_ - parsePosition_); }
+    // Where the next read may write up to.
+    const char* receiveLimit() const;
 
     const DeviceInfo record_;
     HttpResponseHead head_;
@@ -107,7 +113,8 @@ private:
     int requestLength_ = 0;
     int sendPosition_ = 0;
 
-    char receiveBuffer_[kBufferSize] = {};
+    // Heads and plain bodies use its first kBufferSize bytes only.
+    char receiveBuffer_[kStreamReadSize + 1] = {};
     char* writePosition_ = receiveBuffer_;
     char* parsePosition_ = receiveBuffer_;
     // -1 while a head is read, 0 between responses, else the body bytes still expected.

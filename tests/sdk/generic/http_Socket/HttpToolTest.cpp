@@ -206,6 +206,37 @@ TEST_F(HttpToolTest, MultipartStreamFlowsUntilTheHandlerEndsItOrAsksAgain) {
     EXPECT_EQ(kFirstRequest + kNextRequest, peer.receive(kFirstRequest.size() + kNextRequest.size()));
 }
 
+// A frame larger than the request buffer reaches the handler whole and in order, in runs that each fit it;
+// an answer drops the rest of its read.
+TEST_F(HttpToolTest, ALongMultipartReadReachesTheHandlerInRunsOfAtMostTheBufferSize) {
+    sendFirstRequest();
+    peer.send("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace;boundary=b\r\n\r\n");
+    EXPECT_EQ(3, receiveOnce());
+    std::string frame(HttpTool::kMaxRequestLength * 3 + 100, '\0');
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<char>('a' + i % 26);
+    peer.send(frame);
+    std::string received;
+    while (received.size() < frame.size()) {
+        handler.events.clear();
+        ASSERT_EQ(3, receiveOnce());
+        for (const Event& event : handler.events) {
+            ASSERT_EQ(kContent, event.code);
+            EXPECT_GT(event.size, 0);
+            EXPECT_LE(event.size, HttpTool::kMaxRequestLength);
+            received += event.data;
+        }
+    }
+    EXPECT_EQ(frame, received);
+
+    handler.events.clear();
+    handler.answers[kContent] = "-1";
+    peer.send(frame);
+    EXPECT_EQ(KYVCODE_M_NETWORK_HTTP_END, receiveOnce());
+    ASSERT_EQ(1u, handler.events.size());
+    EXPECT_EQ(frame.substr(0, HttpTool::kMaxRequestLength), handler.events[0].data);
+}
+
 TEST_F(HttpToolTest, ResponsesThatCannotBeReadCountAsDisconnects) {
     const std::string tooLongLine = "HTTP/1.1 200 OK\r\nX-Filler: " + std::string(5000, 'x') + "\r\n\r\n";
     const char* cases[] = {
