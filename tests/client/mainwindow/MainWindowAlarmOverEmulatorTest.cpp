@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "LiveCameraPage.h"
 #include "MainWindowFixture.h"
 #include "RecorderEmulatorProcess.h"
 #include "WaitWithEvents.h"
@@ -29,7 +30,8 @@ using namespace std::chrono_literals;
 // The alarm message service's class id routes the notification to that service of the recorder's device.
 const std::string kAlarmStatusNotification =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"1\" uid=\"9\">\n<Notify name=\"20\">\n"
-    "<Item name=\"120\">2</Item><Item name=\"17\">0102</Item><Item name=\"110\">5</Item></Notify>\n</Action>\n";
+    "<Item name=\"120\">2</Item><Item name=\"17\">0102</Item>\n"
+    "<Item name=\"110\">5</Item></Notify>\n</Action>\n";
 // A new alarm starts the blinking only more than 2 whole seconds after the tool bars were made: counted from
 // the end of the window's construction, which makes them.
 constexpr auto kBlinkRuleQuietTime = 3100ms;
@@ -58,11 +60,7 @@ protected:
         ASSERT_TRUE(emulator.started());
         recorder.port = emulator.port();
         store({&recorder});
-        DVRConnectManager::setConstructionObserver([this](DVRConnectManager& made) {
-            QObject::connect(
-                &made, &DVRConnectManager::deviceConnected, &made, [this](QUuid) { connected = true; },
-                Qt::DirectConnection);
-        });
+        watchConnectionManager(manager, connected);
         makeWindow();
         sinceMade.start();
         // The notice is emitted on the manager's thread; the list is the GUI thread's.
@@ -80,6 +78,7 @@ protected:
 
     testsupport::RecorderEmulatorProcess emulator{{"--user", "ops:s3cret", "--cameras", "4"}};
     StoredRecorder recorder;
+    DVRConnectManager* manager = nullptr;
     std::atomic<bool> connected{false};
     QElapsedTimer sinceMade;
     QList<QUuid> notices;

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <array>
 #include <atomic>
@@ -16,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "LiveCameraPage.h"
+#include "LogindSignals.h"
 #include "PrivateSystemBus.h"
 #include "RecorderEmulatorProcess.h"
 #include "TitleFrameFixture.h"
 #include "WaitWithEvents.h"
 #include "core/DVRConnectManager.h"
 #include "main/SystemStatusHandlerWindow.h"
-#include "preview_playback/UiViewPageWidget.h"
 
 namespace titleframetest {
 namespace {
@@ -30,33 +29,14 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kCameras = 4;
-constexpr int kLiveView = 0;
-constexpr int kFourPorts = 1;
 // Live video comes in one-second segments: a stream that asked for nothing for this long has ended.
 constexpr auto kStreamSilence = 3s;
 
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
 const QString kLogindConnection = QStringLiteral("logind");
-const QString kPath = QStringLiteral("/org/freedesktop/login1");
-const QString kInterface = QStringLiteral("org.freedesktop.login1.Manager");
 
+using logindsignals::dbusSend;
+using logindsignals::prepareForSleep;
 using StreamRequests = std::array<int, kCameras>;
-
-void prepareForSleep(QDBusConnection& sender, bool start) {
-    QDBusMessage message = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("PrepareForSleep"));
-    message << start;
-    sender.send(message);
-}
-
-// The signal from a connection of its own that owns no name.
-bool dbusSend(const QString& address, bool start) {
-    QProcess send;
-    send.start(QStringLiteral("dbus-send"),
-               {QStringLiteral("--bus=") + address, QStringLiteral("--type=signal"), kPath,
-                kInterface + QStringLiteral(".PrepareForSleep"),
-                start ? QStringLiteral("boolean:true") : QStringLiteral("boolean:false")});
-    return send.waitForFinished(10000) && send.exitStatus() == QProcess::NormalExit && send.exitCode() == 0;
-}
 
 void spinFor(std::chrono::milliseconds span) {
     testsupport::waitWithEvents([] { return false; }, span);
@@ -81,12 +61,7 @@ protected:
         ASSERT_TRUE(emulator.started());
         recorder.port = emulator.port();
         store({&recorder});
-        DVRConnectManager::setConstructionObserver([this](DVRConnectManager& made) {
-            manager = &made;
-            QObject::connect(
-                &made, &DVRConnectManager::deviceConnected, &made, [this](QUuid) { connected = true; },
-                Qt::DirectConnection);
-        });
+        mainwindowtest::watchConnectionManager(manager, connected);
         makeFrameAroundWindow();
         // The window starts its live view a moment after its construction; a suspend must not come before.
         QObject::connect(window.get(), &MainWindow::previewStart, window.get(), [this] { ++previewStarts; });
@@ -118,20 +93,10 @@ protected:
     }
 
     void showFourCameras() {
-        const int index = manager->getIndexByUUID(recorder.dvrId);
-        ASSERT_GE(index, 0);
-        std::vector<ViewPortChannelInfo> nodes(kCameras);
-        for (int port = 0; port < kCameras; ++port) {
-            ViewPortChannelInfo& node = nodes[static_cast<std::size_t>(port)];
-            node.NVR_ID = index;
-            node.NVR_CH_ID = port;
-            node.nvrUuid = recorder.dvrId;
-            node.cameraEnable = 1;
-            node.connetOrDisplayMode = ViewPortChannelInfo::kConnect;
-        }
-        window->toolBarExchange(kLiveView);
-        window->getViewPage()->setChannelTable(nodes.data(), kCameras);
-        window->updateDisplay(kFourPorts);
+        std::vector<ViewPortChannelInfo> nodes =
+            mainwindowtest::liveCameraNodes(*manager, recorder.dvrId, kCameras);
+        ASSERT_GE(nodes[0].NVR_ID, 0);
+        mainwindowtest::showOnFourPorts(*window, nodes);
     }
 
     // The live video requests (playlists and segments) the recorder received for each camera so far.
@@ -187,10 +152,11 @@ protected:
     QDBusConnection logind{QString()};
 };
 
-TEST_F(PowerEventsOverEmulator, LogindsSleepEndsTheStreamsItsWakeBringsThemBackAndAStrangersSleepDoesNothing) {
+TEST_F(PowerEventsOverEmulator,
+       LogindsSleepEndsTheStreamsItsWakeBringsThemBackAndAStrangersSleepDoesNothing) {
     logind = QDBusConnection::connectToBus(bus.address(), kLogindConnection);
     ASSERT_TRUE(logind.isConnected());
-    ASSERT_TRUE(logind.registerService(kLogind));
+    ASSERT_TRUE(logind.registerService(logindsignals::kService));
 
     ASSERT_TRUE(logindSuspends());
     ASSERT_TRUE(waitForStreamsToEnd()) << "the recorder still streams after the suspend";
