@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveCameraPage.h"
 #include "LoadErrorTexts.h"
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
@@ -23,9 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kLiveView = 0;
 constexpr int kPlayback = 1;
-constexpr int kFourPorts = 1;
 constexpr int kPreviewService = 1;
 constexpr int kStreamPort = 2;
 constexpr int kMotionPort = 3;
@@ -41,12 +40,7 @@ protected:
         ASSERT_TRUE(emulator.started());
         recorder.port = emulator.port();
         store({&recorder});
-        DVRConnectManager::setConstructionObserver([this](DVRConnectManager& made) {
-            manager = &made;
-            QObject::connect(
-                &made, &DVRConnectManager::deviceConnected, &made, [this](QUuid) { connected = true; },
-                Qt::DirectConnection);
-        });
+        watchConnectionManager(manager, connected);
         makeWindow();
         window->resize(1280, 720);
         window->show();
@@ -80,22 +74,11 @@ protected:
     // Cameras 0 to 3 on ports 0 to 3 of a four-port live page; port 2 asks for the second stream, chosen by
     // the operator.
     void showFourCameras() {
-        const int index = manager->getIndexByUUID(recorder.dvrId);
-        ASSERT_GE(index, 0);
-        std::vector<ViewPortChannelInfo> nodes(4);
-        for (int port = 0; port < 4; ++port) {
-            ViewPortChannelInfo& node = nodes[static_cast<std::size_t>(port)];
-            node.NVR_ID = index;
-            node.NVR_CH_ID = port;
-            node.nvrUuid = recorder.dvrId;
-            node.cameraEnable = 1;
-            node.connetOrDisplayMode = ViewPortChannelInfo::kConnect;
-        }
+        std::vector<ViewPortChannelInfo> nodes = liveCameraNodes(*manager, recorder.dvrId, 4);
+        ASSERT_GE(nodes[0].NVR_ID, 0);
         nodes[kStreamPort].streamMode = 1;
         nodes[kStreamPort].userStreamSelected = 1;
-        window->toolBarExchange(kLiveView);
-        window->getViewPage()->setChannelTable(nodes.data(), 4);
-        window->updateDisplay(kFourPorts);
+        showOnFourPorts(*window, nodes);
     }
 
     const ViewPortChannelInfo& node(int port) const {

@@ -5,14 +5,13 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
 
+#include "LogindSignals.h"
 #include "PrivateSystemBus.h"
 #include "WaitWithEvents.h"
 #include "main/SystemStatusHandlerWindow.h"
@@ -21,9 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
-const QString kPath = QStringLiteral("/org/freedesktop/login1");
-const QString kInterface = QStringLiteral("org.freedesktop.login1.Manager");
+using logindsignals::dbusSend;
+using logindsignals::prepareForSleep;
 
 // What the power window emitted, counted on whatever thread emitted it.
 struct PowerSignals {
@@ -50,21 +48,6 @@ struct PowerSignals {
     }
 };
 
-void prepareForSleep(QDBusConnection& sender, bool start) {
-    QDBusMessage message = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("PrepareForSleep"));
-    message << start;
-    sender.send(message);
-}
-
-bool dbusSend(const QString& address, bool start) {
-    QProcess send;
-    send.start(QStringLiteral("dbus-send"),
-               {QStringLiteral("--bus=") + address, QStringLiteral("--type=signal"), kPath,
-                kInterface + QStringLiteral(".PrepareForSleep"),
-                start ? QStringLiteral("boolean:true") : QStringLiteral("boolean:false")});
-    return send.waitForFinished(10000) && send.exitCode() == 0;
-}
-
 void settle(std::chrono::milliseconds time) {
     for (QDeadlineTimer pause(time); !pause.hasExpired();) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -79,7 +62,7 @@ TEST(PowerEvents, OnlyLogindsOwnSleepSignalsSuspendAndResume) {
     ASSERT_TRUE(bus.start());
     QDBusConnection logind = QDBusConnection::connectToBus(bus.address(), QStringLiteral("logind"));
     ASSERT_TRUE(logind.isConnected());
-    ASSERT_TRUE(logind.registerService(kLogind));
+    ASSERT_TRUE(logind.registerService(logindsignals::kService));
 
     auto window = std::make_unique<SystemStatusHandlerWindow>(0, 0);
     EXPECT_EQ(SystemStatusHandlerWindow::instance(), window.get());
