@@ -542,6 +542,9 @@ private:
     // Under dateFormatMutex_.
     QString dateTimeFormat_;
     std::atomic<bool> closing_{false};
+    // Between the system's suspend and its resume: a mode change's delayed stream start must not undo the
+    // suspend's stop.
+    bool systemSuspended_ = false;
     // The two-way audio's receive callback reads it on the SDK's thread.
     std::atomic<int> currentMode_{0};
     int startMode_ = 0;

@@ -63,10 +63,12 @@ void logRefusedCommand(int command, const QString& text) {
 } // namespace
 
 void MainWindow::onSystemSuspend() {
+    systemSuspended_ = true;
     stopStreaming(-1);
 }
 
 void MainWindow::onSystemResume() {
+    systemSuspended_ = false;
     QWidget* frame = window();
     if (!frame->isMinimized()) {
         frame->showFullScreen();

@@ -244,7 +244,11 @@ void MainWindow::previewChangeAction() {
     }
     timerLap("....show/hide floating window ", __FILE__, __LINE__, kName);
     if (modeChanged) {
-        QTimer::singleShot(kStreamRestartDelayMs, this, qOverload<>(&MainWindow::startPreView));
+        QTimer::singleShot(kStreamRestartDelayMs, this, [this] {
+            if (!systemSuspended_) {
+                startPreView();
+            }
+        });
         switchPtzChannel(true);
     }
     if (leftPanelState_ != kPanelNormal) {
@@ -291,7 +295,11 @@ void MainWindow::playbackChangeAction() {
             playbackControl_->setPlayClock(QDateTime::currentDateTime().addSecs(-kPlaybackLeadSeconds));
             playbackControl_->resetSpeed();
         }
-        QTimer::singleShot(kStreamRestartDelayMs, this, qOverload<>(&MainWindow::startPlayback));
+        QTimer::singleShot(kStreamRestartDelayMs, this, [this] {
+            if (!systemSuspended_) {
+                startPlayback();
+            }
+        });
         if (playbackBar_ != nullptr) {
             playbackBar_->on_btnMinimum_clicked(true);
         }

@@ -286,6 +286,18 @@ TEST_F(MainWindowCommands, AResumeShowsTheFrameFullScreenUnlessItIsMinimised) {
     EXPECT_TRUE(testsupport::waitWithEvents([&] { return window->isFullScreen(); }));
 }
 
+// The construction starts the live view a second later; a suspend in that second must not be undone by it.
+TEST_F(MainWindowCommands, ASuspendRightAfterTheStartKeepsTheLiveViewStoppedUntilTheResume) {
+    makeWindow();
+    QSignalSpy starts(window.get(), &MainWindow::previewStart);
+    window->onSystemSuspend();
+    spinFor(1500ms);
+    EXPECT_EQ(starts.count(), 0);
+
+    window->onSystemResume();
+    EXPECT_GE(starts.count(), 1);
+}
+
 // The host program with socat announced as another program of kind 2.
 class MainWindowCommandsOverTheChannel : public MainWindowFixture {
 protected:

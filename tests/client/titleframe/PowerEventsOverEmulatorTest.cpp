@@ -63,7 +63,7 @@ protected:
         store({&recorder});
         mainwindowtest::watchConnectionManager(manager, connected);
         makeFrameAroundWindow();
-        // The window starts its live view a moment after its construction; a suspend must not come before.
+        // The window starts its live view a moment after its construction; the streams are watched from then.
         QObject::connect(window.get(), &MainWindow::previewStart, window.get(), [this] { ++previewStarts; });
         connectPowerWindow();
         frame->showFullScreen();
