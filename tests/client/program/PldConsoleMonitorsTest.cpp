@@ -165,7 +165,7 @@ TEST_F(PldConsoleMonitors,
 }
 
 // The setup changes the second monitor's role and tells the programs; the first instance starts the
-// second monitor's instance once, and the change to the E-Map ends it.
+// second monitor's instance once, the change to the E-Map ends it, and live preview again starts another.
 TEST_F(PldConsoleMonitors, MonitorRoleCommandsStartTheSecondMonitorsInstanceOnceAndTheEmapRoleEndsIt) {
     writeMonitorRoles("DISABLE");
     MonitorsConsoleProcess first({QStringLiteral("-silent")}, screens(2));
@@ -192,6 +192,16 @@ TEST_F(PldConsoleMonitors, MonitorRoleCommandsStartTheSecondMonitorsInstanceOnce
     EXPECT_TRUE(first.waitForReport("emap", "0 0"));
     EXPECT_TRUE(detachedInstances().empty());
 
+    // The instance ended with the role: live preview there again starts a new one.
+    writeMonitorRoles("PREVIEW");
+    send(kMonitorRolesCommand);
+    ASSERT_TRUE(testsupport::waitWithEvents([] { return !detachedInstances().empty(); }, kPatience));
+    const std::vector<DetachedInstance> restarted = detachedInstances();
+    ASSERT_EQ(restarted.size(), 1u);
+    EXPECT_EQ(restarted[0].arguments, "-monitor 1 -mode 0 -loginuser admin");
+
+    // A close command would reach the new instance while it still builds its window, where it cannot end it
+    // yet: that instance is ended by the test.
     send(kCloseCommand);
     EXPECT_EQ(first.waitForExit(), 0);
     EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
