@@ -1,10 +1,11 @@
 // The client program watched while other programs command it through the local channel: once its main event
-// loop has run for a moment, prints the state of its frame as "scenario: <key> <value>" lines, then prints
-// every later change of them. It never closes by itself; the channel's commands end it.
+// loop has run for a moment, prints the state of its frame and title bar as "scenario: <key> <value>" lines,
+// then prints every later change of them. It never closes by itself; the channel's commands end it.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -32,12 +33,25 @@ int enabled(const UiToolButton* button) {
     return button != nullptr && button->getButton()->isEnabled() ? 1 : 0;
 }
 
+// The parts of the title bar the frame shows, in their order.
+QString titleBarParts(const QWidget& frame) {
+    QStringList shown;
+    for (const char* name : {"btnSetup", "labelIcon", "btnInfo", "btnMinimize", "btnPower", "btnClose"}) {
+        const auto* part = frame.findChild<QWidget*>(QString::fromLatin1(name));
+        if (part != nullptr && part->isVisibleTo(&frame)) {
+            shown << QString::fromLatin1(name);
+        }
+    }
+    return shown.join(QLatin1Char(','));
+}
+
 std::map<QString, QString> stateOf(MainWindow& window) {
     const QWidget* frame = window.window();
     auto* modes = window.findChild<QStackedWidget*>(QStringLiteral("stackModeControl"));
     return {
         {QStringLiteral("visible"), QString::number(frame->isVisible() ? 1 : 0)},
         {QStringLiteral("title"), frame->windowTitle()},
+        {QStringLiteral("titlebar"), titleBarParts(*frame)},
         {QStringLiteral("user"), getCurrentUserName()},
         {QStringLiteral("mode"), QString::number(modes != nullptr ? modes->currentIndex() : -1)},
         {QStringLiteral("emap"), QStringLiteral("%1 %2")

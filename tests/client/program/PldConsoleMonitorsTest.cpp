@@ -152,6 +152,7 @@ TEST_F(PldConsoleMonitors,
         screens(3));
     ASSERT_TRUE(instance.waitForReport("visible", "0")) << instance.errors().toStdString();
     EXPECT_EQ(instance.reported("title"), "PLDConsole");
+    EXPECT_EQ(instance.reported("titlebar"), "labelIcon");
     EXPECT_EQ(instance.reported("mode"), "1");
 
     ASSERT_TRUE(answers(2)) << host.hostOutput().toStdString();
@@ -171,6 +172,7 @@ TEST_F(PldConsoleMonitors, MonitorRoleCommandsStartTheSecondMonitorsInstanceOnce
     MonitorsConsoleProcess first({QStringLiteral("-silent")}, screens(2));
     ASSERT_TRUE(first.waitForReport("user", "admin")) << first.errors().toStdString();
     EXPECT_EQ(first.reported("emap"), "1 1");
+    EXPECT_EQ(first.reported("titlebar"), "btnSetup,labelIcon,btnInfo,btnMinimize,btnPower");
     ASSERT_TRUE(answers(0));
 
     writeMonitorRoles("PREVIEW");
