@@ -19,7 +19,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "OffscreenScreens.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
+#include "SettingReadCameras.h"
 #include "StoredClientUser.h"
 #include "WaitWithEvents.h"
 #include "core/DvrConnectionInfo.h"
@@ -110,6 +110,20 @@ protected:
             << "[Monitor0]\nAPPTYPE=PREVIEW\n[Monitor1]\nAPPTYPE=" << second << "\n";
     }
 
+    // Gives the second monitor live preview and tells the programs: the one instance started for it.
+    DetachedInstance previewOnSecondMonitor() {
+        writeMonitorRoles("PREVIEW");
+        send(kMonitorRolesCommand);
+        if (!testsupport::waitWithEvents([] { return !detachedInstances().empty(); }, kPatience)) {
+            ADD_FAILURE() << "no instance started";
+            return {};
+        }
+        const std::vector<DetachedInstance> started = detachedInstances();
+        EXPECT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].arguments, "-monitor 1 -mode 0 -loginuser admin");
+        return started[0];
+    }
+
     // The program folder's PLDConsole processes this process inherited, as `ps` shows them.
     static std::vector<DetachedInstance> detachedInstances() {
         QProcess ps;
@@ -175,12 +189,8 @@ TEST_F(PldConsoleMonitors, MonitorRoleCommandsStartTheSecondMonitorsInstanceOnce
     EXPECT_EQ(first.reported("titlebar"), "btnSetup,labelIcon,btnInfo,btnMinimize,btnPower");
     ASSERT_TRUE(answers(0));
 
-    writeMonitorRoles("PREVIEW");
-    send(kMonitorRolesCommand);
-    ASSERT_TRUE(testsupport::waitWithEvents([] { return !detachedInstances().empty(); }, kPatience));
-    const std::vector<DetachedInstance> started = detachedInstances();
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].arguments, "-monitor 1 -mode 0 -loginuser admin");
+    const DetachedInstance started = previewOnSecondMonitor();
+    ASSERT_GT(started.pid, 0);
     ASSERT_TRUE(answers(1)) << first.errors().toStdString();
 
     send(kMonitorRolesCommand);
@@ -190,21 +200,17 @@ TEST_F(PldConsoleMonitors, MonitorRoleCommandsStartTheSecondMonitorsInstanceOnce
 
     writeMonitorRoles("EMAP");
     send(kMonitorRolesCommand);
-    EXPECT_EQ(waitForEnd(started[0].pid), 0);
+    EXPECT_EQ(waitForEnd(started.pid), 0);
     EXPECT_TRUE(first.waitForReport("emap", "0 0"));
     EXPECT_TRUE(detachedInstances().empty());
 
-    // The instance ended with the role: live preview there again starts a new one.
-    writeMonitorRoles("PREVIEW");
-    send(kMonitorRolesCommand);
-    ASSERT_TRUE(testsupport::waitWithEvents([] { return !detachedInstances().empty(); }, kPatience));
-    const std::vector<DetachedInstance> restarted = detachedInstances();
-    ASSERT_EQ(restarted.size(), 1u);
-    EXPECT_EQ(restarted[0].arguments, "-monitor 1 -mode 0 -loginuser admin");
-
-    // A close command would reach the new instance while it still builds its window, where it cannot end it
-    // yet: that instance is ended by the test.
+    // The instance ended with the role: live preview there again starts a new one, which the close command
+    // ends even while it still builds its window.
+    const DetachedInstance restarted = previewOnSecondMonitor();
+    ASSERT_GT(restarted.pid, 0);
+    ASSERT_TRUE(answers(1));
     send(kCloseCommand);
+    EXPECT_EQ(waitForEnd(restarted.pid), 0);
     EXPECT_EQ(first.waitForExit(), 0);
     EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
 }
@@ -252,19 +258,6 @@ protected:
         return count;
     }
 
-    // The camera of every read of a camera's settings block among these requests.
-    static std::vector<int> camerasRead(const std::vector<std::string>& requests) {
-        std::vector<int> cameras;
-        const std::regex request("<Request[^>]*group=\"(2[1-9]\\d{5})\"[^>]*uid=\"(-?\\d+)\"");
-        for (const std::string& body : requests) {
-            for (auto match = std::sregex_iterator(body.begin(), body.end(), request);
-                 match != std::sregex_iterator(); ++match) {
-                cameras.push_back(std::stoi((*match)[2].str()));
-            }
-        }
-        return cameras;
-    }
-
     const std::string recordPath = dataFolder.path() + "/recorder-a.record";
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
     QUuid recorder;
@@ -287,7 +280,8 @@ TEST_F(PldConsoleMonitorsOverRecorder, TheCameraTreeCommandReadsOnlyTheNamedCame
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return settingReads().size() > loaded; }, kPatience));
     settledReads();
     const std::vector<std::string> reads = settingReads();
-    const std::vector<int> cameras = camerasRead({reads.begin() + static_cast<long>(loaded), reads.end()});
+    const std::vector<int> cameras =
+        testsupport::settingReadCameras({reads.begin() + static_cast<long>(loaded), reads.end()});
     EXPECT_FALSE(cameras.empty());
     EXPECT_EQ(std::count(cameras.begin(), cameras.end(), 3), static_cast<long>(cameras.size()));
 
