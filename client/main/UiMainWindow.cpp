@@ -132,6 +132,10 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
     connect(this, &MainWindow::UpdateWaitCursor, this, &MainWindow::onUpdateWaitCursor, Qt::QueuedConnection);
     initTwoWayAudio();
     monitorSetting_.load();
+    building_ = false;
+    if (!heldCommands_.isEmpty()) {
+        QMetaObject::invokeMethod(this, &MainWindow::replayHeldCommands, Qt::QueuedConnection);
+    }
     if (monitorIndex_ >= monitorInfo_->screenCount) {
         begeinCloseProcess();
     }

@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <utility>
 
 class D3DRender;
 class DVRConnectManager;
@@ -446,6 +447,7 @@ private:
     void startMonitorInstance(int monitor, int mode);
     void applyLanguageFont();
     void muteAllPorts();
+    void replayHeldCommands();
     void refreshCameraTreeFromIpc(const QString& text);
     void loginUserFromIpc(const QString& text);
     void setMinimizedFromIpc(const QString& text);
@@ -545,6 +547,10 @@ private:
     // Between the system's suspend and its resume: a mode change's delayed stream start must not undo the
     // suspend's stop.
     bool systemSuspended_ = false;
+    // Set while the constructor runs: the start panel lets events through then, and the local channel's
+    // commands wait here until the window is whole.
+    bool building_ = true;
+    QList<std::pair<int, QString>> heldCommands_;
     // The two-way audio's receive callback reads it on the SDK's thread.
     std::atomic<int> currentMode_{0};
     int startMode_ = 0;

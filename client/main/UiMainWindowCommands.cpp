@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QScreen>
 
+#include <utility>
+
 #include "core/IfGlobalObjects.h"
 #include "core/IpcCommandText.h"
 #include "core/PldLog.h"
@@ -80,6 +82,11 @@ void MainWindow::recvCmd(int command, QString text) {
     if (closing_) {
         return;
     }
+    // A close begun inside the constructor would end nothing: the program connects its end afterwards.
+    if (building_) {
+        heldCommands_.append({command, text});
+        return;
+    }
     switch (command) {
     case kCloseCommand:
     case kCloseAllCommand:
@@ -121,6 +128,12 @@ void MainWindow::recvCmd(int command, QString text) {
         break;
     default:
         break;
+    }
+}
+
+void MainWindow::replayHeldCommands() {
+    for (const auto& [command, text] : std::exchange(heldCommands_, {})) {
+        recvCmd(command, text);
     }
 }
 

@@ -128,7 +128,9 @@ void MainWindow::forgetDockedToolWindow(UiSplitterToolWidget* window) {
     }
 }
 
-// The role window the role concerns on the first instance, null for none.
+// The role window the role concerns on the first instance, null for none. An instance of the monitor ends
+// with any role but PREVIEW and PLAYBACK (reloadMonitorSetting), so the monitor's use records that role: a
+// later PREVIEW or PLAYBACK starts an instance there again.
 UiSplitterToolWidget* MainWindow::applyMonitorRole(int monitor, int role) {
     const bool first = monitorIndex_ == 0;
     switch (role) {
@@ -160,6 +162,7 @@ UiSplitterToolWidget* MainWindow::applyMonitorRole(int monitor, int role) {
     }
     case APPTYPE_EMAP:
         emapMonitor_ = monitor;
+        monitorUse_[monitor] = role;
         if (first) {
             previewEmap(1);
             previewToolBar_->setEmapEnabled(false);
@@ -168,6 +171,7 @@ UiSplitterToolWidget* MainWindow::applyMonitorRole(int monitor, int role) {
         return first ? emapWindow_ : nullptr;
     case APPTYPE_EVENTLOG:
         eventLogMonitor_ = monitor;
+        monitorUse_[monitor] = role;
         if (first) {
             previewToolBar_->setEventLogEnabled(false);
             openEventLog();
@@ -175,6 +179,7 @@ UiSplitterToolWidget* MainWindow::applyMonitorRole(int monitor, int role) {
         return first ? eventLogWindow_ : nullptr;
     case APPTYPE_POS:
         posLogMonitor_ = monitor;
+        monitorUse_[monitor] = role;
         if (first) {
             previewToolBar_->setPosLogEnabled(false);
             playbackToolBar_->setPosLogEnabled(false);
@@ -183,12 +188,14 @@ UiSplitterToolWidget* MainWindow::applyMonitorRole(int monitor, int role) {
         return first ? posLogWindow_ : nullptr;
     case APPTYPE_ALARM:
         alarmLogMonitor_ = monitor;
+        monitorUse_[monitor] = role;
         if (first && pageFrame_ != nullptr) {
             pageFrame_->getCommonToolBar()->setAlarmEnabled(false);
             openAlarmLog();
         }
         return first ? alarmLogWindow_ : nullptr;
     default:
+        monitorUse_[monitor] = 0;
         return nullptr;
     }
 }

@@ -7,12 +7,12 @@
 #include <QProcess>
 #include <QSettings>
 
-#include <fstream>
 #include <map>
 #include <string>
 
-#include "StoredClientUser.h"
+#include "OffscreenScreens.h"
 #include "ScopedDataFolder.h"
+#include "StoredClientUser.h"
 #include "interface/setup/user/CmsUserStore.h"
 
 namespace {
@@ -31,29 +31,9 @@ protected:
         CmsUserStore().setLoginUserName(QStringLiteral("op"));
     }
 
-    // Offscreen screens of 1280 x 720 side by side.
-    std::string screens(int count) const {
-        const std::string path = dataFolder.path() + "/screens-" + std::to_string(count) + ".json";
-        std::ofstream file(path);
-        file << "{\"synchronousWindowSystemEvents\": true, \"windowFrameMargins\": false, \"screens\": [";
-        for (int screen = 0; screen < count; ++screen) {
-            file << (screen == 0 ? "" : ", ") << "{\"name\": \"screen" << screen
-                 << "\", \"x\": " << screen * 1280
-                 << ", \"y\": 0, \"width\": 1280, \"height\": 720, \"logicalDpi\": 96, \"logicalBpi\": 96, "
-                    "\"dpr\": 1}";
-        }
-        file << "]}\n";
-        return path;
-    }
-
     ProgramRun run(const QStringList& arguments, int screenCount = 1, const char* variable = nullptr) const {
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QStringLiteral("offscreen:configfile=") +
-                               QString::fromStdString(screens(screenCount)));
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=/nonexistent/bus"));
+        QProcessEnvironment environment = programtest::offscreenScreens(dataFolder.path(), screenCount);
         if (variable != nullptr) {
             environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
         }

@@ -64,3 +64,8 @@ QProcess* LocalChannelHost::startPeer(int kind) {
     peers_.push_back(std::move(peer));
     return peers_.back().get();
 }
+
+QByteArray LocalChannelHost::hostOutput() {
+    hostOutput_ += host_.readAllStandardOutput();
+    return hostOutput_;
+}

@@ -22,11 +22,14 @@ public:
     // A socat peer that sent the handshake of a program of this kind; what it receives is its standard
     // output. Null when socat did not start.
     QProcess* startPeer(int kind);
+    // What the host has printed so far: a line "<id> <text>" for every command meant for it.
+    QByteArray hostOutput();
 
 private:
     QTemporaryDir folder_;
     QByteArray previous_;
     bool hadPrevious_ = false;
     QProcess host_;
+    QByteArray hostOutput_;
     std::vector<std::unique_ptr<QProcess>> peers_;
 };

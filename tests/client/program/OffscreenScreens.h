@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QProcessEnvironment>
+
+#include <string>
+
+namespace programtest {
+
+// The environment of a client program on `count` offscreen screens of 1280 x 720 side by side, described by
+// a configuration file written into `folder`, and without a system bus to watch.
+QProcessEnvironment offscreenScreens(const std::string& folder, int count);
+
+} // namespace programtest

@@ -1,0 +1,293 @@
+// Instances of the client program for other monitors and the first instance's commands, as processes: each
+// case runs the watched program on offscreen screens with the local channel's host and a socat peer that
+// sends the commands, the instances the first one starts being the program folder's PLDConsole.
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QUuid>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LocalChannelHost.h"
+#include "MonitorsConsoleProcess.h"
+#include "OffscreenScreens.h"
+#include "RecorderEmulatorProcess.h"
+#include "ScopedDataFolder.h"
+#include "SettingReadCameras.h"
+#include "StoredClientUser.h"
+#include "WaitWithEvents.h"
+#include "core/DvrConnectionInfo.h"
+#include "core/RecorderStore.h"
+#include "interface/setup/user/CmsUserStore.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kOtherProgramKind = 2;
+constexpr int kCloseCommand = 2;
+constexpr int kMonitorQueryCommand = 3;
+constexpr int kMonitorRolesCommand = 1004;
+constexpr int kCameraTreeCommand = 1007;
+constexpr int kLoginUserCommand = 2002;
+constexpr auto kPatience = 60s;
+
+void spinFor(std::chrono::milliseconds time) {
+    for (QDeadlineTimer pause(time); !pause.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// An instance started detached: the test process, a child subreaper, inherits it.
+struct DetachedInstance {
+    pid_t pid = 0;
+    std::string arguments;
+};
+
+class PldConsoleMonitors : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
+    void SetUp() override {
+        mainwindowtest::storeClientUser(QStringLiteral("op"), QStringLiteral("pw"), false);
+        CmsUserStore().setLoginUserName(QString::fromLatin1(CmsUserStore::builtInAdministratorName));
+        ASSERT_TRUE(host.start());
+        peer = host.startPeer(kOtherProgramKind);
+        ASSERT_NE(peer, nullptr);
+    }
+
+    // Whatever ran on: ended without a word, as a crash would end it.
+    void TearDown() override {
+        for (const DetachedInstance& instance : detachedInstances()) {
+            kill(instance.pid, SIGKILL);
+            waitpid(instance.pid, nullptr, 0);
+        }
+    }
+
+    QProcessEnvironment screens(int count) const {
+        return programtest::offscreenScreens(dataFolder.path(), count);
+    }
+
+    // Sends a command to the other programs, as a program of the client would.
+    void send(int command, const QString& text = QString()) {
+        peer->write(QStringLiteral("<?xml version=\"1.0\"?>\n<CMD type=\"2\" id=\"%1\">%2</CMD>\n")
+                        .arg(QString::number(command), text)
+                        .toUtf8());
+    }
+
+    // Asks for the monitors until the host prints one more answer of this monitor's instance: it then has
+    // handled every command sent before.
+    bool answers(int monitor) {
+        const QByteArray answer = "2005 monitor=" + QByteArray::number(monitor) + "\n";
+        const qsizetype before = host.hostOutput().count(answer);
+        return testsupport::waitWithEvents(
+            [&] {
+                send(kMonitorQueryCommand);
+                spinFor(300ms);
+                return host.hostOutput().count(answer) > before;
+            },
+            kPatience);
+    }
+
+    // The roles of monitors 0 and 1 as the setup writes them.
+    void writeMonitorRoles(const char* second) const {
+        QDir().mkpath(QString::fromStdString(dataFolder.dataFile("")));
+        std::ofstream(dataFolder.dataFile("CMSMonitor.ini"))
+            << "[Monitor0]\nAPPTYPE=PREVIEW\n[Monitor1]\nAPPTYPE=" << second << "\n";
+    }
+
+    // Gives the second monitor live preview and tells the programs: the one instance started for it.
+    DetachedInstance previewOnSecondMonitor() {
+        writeMonitorRoles("PREVIEW");
+        send(kMonitorRolesCommand);
+        if (!testsupport::waitWithEvents([] { return !detachedInstances().empty(); }, kPatience)) {
+            ADD_FAILURE() << "no instance started";
+            return {};
+        }
+        const std::vector<DetachedInstance> started = detachedInstances();
+        EXPECT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].arguments, "-monitor 1 -mode 0 -loginuser admin");
+        return started[0];
+    }
+
+    // The program folder's PLDConsole processes this process inherited, as `ps` shows them.
+    static std::vector<DetachedInstance> detachedInstances() {
+        QProcess ps;
+        ps.start(QStringLiteral("ps"), {QStringLiteral("--ppid"), QString::number(getpid()),
+                                        QStringLiteral("-o"), QStringLiteral("pid=,args=")});
+        ps.waitForFinished();
+        const QByteArray program =
+            (QCoreApplication::applicationDirPath() + QStringLiteral("/PLDConsole")).toUtf8();
+        std::vector<DetachedInstance> found;
+        for (const QByteArray& line : ps.readAllStandardOutput().split('\n')) {
+            const QByteArray entry = line.trimmed();
+            const qsizetype space = entry.indexOf(' ');
+            const QByteArray arguments = entry.mid(space + 1);
+            if (space > 0 && (arguments == program || arguments.startsWith(program + ' '))) {
+                found.push_back({static_cast<pid_t>(entry.left(space).toInt()),
+                                 arguments.mid(program.size() + 1).toStdString()});
+            }
+        }
+        return found;
+    }
+
+    // The exit status of an inherited instance once it has ended by itself, -1 for an end by a signal.
+    static std::optional<int> waitForEnd(pid_t pid) {
+        int status = 0;
+        if (!testsupport::waitWithEvents([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kPatience)) {
+            return std::nullopt;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    testsupport::ScopedDataFolder dataFolder;
+    LocalChannelHost host;
+    QProcess* peer = nullptr;
+};
+
+TEST_F(PldConsoleMonitors,
+       AThirdMonitorsInstanceAnswersForItsMonitorShowsForItsUserAndEndsForOneWithoutPlayback) {
+    MonitorsConsoleProcess instance(
+        {QStringLiteral("-monitor"), QStringLiteral("2"), QStringLiteral("-mode"), QStringLiteral("1")},
+        screens(3));
+    ASSERT_TRUE(instance.waitForReport("visible", "0")) << instance.errors().toStdString();
+    EXPECT_EQ(instance.reported("title"), "PLDConsole");
+    EXPECT_EQ(instance.reported("titlebar"), "labelIcon");
+    EXPECT_EQ(instance.reported("mode"), "1");
+
+    ASSERT_TRUE(answers(2)) << host.hostOutput().toStdString();
+    send(kLoginUserCommand, QStringLiteral("LoginUser=admin"));
+    EXPECT_TRUE(instance.waitForReport("visible", "1"));
+    EXPECT_EQ(instance.reported("user"), "admin");
+
+    send(kLoginUserCommand, QStringLiteral("LoginUser=op"));
+    EXPECT_EQ(instance.waitForExit(), 0);
+    EXPECT_FALSE(instance.sanitizerReported()) << instance.errors().toStdString();
+}
+
+// The setup changes the second monitor's role and tells the programs; the first instance starts the
+// second monitor's instance once, the change to the E-Map ends it, and live preview again starts another.
+TEST_F(PldConsoleMonitors, MonitorRoleCommandsStartTheSecondMonitorsInstanceOnceAndTheEmapRoleEndsIt) {
+    writeMonitorRoles("DISABLE");
+    MonitorsConsoleProcess first({QStringLiteral("-silent")}, screens(2));
+    ASSERT_TRUE(first.waitForReport("user", "admin")) << first.errors().toStdString();
+    EXPECT_EQ(first.reported("emap"), "1 1");
+    EXPECT_EQ(first.reported("titlebar"), "btnSetup,labelIcon,btnInfo,btnMinimize,btnPower");
+    ASSERT_TRUE(answers(0));
+
+    const DetachedInstance started = previewOnSecondMonitor();
+    ASSERT_GT(started.pid, 0);
+    ASSERT_TRUE(answers(1)) << first.errors().toStdString();
+
+    send(kMonitorRolesCommand);
+    ASSERT_TRUE(answers(0));
+    ASSERT_TRUE(answers(1));
+    EXPECT_EQ(detachedInstances().size(), 1u);
+
+    writeMonitorRoles("EMAP");
+    send(kMonitorRolesCommand);
+    EXPECT_EQ(waitForEnd(started.pid), 0);
+    EXPECT_TRUE(first.waitForReport("emap", "0 0"));
+    EXPECT_TRUE(detachedInstances().empty());
+
+    // The instance ended with the role: live preview there again starts a new one, which the close command
+    // ends even while it still builds its window.
+    const DetachedInstance restarted = previewOnSecondMonitor();
+    ASSERT_GT(restarted.pid, 0);
+    ASSERT_TRUE(answers(1));
+    send(kCloseCommand);
+    EXPECT_EQ(waitForEnd(restarted.pid), 0);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
+}
+
+class PldConsoleMonitorsOverRecorder : public PldConsoleMonitors {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PldConsoleMonitors::SetUp());
+        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
+            "--cameras", "4", "--setting-file", DEMO_RECORDER_SETTINGS, "--record", recordPath});
+        ASSERT_TRUE(emulator->started());
+        ASSERT_NO_FATAL_FAILURE(storeRecorder());
+    }
+
+    void storeRecorder() {
+        RecorderStore store;
+        QList<DvrConnectionInfo> unused;
+        store.prepareNvrFolder(unused);
+        DvrConnectionInfo stored;
+        stored.dvrId = QUuid::createUuid();
+        stored.ip = QStringLiteral("127.0.0.1");
+        stored.port = emulator->port();
+        stored.username = QStringLiteral("admin");
+        stored.password = QStringLiteral("admin");
+        ASSERT_TRUE(store.writeDvrIni(stored));
+        ASSERT_TRUE(store.appendDvrList(stored.dvrId));
+        recorder = stored.dvrId;
+    }
+
+    std::vector<std::string> settingReads() const {
+        return testsupport::RecorderEmulatorProcess::postedBodies(recordPath, "/Quor/SettingService");
+    }
+
+    // The reads once none came for two seconds (60 s at most).
+    size_t settledReads() const {
+        size_t count = settingReads().size();
+        for (QDeadlineTimer patience(kPatience); !patience.hasExpired();) {
+            spinFor(2s);
+            const size_t now = settingReads().size();
+            if (now == count && count > 0) {
+                break;
+            }
+            count = now;
+        }
+        return count;
+    }
+
+    const std::string recordPath = dataFolder.path() + "/recorder-a.record";
+    std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
+    QUuid recorder;
+};
+
+TEST_F(PldConsoleMonitorsOverRecorder, TheCameraTreeCommandReadsOnlyTheNamedCameraAndIgnoresMalformedTexts) {
+    MonitorsConsoleProcess first({QStringLiteral("-silent")}, screens(1));
+    ASSERT_TRUE(first.waitForReport("user", "admin")) << first.errors().toStdString();
+    const size_t loaded = settledReads();
+    ASSERT_GT(loaded, 0u) << "the camera tree read nothing of the recorder";
+
+    const QString uid = QStringLiteral("DvrUid=") + recorder.toString();
+    send(kCameraTreeCommand, uid);
+    send(kCameraTreeCommand, QStringLiteral("DvrUid=x%CameraId=3"));
+    ASSERT_TRUE(answers(0));
+    spinFor(1s);
+    EXPECT_EQ(settingReads().size(), loaded);
+
+    send(kCameraTreeCommand, uid + QStringLiteral("%CameraId=3"));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return settingReads().size() > loaded; }, kPatience));
+    settledReads();
+    const std::vector<std::string> reads = settingReads();
+    const std::vector<int> cameras =
+        testsupport::settingReadCameras({reads.begin() + static_cast<long>(loaded), reads.end()});
+    EXPECT_FALSE(cameras.empty());
+    EXPECT_EQ(std::count(cameras.begin(), cameras.end(), 3), static_cast<long>(cameras.size()));
+
+    send(kCloseCommand);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
+}
+
+} // namespace
