@@ -80,8 +80,6 @@ void connectFrameAndWindow(UiWindowTitleFrame& frame, MainWindow& window, System
     QObject::connect(&power, &SystemStatusHandlerWindow::systemSuspend, &window,
                      &MainWindow::onSystemSuspend);
     QObject::connect(&power, &SystemStatusHandlerWindow::systemResume, &window, &MainWindow::onSystemResume);
-    // Closing a frame that was never shown, or is hidden, would not end the loop by itself.
-    QObject::connect(&window, &MainWindow::exitAppNotify, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 bool rendererUsable(MainWindow& window) {
@@ -137,11 +135,23 @@ int runClient(const PldConsoleOptions& options, SystemStatusHandlerWindow& power
     window->setConsoleFlag(options.console);
     frame->setMainWindow(window);
     connectFrameAndWindow(*frame, *window, power);
+    // Closing a frame that was never shown, or is hidden, would not end the loop by itself; and an end that
+    // comes in a nested loop (the login dialog's) before the main loop starts would be lost with its quit.
+    bool ended = false;
+    QObject::connect(
+        window, &MainWindow::exitAppNotify, qApp,
+        [&ended] {
+            ended = true;
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
 
     int result = -1;
     // The window that found no usable renderer has begun its close process; the loop runs until it ends.
     if (!rendererUsable(*window)) {
-        QApplication::exec();
+        if (!ended) {
+            QApplication::exec();
+        }
     } else {
         qApp->installEventFilter(frame);
         if (!options.silent) {
@@ -150,7 +160,7 @@ int runClient(const PldConsoleOptions& options, SystemStatusHandlerWindow& power
         if (window->login(options.silent)) {
             placeFrame(*frame, *window, options);
         }
-        result = QApplication::exec();
+        result = ended ? 0 : QApplication::exec();
     }
     delete frame;
     delete autoTest;

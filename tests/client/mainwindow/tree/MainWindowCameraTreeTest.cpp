@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <future>
-#include <regex>
 #include <thread>
 
 #include "CameraTreeWindowFixture.h"
+#include "SettingReadCameras.h"
 #include "core/BaseCommand.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
@@ -287,19 +287,6 @@ TEST_F(CameraTreeWindow, DisconnectsDuringARebuildAreGreyedAfterIt) {
     EXPECT_TRUE(window->getPendingDisconnectedDvrs().isEmpty());
 }
 
-// The cameras of each setting request ("uid" of the camera blocks 2100001 and beyond).
-std::vector<int> camerasAsked(const std::vector<std::string>& requests) {
-    std::vector<int> cameras;
-    const std::regex request("<Request[^>]*group=\"(2[1-9]\\d{5})\"[^>]*uid=\"(-?\\d+)\"");
-    for (const std::string& body : requests) {
-        for (auto match = std::sregex_iterator(body.begin(), body.end(), request);
-             match != std::sregex_iterator(); ++match) {
-            cameras.push_back(std::stoi((*match)[2].str()));
-        }
-    }
-    return cameras;
-}
-
 TEST_F(CameraTreeWindow, RefreshingOneCameraReadsOnlyItAndKeepsWhatTheTreeShowedOfTheOthers) {
     ASSERT_NO_FATAL_FAILURE(openLoaded());
     const size_t requestsBefore = settingRequests(b).size();
@@ -317,7 +304,7 @@ TEST_F(CameraTreeWindow, RefreshingOneCameraReadsOnlyItAndKeepsWhatTheTreeShowed
     const std::vector<std::string> requests = settingRequests(b);
     const std::vector<std::string> refresh(requests.begin() + static_cast<long>(requestsBefore),
                                            requests.end());
-    const std::vector<int> asked = camerasAsked(refresh);
+    const std::vector<int> asked = testsupport::settingReadCameras(refresh);
     EXPECT_FALSE(asked.empty());
     EXPECT_EQ(std::count(asked.begin(), asked.end(), 3), static_cast<long>(asked.size()));
     EXPECT_EQ(camera(1, 0).data(40), "enable");
