@@ -39,8 +39,6 @@ constexpr int kRefreshCommand = 2;
 constexpr int kAllCameras = -1;
 constexpr int kNotLoaded = -1;
 
-
-
 // The panel's title bar offers the minimum button only.
 constexpr int kMinimumButton = 2;
 constexpr struct {

@@ -19,14 +19,12 @@ namespace {
 
 using namespace cameratree;
 
-
 // The Camera right is the second word of the account's rights block.
 constexpr int kCameraRightWord = 1;
 constexpr int kMenuTreeMode = 2;
 constexpr int kNormalTreeMode = 0;
 
 const QPoint kMenuOffset(10, 0);
-
 
 // Holds the camera-tree lock registered with the holder for one scope.
 class CameraTreeLock {

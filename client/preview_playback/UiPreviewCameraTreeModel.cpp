@@ -29,7 +29,6 @@ constexpr int kRecorderColumns = 7;
 constexpr int kCameraColumns = 8;
 constexpr int kChildColumns = 5;
 
-
 constexpr int kTreeModeEditable = 2;
 constexpr int kIpCamera = 1;
 constexpr int kAnalogCamera = 0;

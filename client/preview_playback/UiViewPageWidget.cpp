@@ -36,7 +36,6 @@ constexpr int kKindPortTitleBarHeight = 20;
 constexpr int kNotShowable = 0x8000;
 constexpr int kConnectChoiceMask = 0xF;
 
-
 constexpr int kAnalogCamera = 0;
 constexpr int kIpCamera = 1;
 constexpr int kMaxIpStreams = 2;

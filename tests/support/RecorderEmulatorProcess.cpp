@@ -244,4 +244,15 @@ std::vector<std::string> RecorderEmulatorProcess::postedBodies(const std::string
     return bodies;
 }
 
+std::vector<int> RecorderEmulatorProcess::liveVideoRequests(const std::string& recordPath, int cameras) {
+    std::vector<int> counts(static_cast<size_t>(cameras), 0);
+    for (const std::string& request : readRecord(recordPath)) {
+        for (int camera = 0; camera < cameras; ++camera) {
+            const std::string prefix = "GET /Quor/PV/V/0/" + std::to_string(camera) + ".";
+            counts[static_cast<size_t>(camera)] += request.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
 } // namespace testsupport

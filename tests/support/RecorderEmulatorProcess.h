@@ -55,6 +55,9 @@ public:
     static std::vector<std::string> readRecord(const std::string& path);
     // The bodies of the POST requests to `target` in such a file, oldest first.
     static std::vector<std::string> postedBodies(const std::string& recordPath, const std::string& target);
+    // How many live video requests (playlists and segments) of each of cameras 0 to cameras - 1 such a file
+    // holds.
+    static std::vector<int> liveVideoRequests(const std::string& recordPath, int cameras);
 
 private:
     bool readPortLine(Timeout timeout);

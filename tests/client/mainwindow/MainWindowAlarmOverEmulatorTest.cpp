@@ -86,7 +86,7 @@ protected:
 
 TEST_F(MainWindowAlarmOverEmulator, TheRecordersAlarmStatusGivesOneNoticeAndTheRedAlarmButton) {
     const auto quietLeft = kBlinkRuleQuietTime - std::chrono::milliseconds(sinceMade.elapsed());
-    testsupport::waitWithEvents([] { return false; }, std::max(quietLeft, 0ms));
+    testsupport::handleEventsFor(std::max(quietLeft, 0ms));
     UiBasePushButton* common = window->getPageFrame()->getCommonToolBar()->getAlarmButton()->getButton();
     ASSERT_FALSE(common->isShowingAlternate());
 
@@ -108,7 +108,7 @@ TEST_F(MainWindowAlarmOverEmulator, TheRecordersAlarmStatusGivesOneNoticeAndTheR
     EXPECT_TRUE(showsRedPicture);
 
     // A second notice would follow the first at once: a short wait lets a duplicate show.
-    testsupport::waitWithEvents([] { return false; }, 300ms);
+    testsupport::handleEventsFor(300ms);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices.at(0), recorder.dvrId);
 }

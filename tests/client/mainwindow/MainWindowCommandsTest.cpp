@@ -39,10 +39,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTwoScreensVariable = "MAIN_WINDOW_COMMANDS_TWO_SCREENS";
 
-void spinFor(std::chrono::milliseconds time) {
-    testsupport::waitWithEvents([] { return false; }, time);
-}
-
 // The roles go to the monitors in the order of the file's groups: monitor 0 is always written.
 void writeMonitorRole(int monitor, const char* role) {
     const auto file = openSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSMonitor"));
@@ -66,7 +62,7 @@ TEST_F(MainWindowCommands, MinimiseAndRestoreFollowTheSecondPartOnly) {
 
     for (const char* malformed : {"Minimized", "Minimized=TRUE=1", "=TRUE", "Other=TRUE", ""}) {
         window->recvCmd(2003, QString::fromLatin1(malformed));
-        spinFor(50ms);
+        testsupport::handleEventsFor(50ms);
         EXPECT_FALSE(window->isMinimized()) << malformed;
     }
 }
@@ -134,7 +130,7 @@ TEST_F(MainWindowCommands, CommandsAfterTheCloseBeganChangeNothing) {
 
     window->recvCmd(2003, QStringLiteral("Minimized=TRUE"));
     window->recvCmd(2002, QStringLiteral("LoginUser=admin"));
-    spinFor(100ms);
+    testsupport::handleEventsFor(100ms);
 
     EXPECT_FALSE(window->isMinimized());
     EXPECT_NE(getCurrentUserName(), QStringLiteral("admin"));
@@ -244,7 +240,7 @@ TEST_F(MainWindowCommands, AnAlarmNotificationBlinksBothAlarmButtons) {
     makeWindow();
     QSignalSpy alarms(window.get(), &MainWindow::receiveAlarmNotify);
     const QUuid recorder = QUuid::createUuid();
-    spinFor(3100ms);
+    testsupport::handleEventsFor(3100ms);
 
     window->onReceivedNotification(recorder, 9, KYVCODE_M_ALARM_MESSAGE_NOTIFY, nullptr, nullptr);
 
@@ -277,7 +273,7 @@ TEST_F(MainWindowCommands, AResumeShowsTheFrameFullScreenUnlessItIsMinimised) {
     window->showMinimized();
     window->onSystemSuspend();
     window->onSystemResume();
-    spinFor(50ms);
+    testsupport::handleEventsFor(50ms);
     EXPECT_TRUE(window->isMinimized());
 
     window->showNormal();
@@ -291,7 +287,7 @@ TEST_F(MainWindowCommands, ASuspendRightAfterTheStartKeepsTheLiveViewStoppedUnti
     makeWindow();
     QSignalSpy starts(window.get(), &MainWindow::previewStart);
     window->onSystemSuspend();
-    spinFor(1500ms);
+    testsupport::handleEventsFor(1500ms);
     EXPECT_EQ(starts.count(), 0);
 
     window->onSystemResume();

@@ -3,9 +3,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-#include <fstream>
-
 #include "EndConnectionManager.h"
+#include "OffscreenScreenConfig.h"
 #include "core/DVRConnectManager.h"
 #include "core/RecorderStore.h"
 #include "main/UiGlobalHolder.h"
@@ -49,17 +48,7 @@ bool MainWindowFixture::runOnScreens(const std::string& configFile, const std::s
 }
 
 std::string MainWindowFixture::writeScreens(int count, int width, int height) const {
-    const std::string path = dataFolder.path() + "/screens-" + std::to_string(count) + "-" + std::to_string(width) +
-                             "x" + std::to_string(height) + ".json";
-    std::ofstream file(path);
-    file << "{\"synchronousWindowSystemEvents\": true, \"windowFrameMargins\": false, \"screens\": [";
-    for (int screen = 0; screen < count; ++screen) {
-        file << (screen == 0 ? "" : ", ") << "{\"name\": \"screen" << screen << "\", \"x\": " << screen * width
-             << ", \"y\": 0, \"width\": " << width << ", \"height\": " << height
-             << ", \"logicalDpi\": 96, \"logicalBpi\": 96, \"dpr\": 1}";
-    }
-    file << "]}\n";
-    return path;
+    return testsupport::writeOffscreenScreens(dataFolder.path(), count, width, height);
 }
 
 } // namespace mainwindowtest

@@ -29,10 +29,6 @@ constexpr int kPreviewService = 1;
 constexpr int kStreamPort = 2;
 constexpr int kMotionPort = 3;
 
-void spinFor(std::chrono::milliseconds span) {
-    testsupport::waitWithEvents([] { return false; }, span);
-}
-
 class LiveStreamsTest : public MainWindowFixture {
 protected:
     void SetUp() override {
@@ -120,7 +116,7 @@ TEST_F(LiveStreamsTest, ASecondStreamTheCameraLacksFallsBackToTheFirstWithOneWar
     EXPECT_EQ(node(kStreamPort).userStreamSelected, 0);
     EXPECT_TRUE(testsupport::waitWithEvents([&] { return requestsFor("/Quor/PV/V/0/2.") > 0; }, 10s))
         << "the port plays the camera's first stream";
-    spinFor(3s);
+    testsupport::handleEventsFor(3s);
     EXPECT_EQ(answerer.boxes().size(), 1);
 }
 
@@ -143,7 +139,7 @@ TEST_F(LiveStreamsTest, MotionMarksCheckThePortsIndicatorWhileTheyLastAndOnlyInT
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return motionShown(kMotionPort); }, 5s));
     window->toolBarExchange(kPlayback);
     ASSERT_TRUE(setMotion(false));
-    spinFor(3s);
+    testsupport::handleEventsFor(3s);
     EXPECT_TRUE(motionShown(kMotionPort)) << "playback neither shows nor clears the motion";
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "SanitizerReport.h"
 #include "WaitWithEvents.h"
 
 namespace {
@@ -58,9 +59,7 @@ QByteArray MonitorsConsoleProcess::errors() {
 }
 
 bool MonitorsConsoleProcess::sanitizerReported() {
-    const QByteArray text = errors();
-    return text.contains("AddressSanitizer") || text.contains("LeakSanitizer") ||
-           text.contains("runtime error");
+    return testsupport::hasSanitizerReport(errors());
 }
 
 void MonitorsConsoleProcess::readReports() {

@@ -46,12 +46,6 @@ constexpr int kCameraTreeCommand = 1007;
 constexpr int kLoginUserCommand = 2002;
 constexpr auto kPatience = 60s;
 
-void spinFor(std::chrono::milliseconds time) {
-    for (QDeadlineTimer pause(time); !pause.hasExpired();) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 // An instance started detached: the test process, a child subreaper, inherits it.
 struct DetachedInstance {
     pid_t pid = 0;
@@ -97,7 +91,7 @@ protected:
         return testsupport::waitWithEvents(
             [&] {
                 send(kMonitorQueryCommand);
-                spinFor(300ms);
+                testsupport::handleEventsFor(300ms);
                 return host.hostOutput().count(answer) > before;
             },
             kPatience);
@@ -248,7 +242,7 @@ protected:
     size_t settledReads() const {
         size_t count = settingReads().size();
         for (QDeadlineTimer patience(kPatience); !patience.hasExpired();) {
-            spinFor(2s);
+            testsupport::handleEventsFor(2s);
             const size_t now = settingReads().size();
             if (now == count && count > 0) {
                 break;
@@ -273,7 +267,7 @@ TEST_F(PldConsoleMonitorsOverRecorder, TheCameraTreeCommandReadsOnlyTheNamedCame
     send(kCameraTreeCommand, uid);
     send(kCameraTreeCommand, QStringLiteral("DvrUid=x%CameraId=3"));
     ASSERT_TRUE(answers(0));
-    spinFor(1s);
+    testsupport::handleEventsFor(1s);
     EXPECT_EQ(settingReads().size(), loaded);
 
     send(kCameraTreeCommand, uid + QStringLiteral("%CameraId=3"));

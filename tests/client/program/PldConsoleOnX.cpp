@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "SanitizerReport.h"
 #include "WaitUntil.h"
 #include "WaitWithEvents.h"
 
@@ -191,7 +192,7 @@ bool PldConsoleOnX::peerReceives(const QByteArray& command, int times, std::chro
 }
 
 QByteArray PldConsoleOnX::receivedWithin(std::chrono::milliseconds time) {
-    testsupport::waitWithEvents([] { return false; }, time);
+    testsupport::handleEventsFor(time);
     return received();
 }
 
@@ -229,9 +230,7 @@ QByteArray PldConsoleOnX::programErrors() const {
 }
 
 bool PldConsoleOnX::sanitizerReported() const {
-    const QByteArray errors = programErrors();
-    return errors.contains("AddressSanitizer") || errors.contains("LeakSanitizer") ||
-           errors.contains("runtime error");
+    return testsupport::hasSanitizerReport(programErrors());
 }
 
 QString PldConsoleOnX::dataFile(const QString& name) const {

@@ -13,6 +13,7 @@
 #include "OffscreenScreens.h"
 #include "ScopedDataFolder.h"
 #include "StoredClientUser.h"
+#include "SanitizerReport.h"
 #include "interface/setup/user/CmsUserStore.h"
 
 namespace {
@@ -59,8 +60,7 @@ protected:
                     space < 0 ? std::string() : entry.mid(space + 1).toStdString();
             }
         }
-        if (errors.contains("AddressSanitizer") || errors.contains("LeakSanitizer") ||
-            errors.contains("runtime error")) {
+        if (testsupport::hasSanitizerReport(errors)) {
             ADD_FAILURE() << errors.toStdString();
         }
         return result;

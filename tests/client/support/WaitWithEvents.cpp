@@ -16,4 +16,10 @@ bool waitWithEvents(const std::function<bool()>& condition, std::chrono::millise
         patience, interval);
 }
 
+void handleEventsFor(std::chrono::milliseconds time) {
+    for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 } // namespace testsupport

@@ -11,4 +11,7 @@ bool waitWithEvents(const std::function<bool()>& condition,
                     std::chrono::milliseconds patience = std::chrono::seconds(30),
                     std::chrono::milliseconds interval = std::chrono::milliseconds(10));
 
+// Handles the GUI thread's events for this long: for what should or should not happen meanwhile.
+void handleEventsFor(std::chrono::milliseconds time);
+
 } // namespace testsupport

@@ -7,7 +7,7 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 
-#include <array>
+#include <vector>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -36,11 +36,7 @@ const QString kLogindConnection = QStringLiteral("logind");
 
 using logindsignals::dbusSend;
 using logindsignals::prepareForSleep;
-using StreamRequests = std::array<int, kCameras>;
-
-void spinFor(std::chrono::milliseconds span) {
-    testsupport::waitWithEvents([] { return false; }, span);
-}
+using StreamRequests = std::vector<int>;
 
 bool eachGrew(const StreamRequests& before, const StreamRequests& after) {
     for (int camera = 0; camera < kCameras; ++camera) {
@@ -101,14 +97,7 @@ protected:
 
     // The live video requests (playlists and segments) the recorder received for each camera so far.
     StreamRequests streamRequests() const {
-        StreamRequests counts{};
-        for (const std::string& request : testsupport::RecorderEmulatorProcess::readRecord(recordPath)) {
-            for (int camera = 0; camera < kCameras; ++camera) {
-                const std::string prefix = "GET /Quor/PV/V/0/" + std::to_string(camera) + ".";
-                counts[camera] += request.rfind(prefix, 0) == 0 ? 1 : 0;
-            }
-        }
-        return counts;
+        return testsupport::RecorderEmulatorProcess::liveVideoRequests(recordPath, kCameras);
     }
 
     // True once no camera's stream has asked for anything for kStreamSilence.
@@ -133,7 +122,7 @@ protected:
         return testsupport::waitWithEvents(
             [&] {
                 prepareForSleep(logind, true);
-                spinFor(100ms);
+                testsupport::handleEventsFor(100ms);
                 return suspends > 0;
             },
             20s);
@@ -171,7 +160,7 @@ TEST_F(PowerEventsOverEmulator,
     const int heard = suspends;
     ASSERT_TRUE(dbusSend(bus.address(), true));
     // Long enough for a suspend to have stopped every stream.
-    spinFor(1500ms);
+    testsupport::handleEventsFor(1500ms);
     const StreamRequests afterSignal = streamRequests();
     EXPECT_TRUE(testsupport::waitWithEvents([&] { return eachGrew(afterSignal, streamRequests()); }, 10s))
         << "a stream ended after the signal of a sender that is not logind";

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <atomic>
@@ -48,12 +47,6 @@ struct PowerSignals {
     }
 };
 
-void settle(std::chrono::milliseconds time) {
-    for (QDeadlineTimer pause(time); !pause.hasExpired();) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 TEST(PowerEvents, OnlyLogindsOwnSleepSignalsSuspendAndResume) {
     if (!PrivateSystemBus::daemonInstalled()) {
         GTEST_SKIP() << "dbus-daemon is not installed";
@@ -71,7 +64,7 @@ TEST(PowerEvents, OnlyLogindsOwnSleepSignalsSuspendAndResume) {
     ASSERT_TRUE(testsupport::waitWithEvents(
         [&] {
             prepareForSleep(logind, true);
-            settle(100ms);
+            testsupport::handleEventsFor(100ms);
             return seen.suspends > 0;
         },
         20s));
@@ -83,7 +76,7 @@ TEST(PowerEvents, OnlyLogindsOwnSleepSignalsSuspendAndResume) {
     ASSERT_TRUE(dbusSend(bus.address(), false));
     prepareForSleep(logind, false);
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return seen.resumes > 0; }, 10s));
-    settle(300ms);
+    testsupport::handleEventsFor(300ms);
     EXPECT_EQ(seen.suspends, suspends);
     EXPECT_EQ(seen.resumes, 1);
 
@@ -96,7 +89,7 @@ TEST(PowerEvents, WithoutASystemBusNothingComesAndTheWindowStillEnds) {
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket");
     auto window = std::make_unique<SystemStatusHandlerWindow>(0, 0);
     PowerSignals seen(*window);
-    settle(300ms);
+    testsupport::handleEventsFor(300ms);
     window.reset();
 
     EXPECT_EQ(seen.suspends + seen.resumes, 0);

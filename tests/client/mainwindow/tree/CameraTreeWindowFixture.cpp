@@ -173,7 +173,7 @@ void CameraTreeWindowFixture::rightClick(const QModelIndex& index) {
     QTest::mouseRelease(viewport, Qt::RightButton, {}, point);
     QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
     QApplication::sendEvent(viewport, &event);
-    testsupport::waitWithEvents([] { return false; }, 100ms);
+    testsupport::handleEventsFor(100ms);
 }
 
 std::vector<std::string> CameraTreeWindowFixture::settingRequests(const TreeRecorder& recorder) {

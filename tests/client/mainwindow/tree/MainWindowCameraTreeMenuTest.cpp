@@ -18,6 +18,7 @@
 #include "CameraTreeWindowFixture.h"
 #include "MenuAnswer.h"
 #include "RecorderEmulatorProcess.h"
+#include "WaitWithEvents.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ constexpr int kStateRole = 40;
 constexpr int kEnabledCamera = 0;
 constexpr int kDisabledCamera = 1;
 constexpr int kHiddenCamera = 3;
-
-void spinFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
 
 QImage frame(const QString& image, int x) {
     return QPixmap(QStringLiteral("./images/TreeIcon/") + image).copy(x, 0, 20, 20).toImage();
@@ -100,7 +94,7 @@ protected:
         ASSERT_NE(view, nullptr);
         ASSERT_FALSE(frame("nvr.png", 0).isNull());
         ASSERT_TRUE(spinUntil([this] { return loaded(0, 4) && recorderA().data(kStateRole) == "enable"; }));
-        spinFor(500ms);
+        testsupport::handleEventsFor(500ms);
         ASSERT_TRUE(view->isVisible());
     }
 
@@ -117,7 +111,7 @@ protected:
     void expandCamera(int camera) {
         view->expand(recorderA());
         view->expand(cameraOfA(camera));
-        spinFor(50ms);
+        testsupport::handleEventsFor(50ms);
     }
 
     bool stored(const std::string& line) {
@@ -185,7 +179,7 @@ TEST_F(CameraTreeMenu, PressExpandAndCollapseMoveTheOneHighlight) {
 TEST_F(CameraTreeMenu, EnablingADisabledCameraShowsItAtOnceAndWritesTheSetting) {
     ASSERT_NO_FATAL_FAILURE(open(1));
     view->expand(recorderA());
-    spinFor(50ms);
+    testsupport::handleEventsFor(50ms);
     int writesWhenShown = -1;
     QObject::connect(model(), &QAbstractItemModel::dataChanged, view,
                      [&](const QModelIndex& from, const QModelIndex&, const QList<int>& roles) {
@@ -232,7 +226,7 @@ TEST_F(CameraTreeMenu, WithoutTheCameraRightBothSwitchesAreDisabled) {
 TEST_F(CameraTreeMenu, NoMenuOnAHiddenCameraOrADisabledItemOfADisconnectedRecorder) {
     ASSERT_NO_FATAL_FAILURE(open(1));
     view->expand(recorderA());
-    spinFor(50ms);
+    testsupport::handleEventsFor(50ms);
     {
         MenuAnswer answer;
         rightClick(cameraOfA(kHiddenCamera));
@@ -245,7 +239,7 @@ TEST_F(CameraTreeMenu, NoMenuOnAHiddenCameraOrADisabledItemOfADisconnectedRecord
                cameraOfA(kEnabledCamera).data(kStateRole) == "disable";
     }));
     view->expand(recorderA());
-    spinFor(50ms);
+    testsupport::handleEventsFor(50ms);
     for (const QModelIndex& item : {recorderA(), cameraOfA(kEnabledCamera)}) {
         MenuAnswer answer;
         rightClick(item);
@@ -272,7 +266,7 @@ TEST_F(CameraTreeMenu, SwitchingAnIpCamerasAudioOffWritesItsFlagAndShowsItOff) {
 TEST_F(CameraTreeMenu, ClosingTheMenuChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(open(1));
     view->expand(recorderA());
-    spinFor(50ms);
+    testsupport::handleEventsFor(50ms);
     const int writesBefore = settingWritesSent();
 
     MenuAnswer answer;
@@ -303,7 +297,7 @@ TEST_F(CameraTreeMenu, RefreshFromTheRecorderMenuRebuildsTheTree) {
 TEST_F(CameraTreeMenu, ACameraSwitchedWhileTheTreeWasRebuiltIsShownAfterIt) {
     ASSERT_NO_FATAL_FAILURE(open(1));
     view->expand(recorderA());
-    spinFor(50ms);
+    testsupport::handleEventsFor(50ms);
     QSignalSpy rebuilt(window.get(), &MainWindow::cameraTreeUpdate);
 
     MenuAnswer answer(QStringLiteral("Enable"));

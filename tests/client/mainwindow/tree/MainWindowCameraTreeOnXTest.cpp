@@ -149,13 +149,7 @@ protected:
 
     // The segment requests of the camera's live video the recorder received.
     static int liveVideoRequests(const cameratreetest::TreeRecorder& recorder, int camera) {
-        const std::string prefix = "GET /Quor/PV/V/0/" + std::to_string(camera) + ".";
-        int found = 0;
-        for (const std::string& request :
-             testsupport::RecorderEmulatorProcess::readRecord(recorder.recordPath)) {
-            found += request.rfind(prefix, 0) == 0 ? 1 : 0;
-        }
-        return found;
+        return testsupport::RecorderEmulatorProcess::liveVideoRequests(recorder.recordPath, camera + 1).back();
     }
 
     QModelIndex cameraOfB(int row) const { return treeModel()->index(row, 0, recorderNode(1)); }
@@ -174,7 +168,7 @@ TEST_F(CameraTreeOnX, EnabledCamerasPlayTheDisabledOneShowsItsImageUntilTheTreeE
     EXPECT_EQ(liveVideoRequests(b, kDisabledCamera), 0) << "the disabled camera is streamed";
 
     treeView()->expand(recorderNode(1));
-    testsupport::waitWithEvents([] { return false; }, 50ms);
+    testsupport::handleEventsFor(50ms);
     MenuAnswer answer(QStringLiteral("Enable"));
     rightClick(cameraOfB(kDisabledCamera));
     ASSERT_TRUE(answer.seen);
