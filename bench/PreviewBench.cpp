@@ -264,10 +264,12 @@ void SdkPreview(benchmark::State& state) {
         const long sentBefore = r.emulator.stateValue("frames");
         const long deliveredBefore = delivered.load();
         const double cpuBefore = processCpuSeconds();
+        const benchcpu::ContextSwitches switchesBefore = benchcpu::processContextSwitches();
         std::this_thread::sleep_for(kWindow);
         const long sent = r.emulator.stateValue("frames") - sentBefore;
         const long got = delivered.load() - deliveredBefore;
         const double cpu = processCpuSeconds() - cpuBefore;
+        const benchcpu::ContextSwitches switchesAfter = benchcpu::processContextSwitches();
         const double cpuPerFrame = cpu / double(got > 0 ? got : 1);
         state.counters["frames_sent"] = double(sent);
         state.counters["frames_delivered"] = double(got);
@@ -275,10 +277,16 @@ void SdkPreview(benchmark::State& state) {
         state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1e3;
         state.counters["wrong_pictures"] = double(wrongPictures.load());
         sdkCpuPerFrame = cpuPerFrame;
+        const double frames = double(got > 0 ? got : 1);
+        const double waits = double(switchesAfter.voluntary - switchesBefore.voluntary) / frames;
+        const double preemptions = double(switchesAfter.involuntary - switchesBefore.involuntary) / frames;
+        state.counters["switches_per_frame"] = waits + preemptions;
         std::printf("frames sent %ld, delivered %ld (%.4f), wrong pictures %ld, CPU %.3f s = %.3f ms per "
                     "delivered frame\n",
                     sent, got, double(got) / double(sent > 0 ? sent : 1), wrongPictures.load(), cpu,
                     cpuPerFrame * 1e3);
+        std::printf("context switches per delivered frame: %.2f (%.2f waits, %.2f preemptions)\n",
+                    waits + preemptions, waits, preemptions);
     }
 }
 
