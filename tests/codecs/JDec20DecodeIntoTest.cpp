@@ -14,13 +14,8 @@ namespace {
 constexpr uint8_t kUntouched = 0xAA;
 const uint8_t kGrid[1] = {0x09};  // top-left and bottom-right cells of a 2 x 2 grid
 
-JpegRecipe picture(int width, int height, int lumaH, int lumaV, bool progressive = false) {
-    JpegRecipe r;
-    r.width = width;
-    r.height = height;
-    r.lumaH = lumaH;
-    r.lumaV = lumaV;
-    r.progressive = progressive;
+JpegRecipe progressive(JpegRecipe r) {
+    r.progressive = true;
     return r;
 }
 
@@ -35,7 +30,7 @@ void PrintTo(const IntoCase& testCase, std::ostream* out) { *out << testCase.nam
 const IntoCase kCases[] = {
     {"Baseline420", picture(640, 480, 2, 2), 0},
     {"OddSize422", picture(201, 41, 2, 1), 0},
-    {"Progressive", picture(96, 64, 2, 2, true), 0},
+    {"Progressive", progressive(picture(96, 64, 2, 2)), 0},
     {"BottomUp", picture(203, 141, 2, 2), DECODE_BOTTOM_UP},
     {"EighthSize", picture(203, 141, 2, 2), DECODE_EIGHTH_SIZE},
     {"RectangleMask", picture(64, 32, 2, 2), DECODE_MASK_RECT},
