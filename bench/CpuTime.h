@@ -15,6 +15,18 @@ inline double processCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Context switches of all threads of the process: waits (voluntary) and preemptions (involuntary).
+struct ContextSwitches {
+    long voluntary = 0;
+    long involuntary = 0;
+};
+
+inline ContextSwitches processContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
 // CPU time of the calling thread, in seconds.
 inline double threadCpuSeconds() {
     timespec now{};

@@ -7,10 +7,10 @@ namespace Quor {
 namespace {
 
 // Luma 0 and chroma 128 in every pixel: the byte pattern 00 80 00 80.
-void blankSpan(uint8_t* picture, int width, int row, int64_t firstColumn, int64_t endColumn) {
+void blankSpan(uint8_t* picture, int width, size_t pitch, int row, int64_t firstColumn, int64_t endColumn) {
     const int64_t first = std::max<int64_t>(firstColumn, 0);
     const int64_t end = std::min<int64_t>(endColumn, width);
-    uint8_t* pixel = picture + (static_cast<int64_t>(row) * width + first) * 2;
+    uint8_t* pixel = picture + static_cast<size_t>(row) * pitch + static_cast<size_t>(first) * 2;
     for (int64_t column = first; column < end; ++column) {
         *pixel++ = 0x00;
         *pixel++ = 0x80;
@@ -21,9 +21,11 @@ int64_t floorHalf(int64_t value) { return value >= 0 ? value / 2 : -((-value + 1
 
 bool cellMarked(const uint8_t* bitmap, int64_t cell) { return (bitmap[cell / 8] >> (cell % 8)) & 1; }
 
+size_t rowPitch(int width, size_t pitch) { return pitch != 0 ? pitch : static_cast<size_t>(width) * 2; }
+
 } // namespace
 
-void blankRect(uint8_t* picture, int width, int height, const MaskRect& rect) {
+void blankRect(uint8_t* picture, int width, int height, const MaskRect& rect, size_t pitch) {
     if (!picture || width <= 0 || height <= 0 || rect.width <= 0 || rect.height <= 0) {
         return;
     }
@@ -39,12 +41,13 @@ void blankRect(uint8_t* picture, int width, int height, const MaskRect& rect) {
         }
         position += skipPixels;
         const int64_t column = position - row * width;
-        blankSpan(picture, width, static_cast<int>(row), column, column + writePixels);
+        blankSpan(picture, width, rowPitch(width, pitch), static_cast<int>(row), column, column + writePixels);
         position += writePixels;
     }
 }
 
-void blankGrid(uint8_t* picture, int width, int height, int columns, int rows, const uint8_t* bitmap) {
+void blankGrid(uint8_t* picture, int width, int height, int columns, int rows, const uint8_t* bitmap,
+               size_t pitch) {
     if (!picture || !bitmap || width <= 0 || height <= 0 || columns <= 0 || rows <= 0) {
         return;
     }
@@ -64,19 +67,19 @@ void blankGrid(uint8_t* picture, int width, int height, int columns, int rows, c
             const int64_t span = cx == columns - 1 ? width - (columns - 1) * cellWidth : cellWidth;
             const int64_t end = left + 2 * ((span + 1) / 2);
             for (int64_t row = top; row < bottom; ++row) {
-                blankSpan(picture, width, static_cast<int>(row), left, end);
+                blankSpan(picture, width, rowPitch(width, pitch), static_cast<int>(row), left, end);
             }
         }
     }
 }
 
 void applyMasks(uint8_t* picture, int width, int height, const DecoderFrameInfo& info, int gridColumns,
-                int gridRows) {
+                int gridRows, size_t pitch) {
     if (info.flags & DECODE_MASK_RECT) {
         blankRect(picture, width, height,
-                  MaskRect{info.mask.rect.maskX, info.mask.rect.maskY, info.maskWidth, info.maskHeight});
+                  MaskRect{info.mask.rect.maskX, info.mask.rect.maskY, info.maskWidth, info.maskHeight}, pitch);
     } else if (info.flags & DECODE_MASK_GRID) {
-        blankGrid(picture, width, height, gridColumns, gridRows, info.mask.gridBitmap);
+        blankGrid(picture, width, height, gridColumns, gridRows, info.mask.gridBitmap, pitch);
     }
 }
 

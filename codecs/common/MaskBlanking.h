@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "DecoderPlugin.h"
@@ -14,17 +15,20 @@ struct MaskRect {
     int height;
 };
 
-// Blanks the rectangle in a packed YUY2 picture. Each row gets ceil(width / 2) pixel pairs of black from
+// The pictures are YUY2 with rows `pitch` bytes apart; a pitch of 0 means packed rows (width * 2).
+
+// Blanks the rectangle in a YUY2 picture. Each row gets ceil(width / 2) pixel pairs of black from
 // column x on; rows and columns outside the picture are left alone.
-void blankRect(uint8_t* picture, int width, int height, const MaskRect& rect);
+void blankRect(uint8_t* picture, int width, int height, const MaskRect& rect, size_t pitch = 0);
 
 // Blanks the grid cells whose bits are set in bitmap (one bit per cell, row-major, least significant bit
 // first). The last grid column and row take what remains of the picture; nothing outside it is written.
-void blankGrid(uint8_t* picture, int width, int height, int columns, int rows, const uint8_t* bitmap);
+void blankGrid(uint8_t* picture, int width, int height, int columns, int rows, const uint8_t* bitmap,
+               size_t pitch = 0);
 
 // Applies what the frame record asks for: the rectangle when DECODE_MASK_RECT is set, otherwise the grid
 // (of the given size, as the caller passed it before decoding) when DECODE_MASK_GRID is set.
 void applyMasks(uint8_t* picture, int width, int height, const DecoderFrameInfo& info, int gridColumns,
-                int gridRows);
+                int gridRows, size_t pitch = 0);
 
 } // namespace Quor

@@ -1,6 +1,8 @@
 /* The common interface of the video decoder plug-ins (JDec20, MDec10, HDec10, XDec10).
  * Each plug-in exports InitDecoder, DecodeFrame and FreeDecoder (MDec10 and HDec10 also SetDownscaleStatus)
- * as plain C functions; callers resolve them by name. Output is packed YUY2 owned by the decoder instance. */
+ * as plain C functions; callers resolve them by name. Output is packed YUY2 owned by the decoder instance.
+ * JDec20 also exports DecodeFrameInto, which writes the picture into the caller's buffer instead; callers
+ * use it when a plug-in has it and fall back to DecodeFrame otherwise. */
 #ifndef DECODERPLUGIN_H
 #define DECODERPLUGIN_H
 
@@ -72,7 +74,8 @@ enum {
     DECODER_STATUS_KEY_MISMATCH = 25,
     DECODER_STATUS_INCOMPLETE = 27,
     DECODER_STATUS_NO_PICTURE = 31,
-    DECODER_STATUS_CORE_99 = 33
+    DECODER_STATUS_CORE_99 = 33,
+    DECODER_STATUS_BUFFER_TOO_SMALL = 34
 };
 
 /* Black as a little-endian YUY2 pixel pair: Y 0, U 128, Y 0, V 128. */
@@ -82,6 +85,13 @@ typedef void* (*InitDecoderFunction)(DecoderInitInfo* info);
 typedef uint8_t* (*DecodeFrameFunction)(void* decoder, const uint8_t* data, int32_t* length, DecoderFrameInfo* info);
 typedef int (*FreeDecoderFunction)(void* decoder);
 typedef int (*SetDownscaleStatusFunction)(void* decoder, int32_t status);
+/* Decodes like DecodeFrame, but into `output`: rows `stride` bytes apart (0: width * 2), `capacity` bytes in
+ * all. Returns DECODER_STATUS_OK when a picture was written (info.status then says, as with DecodeFrame,
+ * whether it is whole; rows a damaged picture does not reach are black), DECODER_STATUS_NO_PICTURE when none
+ * came out, or DECODER_STATUS_BUFFER_TOO_SMALL, with nothing written and the picture's size in info, when the
+ * buffer cannot hold it. */
+typedef int (*DecodeFrameIntoFunction)(void* decoder, const uint8_t* data, int32_t* length, DecoderFrameInfo* info,
+                                       uint8_t* output, uint32_t capacity, int32_t stride);
 
 #ifdef __cplusplus
 }

@@ -18,6 +18,15 @@ DECODER_PLUGIN_API uint8_t* DecodeFrame(void* decoder, const uint8_t* data, int3
     return static_cast<Quor::JpegPlugin*>(decoder)->decodeFrame(data, length ? *length : 0, *info);
 }
 
+DECODER_PLUGIN_API int DecodeFrameInto(void* decoder, const uint8_t* data, int32_t* length, DecoderFrameInfo* info,
+                                       uint8_t* output, uint32_t capacity, int32_t stride) {
+    if (!decoder || !info) {
+        return DECODER_STATUS_NULL_HANDLE;
+    }
+    return static_cast<Quor::JpegPlugin*>(decoder)->decodeFrameInto(data, length ? *length : 0, *info, output,
+                                                                     capacity, stride);
+}
+
 DECODER_PLUGIN_API int FreeDecoder(void* decoder) {
     if (!decoder) {
         return DECODER_STATUS_NULL_HANDLE;

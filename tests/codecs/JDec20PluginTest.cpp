@@ -20,15 +20,6 @@ protected:
     DecoderFrameInfo info{};
 };
 
-JpegRecipe picture(int width, int height, int lumaH, int lumaV) {
-    JpegRecipe r;
-    r.width = width;
-    r.height = height;
-    r.lumaH = lumaH;
-    r.lumaV = lumaV;
-    return r;
-}
-
 struct Difference {
     int largest = 0;
     double mean = 0;

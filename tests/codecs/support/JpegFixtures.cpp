@@ -59,6 +59,15 @@ void append(Bytes& to, const Bytes& from) { append(to, from.begin(), from.end())
 
 } // namespace
 
+JpegRecipe picture(int width, int height, int lumaH, int lumaV) {
+    JpegRecipe r;
+    r.width = width;
+    r.height = height;
+    r.lumaH = lumaH;
+    r.lumaV = lumaV;
+    return r;
+}
+
 Bytes encodeJpeg(const JpegRecipe& recipe) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};

@@ -23,6 +23,9 @@ struct JpegRecipe {
     bool oneScanPerComponent = false;
 };
 
+// The recipe of a colour picture of that size and luma sampling; the rest as the defaults.
+JpegRecipe picture(int width, int height, int lumaH, int lumaV);
+
 // A picture with edges, gradients, texture and flat areas, encoded as the recipe says.
 Bytes encodeJpeg(const JpegRecipe& recipe);
 

@@ -13,7 +13,8 @@ PluginInstance::PluginInstance() {
     auto init = reinterpret_cast<InitDecoderFunction>(dlsym(library_, "InitDecoder"));
     decodeFrame_ = reinterpret_cast<DecodeFrameFunction>(dlsym(library_, "DecodeFrame"));
     freeDecoder_ = reinterpret_cast<FreeDecoderFunction>(dlsym(library_, "FreeDecoder"));
-    if (!init || !decodeFrame_ || !freeDecoder_) {
+    decodeFrameInto_ = reinterpret_cast<DecodeFrameIntoFunction>(dlsym(library_, "DecodeFrameInto"));
+    if (!init || !decodeFrame_ || !freeDecoder_ || !decodeFrameInto_) {
         loadError_ = "missing export";
         return;
     }
@@ -33,6 +34,12 @@ uint8_t* PluginInstance::decode(const Bytes& jpeg, DecoderFrameInfo& info) {
     int32_t length = static_cast<int32_t>(jpeg.size());
     uint8_t* picture = decodeFrame_(decoder_, jpeg.data(), &length, &info);
     return picture;
+}
+
+int PluginInstance::decodeInto(const Bytes& jpeg, DecoderFrameInfo& info, uint8_t* output, uint32_t capacity,
+                               int32_t stride) {
+    int32_t length = static_cast<int32_t>(jpeg.size());
+    return decodeFrameInto_(decoder_, jpeg.data(), &length, &info, output, capacity, stride);
 }
 
 Bytes PluginInstance::decodeCopy(const Bytes& jpeg, uint8_t flags, DecoderFrameInfo& info) {

@@ -22,11 +22,14 @@ public:
     uint8_t* decode(const Bytes& jpeg, DecoderFrameInfo& info);
     // Decodes with the given flags and a fresh record; the picture is copied out (empty when none).
     Bytes decodeCopy(const Bytes& jpeg, uint8_t flags, DecoderFrameInfo& info);
+    // Through DecodeFrameInto: the export's result.
+    int decodeInto(const Bytes& jpeg, DecoderFrameInfo& info, uint8_t* output, uint32_t capacity, int32_t stride);
 
 private:
     void* library_ = nullptr;
     void* decoder_ = nullptr;
     DecodeFrameFunction decodeFrame_ = nullptr;
+    DecodeFrameIntoFunction decodeFrameInto_ = nullptr;
     FreeDecoderFunction freeDecoder_ = nullptr;
     std::string loadError_;
 };

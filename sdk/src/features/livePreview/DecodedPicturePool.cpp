@@ -86,18 +86,25 @@ FrameEntry* DecodedPicturePool::firstFree() {
     return nullptr;
 }
 
+// The callback thread is woken after the mutex is let go: woken under it, it would at once block on the
+// mutex and need a second wake. Its semaphore outlives the post, since the thread ends only once every
+// decoding stream has left its decoding thread, and a decoding step publishes while its stream is there.
 void DecodedPicturePool::publish(FrameEntry* entry) {
-    std::lock_guard lock(mutex_);
-    // Filled while the pool was being released: nobody is left to deliver it.
-    if (!created_) {
-        entry->state = FrameEntry::kFree;
-        PreviewFrame::releaseBuffer(entry->buffer, entry->capacity);
-        return;
+    Semaphore* semaphore = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        // Filled while the pool was being released: nobody is left to deliver it.
+        if (!created_) {
+            entry->state = FrameEntry::kFree;
+            PreviewFrame::releaseBuffer(entry->buffer, entry->capacity);
+            return;
+        }
+        queue_.push_back(entry);
+        entry->state = FrameEntry::kReady;
+        posted_.store(std::min(posted_.load() + 1, kPictureCount));
+        semaphore = callbackSemaphore_.load();
     }
-    queue_.push_back(entry);
-    entry->state = FrameEntry::kReady;
-    posted_.store(std::min(posted_.load() + 1, kPictureCount));
-    if (Semaphore* semaphore = callbackSemaphore_.load())
+    if (semaphore != nullptr)
         semaphore->post();
 }
 

@@ -7,6 +7,7 @@
 
 #include "ChainHandler.h"
 #include "DecodedPicturePool.h"
+#include "EntryPictureBuffer.h"
 #include "KyvCode.h"
 #include "PreviewFrame.h"
 #include "SdkLog.h"
@@ -198,12 +199,15 @@ int PreviewVideoDecoder::decode(FrameEntry& compressed) {
     const uint8_t* pixels = nullptr;
     DecoderFrameInfo info{};
     int result = 1;
+    EntryPictureBuffer room(*picture);
     if (record.dataSize <= INT32_MAX)
-        result = codec_.decodePicture(record.fourCC, compressed.buffer, static_cast<int32_t>(record.dataSize),
-                                      pixels, info, format);
+        result = codec_.decodePictureInto(record.fourCC, compressed.buffer,
+                                          static_cast<int32_t>(record.dataSize), room, pixels, info, format);
     // The record belongs to the network thread again from here on.
     frames_.release(&compressed);
-    const bool decoded = result == 0 && pixels != nullptr;
+    // Decoded, but the picture had no room.
+    const bool noRoom = result == QuorNewUltraVideoCodec::kNoRoom;
+    const bool decoded = noRoom || (result == 0 && pixels != nullptr);
     logDecodeEnd(key, decoded, enter);
     if (!decoded) {
         pictures_.release(picture);
@@ -218,6 +222,10 @@ int PreviewVideoDecoder::decode(FrameEntry& compressed) {
     if (!pictures_.hasCallbackSemaphore()) {
         SDK_LOG(0, logObject_, "videoPacket(%08X) : < videoPacketCallBackSem is NULL >", ownerId());
         pictures_.release(picture);
+        return 0;
+    }
+    if (noRoom) {
+        refusePicture(*picture, key);
         return 0;
     }
     if (!fillPicture(*picture, pixels, info, format, key))
@@ -264,23 +272,28 @@ bool PreviewVideoDecoder::fillPicture(FrameEntry& picture, const uint8_t* pixels
     if (!sized || bytes > UINT32_MAX ||
         !PreviewFrame::reserve(FrameEntry::Kind::kVideo, picture.buffer, picture.capacity,
                                static_cast<uint32_t>(bytes))) {
-        if (key)
-            SDK_LOG(1, logObject_, "videoPacket(%08X) : < I : Decode Memory Buffer Allocate Failed >",
-                    ownerId());
-        if (ChainHandler* upper = link_.upperHandler())
-            upper->upHandler(KYVCODE_M_LIVE_PREVIEW_ABORT, nullptr,
-                             KYVCODE_E_LIVE_PREVIEW_MALLOC_V_BUFFER_MEMORY_FAILED);
-        pictures_.release(&picture);
-        keyFrameDecoded_ = false;
-        lastDecodeSucceeded_ = false;
+        refusePicture(picture, key);
         return false;
     }
-    std::memcpy(picture.buffer, pixels, bytes);
+    // A plug-in that decodes into the entry's buffer has already put the picture there.
+    if (pixels != picture.buffer)
+        std::memcpy(picture.buffer, pixels, bytes);
     const KyvFrameData compressed = *picture.record;
     PreviewFrame::describeDecodedPicture(compressed, static_cast<uint16_t>(info.width),
                                          static_cast<uint16_t>(info.height), format, picture.buffer,
                                          *picture.record);
     return true;
+}
+
+// No room for the picture: the stream's user hears of it and the chain waits for the next key frame.
+void PreviewVideoDecoder::refusePicture(FrameEntry& picture, bool key) {
+    if (key)
+        SDK_LOG(1, logObject_, "videoPacket(%08X) : < I : Decode Memory Buffer Allocate Failed >", ownerId());
+    if (ChainHandler* upper = link_.upperHandler())
+        upper->upHandler(KYVCODE_M_LIVE_PREVIEW_ABORT, nullptr, KYVCODE_E_LIVE_PREVIEW_MALLOC_V_BUFFER_MEMORY_FAILED);
+    pictures_.release(&picture);
+    keyFrameDecoded_ = false;
+    lastDecodeSucceeded_ = false;
 }
 
 uint32_t PreviewVideoDecoder::ownerId() const {

@@ -55,6 +55,7 @@ private:
     void logDecodeEnd(bool key, bool decoded, const TimeOfDay& enter);
     bool fillPicture(FrameEntry& picture, const uint8_t* pixels, const DecoderFrameInfo& info,
                      uint32_t format, bool key);
+    void refusePicture(FrameEntry& picture, bool key);
     uint32_t ownerId() const;
 
     VideoFramePool& frames_;

@@ -75,15 +75,19 @@ void QuorNewUltraVideoCodec::close() {
     bgrSize_ = 0;
 }
 
-const uint8_t* QuorNewUltraVideoCodec::decodeYuy2(uint32_t fourCC, const uint8_t* data, int32_t length,
-                                                  uint32_t outputFormat) {
+bool QuorNewUltraVideoCodec::prepare(uint32_t fourCC, uint32_t outputFormat) {
     if (handle_ == nullptr)
         init(fourCC, outputFormat);
     if (fourCC != fourCC_) {
         close();
         init(fourCC, outputFormat);
     }
-    if (handle_ == nullptr || data == nullptr || length <= 0)
+    return handle_ != nullptr;
+}
+
+const uint8_t* QuorNewUltraVideoCodec::decodeYuy2(uint32_t fourCC, const uint8_t* data, int32_t length,
+                                                  uint32_t outputFormat) {
+    if (!prepare(fourCC, outputFormat) || data == nullptr || length <= 0)
         return nullptr;
     int32_t consumed = length;
     const uint8_t* picture = plugin_.decodeFrame(handle_, data, &consumed, &frameInfo_);
@@ -112,6 +116,43 @@ int QuorNewUltraVideoCodec::decodePicture(uint32_t fourCC, const uint8_t* data, 
     }
     picture = yuy2;
     return 0;
+}
+
+int QuorNewUltraVideoCodec::decodePictureInto(uint32_t fourCC, const uint8_t* data, int32_t length,
+                                              PictureBuffer& target, const uint8_t*& picture,
+                                              DecoderFrameInfo& frameInfo, uint32_t outputFormat) {
+    if (outputFormat != VideoOutputFormat::kYuy2 || !prepare(fourCC, outputFormat) ||
+        plugin_.decodeFrameInto == nullptr)
+        return decodePicture(fourCC, data, length, picture, frameInfo, outputFormat);
+    if (data == nullptr || length <= 0)
+        return 1;
+    const int result = decodeIntoTarget(data, length, target);
+    if (result != 0)
+        return result;
+    frameInfo = frameInfo_;
+    picture = target.data();
+    return 0;
+}
+
+// A target too small is grown to the size the plug-in reports and the picture decoded again from the same
+// frame record, so that the masks' grid size is the one the first call was given.
+int QuorNewUltraVideoCodec::decodeIntoTarget(const uint8_t* data, int32_t length, PictureBuffer& target) {
+    const DecoderFrameInfo request = frameInfo_;
+    int32_t consumed = length;
+    int outcome =
+        plugin_.decodeFrameInto(handle_, data, &consumed, &frameInfo_, target.data(), target.capacity(), 0);
+    if (outcome == DECODER_STATUS_BUFFER_TOO_SMALL && frameInfo_.width > 0 && frameInfo_.height > 0) {
+        const uint64_t bytes = VideoOutputFormat::pictureSize(VideoOutputFormat::kYuy2,
+                                                              static_cast<uint32_t>(frameInfo_.width),
+                                                              static_cast<uint32_t>(frameInfo_.height));
+        if (!target.reserve(bytes))
+            return kNoRoom;
+        frameInfo_ = request;
+        consumed = length;
+        outcome =
+            plugin_.decodeFrameInto(handle_, data, &consumed, &frameInfo_, target.data(), target.capacity(), 0);
+    }
+    return outcome == DECODER_STATUS_OK && frameInfo_.width > 0 && frameInfo_.height > 0 ? 0 : 1;
 }
 
 const uint8_t* QuorNewUltraVideoCodec::convertToBgr24(const uint8_t* yuy2) {

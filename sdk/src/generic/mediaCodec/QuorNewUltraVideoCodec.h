@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DecoderPlugin.h"
+#include "PictureBuffer.h"
 #include "QuorVideoCodec.h"
 #include "VideoDecoderPlugin.h"
 
@@ -26,8 +27,17 @@ public:
     // and a copy of the frame record; 1 when no picture came out.
     int decodePicture(uint32_t fourCC, const uint8_t* data, int32_t length, const uint8_t*& picture,
                       DecoderFrameInfo& frameInfo, uint32_t outputFormat);
+    // As decodePicture, but a YUY2 picture of a plug-in that can write into the caller's buffer goes straight
+    // into `target`, made large enough first; picture then points at target's data. kNoRoom when the target
+    // could not be made large enough.
+    static constexpr int kNoRoom = 2;
+    int decodePictureInto(uint32_t fourCC, const uint8_t* data, int32_t length, PictureBuffer& target,
+                          const uint8_t*& picture, DecoderFrameInfo& frameInfo, uint32_t outputFormat);
 
 private:
+    // The instance for the FourCC, made or replaced as needed; false without one.
+    bool prepare(uint32_t fourCC, uint32_t outputFormat);
+    int decodeIntoTarget(const uint8_t* data, int32_t length, PictureBuffer& target);
     const uint8_t* decodeYuy2(uint32_t fourCC, const uint8_t* data, int32_t length, uint32_t outputFormat);
     const uint8_t* convertToBgr24(const uint8_t* yuy2);
 

@@ -41,6 +41,7 @@ VideoDecoderPlugin openPlugin(const std::string& path) {
         dlclose(library);
         return VideoDecoderPlugin{};
     }
+    plugin.decodeFrameInto = reinterpret_cast<DecodeFrameIntoFunction>(dlsym(library, "DecodeFrameInto"));
     plugin.library = library;
     SDK_LOG(1, nullptr, "decoder plug-in %s loaded", path.c_str());
     return plugin;
