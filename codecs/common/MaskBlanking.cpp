@@ -6,11 +6,13 @@ namespace Quor {
 
 namespace {
 
+size_t rowPitch(int width, size_t pitch) { return pitch != 0 ? pitch : static_cast<size_t>(width) * 2; }
+
 // Luma 0 and chroma 128 in every pixel: the byte pattern 00 80 00 80.
 void blankSpan(uint8_t* picture, int width, size_t pitch, int row, int64_t firstColumn, int64_t endColumn) {
     const int64_t first = std::max<int64_t>(firstColumn, 0);
     const int64_t end = std::min<int64_t>(endColumn, width);
-    uint8_t* pixel = picture + static_cast<size_t>(row) * pitch + static_cast<size_t>(first) * 2;
+    uint8_t* pixel = picture + static_cast<size_t>(row) * rowPitch(width, pitch) + static_cast<size_t>(first) * 2;
     for (int64_t column = first; column < end; ++column) {
         *pixel++ = 0x00;
         *pixel++ = 0x80;
@@ -20,8 +22,6 @@ void blankSpan(uint8_t* picture, int width, size_t pitch, int row, int64_t first
 int64_t floorHalf(int64_t value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
 bool cellMarked(const uint8_t* bitmap, int64_t cell) { return (bitmap[cell / 8] >> (cell % 8)) & 1; }
-
-size_t rowPitch(int width, size_t pitch) { return pitch != 0 ? pitch : static_cast<size_t>(width) * 2; }
 
 } // namespace
 
@@ -41,8 +41,14 @@ void blankRect(uint8_t* picture, int width, int height, const MaskRect& rect, si
         }
         position += skipPixels;
         const int64_t column = position - row * width;
-        blankSpan(picture, width, rowPitch(width, pitch), static_cast<int>(row), column, column + writePixels);
+        blankSpan(picture, width, pitch, static_cast<int>(row), column, column + writePixels);
         position += writePixels;
+    }
+}
+
+void blankRows(uint8_t* picture, int width, int firstRow, int endRow, size_t pitch) {
+    for (int row = std::max(firstRow, 0); row < endRow; ++row) {
+        blankSpan(picture, width, pitch, row, 0, width);
     }
 }
 
@@ -67,7 +73,7 @@ void blankGrid(uint8_t* picture, int width, int height, int columns, int rows, c
             const int64_t span = cx == columns - 1 ? width - (columns - 1) * cellWidth : cellWidth;
             const int64_t end = left + 2 * ((span + 1) / 2);
             for (int64_t row = top; row < bottom; ++row) {
-                blankSpan(picture, width, rowPitch(width, pitch), static_cast<int>(row), left, end);
+                blankSpan(picture, width, pitch, static_cast<int>(row), left, end);
             }
         }
     }

@@ -21,6 +21,9 @@ struct MaskRect {
 // column x on; rows and columns outside the picture are left alone.
 void blankRect(uint8_t* picture, int width, int height, const MaskRect& rect, size_t pitch = 0);
 
+// Blanks whole rows [firstRow, endRow).
+void blankRows(uint8_t* picture, int width, int firstRow, int endRow, size_t pitch = 0);
+
 // Blanks the grid cells whose bits are set in bitmap (one bit per cell, row-major, least significant bit
 // first). The last grid column and row take what remains of the picture; nothing outside it is written.
 void blankGrid(uint8_t* picture, int width, int height, int columns, int rows, const uint8_t* bitmap,

@@ -14,16 +14,6 @@ bool fits(uint32_t capacity, size_t pitch, int width, int height) {
     return pitch >= rowBytes && (static_cast<size_t>(height) - 1) * pitch + rowBytes <= capacity;
 }
 
-void blankRows(uint8_t* output, size_t pitch, int width, int firstRow, int endRow) {
-    for (int row = firstRow; row < endRow; ++row) {
-        uint8_t* pixel = output + static_cast<size_t>(row) * pitch;
-        for (int x = 0; x < width; ++x) {
-            *pixel++ = 0x00;
-            *pixel++ = 0x80;
-        }
-    }
-}
-
 } // namespace
 
 uint8_t* JpegPlugin::decodeFrame(const uint8_t* data, int32_t length, DecoderFrameInfo& info) {
@@ -66,9 +56,9 @@ int JpegPlugin::decodeFrameInto(const uint8_t* data, int32_t length, DecoderFram
     }
     const int written = writePicture(output, pitch, bottomUp);
     if (bottomUp) {
-        blankRows(output, pitch, width, 0, height - written);
+        blankRows(output, width, 0, height - written, pitch);
     } else {
-        blankRows(output, pitch, width, written, height);
+        blankRows(output, width, written, height, pitch);
     }
     info.status = decoder_.error();
     applyMasks(output, width, height, info, gridColumns, gridRows, pitch);
