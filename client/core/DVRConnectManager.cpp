@@ -14,8 +14,8 @@
 #include "core/ConnectCredentials.h"
 #include "core/IfGlobalObjects.h"
 #include "core/PldLog.h"
+#include "core/RecorderDetailsReader.h"
 #include "core/ServiceMessageHandlers.h"
-#include "interface/setup/common/IfSetupTreeView.h"
 
 std::atomic<DVRConnectManager*> DVRConnectManager::instance{nullptr};
 QMutex DVRConnectManager::instanceMutex;
@@ -457,22 +457,22 @@ void DVRConnectManager::getExtraConnectInfo(int index, KyvHandle device) {
     if (entry.dvrId.isNull()) {
         return;
     }
-    IfSetupTreeView setupTree(nullptr);
+    const std::unique_ptr<RecorderDetailsReader> details = RecorderDetailsReader::create();
     QString firmwareVersion;
     QString ipCamFirmwareVersion;
     qDebug("Begin getExtraConnectInfo");
-    setupTree.getDeviceFirmwareVersion(entry.dvrId, firmwareVersion, ipCamFirmwareVersion);
+    details->getDeviceFirmwareVersion(entry.dvrId, firmwareVersion, ipCamFirmwareVersion);
     DeviceInformationRecord information{};
     qDebug("Begin getExtraConnectInfo 1");
-    setupTree.getDeviceInformation(entry.dvrId, &information);
+    details->getDeviceInformation(entry.dvrId, &information);
     std::array<int32_t, 12> userRight{};
     std::array<int32_t, 36> userCameraRight{};
     qDebug("Begin getExtraConnectInfo 2");
-    setupTree.getUserControlRight(entry.dvrId, entry.username, userRight, userCameraRight);
+    details->getUserControlRight(entry.dvrId, entry.username, userRight, userCameraRight);
     qDebug("Begin getExtraConnectInfo 3");
     qDebug("getExtraConnectInfo 4");
-    setupTree.getDeviceInformation(entry.dvrId, &information);
-    const QString serverName = setupTree.getDeviceServerName(entry.dvrId);
+    details->getDeviceInformation(entry.dvrId, &information);
+    const QString serverName = details->getDeviceServerName(entry.dvrId);
     QMutexLocker lock(&listMutex);
     const int current = indexOfLocked(entry.dvrId);
     if (current < 0) {

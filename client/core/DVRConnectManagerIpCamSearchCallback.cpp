@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/DVRConnectManager.h"
+#include "core/IpCamSearchBuffers.h"
+#include "core/IpCamSearchResultText.h"
 #include "core/PldLog.h"
-#include "interface/setup/camera/IpCamSearchBuffers.h"
-#include "interface/setup/camera/IpCamSearchResultText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QtDebug>
 
 #include "QuorSetting.h"
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QThread>
 
 #include "core/BaseCommand.h"
-#include "main/UiGlobalHolder.h"
+#include "core/ProgramMainWindow.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ private:
     // The main window lives on the GUI thread, the application's thread.
     static bool wanted() {
         auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        return application != nullptr && UiGlobalHolder::getInstance()->getMainWindow() != nullptr &&
+        return application != nullptr && programMainWindow() != nullptr &&
                QThread::currentThread() == application->thread();
     }
 

@@ -8,13 +8,13 @@
 #include "core/DVRConnectManager.h"
 #include "core/PldConsoleOptions.h"
 #include "interface/shell/CurrentUser.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "main/SystemStatusHandlerWindow.h"
 #include "main/UiForAutoTest.h"
-#include "main/UiGlobalHolder.h"
 #include "main/UiMainWindow.h"
-#include "main/UiStartPanel.h"
-#include "main/UiWindowTitleFrame.h"
 #include "render/D3DRender.h"
+#include "widgets/UiStartPanel.h"
+#include "widgets/UiWindowTitleFrame.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "preview_playback/ProgressBarInfo.h"
 #include "preview_playback/TwoWayAudioOwner.h"
 #include "preview_playback/UiViewPageWidget.h"
-#include "main/UiSplitterToolWidget.h"
+#include "widgets/UiSplitterToolWidget.h"
 
 #include <QDateTime>
 #include <QImage>

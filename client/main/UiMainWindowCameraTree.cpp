@@ -19,13 +19,13 @@
 #include "core/DVRConnectManager.h"
 #include "core/PldLog.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
+#include "interface/preview_playback/common/UiCmdCameraTree.h"
 #include "interface/shell/UiCommandFacade.h"
-#include "main/UiCameraTreeIcons.h"
-#include "main/UiCmdCameraTree.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiTitleWidget.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiPreviewCameraTreeEventFilter.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
+#include "widgets/UiCameraTreeIcons.h"
+#include "widgets/UiTitleWidget.h"
 
 namespace {
 

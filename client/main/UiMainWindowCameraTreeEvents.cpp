@@ -11,9 +11,9 @@
 
 #include "core/DVRConnectManager.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
-#include "main/UiCameraTreeIcons.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
+#include "widgets/UiCameraTreeIcons.h"
 
 namespace {
 

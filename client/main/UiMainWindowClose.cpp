@@ -9,16 +9,16 @@
 #include "core/DVRConnectManager.h"
 #include "core/IPCClient.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
-#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
 #include "interface/search/IfUpdateImageCounter.h"
+#include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/IfSystemTimeChecker.h"
-#include "main/FrameDrawMutex.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiGlobalMessageWidget.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "render/D3DRender.h"
+#include "render/IfPlaybackStreamingControl.h"
+#include "render/IfPreviewStreamingControl.h"
+#include "widgets/UiGlobalMessageWidget.h"
 
 namespace {
 

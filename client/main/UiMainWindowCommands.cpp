@@ -12,14 +12,14 @@
 #include "core/IpcCommandText.h"
 #include "core/PldLog.h"
 #include "interface/shell/CurrentUser.h"
+#include "interface/shell/FrameDrawMutex.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UserRightType.h"
-#include "main/FrameDrawMutex.h"
-#include "main/UiCommonToolBar.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiKeyboard.h"
 #include "preview_playback/UiCompactToolBar.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "render/D3DRender.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiKeyboard.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "interface/preview_playback/FrameStatusImage.h"
 #include "interface/preview_playback/IfPOSManager.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
-#include "main/FrameDrawMutex.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/FrameDrawMutex.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/LivePreviewCallbackRecord.h"
 #include "preview_playback/UiLivePreview.h"
 #include "render/D3DRender.h"
+#include "render/IfPlaybackStreamingControl.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UserRightType.h"
-#include "main/ShowMessageBox.h"
-#include "main/UiBaseWidget.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiLoginDialog.h"
 #include "setup/UiBaseDialog.h"
+#include "widgets/ShowMessageBox.h"
+#include "widgets/UiBaseWidget.h"
+#include "widgets/UiLoginDialog.h"
 
 namespace {
 

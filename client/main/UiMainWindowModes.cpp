@@ -18,20 +18,20 @@
 
 #include "core/PldLog.h"
 #include "core/TimingTrace.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 #include "interface/shell/CurrentUser.h"
+#include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UserRightType.h"
-#include "main/FrameDrawMutex.h"
-#include "main/ImageButtonStyleSheet.h"
-#include "main/PlaybackToolBar.h"
-#include "main/PreviewToolBar.h"
-#include "main/ShowMessageBox.h"
-#include "main/UiCommonToolBar.h"
-#include "main/UiTitleWidget.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "render/D3DRender.h"
+#include "render/IfPlaybackStreamingControl.h"
+#include "widgets/ImageButtonStyleSheet.h"
+#include "widgets/PlaybackToolBar.h"
+#include "widgets/PreviewToolBar.h"
+#include "widgets/ShowMessageBox.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiTitleWidget.h"
 
 namespace {
 

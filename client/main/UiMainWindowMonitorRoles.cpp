@@ -10,10 +10,10 @@
 
 #include "core/AppType.h"
 #include "interface/shell/CurrentUser.h"
-#include "main/PlaybackToolBar.h"
-#include "main/PreviewToolBar.h"
-#include "main/UiCommonToolBar.h"
 #include "preview_playback/UiNewPageTab.h"
+#include "widgets/PlaybackToolBar.h"
+#include "widgets/PreviewToolBar.h"
+#include "widgets/UiCommonToolBar.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "main/UiMainWindow.h"
 
 #include "core/PldLog.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
-#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
-#include "main/DivisionModeWindowCount.h"
-#include "main/FrameDrawMutex.h"
-#include "main/ShowMessageBox.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/DivisionModeWindowCount.h"
+#include "interface/shell/FrameDrawMutex.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "render/D3DRender.h"
+#include "render/IfPlaybackStreamingControl.h"
+#include "render/IfPreviewStreamingControl.h"
+#include "widgets/ShowMessageBox.h"
 
 #include <QMutexLocker>
 

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemView>
 
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 
 namespace {

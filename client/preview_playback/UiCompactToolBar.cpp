@@ -1,10 +1,10 @@
 #include "preview_playback/UiCompactToolBar.h"
 
-#include "main/BaseToolButton.h"
-#include "main/DivisionModeWindowCount.h"
-#include "main/UiBasePushButton.h"
-#include "main/UiPushButton.h"
-#include "main/UiToolButton.h"
+#include "interface/shell/DivisionModeWindowCount.h"
+#include "widgets/BaseToolButton.h"
+#include "widgets/UiBasePushButton.h"
+#include "widgets/UiPushButton.h"
+#include "widgets/UiToolButton.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/AlarmBlinkRule.h"
-#include "main/UiToolBar.h"
+#include "interface/shell/AlarmBlinkRule.h"
+#include "widgets/UiToolBar.h"
 
 #include <QTimer>
 

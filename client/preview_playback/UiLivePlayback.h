@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "QuorSDK.h"
-#include "preview_playback/ViewPortChannelInfo.h"
+#include "interface/preview_playback/ViewPortChannelInfo.h"
 
 class IfLivePlayback;
 class UiBarCalendar;

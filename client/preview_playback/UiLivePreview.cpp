@@ -3,11 +3,11 @@
 #include <QMutexLocker>
 
 #include "interface/preview_playback/FrameStatusImage.h"
-#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
-#include "main/FrameDrawMutex.h"
+#include "interface/preview_playback/ViewPortChannelTable.h"
+#include "interface/shell/FrameDrawMutex.h"
 #include "preview_playback/UiViewPageWidget.h"
-#include "preview_playback/ViewPortChannelTable.h"
 #include "render/D3DRender.h"
+#include "render/IfPreviewStreamingControl.h"
 #include "ui_UiLivePreview.h"
 
 namespace {

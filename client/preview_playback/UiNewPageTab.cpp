@@ -1,8 +1,8 @@
 #include "preview_playback/UiNewPageTab.h"
 
-#include "main/UiCommonToolBar.h"
-#include "main/UiPageHeader.h"
 #include "ui_UiNewPageTab.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiPageHeader.h"
 
 #include <QAction>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "preview_playback/UiPlaybackBar.h"
 
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "preview_playback/UiProgressBar.h"
+#include "render/IfPlaybackStreamingControl.h"
 #include "ui_UiPlaybackBar.h"
 
 #include <QEvent>

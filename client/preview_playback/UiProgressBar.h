@@ -12,9 +12,9 @@
 
 #include "KyvCode.h"
 #include "QuorSDK.h"
+#include "interface/preview_playback/SnapshotResult.h"
 #include "preview_playback/ProgressBarInfo.h"
 #include "preview_playback/ScaleType.h"
-#include "preview_playback/SnapshotResult.h"
 
 class DVRConnectManager;
 class IfProgressBarItemThread;

@@ -9,9 +9,9 @@
 
 #include "KyvCode.h"
 #include "QuorSDK.h"
+#include "interface/preview_playback/SnapshotResult.h"
+#include "interface/preview_playback/TimeLinePeriod.h"
 #include "preview_playback/ScaleType.h"
-#include "preview_playback/SnapshotResult.h"
-#include "preview_playback/TimeLinePeriod.h"
 
 class IfProgressBarItemThread;
 

@@ -7,15 +7,15 @@
 #include <algorithm>
 
 #include "core/DVRConnectManager.h"
+#include "core/FixedTextField.h"
 #include "interface/preview_playback/IfPtzPanel.h"
-#include "interface/setup/system/FixedTextField.h"
-#include "main/CapabilityControls.h"
-#include "main/ShowMessageBox.h"
-#include "main/UiBaseWidget.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiCameraTreeCameraKind.h"
 #include "preview_playback/UiPtzPresetSettingPanel.h"
 #include "ui_UiPtzPanel.h"
+#include "widgets/CapabilityControls.h"
+#include "widgets/ShowMessageBox.h"
+#include "widgets/UiBaseWidget.h"
 
 namespace {
 

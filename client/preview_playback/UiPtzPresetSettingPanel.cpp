@@ -1,9 +1,9 @@
 #include "preview_playback/UiPtzPresetSettingPanel.h"
 
 #include "interface/preview_playback/IfPtzPanel.h"
-#include "main/CapabilityControls.h"
-#include "main/ShowMessageBox.h"
 #include "ui_UiPtzPresetSettingPanel.h"
+#include "widgets/CapabilityControls.h"
+#include "widgets/ShowMessageBox.h"
 
 #include <QIcon>
 #include <QMessageBox>

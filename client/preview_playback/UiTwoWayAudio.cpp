@@ -1,17 +1,17 @@
 #include "preview_playback/UiTwoWayAudio.h"
 
-#include <QDebug>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QMutexLocker>
 #include <QThread>
 
 #include "core/DVRConnectManager.h"
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
-#include "main/UiBaseWidget.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/TwoWayAudioOwner.h"
 #include "preview_playback/UiTwoWayAudioDialog.h"
+#include "widgets/UiBaseWidget.h"
 
 namespace {
 

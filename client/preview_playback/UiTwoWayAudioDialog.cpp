@@ -1,7 +1,7 @@
 #include "preview_playback/UiTwoWayAudioDialog.h"
 
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "ui_UiTwoWayAudioDialog.h"
 
 UiTwoWayAudioDialog::UiTwoWayAudioDialog(QWidget* parent)

@@ -1,10 +1,10 @@
 #include "preview_playback/UiViewItemWidget.h"
 
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
+#include "interface/preview_playback/ViewPortDrop.h"
 #include "preview_playback/UiDigitalPtz.h"
 #include "preview_playback/UiViewOutputWidget.h"
-#include "preview_playback/ViewPortDrop.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

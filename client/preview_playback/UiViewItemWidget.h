@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/UiBaseWidget.h"
+#include "widgets/UiBaseWidget.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "preview_playback/UiViewOutputWidget.h"
 
+#include "interface/preview_playback/ViewPortDrop.h"
 #include "preview_playback/UiDigitalPtz.h"
-#include "preview_playback/ViewPortDrop.h"
 
 #include <QApplication>
 #include <QDrag>

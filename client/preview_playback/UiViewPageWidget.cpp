@@ -3,17 +3,17 @@
 #include "preview_playback/PreviewCameraTreeNames.h"
 
 #include "core/DVRConnectManager.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
+#include "interface/preview_playback/ViewDivisionMode.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiDigitalPtz.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
-#include "preview_playback/ViewDivisionMode.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
-#include <QAbstractItemView>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>

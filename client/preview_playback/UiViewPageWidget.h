@@ -1,8 +1,8 @@
 #pragma once
 
+#include "interface/preview_playback/ViewPortChannelTable.h"
 #include "preview_playback/ViewPageActionMode.h"
 #include "preview_playback/ViewPageNodeUpdateType.h"
-#include "preview_playback/ViewPortChannelTable.h"
 
 #include <QFrame>
 #include <QPoint>

@@ -12,12 +12,12 @@
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/IfIntelligentSearch.h"
 #include "interface/search/IntelligentSearchCondition.h"
-#include "main/ShowMessageBox.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiProcessDialog.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiIntelligentSearch.h"
+#include "widgets/ShowMessageBox.h"
+#include "widgets/UiProcessDialog.h"
 
 namespace {
 

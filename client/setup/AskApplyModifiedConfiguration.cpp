@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "main/ShowMessageBox.h"
+#include "widgets/ShowMessageBox.h"
 
 int askApplyModifiedConfiguration() {
     return showMessageBox(QCoreApplication::translate("IfSetupTreeView", "Apply"),

@@ -1,6 +1,6 @@
 #include "setup/MainWindowCentring.h"
 
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 #include <QMainWindow>
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 
 #include "core/DVRConnectManager.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiKeyboard.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/MainWindowCentring.h"
 #include "setup/PortValidator.h"
 #include "setup/ShowWarningMessage.h"
 #include "ui_NVRInfoDialog.h"
+#include "widgets/UiKeyboard.h"
 
 namespace {
 

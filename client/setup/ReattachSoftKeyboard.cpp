@@ -1,7 +1,7 @@
 #include "setup/ReattachSoftKeyboard.h"
 
-#include "main/UiGlobalHolder.h"
-#include "main/UiKeyboard.h"
+#include "interface/shell/UiGlobalHolder.h"
+#include "widgets/UiKeyboard.h"
 
 #include <QApplication>
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "interface/setup/common/SetupMessagePresenter.h"
-#include "main/ShowMessageBox.h"
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
+#include "widgets/ShowMessageBox.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "setup/UiCmsWaitDialog.h"
 
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/UiDialogTitleBar.h"
 #include "ui_UiCmsWaitDialog.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QDebug>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #include "setup/UiFormObject.h"
 
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 UiFormObject::UiFormObject(QWidget* parent) : QWidget(parent) {}
 

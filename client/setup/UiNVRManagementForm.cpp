@@ -8,12 +8,12 @@
 #include <algorithm>
 
 #include "core/DVRConnectManager.h"
-#include "main/ShowMessageBox.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/NvrSearchHandOver.h"
 #include "setup/ReattachSoftKeyboard.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "ui_UiNVRManagementForm.h"
+#include "widgets/ShowMessageBox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "setup/UiSetupBaseDialog.h"
 
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/SetupDialogStyleSheet.h"
 #include "setup/UiDialogTitleBar.h"
 

@@ -4,12 +4,12 @@
 
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
+#include "core/FixedTextField.h"
 #include "core/SettingUtility.h"
 #include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "interface/setup/common/PtzControlIds.h"
-#include "interface/setup/system/FixedTextField.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 

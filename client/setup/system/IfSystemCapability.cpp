@@ -1,6 +1,6 @@
 #include "setup/system/IfSystemCapability.h"
 
-#include "interface/setup/system/FixedTextField.h"
+#include "core/FixedTextField.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

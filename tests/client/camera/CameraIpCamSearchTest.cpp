@@ -13,11 +13,11 @@
 
 #include "SetupRequestFixture.h"
 #include "WaitUntil.h"
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManagerIpCamSearchCallback.h"
+#include "core/IpCamSearchBuffers.h"
+#include "core/IpCamSearchResultText.h"
 #include "interface/setup/camera/IfCameraIpCamSearch.h"
-#include "interface/setup/camera/IpCamSearchBuffers.h"
-#include "interface/setup/camera/IpCamSearchResultText.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace setuptest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace cameracaptest {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "CameraCapabilityFixture.h"
+#include "core/CurrentSetupDevice.h"
 #include "interface/setup/camera/IfCameraSensorRelayNumberCapability.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace cameracaptest {
 

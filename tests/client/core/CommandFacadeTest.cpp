@@ -12,7 +12,7 @@
 
 #include "core/BaseCommand.h"
 #include "core/IfCommandFacade.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 

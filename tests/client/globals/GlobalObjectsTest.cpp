@@ -15,7 +15,7 @@
 #include "CapturedProgram.h"
 #include "ScratchFolder.h"
 #include "core/IfGlobalObjects.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 

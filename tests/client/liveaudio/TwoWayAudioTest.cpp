@@ -20,9 +20,9 @@
 #include "WaitUntil.h"
 #include "WaitWithEvents.h"
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
-#include "main/UiBaseWidget.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiTwoWayAudioDialog.h"
+#include "widgets/UiBaseWidget.h"
 
 namespace liveaudio {
 namespace {

@@ -15,9 +15,9 @@
 #include "ViewPageFixture.h"
 #include "WaitUntil.h"
 #include "WaitWithEvents.h"
-#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
 #include "preview_playback/UiLivePreview.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "render/IfPreviewStreamingControl.h"
 
 namespace {
 

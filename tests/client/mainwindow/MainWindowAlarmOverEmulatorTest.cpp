@@ -17,10 +17,10 @@
 #include "RecorderEmulatorProcess.h"
 #include "WaitWithEvents.h"
 #include "core/DVRConnectManager.h"
-#include "main/UiBasePushButton.h"
-#include "main/UiCommonToolBar.h"
-#include "main/UiPushButton.h"
 #include "preview_playback/UiNewPageTab.h"
+#include "widgets/UiBasePushButton.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiPushButton.h"
 
 namespace mainwindowtest {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
-#include "main/UiSplitterToolWidget.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
+#include "widgets/UiSplitterToolWidget.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
 namespace mainwindowtest {
 namespace {

@@ -7,7 +7,7 @@
 #include "OffscreenScreenConfig.h"
 #include "core/DVRConnectManager.h"
 #include "core/RecorderStore.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace mainwindowtest {
 

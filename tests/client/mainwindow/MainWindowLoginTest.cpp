@@ -20,15 +20,15 @@
 #include "OtherProgramOnTheChannel.h"
 #include "StoredClientUser.h"
 #include "WaitWithEvents.h"
-#include "core/IfGlobalObjects.h"
 #include "core/IPCClient.h"
+#include "core/IfGlobalObjects.h"
 #include "core/SecuritySettings.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
-#include "main/UiBaseWidget.h"
-#include "main/UiLoginDialog.h"
-#include "main/UiTitleWidget.h"
 #include "setup/UiBaseDialog.h"
+#include "widgets/UiBaseWidget.h"
+#include "widgets/UiLoginDialog.h"
+#include "widgets/UiTitleWidget.h"
 
 namespace mainwindowtest {
 namespace {

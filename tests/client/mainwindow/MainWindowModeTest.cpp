@@ -8,13 +8,13 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
-#include "main/BaseToolButton.h"
-#include "main/UiBasePushButton.h"
-#include "main/UiCommonToolBar.h"
-#include "main/UiPageHeader.h"
-#include "main/UiPushButton.h"
-#include "main/UiToolButton.h"
 #include "preview_playback/UiNewPageTab.h"
+#include "widgets/BaseToolButton.h"
+#include "widgets/UiBasePushButton.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiPageHeader.h"
+#include "widgets/UiPushButton.h"
+#include "widgets/UiToolButton.h"
 
 namespace mainwindowtest {
 namespace {

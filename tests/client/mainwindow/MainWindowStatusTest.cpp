@@ -15,12 +15,12 @@
 #include "ModalBoxAnswerer.h"
 #include "WaitUntil.h"
 #include "interface/shell/IfSystemTimeChecker.h"
-#include "main/UiCommonToolBar.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiGlobalMessageWidget.h"
-#include "main/UiStartPanel.h"
-#include "main/UiToolButton.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiNewPageTab.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiGlobalMessageWidget.h"
+#include "widgets/UiStartPanel.h"
+#include "widgets/UiToolButton.h"
 
 namespace mainwindowtest {
 namespace {

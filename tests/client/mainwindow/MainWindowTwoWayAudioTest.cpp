@@ -20,8 +20,8 @@
 #include "core/DVRConnectManager.h"
 #include "interface/preview_playback/IfTwoWayAudioThread.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
-#include "main/UiBaseWidget.h"
 #include "preview_playback/UiTwoWayAudio.h"
+#include "widgets/UiBaseWidget.h"
 
 namespace mainwindowtest {
 namespace {

@@ -10,9 +10,9 @@
 #include "interface/preview_playback/IfPOSManager.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
-#include "main/UiPageHeader.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiViewItemWidget.h"
+#include "widgets/UiPageHeader.h"
 
 namespace mainwindowtest {
 namespace {

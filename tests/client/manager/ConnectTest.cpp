@@ -9,7 +9,7 @@
 
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "core/CurrentSetupDevice.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 
 namespace managertest {

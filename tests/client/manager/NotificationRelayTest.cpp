@@ -10,7 +10,7 @@
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
 #include "core/DVRConnectManagerIpCamSearchCallback.h"
-#include "interface/setup/camera/IpCamSearchBuffers.h"
+#include "core/IpCamSearchBuffers.h"
 
 namespace managertest {
 namespace {

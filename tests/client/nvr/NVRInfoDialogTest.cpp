@@ -12,9 +12,9 @@
 #include "LoopbackListener.h"
 #include "NvrPageFixture.h"
 #include "WaitUntil.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiKeyboard.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/NVRInfoDialog.h"
+#include "widgets/UiKeyboard.h"
 
 namespace nvrtest {
 namespace {

@@ -3,13 +3,13 @@
 // edited, so the entry dialog opens over the page. Prints in screen coordinates, as "x y width height" each
 // on one line: the page, the entry dialog, the status cells of rows 0 and 1, and the dialog's port field.
 // Runs until its standard input ends, then ends the connection manager.
-#include "main/UiGlobalHolder.h"
-#include "setup/NVRInfoDialog.h"
-#include "setup/NVRListTableModel.h"
-#include "setup/UiNVRManagementForm.h"
 #include "EndConnectionManager.h"
 #include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
+#include "interface/shell/UiGlobalHolder.h"
+#include "setup/NVRInfoDialog.h"
+#include "setup/NVRListTableModel.h"
+#include "setup/UiNVRManagementForm.h"
 
 #include <QApplication>
 #include <QLineEdit>

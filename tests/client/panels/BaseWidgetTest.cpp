@@ -1,7 +1,7 @@
 // The framed panel: its content, hit regions and cursors, moving and edge resizing, and its size states.
-#include "main/UiBaseWidget.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
+#include "widgets/UiBaseWidget.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
 #include "PanelTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The pop-up calendar bound to a date edit, and the filter that asks for it from the edit's button corner.
 #include "core/IfGlobalObjects.h"
-#include "main/DateEditObjectEventFilter.h"
-#include "main/KyvCalendarDialog.h"
+#include "widgets/DateEditObjectEventFilter.h"
+#include "widgets/KyvCalendarDialog.h"
 
 #include <QAbstractItemModel>
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 // Floating copies on the screen their panel names, in a child run of this program on two offscreen screens;
 // the checks of that run skip on one screen.
-#include "main/UiSplitterToolWidget.h"
-#include "main/UiTitleWidget.h"
+#include "widgets/UiSplitterToolWidget.h"
+#include "widgets/UiTitleWidget.h"
 
 #include "PanelTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The global message: a label that goes away by itself about 6 seconds after it appeared, kept longer only
 // by a new text, and a thread that stops at once when the message is destroyed.
-#include "main/UiGlobalMessageWidget.h"
+#include "widgets/UiGlobalMessageWidget.h"
 
 #include <QDir>
 #include <QElapsedTimer>

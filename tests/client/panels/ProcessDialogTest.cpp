@@ -1,6 +1,6 @@
 // The busy dialog: a hidden window-modal panel whose Stop button only reports.
-#include "main/UiProcessDialog.h"
-#include "main/UiTitleWidget.h"
+#include "widgets/UiProcessDialog.h"
+#include "widgets/UiTitleWidget.h"
 
 #include <QLabel>
 #include <QLayout>

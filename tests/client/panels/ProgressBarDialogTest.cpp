@@ -1,5 +1,5 @@
 // The progress box: its percentage, and how it is (not) dismissed.
-#include "main/UiProgressBarDialog.h"
+#include "widgets/UiProgressBarDialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>

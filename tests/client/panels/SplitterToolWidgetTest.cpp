@@ -1,7 +1,7 @@
 // Docked panels floating out into top-level copies and docking back, on one screen.
-#include "main/UiSplitterToolWidget.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
+#include "widgets/UiSplitterToolWidget.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
 #include <QCoreApplication>
 #include <QEvent>

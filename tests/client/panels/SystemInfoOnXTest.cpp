@@ -1,8 +1,8 @@
 // The information dialog as a real window on a virtual X display, in a child run of this program there; the
 // checks of that run skip on any other platform. Each test reads "Version.ini" from a folder of its own.
-#include "main/UiSystemInfo.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
+#include "widgets/UiSystemInfo.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
 #include "PanelTestSupport.h"
 #include "VirtualDisplay.h"

@@ -1,9 +1,9 @@
 // The panel's title bar: which buttons the flags give, their pictures by state, its items and the outlined
 // title text.
-#include "main/UiBaseWidget.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
-#include "main/UiTitleWidgetTextLabel.h"
+#include "widgets/UiBaseWidget.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
+#include "widgets/UiTitleWidgetTextLabel.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -18,11 +18,11 @@
 #include "BoldDays.h"
 #include "RecordedInMarch.h"
 #include "TimeLineWidgetFixture.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "preview_playback/UiProgressBar.h"
 #include "preview_playback/UiProgressBarItem.h"
+#include "render/IfPlaybackStreamingControl.h"
 #include "search/UiCalendarWidget.h"
 
 namespace playbackbartest {

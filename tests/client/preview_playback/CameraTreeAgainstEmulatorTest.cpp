@@ -24,7 +24,7 @@
 #include "core/DVRConnectManager.h"
 #include "core/RecorderStore.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 
 namespace {

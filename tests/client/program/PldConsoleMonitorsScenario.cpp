@@ -13,13 +13,13 @@
 #include <map>
 
 #include "interface/shell/CurrentUser.h"
-#include "main/BaseToolButton.h"
-#include "main/PlaybackToolBar.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "main/PldConsoleMain.h"
-#include "main/PreviewToolBar.h"
-#include "main/UiGlobalHolder.h"
 #include "main/UiMainWindow.h"
-#include "main/UiToolButton.h"
+#include "widgets/BaseToolButton.h"
+#include "widgets/PlaybackToolBar.h"
+#include "widgets/PreviewToolBar.h"
+#include "widgets/UiToolButton.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <cstdio>
 
 #include "interface/shell/CurrentUser.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "main/PldConsoleMain.h"
-#include "main/UiGlobalHolder.h"
 #include "main/UiMainWindow.h"
-#include "main/UiStartPanel.h"
-#include "main/UiWindowTitleFrame.h"
+#include "widgets/UiStartPanel.h"
+#include "widgets/UiWindowTitleFrame.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiCameraTreeCameraKind.h"
 
 namespace ptztest {

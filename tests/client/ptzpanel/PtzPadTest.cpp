@@ -5,9 +5,9 @@
 #include "ModalBoxAnswerer.h"
 #include "PtzPadFixture.h"
 #include "interface/preview_playback/IfPtzPanel.h"
-#include "main/UiBaseWidget.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiPtzPresetSettingPanel.h"
+#include "widgets/UiBaseWidget.h"
 
 namespace ptztest {
 namespace {

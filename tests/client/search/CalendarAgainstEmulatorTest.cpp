@@ -16,7 +16,7 @@
 #include "RecordedInMarch.h"
 #include "TaipeiZone.h"
 #include "interface/preview_playback/common/IfLivePlayback.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "render/IfPlaybackStreamingControl.h"
 #include "search/UiCalendarWidget.h"
 
 namespace searchtest {

@@ -28,15 +28,15 @@
 #include "../timeline/ScopedTimeZone.h"
 #include "CameraEvents.h"
 #include "EventSearchCallbackStandIn.h"
+#include "LoadErrorTexts.h"
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "RecordingEventSearch.h"
-#include "LoadErrorTexts.h"
 #include "interface/search/StoppedEventSearches.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiProcessDialog.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "search/UiEventSearch.h"
+#include "widgets/UiProcessDialog.h"
 
 namespace searchtest {
 namespace {

@@ -27,13 +27,13 @@
 #include "RecordingSearch.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/IntelligentSearchResult.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiProcessDialog.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "search/UiIntelligentSearch.h"
 #include "search/UiIntelligentSearchItem.h"
+#include "widgets/UiProcessDialog.h"
 
 namespace searchtest {
 namespace {

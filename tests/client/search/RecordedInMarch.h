@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "render/IfPlaybackStreamingControl.h"
 
 namespace searchtest {
 

@@ -5,9 +5,9 @@
 #include <QList>
 
 #include "WaitUntil.h"
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "core/RecorderStore.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace setuptest {
 

@@ -1,7 +1,7 @@
 // A setup dialog over two recorders: only the disconnect of the recorder being set up closes it.
 #include "SetupDialogFixture.h"
 
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "core/CurrentSetupDevice.h"
 #include "setup/UiSetupBaseDialog.h"
 
 #include <QTest>

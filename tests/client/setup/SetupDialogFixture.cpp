@@ -1,6 +1,6 @@
 #include "SetupDialogFixture.h"
 
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace setuptest {
 

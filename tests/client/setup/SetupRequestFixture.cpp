@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "interface/setup/common/CurrentSetupDevice.h"
-#include "main/UiGlobalHolder.h"
+#include "core/CurrentSetupDevice.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace setuptest {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "SetupRequestFixture.h"
+#include "core/CurrentSetupDevice.h"
 #include "core/IfGlobalObjects.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 #include "interface/setup/common/IfSystemSetting.h"
 #include "interface/setup/common/IfSystemStorageSetting.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/RegisterSetupPages.h"
 
 namespace setuptest {

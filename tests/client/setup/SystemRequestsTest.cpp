@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SetupRequestFixture.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "core/CurrentSetupDevice.h"
 #include "interface/setup/common/IfSystemConfiguration.h"
 #include "interface/setup/common/IfSystemHardwareDevice.h"
 #include "interface/setup/common/IfSystemInformation.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "SetupTreeFixture.h"
+#include "core/CurrentSetupDevice.h"
 #include "interface/setup/alarm/IfAlarmSetting.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace setuptreetest {
 

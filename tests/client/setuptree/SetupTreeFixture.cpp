@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "core/CurrentSetupDevice.h"
 
 namespace setuptreetest {
 

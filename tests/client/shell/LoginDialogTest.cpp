@@ -14,8 +14,8 @@
 #include "UserFileFixture.h"
 #include "WaitUntil.h"
 #include "interface/shell/CurrentUser.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiLoginDialog.h"
+#include "interface/shell/UiGlobalHolder.h"
+#include "widgets/UiLoginDialog.h"
 
 namespace {
 

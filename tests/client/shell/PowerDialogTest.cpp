@@ -12,9 +12,9 @@
 #include "ModalBoxAnswerer.h"
 #include "UserFileFixture.h"
 #include "interface/shell/CurrentUser.h"
-#include "main/UiBaseWidget.h"
-#include "main/UiPowerDialog.h"
-#include "main/UiTitleWidget.h"
+#include "widgets/UiBaseWidget.h"
+#include "widgets/UiPowerDialog.h"
+#include "widgets/UiTitleWidget.h"
 
 namespace {
 

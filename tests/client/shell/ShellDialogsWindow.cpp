@@ -3,10 +3,10 @@
 // folder the caller chose. Prints in screen coordinates, as "x y width height" each on one line: the power
 // dialog, its user field, its level field, its exit button, the login dialog, its user name label, its user
 // name field and its OK button. Runs until its standard input ends.
-#include "interface/shell/CurrentUser.h"
-#include "main/UiLoginDialog.h"
-#include "main/UiPowerDialog.h"
 #include "RunUntilInputEnds.h"
+#include "interface/shell/CurrentUser.h"
+#include "widgets/UiLoginDialog.h"
+#include "widgets/UiPowerDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

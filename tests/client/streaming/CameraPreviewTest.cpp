@@ -9,8 +9,8 @@
 
 #include "InstantRequestScript.h"
 #include "ManagerFixture.h"
+#include "core/CurrentSetupDevice.h"
 #include "interface/preview_playback/common/IfCameraPreview.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace streamingtest {
 namespace {

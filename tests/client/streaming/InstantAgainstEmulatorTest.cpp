@@ -14,11 +14,11 @@
 #include "ManagerFixture.h"
 #include "TokyoZone.h"
 #include "WaitUntil.h"
+#include "core/CurrentSetupDevice.h"
 #include "core/PlaybackRequestMutex.h"
 #include "interface/preview_playback/common/IfCameraPreview.h"
 #include "interface/preview_playback/common/IfLivePlayback.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace streamingtest {
 namespace {

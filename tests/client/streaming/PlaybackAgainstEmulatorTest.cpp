@@ -14,7 +14,7 @@
 #include "ManagerFixture.h"
 #include "TokyoZone.h"
 #include "WaitUntil.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "render/IfPlaybackStreamingControl.h"
 
 namespace streamingtest {
 namespace {

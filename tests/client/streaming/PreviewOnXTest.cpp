@@ -16,8 +16,8 @@
 #include "FrameWall.h"
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
-#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
 #include "render/D3DRender.h"
+#include "render/IfPreviewStreamingControl.h"
 
 namespace streamingtest {
 namespace {

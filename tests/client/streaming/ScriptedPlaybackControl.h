@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
+#include "render/IfPlaybackStreamingControl.h"
 
 namespace streamingtest {
 

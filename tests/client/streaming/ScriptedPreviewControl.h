@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
+#include "render/IfPreviewStreamingControl.h"
 
 namespace streamingtest {
 

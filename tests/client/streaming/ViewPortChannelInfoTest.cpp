@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "preview_playback/ViewPortChannelInfo.h"
+#include "interface/preview_playback/ViewPortChannelInfo.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The date edit's calendar trigger on a widget of 120 x 30: which events in and around its 22 x 22 pixel
 // bottom-right corner ask for the calendar and which reach the widget.
-#include "main/DateEditObjectEventFilter.h"
+#include "widgets/DateEditObjectEventFilter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // The helpers of the setup pages and dialogs: fixed text fields, the caution box and centring a dialog on
 // the main window.
-#include "interface/setup/system/FixedTextField.h"
-#include "main/UiGlobalHolder.h"
+#include "core/FixedTextField.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/MainWindowCentring.h"
 #include "setup/UiCautionBox.h"
 

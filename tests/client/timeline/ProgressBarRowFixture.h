@@ -10,7 +10,7 @@
 
 #include "ManagerFixture.h"
 #include "ScopedTimeZone.h"
-#include "preview_playback/SnapshotResult.h"
+#include "interface/preview_playback/SnapshotResult.h"
 #include "preview_playback/UiProgressBarItem.h"
 
 namespace timelinetest {

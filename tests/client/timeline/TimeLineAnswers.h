@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "preview_playback/SnapshotResult.h"
+#include "interface/preview_playback/SnapshotResult.h"
 
 // A slot-sized buffer holding one of the answers that answers.py writes.
 inline std::unique_ptr<uint8_t[]> loadAnswer(const std::string& name) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
-#include "main/UiWindowTitleFrame.h"
+#include "widgets/UiWindowTitleFrame.h"
 
 namespace titleframetest {
 

@@ -26,9 +26,9 @@
 #include "WaitWithEvents.h"
 #include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiPowerDialog.h"
-#include "main/UiSystemInfo.h"
+#include "interface/shell/UiGlobalHolder.h"
+#include "widgets/UiPowerDialog.h"
+#include "widgets/UiSystemInfo.h"
 
 namespace titleframetest {
 namespace {

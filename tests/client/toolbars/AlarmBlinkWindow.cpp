@@ -5,9 +5,9 @@
 //   restart  a new alarm 1 s after the stop is refused, one 3 s after the stop starts the blink
 //   flicker  alarm off and on again before the next tick: the tick still stops the blink
 //   click    a click while red shows the normal look until the next tick
-#include "main/UiBasePushButton.h"
-#include "main/UiCommonToolBar.h"
-#include "main/UiPushButton.h"
+#include "widgets/UiBasePushButton.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiPushButton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Setup controls filled from capability items: status, range and default, list entries read within their
 // slots, and the minimum width of a combo box.
-#include "main/CapabilityControls.h"
+#include "widgets/CapabilityControls.h"
 #include "setup/UiSetupSliderEditForm.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The page header with one trailing add tab and at most four pages, driven as the main window drives it:
 // a page is added and then shown.
-#include "main/UiPageHeader.h"
 #include "setup/UiPageTabBar.h"
+#include "widgets/UiPageHeader.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // The schedule grid painted with the mouse, its corner button, and the fixed size of a week table.
-#include "main/UiScheduleTableWidget.h"
+#include "widgets/UiScheduleTableWidget.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -1,24 +1,24 @@
 // The image tool bars: which buttons each bar holds on which monitor, the common bar's order and menus, and
 // tool tips that follow the language through their fixed buffers.
-#include "main/BaseToolButton.h"
-#include "main/DropDownMenu.h"
-#include "main/MenuIconStyle.h"
-#include "main/PlaybackToolBar.h"
-#include "main/PreviewToolBar.h"
-#include "main/ToolTipText.h"
-#include "main/UiBasePushButton.h"
-#include "main/UiCommonToolBar.h"
-#include "main/UiPushButton.h"
-#include "main/UiToolButton.h"
-#include "main/UiToolMenu.h"
+#include "widgets/BaseToolButton.h"
+#include "widgets/DropDownMenu.h"
+#include "widgets/MenuIconStyle.h"
+#include "widgets/PlaybackToolBar.h"
+#include "widgets/PreviewToolBar.h"
+#include "widgets/ToolTipText.h"
+#include "widgets/UiBasePushButton.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiPushButton.h"
+#include "widgets/UiToolButton.h"
+#include "widgets/UiToolMenu.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QToolTip>
 #include <QTranslator>
 

@@ -1,10 +1,10 @@
 // The compact tool bar: its buttons and their order, the preview and playback switch, the split signal
 // and the alarm blink with its restart pause.
-#include "main/BaseToolButton.h"
-#include "main/UiBasePushButton.h"
-#include "main/UiPushButton.h"
-#include "main/UiToolButton.h"
 #include "preview_playback/UiCompactToolBar.h"
+#include "widgets/BaseToolButton.h"
+#include "widgets/UiBasePushButton.h"
+#include "widgets/UiPushButton.h"
+#include "widgets/UiToolButton.h"
 
 #include <QAction>
 #include <QSignalSpy>

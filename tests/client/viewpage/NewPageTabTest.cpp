@@ -1,7 +1,7 @@
 // The view pages' frame: its form, the tool bar with the page header, and the page slot under them.
-#include "main/UiCommonToolBar.h"
-#include "main/UiPageHeader.h"
 #include "preview_playback/UiNewPageTab.h"
+#include "widgets/UiCommonToolBar.h"
+#include "widgets/UiPageHeader.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 
 #include <QVector>
 
-#include "interface/preview_playback/common/IfPreviewStreamingControl.h"
-#include "main/DivisionModeWindowCount.h"
+#include "interface/shell/DivisionModeWindowCount.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "render/D3DRender.h"
+#include "render/IfPreviewStreamingControl.h"
 
 namespace viewpagetest {
 

@@ -3,10 +3,10 @@
 #include "PortMenuDriver.h"
 #include "ViewPageFixture.h"
 
-#include "main/UiGlobalHolder.h"
-#include "main/UiTitleBarButton.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
+#include "widgets/UiTitleBarButton.h"
 
 #include <QPointF>
 

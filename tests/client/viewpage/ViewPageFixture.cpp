@@ -2,7 +2,7 @@
 
 #include "EndConnectionManager.h"
 #include "core/DVRConnectManager.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace viewpagetest {
 

@@ -2,8 +2,8 @@
 // selection rules of the page kinds and the port rectangles, on the offscreen platform.
 #include "ViewPageFixture.h"
 
-#include "main/UiTitleBarButton.h"
 #include "preview_playback/UiViewItemWidget.h"
+#include "widgets/UiTitleBarButton.h"
 
 #include <QGridLayout>
 #include <QTest>

@@ -29,10 +29,10 @@
 #include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiTitleBarButton.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
+#include "widgets/UiTitleBarButton.h"
 
 namespace {
 

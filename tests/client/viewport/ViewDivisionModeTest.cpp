@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
-#include "main/DivisionModeWindowCount.h"
-#include "preview_playback/ViewDivisionMode.h"
+#include "interface/preview_playback/ViewDivisionMode.h"
+#include "interface/shell/DivisionModeWindowCount.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "preview_playback/ViewPortChannelTable.h"
+#include "interface/preview_playback/ViewPortChannelTable.h"
 
 namespace {
 

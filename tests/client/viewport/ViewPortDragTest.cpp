@@ -13,9 +13,9 @@
 #include "CapturedProgram.h"
 #include "ScratchFolder.h"
 #include "ViewPortFixture.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ModalBoxAnswerer.h"
 #include "ViewPortFixture.h"
-#include "main/UiTitleBarButton.h"
+#include "widgets/UiTitleBarButton.h"
 
 namespace {
 

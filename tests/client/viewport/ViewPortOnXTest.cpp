@@ -19,13 +19,13 @@
 #include "ScreenShotOnX.h"
 #include "SelectedRecorderSession.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
-#include "main/UiTitleBarButton.h"
-#include "main/UiTitleWidget.h"
 #include "preview_playback/UiDigitalPtz.h"
 #include "preview_playback/UiDigitalPtzSub.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QMutexLocker>
 #include <QtDebug>
 
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 
 namespace {
 

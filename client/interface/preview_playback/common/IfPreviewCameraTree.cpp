@@ -8,13 +8,13 @@
 #include "QuorSetting.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
+#include "core/FixedTextField.h"
 #include "core/PldLog.h"
 #include "interface/setup/alarm/IfAlarmRelay.h"
 #include "interface/setup/alarm/IfAlarmSensor.h"
 #include "interface/setup/alarm/IfCameraSensor.h"
 #include "interface/setup/camera/IfCameraSensorRelayNumberCapability.h"
 #include "interface/setup/common/IfCameraSetting.h"
-#include "interface/setup/system/FixedTextField.h"
 
 namespace {
 

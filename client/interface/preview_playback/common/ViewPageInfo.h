@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "preview_playback/ViewPortChannelInfo.h"
+#include "interface/preview_playback/ViewPortChannelInfo.h"
 
 // One view page as the page store keeps it: its layout, its tab text and the channel records of its ports.
 // The nodes belong to the store; a record read out of the store points at the store's own nodes.

@@ -13,9 +13,9 @@
 #include "QuorSDK.h"
 #include "core/IfBase.h"
 #include "core/IfCommand.h"
+#include "interface/preview_playback/SnapshotResult.h"
+#include "interface/preview_playback/TimeLinePeriod.h"
 #include "interface/preview_playback/timeline/ProgressBarSearchRecords.h"
-#include "preview_playback/SnapshotResult.h"
-#include "preview_playback/TimeLinePeriod.h"
 
 class DVRConnectManager;
 class IfCommandFacade;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "preview_playback/SnapshotResult.h"
-#include "preview_playback/TimeLinePeriod.h"
+#include "interface/preview_playback/SnapshotResult.h"
+#include "interface/preview_playback/TimeLinePeriod.h"
 
 class IfProgressBarItemThread;
 

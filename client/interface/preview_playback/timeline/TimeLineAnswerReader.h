@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "preview_playback/TimeLinePeriod.h"
+#include "interface/preview_playback/TimeLinePeriod.h"
 
 // Reads a recorder's time-line answer (a day index) into recorded periods without changing it. Offsets and
 // counts come from the recorder: an hour is read only when its table record and all its entries lie within

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "core/CurrentSetupDevice.h"
 
 namespace {
 

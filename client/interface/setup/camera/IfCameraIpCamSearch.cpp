@@ -1,7 +1,7 @@
 #include "interface/setup/camera/IfCameraIpCamSearch.h"
 
-#include "interface/setup/camera/IpCamSearchBuffers.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "core/CurrentSetupDevice.h"
+#include "core/IpCamSearchBuffers.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "QuorCapability.h"
+#include "core/CurrentSetupDevice.h"
 #include "interface/setup/camera/IfCameraIpCamModelList.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 #include "interface/setup/common/IfSetupTreeView.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 #include "interface/setup/common/PtzControlIds.h"
 
 namespace {

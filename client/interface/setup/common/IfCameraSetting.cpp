@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "interface/setup/camera/IfCameraIpCamModelList.h"
-#include "interface/setup/common/CurrentSetupDevice.h"
 #include "interface/setup/common/IfRequestBase.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 

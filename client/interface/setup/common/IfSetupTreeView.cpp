@@ -88,6 +88,10 @@ bool carriesSession(void* pointer, int32_t session) {
 
 } // namespace
 
+std::unique_ptr<RecorderDetailsReader> RecorderDetailsReader::create() {
+    return std::make_unique<IfSetupTreeView>(nullptr);
+}
+
 IfSetupTreeView::IfSetupTreeView(QObject* parent) : QObject(parent) {
     connectManager = DVRConnectManager::getInstance(true);
     if (connectManager != nullptr) {

@@ -12,6 +12,7 @@
 #include "KyvCode.h"
 #include "QuorSetting.h"
 #include "core/IfBase.h"
+#include "core/RecorderDetailsReader.h"
 
 class DVRConnectManager;
 class DvrConnectionInfo;
@@ -23,13 +24,10 @@ struct CapabilityFileKind;
 // local path of its capability files, downloading a missing or empty one through the recorder's tool
 // service into the capability cache. Everything runs synchronously on the calling thread; only the download
 // events arrive on the SDK's event thread. The setup tree owns one; most other callers make a temporary one.
-class IfSetupTreeView : public QObject, public IfBase {
+class IfSetupTreeView : public QObject, public IfBase, public RecorderDetailsReader {
     Q_OBJECT
 
 public:
-    static constexpr int kRightsWords = 12;
-    static constexpr int kCameraFlags = 36;
-
     explicit IfSetupTreeView(QObject* parent);
     ~IfSetupTreeView() override;
 
@@ -38,20 +36,15 @@ public:
     int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                 intptr_t param2) override;
 
-    // Fills the record by setting action 78 (cleared first; it stays clear when the recorder is unknown,
-    // not connected or its settings service is busy); 0 only without a connection manager, else 1.
-    int getDeviceInformation(const QUuid& device, DeviceInformationRecord* record);
-    // The firmware and IP-camera module versions; both empty when the request failed.
+    // The reader's questions; the device information by setting action 78 (0 only without a connection
+    // manager, else 1), the rights of at most 36 cameras, as many as the user's camera count says.
+    int getDeviceInformation(const QUuid& device, DeviceInformationRecord* record) override;
     void getDeviceFirmwareVersion(const QUuid& device, QString& firmwareVersion,
-                                  QString& ipCameraModuleVersion);
-    // The recorder's server name; empty when none came.
-    QString getDeviceServerName(const QUuid& device);
-    // The rights block (cleared first) and the camera flags of the recorder user of exactly that name, as
-    // many flags as the user's camera count says, at most 36; the flags stay untouched when the user is not
-    // found. Always false: callers use the filled buffers.
+                                  QString& ipCameraModuleVersion) override;
+    QString getDeviceServerName(const QUuid& device) override;
     bool getUserControlRight(const QUuid& device, const QString& userName,
                              std::array<int32_t, kRightsWords>& rights,
-                             std::array<int32_t, kCameraFlags>& cameraFlags);
+                             std::array<int32_t, kCameraFlags>& cameraFlags) override;
 
     // The cache folder names of a recorder's own and of its IP cameras' capability files.
     static QString getDvrModelFirmareString(const DvrConnectionInfo& entry);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "interface/setup/common/CurrentSetupDevice.h"
+#include "core/CurrentSetupDevice.h"
 
 namespace {
 

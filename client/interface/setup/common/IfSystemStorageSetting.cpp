@@ -4,7 +4,7 @@
 
 #include "interface/setup/common/SettingTextBuffer.h"
 #include "interface/setup/common/SetupMessagePresenter.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/RecorderStore.h"
-#include "main/UiGlobalHolder.h"
+#include "interface/shell/UiGlobalHolder.h"
 
 namespace cameratreetest {
 

@@ -14,9 +14,9 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "interface/shell/UiCommandFacade.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UiWorkThread.h"
-#include "main/UiGlobalHolder.h"
-#include "main/UiSplitterToolWidget.h"
+#include "widgets/UiSplitterToolWidget.h"
 
 namespace cameratreetest {
 namespace {

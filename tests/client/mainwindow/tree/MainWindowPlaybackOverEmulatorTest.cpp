@@ -9,10 +9,10 @@
 #include <string>
 
 #include "CameraTreeWindowFixture.h"
-#include "interface/preview_playback/common/IfPlaybackStreamingControl.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "render/IfPlaybackStreamingControl.h"
 
 namespace cameratreetest {
 namespace {

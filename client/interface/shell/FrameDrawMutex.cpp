@@ -1,0 +1,3 @@
+#include "interface/shell/FrameDrawMutex.h"
+
+QMutex frameDrawMutex;

@@ -1,3 +1,0 @@
-#include "main/FrameDrawMutex.h"
-
-QMutex frameDrawMutex;

@@ -1,5 +1,0 @@
-#include "preview_playback/ViewPortChannelInfo.h"
-
-void ViewPortChannelInfo::registerMetaType() {
-    qRegisterMetaType<ViewPortChannelInfo>("channelNode");
-}

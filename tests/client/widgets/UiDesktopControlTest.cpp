@@ -1,0 +1,91 @@
+// Runs itself again on two offscreen screens side by side; the checks of that run skip on one screen.
+#include "widgets/UiDesktopControl.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UiDesktopControlOnTwoScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::screens().size() != 2) {
+            GTEST_SKIP() << "runs in the two-screen child of UiDesktopControl.MovesWidgetsAcrossTwoScreens";
+        }
+        widget_.resize(300, 200);
+        widget_.show();
+    }
+
+    QWidget widget_;
+    UiDesktopControl control_{&widget_};
+};
+
+} // namespace
+
+TEST(UiDesktopControl, MovesWidgetsAcrossTwoScreens) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=" TWO_SCREENS_FILE));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=UiDesktopControlOnTwoScreens.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+TEST_F(UiDesktopControlOnTwoScreens, PutsTheWidgetOnTheSecondScreenOnceAndLeavesItWhereItWasMoved) {
+    EXPECT_EQ(QGuiApplication::screens().at(1)->geometry(), QRect(1920, 0, 1920, 1080));
+    control_.moveToScreen(1);
+    EXPECT_EQ(widget_.pos(), QPoint(1920, 0));
+    widget_.move(2000, 100);
+    control_.moveToScreen(1);
+    EXPECT_EQ(widget_.pos(), QPoint(2000, 100));
+}
+
+TEST_F(UiDesktopControlOnTwoScreens, AfterTheScreensShrankTheNextMoveOnlyGoesBackToTheFirstScreen) {
+    control_.moveToScreen(1);
+    widget_.move(2000, 100);
+    QSignalSpy countChanged(&control_, &UiDesktopControl::screenCountChanged);
+    control_.screenCountChangedHandler(1);
+    ASSERT_EQ(countChanged.count(), 1);
+    EXPECT_EQ(countChanged.at(0).at(0).toInt(), 1);
+
+    control_.moveToScreen(0);
+    EXPECT_EQ(control_.currentScreen(), 0);
+    EXPECT_EQ(widget_.pos(), QPoint(2000, 100));
+    control_.moveToScreen(1);
+    EXPECT_EQ(widget_.pos(), QPoint(1920, 0));
+}
+
+TEST_F(UiDesktopControlOnTwoScreens, CentresOnTheCurrentScreenAndTakesTheScreenFromAMove) {
+    control_.setScreenGeometry(1, QRect(0, 0, 400, 300));
+    EXPECT_EQ(widget_.geometry(), QRect(1920, 0, 400, 300));
+    control_.setCentered(true);
+    // Centres by integer halves of the edges: (1920 + 3839) / 2 - (399 / 2) and (1079 / 2) - (299 / 2).
+    EXPECT_EQ(widget_.pos(), QPoint(2879 - 199, 539 - 149));
+
+    const QPoint old = widget_.pos();
+    widget_.move(100, 100);
+    QMoveEvent moved(widget_.pos(), old);
+    control_.moveToNeighbourScreen(&moved);
+    EXPECT_EQ(control_.currentScreen(), 0);
+}
+
+TEST_F(UiDesktopControlOnTwoScreens, PassesScreenGeometryChangesOnWithTheScreenIndex) {
+    QSignalSpy resized(&control_, &UiDesktopControl::resized);
+    QSignalSpy workAreaResized(&control_, &UiDesktopControl::workAreaResized);
+    emit QGuiApplication::screens().at(1)->geometryChanged(QRect(1920, 0, 1280, 1024));
+    emit QGuiApplication::screens().at(1)->availableGeometryChanged(QRect(1920, 0, 1280, 1000));
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_EQ(resized.at(0).at(0).toInt(), 1);
+    ASSERT_EQ(workAreaResized.count(), 1);
+    EXPECT_EQ(workAreaResized.at(0).at(0).toInt(), 1);
+}
