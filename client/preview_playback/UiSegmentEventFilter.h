@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPoint>
 
-class QLabel;
 class QMouseEvent;
 class QWidget;
 
 // Lets the operator drag the left and right segment handles of a time-line row. The handles are QLabels of
 // the watched widget with the dynamic properties "side" ("left" or "right") and "boundry", the x that
-// limits them; the filter keeps a handle within its limit and reports its final x.
+// limits them; the filter keeps a handle within its limit and reports its final x. QLabel is complete here so
+// that the signals' QLabel* arguments have a metatype for queued connections and spies.
 class UiSegmentEventFilter : public QObject {
     Q_OBJECT
 
