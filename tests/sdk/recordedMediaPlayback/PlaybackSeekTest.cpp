@@ -74,8 +74,8 @@ TEST_F(PlaybackSeek, InsideTheStoredGopsItShowsTheKeyFrameOfTheGopOnTheSameConne
     ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }, 5s));
     const MediaLog::Record first = videoSince(info.streamHandle, from).front();
     EXPECT_EQ(static_cast<uint32_t>(KYV_FRAME_TYPE_KEY), first.type);
-    // The emulator's GOP of second 1002 ends at 1003.0: the first GOP whose seconds hold the time wins.
-    EXPECT_EQ(kStart + 2, first.time.high);
+    // The emulator's GOP of second 1002 ends at 1003.0, where the one that holds the time begins.
+    EXPECT_EQ(kStart + 3, first.time.high);
     EXPECT_EQ(0u, first.time.low);
     EXPECT_EQ(before, connections()) << "no new media connection";
 }

@@ -598,7 +598,7 @@ int RecordedMediaPlaybackStreamContext::gopSeek(const KyvTime* time) {
     SDK_LOG(1, logOwner(), "sh: %08X => gopSeek start %d", traceId(this), static_cast<int>(secondsOf(*time)));
     GopIndexEntry entry;
     bool indexMissing = false;
-    if (!storage_.findGop(secondsOf(*time), entry, indexMissing)) {
+    if (!storage_.findGop(*time, entry, indexMissing)) {
         if (indexMissing)
             SDK_LOG(5, logOwner(), "sh: %08X => index file open failed", traceId(this));
         return 0;
@@ -1027,9 +1027,11 @@ void RecordedMediaPlaybackStreamContext::passOverBadRecord(long start, long leng
 }
 
 int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, uint32_t* position) {
-    FILE* file = storage_.dataReader();
     if (record == nullptr || position == nullptr)
         return 0;
+    // New storage files close the reader: it is taken under the lock.
+    std::unique_lock lock(storage_.fileLock());
+    FILE* file = storage_.dataReader();
     if (file == nullptr || !frameBuffer_) {
         SDK_LOG(5, logOwner(), "sh: %08X => data file is not open!!!", traceId(this));
         return 0;
@@ -1037,7 +1039,6 @@ int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, ui
     const FrameHeaderLayout& layout = FrameHeaderLayout::of(device_.is64BitServer == 1);
     const uint32_t head = kPrefixSize + layout.headerSize;
     std::memset(frameBuffer_.get(), 0, kNarrowRecordHead);
-    std::unique_lock lock(storage_.fileLock());
     const long start = std::ftell(file);
     if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) {
         SDK_LOG(4, logOwner(), "sh: %08X => read media data error, errno = %d", traceId(this), errno);
