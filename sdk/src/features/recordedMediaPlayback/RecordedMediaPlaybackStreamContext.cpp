@@ -473,7 +473,9 @@ int RecordedMediaPlaybackStreamContext::playForwardAgain(int32_t ignore) {
         setPathText(kDirection, "");
     if (renewConnection() == nullptr)
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    forgetDownload();
     const KyvTime keyTime = keyFrameTime();
+    passOverShownFrame(keyTime);
     setRequestWindow(0, keyTime);
     clock_.playbackCurrentFrameTime = keyTime;
     lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
@@ -495,6 +497,7 @@ int RecordedMediaPlaybackStreamContext::playForwardAgain(int32_t ignore) {
         return failure;
     const KyvTime seekTime = gopSeekTime_;
     const int result = gopSeek(&seekTime);
+    continueAfterShownFrame(keyTime);
     if ((ignore & 0x2) == 0)
         setState(MEDIA_CONTROL_STATE_PLAY_REQUESTED);
     return result;
@@ -547,6 +550,7 @@ int RecordedMediaPlaybackStreamContext::setPlayTime(const KyvTime* time) {
         return KYVCODE_E_INVALID_PARAMETER;
     if (state_.load() == MEDIA_CONTROL_STATE_PLAYING)
         return KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_WRONG_STATE;
+    passOverThrough_.store(-1);
     resetPlayTime(time);
     return keyMode() ? 0 : gopSeek(time);
 }
@@ -869,7 +873,11 @@ int RecordedMediaPlaybackStreamContext::mediaDataPopOut() {
     if (record == nullptr)
         return found;
     const KyvTime time = recordTime(record, kFrameHeaderLayout32);
-    const int result = giveOut(record, decodeEntry);
+    const bool passedOver = !keyMode() && passesOver(time);
+    const int result = passedOver ? 0 : giveOut(record, decodeEntry);
+    int64_t at = 0;
+    if (!passedOver && isVideo(static_cast<uint32_t>(result)) && PlayClock::toMicroseconds(time, at))
+        lastShownAt_.store(at);
     if (fromQueue && packet_ != nullptr) {
         if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SEEK)
             setKeyFrameTime(time);
@@ -878,6 +886,28 @@ int RecordedMediaPlaybackStreamContext::mediaDataPopOut() {
         packet_->resetMediaBuffer(RecordedMediaPlaybackPacket::kReceivedQueue, time);
     }
     return result;
+}
+
+bool RecordedMediaPlaybackStreamContext::passesOver(const KyvTime& time) {
+    int64_t through = passOverThrough_.load();
+    int64_t at = 0;
+    if (through < 0 || !PlayClock::toMicroseconds(time, at))
+        return false;
+    if (at <= through)
+        return true;
+    passOverThrough_.compare_exchange_strong(through, -1);
+    return false;
+}
+
+void RecordedMediaPlaybackStreamContext::passOverShownFrame(const KyvTime& reopenedAt) {
+    int64_t at = -1;
+    const bool shown = PlayClock::toMicroseconds(reopenedAt, at) && at == lastShownAt_.load();
+    passOverThrough_.store(shown ? at : -1);
+}
+
+void RecordedMediaPlaybackStreamContext::continueAfterShownFrame(const KyvTime& shown) {
+    if (passOverThrough_.load() >= 0)
+        resetPlayTime(&shown);
 }
 
 int RecordedMediaPlaybackStreamContext::popFromQueue(MediaFrameEntry*& decodeEntry, uint8_t*& record) {
@@ -1239,6 +1269,7 @@ void RecordedMediaPlaybackStreamContext::markKeyRequestPending() {
 void RecordedMediaPlaybackStreamContext::forgetDownload() {
     downloadTotalSize_.store(0);
     consumedSize_.store(0);
+    passOverThrough_.store(-1);
 }
 
 bool RecordedMediaPlaybackStreamContext::stopOnNewConnection() {
@@ -1280,6 +1311,8 @@ int RecordedMediaPlaybackStreamContext::keyFrameModeSeek(const KyvTime* time) {
 int RecordedMediaPlaybackStreamContext::seek(const KyvTime* time) {
     if (time == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
+    // The stream is placed anew: nothing shown before is passed over.
+    passOverThrough_.store(-1);
     SDK_LOG(1, logOwner(), "sh: %08X => seek start in state %d at time %d", traceId(this), state_.load(),
             static_cast<int>(secondsOf(*time)));
     switch (waitForState(deviceTimeout(), 0)) {
@@ -1444,10 +1477,15 @@ int RecordedMediaPlaybackStreamContext::backToGops(int32_t noted) {
     }
     setState(noted);
     forgetDownload();
-    setRequestWindow(0, clock_.playbackCurrentFrameTime);
+    const KyvTime current = clock_.playbackCurrentFrameTime;
+    passOverShownFrame(current);
+    setRequestWindow(0, current);
     forgetLastRequestedKeyTime();
     switchDataRequestType("G");
     clock_.speed = 0;
+    // The new list runs forward, and so does the stream: a play after the step goes on from the stepped frame
+    // rather than reopening the list as a backward stream would.
+    clock_.direction = 0;
     setPathText(kDirection, "");
     setState(MEDIA_CONTROL_STATE_OPENING);
     const int opened = openMedia("G", "PB", 1);
@@ -1465,6 +1503,7 @@ int RecordedMediaPlaybackStreamContext::backToGops(int32_t noted) {
     }
     const KyvTime seekTime = gopSeekTime_;
     gopSeek(&seekTime);
+    continueAfterShownFrame(current);
     setState(noted);
     return KYVCODE_S_OKAY;
 }
