@@ -1,12 +1,12 @@
 #include "core/DVRConnectManager.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QTimer>
 #include <QtDebug>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "IcmpEcho.h"
@@ -32,7 +32,7 @@ constexpr int kLoginTimeoutSeconds = 60;
 constexpr int kCheckTimeoutSeconds = 5;
 constexpr int kAliveOption = 1;
 constexpr uint32_t kIs64BitServerInfo = 10;
-constexpr int kLoopSleepMs = 30;
+constexpr int kRemovalRetryMs = 30;
 constexpr int kStreamUserPollMs = 10;
 constexpr auto kPingTimeout = std::chrono::milliseconds(1000);
 constexpr int kErrorLevel = 3;
@@ -41,10 +41,6 @@ constexpr int kErrorLevel = 3;
 QMutex stopperMutex;
 DVRConnectManager::TwoWayAudioStopper twoWayAudioStopper;
 std::function<void(DVRConnectManager&)> constructionObserver;
-
-int64_t nowMs() {
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 QString textAt(const char* field, size_t width) {
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, width)));
@@ -144,6 +140,9 @@ DVRConnectManager::~DVRConnectManager() {
 void DVRConnectManager::close() {
     qDebug("DVRConnectManager::close() begin Set terminating flag \n");
     isTerminating.store(true);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(this)) {
+        dispatcher->wakeUp();
+    }
     qDebug("DVRConnectManager::close() end Set terminating flag \n");
 }
 
@@ -210,35 +209,53 @@ void DVRConnectManager::run() {
 }
 
 void DVRConnectManager::runLoop() {
-    int64_t lastCheck = nowMs();
-    int64_t lastCleanUp = lastCheck;
-    for (;;) {
-        QCoreApplication::processEvents();
+    jobs.setOnIdleRecorder([this] { collectRemovals(); });
+    scheduleCheck();
+    QTimer cleanUp;
+    cleanUp.setSingleShot(true);
+    connect(&cleanUp, &QTimer::timeout, this, [this, &cleanUp] {
+        if (!listBusy() && jobs.idle()) {
+            garbageCollectionFromList();
+        }
+        cleanUp.start(static_cast<int>(cleanUpIntervalMs.load()));
+    });
+    cleanUp.start(static_cast<int>(cleanUpIntervalMs.load()));
+    while (!isTerminating.load()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    cleanUp.stop();
+    // Recorder jobs end by themselves once terminating; their last signals still go out.
+    jobs.finish();
+}
+
+void DVRConnectManager::scheduleCheck() {
+    QTimer::singleShot(static_cast<int>(checkIntervalMs.load()), this, [this] {
         if (isTerminating.load()) {
             return;
         }
-        const int64_t now = nowMs();
-        // Either direction: a clock set back starts a check at once.
-        if (std::abs(now - lastCheck) > checkIntervalMs.load()) {
-            lastCheck = now;
-            if (listBusy()) {
-                qDebug("DVRConnectManager::run() isDeletingNVR||isAddingNVR == true \n");
-                continue;
-            }
-            if (pendingRemovals.load() > 0) {
-                garbageCollectionFromList();
-            }
-            checkDVRConnectionStatus();
-            lastCheck = nowMs();
-        } else if (std::abs(now - lastCleanUp) <= cleanUpIntervalMs.load() && pendingRemovals.load() <= 0) {
-            QThread::msleep(kLoopSleepMs);
-        } else if (listBusy()) {
+        if (listBusy()) {
             qDebug("DVRConnectManager::run() isDeletingNVR||isAddingNVR == true \n");
-            QThread::msleep(kLoopSleepMs);
         } else {
-            lastCleanUp = now;
-            garbageCollectionFromList();
+            collectRemovals();
+            checkDVRConnectionStatus();
         }
+        scheduleCheck();
+    });
+}
+
+void DVRConnectManager::collectRemovals() {
+    if (pendingRemovals.load() <= 0 || removalRetryArmed) {
+        return;
+    }
+    if (!listBusy() && jobs.idle()) {
+        garbageCollectionFromList();
+    }
+    if (pendingRemovals.load() > 0 && jobs.idle()) {
+        removalRetryArmed = true;
+        QTimer::singleShot(kRemovalRetryMs, this, [this] {
+            removalRetryArmed = false;
+            collectRemovals();
+        });
     }
 }
 
@@ -278,17 +295,18 @@ void DVRConnectManager::resetAllEntries() {
 }
 
 void DVRConnectManager::connectAll() {
-    const int count = getDvrConnectionInfoList().size();
-    for (int index = 0; index < count; ++index) {
-        if (disconnectionJudgmentType != IcmpEchoJudgment || pingDevice(index)) {
-            connectDevice(index, false);
-        }
+    for (const DvrConnectionInfo& entry : getDvrConnectionInfoList()) {
+        const QUuid recorder = entry.dvrId;
+        jobs.post(recorder, [this, recorder] {
+            const int index = getIndexByUUID(recorder);
+            if (index >= 0 && (disconnectionJudgmentType != IcmpEchoJudgment || pingDevice(index))) {
+                connectDevice(index, false);
+            }
+        });
     }
 }
 
 void DVRConnectManager::terminateAll() {
-    qDebug("terminating begin mutex lock \n");
-    instanceMutex.lock();
     QList<DvrConnectionInfo> entries;
     {
         QMutexLocker lock(&listMutex);
@@ -299,6 +317,10 @@ void DVRConnectManager::terminateAll() {
         emit deviceRemoving(entries[index].dvrId);
         disconnectDevice(index);
     }
+    // Only now: a connect holds a recorder's mutex while its requests take the instance mutex, and no one
+    // gets the instance meanwhile anyway, as it is terminating.
+    qDebug("terminating begin mutex lock \n");
+    instanceMutex.lock();
     qDebug("terminating begin list clear \n");
     {
         QMutexLocker lock(&listMutex);
@@ -423,7 +445,7 @@ void DVRConnectManager::connectDevice(int index, bool tryLock) {
     entry.connectCompleted = true;
     writeBack(entry);
     if (!isTerminating.load()) {
-        emit deviceConnected(entry.dvrId);
+        emitForRecorder(&DVRConnectManager::deviceConnected, entry.dvrId);
     }
 }
 
@@ -533,7 +555,7 @@ void DVRConnectManager::disconnectDevice(int index) {
         listed.isDisconnecting = true;
         entry = listed;
     }
-    emit deviceDisconnecting(entry.dvrId);
+    emitForRecorder(&DVRConnectManager::deviceDisconnecting, entry.dvrId);
     if (!waitForStreamUsers(index, entry.previewCount, DvrEntryLocks::kPreviewUsers,
                             "wait  previewCount clear  ",
                             "while previewCount index bigger than list size ,index == ") ||
@@ -542,6 +564,7 @@ void DVRConnectManager::disconnectDevice(int index) {
                             " while playbackCount index bigger than list size ,index == ")) {
         return;
     }
+    waitForAliveCall(entry.dvrId);
     entry.deviceHandleMutex->lock();
     qDebug("disconnect deviceHandleMutex->lock() %d", index);
     kyvCloseService(entry.handles[kDeviceService].handle, entry.aliveHandle);
@@ -560,7 +583,7 @@ void DVRConnectManager::disconnectDevice(int index) {
     entry.connectCompleted = false;
     writeBack(entry);
     qDebug("disconnect deviceHandleMutex->unlock() %d", index);
-    emit deviceDisconnected(entry.dvrId);
+    emitForRecorder(&DVRConnectManager::deviceDisconnected, entry.dvrId);
     qDebug("end disconnect %d", index);
 }
 
@@ -633,45 +656,103 @@ void DVRConnectManager::checkDVRConnectionStatus() {
         if (listBusy() || entry.isDeleting || entry.removeState != 0) {
             return;
         }
-        if (entry.isUpgrading || !entry.canCheck) {
-            continue;
+        // A recorder still busy with earlier work (a hung one among them) waits for the next pass.
+        if (!entry.isUpgrading && entry.canCheck && !jobs.busy(entry.dvrId)) {
+            const QUuid recorder = entry.dvrId;
+            jobs.post(recorder, [this, recorder] { checkRecorder(recorder); });
         }
-        qDebug("check host index %d\n", index);
-        bool alive = false;
-        if (disconnectionJudgmentType == IcmpEchoJudgment) {
-            alive = pingDevice(index);
-        } else if (copyEntry(index).connected) {
-            alive = checkServerALive(index);
-        } else {
-            alive = kyvCheckDevice(entry.ip.toUtf8().constData(), entry.port, nullptr, nullptr,
-                                   kCheckTimeoutSeconds, 0) == KYVCODE_S_OKAY;
+    }
+}
+
+void DVRConnectManager::checkRecorderNow(const QUuid& recorder) {
+    if (!recorder.isNull() && !isTerminating.load() && !listBusy() && !jobs.busy(recorder)) {
+        jobs.post(recorder, [this, recorder] { checkRecorder(recorder); });
+    }
+}
+
+void DVRConnectManager::checkRecorder(const QUuid& recorder) {
+    const int index = getIndexByUUID(recorder);
+    const DvrConnectionInfo entry = copyEntry(index);
+    if (isTerminating.load() || index < 0 || listBusy() || entry.isDeleting || entry.removeState != 0 ||
+        entry.isUpgrading || !entry.canCheck) {
+        return;
+    }
+    qDebug("check host index %d\n", index);
+    bool alive = false;
+    if (disconnectionJudgmentType == IcmpEchoJudgment) {
+        alive = pingDevice(index);
+    } else if (entry.connected) {
+        alive = checkServerALive(index);
+    } else {
+        alive = kyvCheckDevice(entry.ip.toUtf8().constData(), entry.port, nullptr, nullptr, kCheckTimeoutSeconds,
+                               0) == KYVCODE_S_OKAY;
+    }
+    if (!alive) {
+        qDebug("host missing index %d\n", index);
+        if (entry.connected) {
+            stopTwoWayAudio(QUuid());
+            disconnectDevice(index);
         }
-        if (!alive) {
-            qDebug("host missing index %d\n", index);
-            if (entry.connected) {
-                stopTwoWayAudio(QUuid());
-                disconnectDevice(index);
-            }
-        } else {
-            qDebug("find host index %d\n", index);
-            if (!entry.connected) {
-                connectDevice(index, false);
-            }
+    } else {
+        qDebug("find host index %d\n", index);
+        if (!entry.connected) {
+            connectDevice(index, false);
         }
     }
 }
 
 bool DVRConnectManager::checkServerALive(int index) {
-    const DvrConnectionInfo entry = copyEntry(index);
-    if (entry.aliveHandle == nullptr) {
+    auto answer = std::make_shared<std::promise<int>>();
+    const std::shared_future<int> result = answer->get_future().share();
+    KyvHandle aliveHandle = nullptr;
+    QUuid recorder;
+    {
+        // Under the list mutex, so that a disconnect, which sets isDisconnecting under it, finds every alive
+        // check that uses the handle it is about to close.
+        QMutexLocker lock(&listMutex);
+        if (!inList(index) || dvrConnectionInfoList[index].aliveHandle == nullptr ||
+            dvrConnectionInfoList[index].isDisconnecting) {
+            return false;
+        }
+        aliveHandle = dvrConnectionInfoList[index].aliveHandle;
+        recorder = dvrConnectionInfoList[index].dvrId;
+        aliveCalls.insert(recorder, result);
+    }
+    jobs.runAside([answer, aliveHandle] { answer->set_value(kyvControl(aliveHandle, kAliveOption, 0, 0)); });
+    if (result.wait_for(std::chrono::seconds(kCheckTimeoutSeconds)) != std::future_status::ready) {
+        // Left to the disconnect, which waits for it before it closes the handle.
+        qDebug("checkServerALive server no answer within %d s in_index %d\n", kCheckTimeoutSeconds, index);
         return false;
     }
-    if (kyvControl(entry.aliveHandle, kAliveOption, 0, 0) == KYVCODE_E_NETWORK_DISCONNECT) {
+    {
+        QMutexLocker lock(&listMutex);
+        aliveCalls.remove(recorder);
+    }
+    if (result.get() == KYVCODE_E_NETWORK_DISCONNECT) {
         qDebug("checkServerALive server disconncet KYVCODE_E_NETWORK_DISCONNECT in_index %d\n", index);
         return false;
     }
     qDebug("checkServerALive server conncet in_index %d\n", index);
     return true;
+}
+
+void DVRConnectManager::waitForAliveCall(const QUuid& recorder) {
+    std::shared_future<int> running;
+    {
+        QMutexLocker lock(&listMutex);
+        running = aliveCalls.take(recorder);
+    }
+    if (running.valid()) {
+        running.wait();
+    }
+}
+
+void DVRConnectManager::emitForRecorder(void (DVRConnectManager::*signal)(QUuid), const QUuid& recorder) {
+    if (RecorderJobs::currentRecorder().isNull()) {
+        emit(this->*signal)(recorder);
+        return;
+    }
+    jobs.callBack([this, signal, recorder] { emit(this->*signal)(recorder); });
 }
 
 bool DVRConnectManager::pingDevice(int index) {
@@ -699,7 +780,8 @@ bool DVRConnectManager::mayLend(const DvrConnectionInfo& entry, int service) con
         return false;
     }
     const Qt::HANDLE runThread = runThreadId.load();
-    return entry.connectCompleted || runThread == nullptr || runThread == QThread::currentThreadId();
+    return entry.connectCompleted || runThread == nullptr || runThread == QThread::currentThreadId() ||
+           RecorderJobs::currentRecorder() == entry.dvrId;
 }
 
 KyvHandle DVRConnectManager::getServiceHandle(const QUuid& recorder, int service, bool tryLock) {

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 
 #include "QuorSDK.h"
 #include "core/DvrConnectionInfo.h"
+#include "core/RecorderJobs.h"
 #include "core/RecorderStore.h"
 
 // The one process-wide owner of every recorder connection. Its own thread initialises the SDK, connects each
@@ -63,7 +65,9 @@ public:
     void getExtraConnectInfo(int index, KyvHandle device);
     void disconnectDevice(int index);
     void closeAllService(int index);
+    // Starts a status check of every recorder that has no job running.
     void checkDVRConnectionStatus();
+    // The alive check; a recorder that gives no answer within the status check's time-out counts as lost.
     bool checkServerALive(int index);
     bool pingDevice(int index);
     void terminateAll();
@@ -163,6 +167,18 @@ private:
     DVRConnectManager();
 
     void runLoop();
+    void scheduleCheck();
+    // One recorder's status check, as its job: a lost recorder is disconnected, an answering one connected.
+    void checkRecorder(const QUuid& recorder);
+    // A recorder whose connection the SDK reports lost is checked at once.
+    void checkRecorderNow(const QUuid& recorder);
+    // Emitted at once, or, from a recorder's job, on the manager's thread behind that job's earlier signals.
+    void emitForRecorder(void (DVRConnectManager::*signal)(QUuid), const QUuid& recorder);
+    // Waits for the recorder's alive check, also one that gave no answer in time: the handle it uses stays
+    // open until it ends.
+    void waitForAliveCall(const QUuid& recorder);
+    // The list's clean-up, put off while recorder jobs run, since it shifts the indices they use.
+    void collectRemovals();
     bool listBusy() const { return isDeletingNVR.load() || isAddingNVR.load(); }
     static void stopTwoWayAudio(const QUuid& recorder);
     static void sendToOtherPrograms(int command, const QUuid& recorder);
@@ -207,4 +223,11 @@ private:
     std::atomic<Qt::HANDLE> runThreadId{nullptr};
     std::atomic<int64_t> checkIntervalMs{5000};
     std::atomic<int64_t> cleanUpIntervalMs{600000};
+    // Enough for every hung recorder's job and its alive check with room for the healthy ones.
+    static constexpr int kMaxJobThreads = 32;
+    // Owned by the manager's thread.
+    RecorderJobs jobs{*this, kMaxJobThreads};
+    bool removalRetryArmed = false;
+    // The alive check under way or left without an answer, by recorder; under the list mutex.
+    QHash<QUuid, std::shared_future<int>> aliveCalls;
 };

@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr int kDeviceService = 0;
 constexpr int kAddedCommand = 1001;
 constexpr int kRemovedCommand = 1002;
 constexpr int kChangedCommand = 1003;
@@ -27,6 +28,11 @@ void DVRConnectManager::relayNotification(int service, KyvHandle device, KyvHand
     const QUuid recorder = manager->getDVRIdByDeviceHandle(device);
     qDebug("internalReceivedNotifciation\n");
     emit manager->internalReceivedNotifciation(recorder, service, event, data, reinterpret_cast<void*>(code));
+    // The device's own connection is gone (a failed single request carries its address as data).
+    if (service == kDeviceService && event == KYVCODE_M_NETWORK_ERROR && data == nullptr) {
+        QMetaObject::invokeMethod(
+            manager, [manager, recorder] { manager->checkRecorderNow(recorder); }, Qt::QueuedConnection);
+    }
 }
 
 void DVRConnectManager::setListChangeRunningForTest(bool adding, bool deleting) {
@@ -151,6 +157,7 @@ void DVRConnectManager::removeEntry(const QUuid& recorder, bool ownChange) {
     }
     emit deviceRemovedINI(recorder);
     ++pendingRemovals;
+    QMetaObject::invokeMethod(this, [this] { collectRemovals(); }, Qt::QueuedConnection);
 }
 
 void DVRConnectManager::setRemoveState(const QUuid& recorder, int32_t state) {

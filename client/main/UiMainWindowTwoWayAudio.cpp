@@ -14,7 +14,7 @@ constexpr int kLivePreviewMode = 0;
 
 void MainWindow::initTwoWayAudio() {
     twoWayAudio_ = new UiTwoWayAudio(*this, this);
-    // Emitted on the connection manager's thread, where the caller waits for it.
+    // Emitted on a thread of the connection manager, where the caller waits for it.
     connect(twoWayAudio_, &UiTwoWayAudio::twoWayAudioStop, this, &MainWindow::twoWayAudioStop,
             Qt::DirectConnection);
     UiTwoWayAudio* unit = twoWayAudio_;

@@ -1,0 +1,90 @@
+// A recorder that stops answering (its emulator frozen with its connections open) costs only its own time:
+// the others connect, and their disconnects are signalled, meanwhile. A recorder whose connection closes
+// is disconnected on the SDK's report, without waiting for the next status check.
+#include "ManagerFixture.h"
+
+namespace managertest {
+namespace {
+
+using testsupport::RecorderEmulatorProcess;
+
+// Well below the SDK's 60 s login time-out that a frozen recorder's requests run into.
+constexpr auto kPatience = std::chrono::seconds(30);
+constexpr auto kQuickCheck = std::chrono::milliseconds(300);
+// So long that no status check comes while a test runs.
+constexpr auto kNoCheck = std::chrono::minutes(10);
+
+class HungRecorder : public ManagerFixture {
+protected:
+    void TearDown() override {
+        // Its pending requests end, and with them the manager's jobs for it.
+        hung.resume();
+        ManagerFixture::TearDown();
+    }
+
+    RecorderEmulatorProcess hung{acceptingOptions(recordPath("hung"))};
+    RecorderEmulatorProcess healthy{acceptingOptions(recordPath("healthy"))};
+    StoredRecorder first{.port = hung.port()};
+    StoredRecorder second{.port = healthy.port()};
+};
+
+TEST_F(HungRecorder, TheFirstRecorderOfTheListHungAtStartDoesNotHoldUpTheNext) {
+    store({&first, &second});
+    hung.suspend();
+
+    ASSERT_NE(start(), nullptr);
+
+    EXPECT_TRUE(log.waitFor("deviceConnected", second.dvrId, 1, kPatience));
+    EXPECT_EQ(log.count("deviceConnected", first.dvrId), 0);
+    EXPECT_TRUE(entry(second.dvrId).connectCompleted);
+}
+
+TEST_F(HungRecorder, AnotherRecordersLostLoginIsSignalledWhileOneHangs) {
+    store({&first, &second});
+    ASSERT_NE(start(kQuickCheck), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", first.dvrId));
+    ASSERT_TRUE(log.waitFor("deviceConnected", second.dvrId));
+
+    hung.suspend();
+    // At least one alive check of the frozen recorder is under way before the other loses its login.
+    ASSERT_TRUE(log.waitFor("deviceDisconnecting", first.dvrId, 1, kPatience));
+    ASSERT_EQ(healthy.control("POST", "/emulator/drop-notify", ""), 200);
+
+    ASSERT_TRUE(log.waitFor("deviceDisconnected", second.dvrId, 1, kPatience));
+    EXPECT_TRUE(log.waitFor("deviceConnected", second.dvrId, 2, kPatience));
+    EXPECT_EQ(log.count("deviceDisconnected", first.dvrId), 0);
+
+    std::vector<SignalLog::Event> secondsEvents;
+    for (const SignalLog::Event& event : log.events()) {
+        if (event.recorder == second.dvrId) {
+            secondsEvents.push_back(event);
+        }
+    }
+    EXPECT_EQ(secondsEvents, (std::vector<SignalLog::Event>{{"deviceConnected", second.dvrId},
+                                                            {"deviceDisconnecting", second.dvrId},
+                                                            {"deviceDisconnected", second.dvrId},
+                                                            {"deviceConnected", second.dvrId}}));
+}
+
+using LostConnection = ManagerFixture;
+
+TEST_F(LostConnection, ARecorderWhoseConnectionClosesIsDisconnectedWithoutAStatusCheck) {
+    RecorderEmulatorProcess emulator(acceptingOptions(recordPath("a")));
+    StoredRecorder a{.port = emulator.port()};
+    store({&a});
+    ASSERT_NE(start(kNoCheck), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+
+    emulator.kill();
+
+    ASSERT_TRUE(log.waitFor("deviceDisconnected", a.dvrId, 1, kPatience));
+    EXPECT_FALSE(entry(a.dvrId).connected);
+    EXPECT_EQ(log.events(), (std::vector<SignalLog::Event>{{"initFinish", {}},
+                                                           {"deviceConnected", a.dvrId},
+                                                           {"twoWayAudio", QUuid()},
+                                                           {"deviceDisconnecting", a.dvrId},
+                                                           {"deviceDisconnected", a.dvrId}}));
+}
+
+} // namespace
+} // namespace managertest
