@@ -123,10 +123,16 @@ void EventSearch::releaseJob() {
 }
 
 void EventSearch::post(int32_t event) {
-    // The user value is pointer-sized: it goes to the callback directly, not through the 32-bit event code.
     const KyvEventSearchCallback callback = callback_.load();
-    if (callback != nullptr)
-        callback(event, reinterpret_cast<intptr_t>(&request_), reinterpret_cast<intptr_t>(request_.userData));
+    if (callback == nullptr)
+        return;
+    std::lock_guard delivery(deliveryMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        delivered_ = request_;
+    }
+    // The user value is pointer-sized: it goes to the callback directly, not through the 32-bit event code.
+    callback(event, reinterpret_cast<intptr_t>(&delivered_), reinterpret_cast<intptr_t>(delivered_.userData));
 }
 
 } // namespace Quor::eventsearch

@@ -64,6 +64,11 @@ private:
     std::atomic<uint32_t> generation_{0};
     // Written only by start while no fetch runs.
     KyvEventSearchInfo request_{};
+    // The record a callback reads: a copy of the request taken when the event goes out, so that a next
+    // start may rewrite the request while the callback still reads. Held while the callback runs; a start
+    // made from inside the callback posts on the same thread.
+    std::recursive_mutex deliveryMutex_;
+    KyvEventSearchInfo delivered_{};
 };
 
 } // namespace eventsearch
