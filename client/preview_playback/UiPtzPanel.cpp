@@ -266,7 +266,10 @@ void UiPtzPanel::showAutoPan(int checkedGroups, const PtzAutoPanBlock& autoPan) 
 
 void UiPtzPanel::showSettingRight(int serverIndex) {
     DVRConnectManager* manager = DVRConnectManager::getInstance(true);
-    DVRConnectManager::returnInstance();
+    // Null once the manager terminates; then there is no instance mutex to give back.
+    if (manager != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
     const bool granted =
         manager != nullptr && manager->getDvrConnectionInfoByIndex(serverIndex).userRight[kCameraSettingRight] != 0;
     ui->btnSetting->setEnabled(granted);

@@ -69,7 +69,10 @@ int firstModeOf(int mode) {
 UiViewPageWidget::UiViewPageWidget(int initialMode, int portCount, QWidget* parent)
     : QFrame(parent), kind_(LiveViewPage), table_(std::make_unique<ViewPortChannelTable>()) {
     connectManager_ = DVRConnectManager::getInstance(true);
-    DVRConnectManager::returnInstance();
+    // Null once the manager terminates; then there is no instance mutex to give back.
+    if (connectManager_ != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
     initTable(*table_);
     createPorts(portCount, tr("CH") + QStringLiteral(" %1"), true);
     for (UiViewItemWidget* port : ports_) {
@@ -84,7 +87,10 @@ UiViewPageWidget::UiViewPageWidget(int initialMode, int portCount, QWidget* pare
 
 UiViewPageWidget::UiViewPageWidget(int kind, QWidget* parent) : QFrame(parent), kind_(kind) {
     connectManager_ = DVRConnectManager::getInstance(true);
-    DVRConnectManager::returnInstance();
+    // Null once the manager terminates; then there is no instance mutex to give back.
+    if (connectManager_ != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
     const bool visualSearch = kind == VisualSearchPage;
     if (!visualSearch) {
         table_ = std::make_unique<ViewPortChannelTable>();

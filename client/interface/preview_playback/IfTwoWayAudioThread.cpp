@@ -29,7 +29,10 @@ QAudioFormat::SampleFormat sampleFormatOf(int sampleSize) {
 IfTwoWayAudioThread::IfTwoWayAudioThread(KyvTwoWayAudioCallback receive, QObject* parent)
     : QThread(parent), receive_(receive), buffer_(kBufferBytes, '\0') {
     manager_ = DVRConnectManager::getInstance(true);
-    DVRConnectManager::returnInstance();
+    // Null once the manager terminates; then there is no instance mutex to give back.
+    if (manager_ != nullptr) {
+        DVRConnectManager::returnInstance();
+    }
     chunk_.data = reinterpret_cast<uint8_t*>(buffer_.data());
     pushTimer_.setInterval(kPushIntervalMs);
     pushTimer_.setSingleShot(false);
