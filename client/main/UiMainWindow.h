@@ -504,6 +504,11 @@ private:
     void onPlaybackEnd(KyvHandle stream, int port, const KyvFrameData* frame);
     void drawStatusFrame(int port, int frameType);
     void refreshCell(const UiViewPageWidget& page, int port, const QRect& rect);
+    // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
+    int portRedrawKind(const UiViewPageWidget& page, int port) const;
+    static quint64 statusSignature(int kind, const QRect& rect, bool selected);
+    // A port's state or cell may have changed: the update-image counter looks at once.
+    void wakeImageCounter();
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);
@@ -526,6 +531,8 @@ private:
 
     // Ms since the epoch; stamped by the frame path without a lock, checked under redrawTimeMutex_.
     std::atomic<qint64> lastRedrawTimes_[kPortCount] = {};
+    // The status image each port shows, with its cell (statusSignature); 0 when it shows something else.
+    std::atomic<quint64> drawnStatus_[kPortCount] = {};
 
     IfPreviewStreamingControl* previewControl_ = nullptr;
     IfPlaybackStreamingControl* playbackControl_ = nullptr;

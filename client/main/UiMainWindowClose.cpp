@@ -99,8 +99,7 @@ void MainWindow::deleteToolWindows() {
 void MainWindow::stopTimersAndCounters() {
     deleteAndClear(autoScanTimer_);
     if (imageCounter_ != nullptr) {
-        imageCounter_->requestInterruption();
-        imageCounter_->wait();
+        imageCounter_->stop();
         deleteAndClear(imageCounter_);
     }
     deleteAndClear(systemTimeChecker_);

@@ -7,6 +7,7 @@
 #include "interface/preview_playback/FrameStatusImage.h"
 #include "interface/preview_playback/IfPOSManager.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
+#include "interface/search/IfUpdateImageCounter.h"
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/LivePreviewCallbackRecord.h"
@@ -21,6 +22,9 @@ constexpr int kPlaybackMode = 1;
 constexpr int32_t kNotShownFlag = 0x8000;
 constexpr qint64 kRedrawIntervalMs = 500;
 constexpr qint64 kPosRedrawGapMs = 2000;
+// What a redraw of a port without frames does besides drawing a status image.
+constexpr int kRefreshCell = -1;
+constexpr int kDrawNothing = 0;
 // The live audio of every camera.
 constexpr int kAudioChannels = 1;
 constexpr int kAudioSampleBits = 16;
@@ -210,6 +214,7 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
     if (rect.height() > 0) {
         lastRedrawTimes_[port] = nowMs();
     }
+    drawnStatus_[port] = 0;
     releaseDrawingPage(visualSearch);
 }
 
@@ -288,6 +293,36 @@ void MainWindow::refreshCell(const UiViewPageWidget& page, int port, const QRect
     }
 }
 
+int MainWindow::portRedrawKind(const UiViewPageWidget& page, int port) const {
+    const ViewPortChannelTable* table = page.getChannelTable();
+    if (table == nullptr) {
+        return kRefreshCell;
+    }
+    const ViewPortChannelInfo& node = (*table)[static_cast<std::size_t>(port)];
+    if (currentMode_ == kLiveViewMode) {
+        if (node.cameraEnable == 0) {
+            return FrameDisabled;
+        }
+        if (node.livePlayback != 0) {
+            // The port's instant playback draws it.
+            return kDrawNothing;
+        }
+        return node.connetOrDisplayMode == ViewPortChannelInfo::kConnect ? kRefreshCell : FrameDisplay;
+    }
+    if (currentMode_ == kPlaybackMode) {
+        if ((node.connetOrDisplayMode & kNotShownFlag) != 0) {
+            return FrameDisplay;
+        }
+        return node.NVR_CH_ID != -1 ? kRefreshCell : FrameDisabled;
+    }
+    return kDrawNothing;
+}
+
+quint64 MainWindow::statusSignature(int kind, const QRect& rect, bool selected) {
+    // Never 0, which stands for a cell that shows something else.
+    return qHashMulti(0, kind, rect.x(), rect.y(), rect.width(), rect.height(), selected) | 1U;
+}
+
 void MainWindow::updateChannel(int port) {
     if (closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
         return;
@@ -299,30 +334,12 @@ void MainWindow::updateChannel(int port) {
         releaseDrawingPage(visualSearch);
         return;
     }
-    const ViewPortChannelTable* table = page->getChannelTable();
-    if (table == nullptr) {
+    const int kind = portRedrawKind(*page, port);
+    if (kind == kRefreshCell) {
         refreshCell(*page, port, rect);
-    } else {
-        const ViewPortChannelInfo& node = (*table)[static_cast<std::size_t>(port)];
-        if (currentMode_ == kLiveViewMode) {
-            if (node.cameraEnable == 0) {
-                drawStatusFrame(port, FrameDisabled);
-            } else if (node.livePlayback != 0) {
-                // The port's instant playback draws it.
-            } else if (node.connetOrDisplayMode == ViewPortChannelInfo::kConnect) {
-                refreshCell(*page, port, rect);
-            } else {
-                drawStatusFrame(port, FrameDisplay);
-            }
-        } else if (currentMode_ == kPlaybackMode) {
-            if ((node.connetOrDisplayMode & kNotShownFlag) != 0) {
-                drawStatusFrame(port, FrameDisplay);
-            } else if (node.NVR_CH_ID != -1) {
-                refreshCell(*page, port, rect);
-            } else {
-                drawStatusFrame(port, FrameDisabled);
-            }
-        }
+    } else if (kind != kDrawNothing) {
+        drawStatusFrame(port, kind);
+        drawnStatus_[port] = statusSignature(kind, rect, page->isPortSelected(port));
     }
     lastRedrawTimes_[port] = nowMs();
     releaseDrawingPage(visualSearch);
@@ -340,17 +357,39 @@ void MainWindow::updatePos(int port) {
 
 void MainWindow::updateCheck() {
     bool visualSearch = false;
+    bool streaming = false;
     UiViewPageWidget* page = takeDrawingPage(&visualSearch);
     if (page != nullptr) {
         const QMutexLocker lock(&redrawTimeMutex_);
         for (int port = 0; port < kPortCount; ++port) {
+            if (!page->isPortVisible(port)) {
+                continue;
+            }
+            const int kind = portRedrawKind(*page, port);
             const qint64 since = nowMs() - lastRedrawTimes_[port];
-            if (page->isPortVisible(port) && (since >= kRedrawIntervalMs || since < 0)) {
+            if (kind == kRefreshCell) {
+                streaming = true;
+                if (since >= kRedrawIntervalMs || since < 0) {
+                    updateChannel(port);
+                }
+            } else if (kind != kDrawNothing &&
+                       drawnStatus_[port] !=
+                           statusSignature(kind, page->getPortGeometry(port, true), page->isPortSelected(port))) {
                 updateChannel(port);
             }
         }
     }
     releaseDrawingPage(visualSearch);
+    // A status image stays as drawn until the port changes, which wakes the counter.
+    if (imageCounter_ != nullptr) {
+        imageCounter_->setPacing(streaming);
+    }
+}
+
+void MainWindow::wakeImageCounter() {
+    if (imageCounter_ != nullptr) {
+        imageCounter_->wake();
+    }
 }
 
 void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {

@@ -131,6 +131,7 @@ void MainWindow::setBoundStreaming(int start, int count) {
         const bool enlarged = count == kSinglePortCount || count == kLargeFirstPortCount;
         renderer_->setEnlargeCell(enlarged ? start : -1);
     }
+    wakeImageCounter();
 }
 
 void MainWindow::setBoundStreaming(int start) {
@@ -155,6 +156,7 @@ void MainWindow::streamPort(IfStreamingControl& control, int port) {
     if (port == viewPage_->getAudioPort()) {
         control.startAudio(port);
     }
+    wakeImageCounter();
 }
 
 void MainWindow::startPreView(int port) {
@@ -189,6 +191,7 @@ void MainWindow::stopPreView(int port) {
             previewControl_->stopStreaming(port);
         }
     }
+    wakeImageCounter();
     emit previewStop(port, 1);
 }
 
@@ -232,6 +235,7 @@ void MainWindow::stopPlayback(int port) {
     } else {
         playbackControl_->stopStreaming(port);
     }
+    wakeImageCounter();
 }
 
 void MainWindow::stopPlayback() {
@@ -258,6 +262,7 @@ void MainWindow::updateDisplay(int mode) {
         updatePosViewLine(viewPage_);
     }
     renderEnabled_ = 1;
+    wakeImageCounter();
     if (currentMode_ == kPlaybackMode) {
         startPlayback(kAllPorts, 0);
         setupProgressBar();

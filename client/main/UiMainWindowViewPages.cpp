@@ -304,6 +304,7 @@ void MainWindow::onPageAdd(int previous, int page, bool reset) {
     UiPageHeader* header = pageFrame_->getPageHeader();
     showTab(*header, header->addPage(nullptr, pageTitle(page), true, true, false));
     renderEnabled_ = 1;
+    wakeImageCounter();
     if (reset && currentMode_ == kLiveViewMode) {
         viewPage_->switchViewDivisionMode(kNewLiveViewDivision, 1, ViewPageLivePreview);
     } else if (reset && currentMode_ == kPlaybackMode) {
@@ -346,6 +347,7 @@ void MainWindow::onPageChanged(int previous) {
         }
     }
     renderEnabled_ = 1;
+    wakeImageCounter();
     if (currentMode_ == kLiveViewMode) {
         startPreView(-1);
         tracePhase("onPageChanged: preview(), time elapsed:", phase);
@@ -535,6 +537,7 @@ void MainWindow::onExtraPageAdd(QUuid& recorder, int channel, QDateTime time, QS
         setupProgressBar();
     }
     renderEnabled_ = 1;
+    wakeImageCounter();
 }
 
 void MainWindow::closeExtraPage() {
@@ -576,6 +579,7 @@ void MainWindow::onPageChannelInfoChanged(int port) {
     }
     clearPosDisplay(port);
     updateProgressBarChannelInfo(port);
+    wakeImageCounter();
 }
 
 void MainWindow::onPageSwitchChannel(int portA, int portB) {
@@ -603,6 +607,7 @@ void MainWindow::onPageSwitchChannel(int portA, int portB) {
     }
     clearPosDisplay(portA);
     clearPosDisplay(portB);
+    wakeImageCounter();
 }
 
 void MainWindow::onPageResized() {
@@ -615,6 +620,7 @@ void MainWindow::onPageResized() {
     if (currentMode_ == kPlaybackMode && playbackBar_ != nullptr) {
         playbackBar_->adjustProgressBarWidth();
     }
+    wakeImageCounter();
 }
 
 void MainWindow::onPageViewItemClick(int port) {
@@ -639,6 +645,7 @@ void MainWindow::onPageViewItemClick(int port) {
         enlargedPosPort = -1;
     }
     switchChannel();
+    wakeImageCounter();
 }
 
 void MainWindow::switchChannel() {
@@ -654,6 +661,7 @@ void MainWindow::updateViewPageInfo(QUuid recorder, VIEW_PAGE_NODE_UPDATE_TYPE t
         return;
     }
     viewPage_->updatePortTitles(-1, type);
+    wakeImageCounter();
     if (!restart) {
         return;
     }

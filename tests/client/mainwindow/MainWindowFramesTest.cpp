@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -185,6 +186,31 @@ TEST_F(FramesTest, PortsWithoutFramesShowTheirChannelState) {
     EXPECT_TRUE(showsImage(2, kDisplayImage)) << "a camera that may not be shown in playback";
     node(0).NVR_CH_ID = -1;
     EXPECT_TRUE(showsImage(0, kDisableImage)) << "a port without a channel in playback";
+}
+
+TEST_F(FramesTest, PortsWithoutStreamsAreDrawnWhenTheyChangeAndOtherwiseLeftAsDrawn) {
+    for (int port = 0; port < kPorts; ++port) {
+        node(port).connetOrDisplayMode = 0;
+    }
+    node(1).cameraEnable = 0;
+    window->stopStreaming();
+    ASSERT_TRUE(showsImage(0, kDisplayImage));
+    ASSERT_TRUE(showsImage(1, kDisableImage));
+    std::array<qint64, kPorts> drawn{};
+    for (int port = 0; port < kPorts; ++port) {
+        drawn[port] = window->getPortRedrawTime(port);
+    }
+
+    // Three times the interval at which ports without frames used to be drawn again.
+    QTest::qWait(1500);
+    for (int port = 0; port < kPorts; ++port) {
+        EXPECT_EQ(window->getPortRedrawTime(port), drawn[port]) << port;
+    }
+
+    node(2).cameraEnable = 0;
+    window->onPageChannelInfoChanged(2);
+    EXPECT_TRUE(showsImage(2, kDisableImage));
+    EXPECT_EQ(window->getPortRedrawTime(0), drawn[0]) << "a port that did not change stays as drawn";
 }
 
 TEST_F(FramesTest, PosFramesAddTheirBytesAsLinesAndTheOverlayShowsTheNewestFive) {
