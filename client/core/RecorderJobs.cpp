@@ -13,12 +13,15 @@ constexpr int kIdleThreadExpiryMs = 30000;
 } // namespace
 
 RecorderJobs::RecorderJobs(QObject& owner, int maxThreads) : owner_(owner) {
-    pool_.setMaxThreadCount(maxThreads);
-    pool_.setExpiryTimeout(kIdleThreadExpiryMs);
+    for (QThreadPool* pool : {&pool_, &asidePool_}) {
+        pool->setMaxThreadCount(maxThreads);
+        pool->setExpiryTimeout(kIdleThreadExpiryMs);
+    }
 }
 
 RecorderJobs::~RecorderJobs() {
     pool_.waitForDone();
+    asidePool_.waitForDone();
 }
 
 QUuid RecorderJobs::currentRecorder() {
@@ -60,7 +63,7 @@ void RecorderJobs::finished(const QUuid& recorder) {
 }
 
 void RecorderJobs::runAside(std::function<void()> call) {
-    pool_.start(std::move(call));
+    asidePool_.start(std::move(call));
 }
 
 void RecorderJobs::callBack(std::function<void()> call) {
@@ -96,6 +99,7 @@ void RecorderJobs::finish() {
         queue.resize(1);
     }
     pool_.waitForDone();
+    asidePool_.waitForDone();
     runCallBacks();
     queues_.clear();
 }

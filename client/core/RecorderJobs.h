@@ -43,6 +43,8 @@ private:
 
     QObject& owner_;
     QThreadPool pool_;
+    // Apart from the jobs' pool, so that jobs waiting for their side calls cannot take every thread of it.
+    QThreadPool asidePool_;
     // Each recorder with work: its running job first, then those waiting.
     QHash<QUuid, std::deque<std::function<void()>>> queues_;
     std::function<void()> onIdle_;
