@@ -26,8 +26,8 @@ int SevenZipRunner::run(const QStringList& arguments, const QString& inputFile, 
         return kNotRun;
     }
     QProcess process;
+    prepare(process);
     readFrom(process, inputFile);
-    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program_, arguments);
     return finish(process, output);
 }
@@ -40,10 +40,10 @@ SevenZipRunner::PipedCodes SevenZipRunner::runPiped(const QStringList& first, co
     }
     QProcess writer;
     QProcess reader;
+    prepare(writer);
+    prepare(reader);
     writer.setStandardOutputProcess(&reader);
     readFrom(writer, inputFile);
-    writer.setStandardErrorFile(QProcess::nullDevice());
-    reader.setStandardErrorFile(QProcess::nullDevice());
     writer.start(program_, first);
     reader.start(program_, second);
     codes.second = finish(reader, output);
@@ -53,6 +53,13 @@ SevenZipRunner::PipedCodes SevenZipRunner::runPiped(const QStringList& first, co
     }
     codes.first = finish(writer, nullptr);
     return codes;
+}
+
+void SevenZipRunner::prepare(QProcess& process) const {
+    if (!workingFolder_.isEmpty()) {
+        process.setWorkingDirectory(workingFolder_);
+    }
+    process.setStandardErrorFile(QProcess::nullDevice());
 }
 
 void SevenZipRunner::readFrom(QProcess& process, const QString& inputFile) {

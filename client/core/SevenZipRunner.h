@@ -30,6 +30,9 @@ public:
 
     // The program's full path; empty when there is none.
     QString program() const { return program_; }
+    // The folder the runs start in; the caller's when empty. 7-Zip reads "*" in an "-o" folder as the
+    // archive's name, so an extraction into a folder of any name runs there without "-o".
+    void setWorkingFolder(const QString& folder) { workingFolder_ = folder; }
 
     // One run, reading `inputFile` (nothing when empty) as its standard input; its exit code. `output`, when
     // given, gets what it wrote to its standard output.
@@ -40,10 +43,13 @@ public:
                         QByteArray* output = nullptr) const;
 
 private:
+    // The working folder, standard error discarded.
+    void prepare(QProcess& process) const;
     static void readFrom(QProcess& process, const QString& inputFile);
     // Waits for the started process to end; its exit code, kNotRun when it could not run to its end.
     int finish(QProcess& process, QByteArray* output) const;
 
     QString program_;
     std::chrono::milliseconds timeLimit_;
+    QString workingFolder_;
 };

@@ -16,6 +16,9 @@ const QStringList kDecompress{QStringLiteral("x"), QStringLiteral("-tgzip"), QSt
 // The technical listing of a tar stream on standard input: after a "----------" line one block per member.
 const QStringList kListTar{QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-si"),
                            QStringLiteral("-ttar")};
+// The tar stream on standard input into the working folder, overwriting what is there.
+const QStringList kExtractTar{QStringLiteral("x"), QStringLiteral("-aoa"), QStringLiteral("-si"),
+                              QStringLiteral("-ttar")};
 const QByteArray kMembersStart("----------");
 const QByteArray kPathField("Path = ");
 const QByteArray kModeField("Mode = ");
@@ -101,9 +104,9 @@ bool PlayerPackage::isSafe() const {
 }
 
 bool PlayerPackage::extract() const {
-    const QStringList extractTar{QStringLiteral("x"), QStringLiteral("-aoa"), QStringLiteral("-si"),
-                                 QStringLiteral("-ttar"), QStringLiteral("-o") + folder_};
-    return succeeded("unpacking", runner_.runPiped(kDecompress, extractTar, path()));
+    SevenZipRunner inFolder(runner_);
+    inFolder.setWorkingFolder(folder_);
+    return succeeded("unpacking", inFolder.runPiped(kDecompress, kExtractTar, path()));
 }
 
 bool PlayerPackage::succeeded(const char* step, SevenZipRunner::PipedCodes codes) {

@@ -7,9 +7,9 @@
 // The player package that a recorder sends with a backup ("Tivreel.tar.gz", a gzip-compressed tar), unpacked
 // by 7-Zip into the folder it was downloaded to, overwriting what is there. The package comes from the
 // recorder, so nothing of it may land outside that folder: one that holds a link, a device, an absolute
-// member path or a ".." part is refused whole before anything is extracted. 7-Zip reads the package on its
-// standard input: it would expand wildcards in an archive name given as an argument. Blocks the calling
-// thread while 7-Zip runs.
+// member path or a ".." part is refused whole before anything is extracted. No name goes to 7-Zip, which
+// reads wildcards in an archive name and in an "-o" folder: it reads the package on its standard input and
+// extracts in the folder as its working folder. Blocks the calling thread while 7-Zip runs.
 class PlayerPackage {
 public:
     static constexpr char kFileName[] = "Tivreel.tar.gz";

@@ -101,6 +101,16 @@ TEST_F(BackupLogic, WithoutAKnownRecorderNothingIsAskedAndTheRefusalIsReported) 
     EXPECT_FALSE(existsOrLinks(scratch.file("a")));
 }
 
+TEST_F(BackupLogic, ABusyBackupServiceIsNotWaitedFor) {
+    ASSERT_EQ(200, emulator.control("POST", "/emulator/backup?size=1&unit=1", ""));
+    ASSERT_NE(manager->getServiceHandle(a.dvrId, IfBackup::kBackupService, true), nullptr);
+    EXPECT_FALSE(backup->getBackupSize(a.dvrId, &request));
+    manager->returnServiceHandle(a.dvrId, IfBackup::kBackupService);
+    EXPECT_EQ(signalsSeen(), (Signals{"receiveError(1,0)"}));
+    EXPECT_EQ(backupRequests(), 0);
+    EXPECT_TRUE(backup->getBackupSize(a.dvrId, &request));
+}
+
 TEST_F(BackupLogic, TheCheckFlagNamesTheDeviceOnceThereIsOne) {
     std::vector<std::pair<QUuid, bool>> asked;
     QObject::connect(backup.get(), &IfBackup::setDeviceCheckFlag,

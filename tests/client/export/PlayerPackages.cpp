@@ -27,19 +27,27 @@ std::string PlayerPackages::tarPackage() {
     return readFile(package);
 }
 
-std::string PlayerPackages::linkAndParentPackage() {
-    const std::string package = folder_.file("evil.tar.gz");
+std::string PlayerPackages::tarfilePackage(const std::vector<Member>& members) {
+    const std::string package = folder_.file("tarfile.tar.gz");
     const std::string script = "import io, sys, tarfile\n"
+                               "kinds = {'file': tarfile.REGTYPE, 'symlink': tarfile.SYMTYPE, 'hardlink': tarfile.LNKTYPE}\n"
+                               "fields = sys.argv[2:]\n"
                                "with tarfile.open(sys.argv[1], 'w:gz') as archive:\n"
-                               "    data = b'outside'\n"
-                               "    member = tarfile.TarInfo('../x.txt')\n"
-                               "    member.size = len(data)\n"
-                               "    archive.addfile(member, io.BytesIO(data))\n"
-                               "    link = tarfile.TarInfo('l')\n"
-                               "    link.type = tarfile.SYMTYPE\n"
-                               "    link.linkname = '/etc'\n"
-                               "    archive.addfile(link)\n";
-    if (!CapturedProgram::run({"python3", "-c", script, package})) {
+                               "    for kind, name, data in zip(fields[0::3], fields[1::3], fields[2::3]):\n"
+                               "        member = tarfile.TarInfo(name)\n"
+                               "        member.type = kinds[kind]\n"
+                               "        if kind == 'file':\n"
+                               "            member.size = len(data.encode())\n"
+                               "            archive.addfile(member, io.BytesIO(data.encode()))\n"
+                               "        else:\n"
+                               "            member.linkname = data\n"
+                               "            archive.addfile(member)\n";
+    std::vector<std::string> arguments{"python3", "-c", script, package};
+    for (const Member& member : members) {
+        const char* kind = member.kind == Member::File ? "file" : member.kind == Member::SymbolicLink ? "symlink" : "hardlink";
+        arguments.insert(arguments.end(), {kind, member.name, member.data});
+    }
+    if (!CapturedProgram::run(arguments)) {
         return {};
     }
     return readFile(package);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ScratchFolder.h"
 
@@ -11,8 +12,16 @@ class PlayerPackages {
 public:
     // "player/a.txt" and "player/sub/b.bin" packed with `tar czf`; their sources stay in the folder.
     std::string tarPackage();
-    // A package made with Python's tarfile holding "../x.txt" and a link "l" to "/etc".
-    std::string linkAndParentPackage();
+    // One member of a package made with Python's tarfile.
+    struct Member {
+        enum Kind { File, SymbolicLink, HardLink };
+        Kind kind;
+        std::string name;
+        // A file's content or a link's target.
+        std::string data;
+    };
+    // A gzip-compressed tar made with Python's tarfile, as a recorder might send it.
+    std::string tarfilePackage(const std::vector<Member>& members);
     // 100 bytes that are no archive.
     static std::string noArchive();
 

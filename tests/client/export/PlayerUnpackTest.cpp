@@ -1,6 +1,6 @@
 // The player package's unpack with the real 7-Zip, downloaded from the recorder emulator: a folder name full
-// of shell signs is only a name, and a package that is no archive, that would leave its folder or make a
-// link, or that finds no 7-Zip fails without extracting anything and stays for another try.
+// of shell signs or 7-Zip's wildcards is only a name, and a package that is no archive, that would leave its
+// folder or make a link, or that finds no 7-Zip fails without extracting anything and stays for another try.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,11 +24,13 @@ namespace {
 
 using Signals = std::vector<std::string>;
 
+using Member = PlayerPackages::Member;
+
 struct UnpackCase {
     const char* name;
-    // The package's bytes.
-    std::function<std::string(PlayerPackages&)> package;
-    // The folder below the scratch folder T.
+    // The package's bytes; `scratch` is the scratch folder T.
+    std::function<std::string(PlayerPackages&, const std::string& scratch)> package;
+    // The folder below T.
     std::function<std::string(const std::string& scratch)> folder;
     bool withoutSevenZip;
     bool unpacks;
@@ -36,6 +38,19 @@ struct UnpackCase {
 
 std::string plainFolder(const std::string&) {
     return "p";
+}
+
+std::string goodPackage(PlayerPackages& packages, const std::string&) {
+    return packages.tarPackage();
+}
+
+// A package that holds these members beside a harmless file.
+std::function<std::string(PlayerPackages&, const std::string&)> withMembers(std::vector<Member> members) {
+    return [members](PlayerPackages& packages, const std::string&) {
+        std::vector<Member> all{{Member::File, "player/a.txt", "fine"}};
+        all.insert(all.end(), members.begin(), members.end());
+        return packages.tarfilePackage(all);
+    };
 }
 
 void PrintTo(const UnpackCase& unpackCase, std::ostream* out) {
@@ -63,7 +78,7 @@ protected:
 TEST_P(PlayerUnpack, UnpacksOnlyASafePackageWithSevenZip) {
     const UnpackCase& unpackCase = GetParam();
     PlayerPackages packages;
-    const std::string package = unpackCase.package(packages);
+    const std::string package = unpackCase.package(packages, scratch.path());
     ASSERT_FALSE(package.empty());
     servePlayerPackage(package);
     const std::string folder = scratch.path() + "/" + unpackCase.folder(scratch.path());
@@ -91,13 +106,31 @@ TEST_P(PlayerUnpack, UnpacksOnlyASafePackageWithSevenZip) {
 INSTANTIATE_TEST_SUITE_P(
     Packages, PlayerUnpack,
     ::testing::Values(
-        UnpackCase{"ShellSignsInTheFolderName", [](PlayerPackages& p) { return p.tarPackage(); },
+        UnpackCase{"ShellSignsInTheFolderName", goodPackage,
                    [](const std::string& scratch) { return "a b\"c;d&e$(touch " + scratch + "/pwned)"; }, false,
                    true},
-        UnpackCase{"NoArchive", [](PlayerPackages&) { return PlayerPackages::noArchive(); }, plainFolder, false, false},
-        UnpackCase{"ParentPathAndLink", [](PlayerPackages& p) { return p.linkAndParentPackage(); }, plainFolder, false,
+        UnpackCase{"WildcardsInTheFolderName", goodPackage, [](const std::string&) { return "p*?[1]"; }, false,
+                   true},
+        UnpackCase{"NoArchive", [](PlayerPackages&, const std::string&) { return PlayerPackages::noArchive(); },
+                   plainFolder, false, false},
+        UnpackCase{"ParentPathAndLink",
+                   [](PlayerPackages& packages, const std::string&) {
+                       return packages.tarfilePackage(
+                           {{Member::File, "../x.txt", "outside"}, {Member::SymbolicLink, "l", "/etc"}});
+                   },
+                   plainFolder, false, false},
+        UnpackCase{"ParentPathInsideAName", withMembers({{Member::File, "player/../../x.txt", "outside"}}),
+                   plainFolder, false, false},
+        UnpackCase{"SymbolicLinkAlone", withMembers({{Member::SymbolicLink, "player/l", "/etc"}}), plainFolder,
+                   false, false},
+        UnpackCase{"HardLink", withMembers({{Member::HardLink, "player/h", "player/a.txt"}}), plainFolder, false,
                    false},
-        UnpackCase{"NoSevenZip", [](PlayerPackages& p) { return p.tarPackage(); }, plainFolder, true, false}),
+        UnpackCase{"AbsolutePath",
+                   [](PlayerPackages& packages, const std::string& scratch) {
+                       return packages.tarfilePackage({{Member::File, scratch + "/x.txt", "outside"}});
+                   },
+                   plainFolder, false, false},
+        UnpackCase{"NoSevenZip", goodPackage, plainFolder, true, false}),
     [](const ::testing::TestParamInfo<UnpackCase>& info) { return std::string(info.param.name); });
 
 } // namespace

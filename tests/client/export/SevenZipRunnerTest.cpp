@@ -81,6 +81,18 @@ TEST_F(SevenZipRunnerTest, APipeCarriesTheFirstRunsOutputAndBothCodesComeBack) {
     EXPECT_EQ(readFile(target), "through the pipe");
 }
 
+TEST_F(SevenZipRunnerTest, BothRunsStartInTheWorkingFolder) {
+    const std::string folder = scratch.file("work * ?");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    SevenZipRunner runner(programFolder());
+    runner.setWorkingFolder(QString::fromStdString(folder));
+    const SevenZipRunner::PipedCodes codes = runner.runPiped({"emit", "piped", "0"}, {"take", "second", "0"});
+    EXPECT_EQ(codes.second, 0);
+    EXPECT_EQ(readFile(folder + "/second"), "piped");
+    EXPECT_EQ(runner.run({"take", "single", "0"}, QString::fromStdString(folder + "/second")), 0);
+    EXPECT_EQ(readFile(folder + "/single"), "piped");
+}
+
 TEST_F(SevenZipRunnerTest, TheInputFileFeedsTheFirstRun) {
     const std::string input = scratch.write("input", std::string("line one\nline two\n"));
     const std::string target = scratch.file("copy");
