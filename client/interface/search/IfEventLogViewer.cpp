@@ -23,18 +23,18 @@ IfEventLogViewer::~IfEventLogViewer() {
 
 bool IfEventLogViewer::search(const QUuid& recorder, KyvEventLogSearchInfo* info) {
     dvrId = recorder;
-    const int result = sendControl(kOptionSearch, reinterpret_cast<intptr_t>(info));
+    const int result = sendControl(dvrId, kOptionSearch, reinterpret_cast<intptr_t>(info));
     if (result != KYVCODE_S_OKAY) {
         emit receiveError(result, kNoDetail);
         return false;
     }
     searchedResult = info->result;
-    running = true;
+    runningOn = dvrId;
     return true;
 }
 
 void IfEventLogViewer::stopSearch() {
-    const int result = sendControl(kOptionStopSearch, 0);
+    const int result = sendControl(dvrId, kOptionStopSearch, 0);
     if (result != KYVCODE_S_OKAY)
         emit receiveError(result, kNoDetail);
 }
@@ -51,17 +51,18 @@ void IfEventLogViewer::routeResult(const QUuid& recorder, KyvSearchedEventLogRes
 bool IfEventLogViewer::takeEnd(const void* data) {
     if (data == nullptr || data != searchedResult)
         return false;
-    running = false;
+    runningOn = QUuid();
     return true;
 }
 
 void IfEventLogViewer::leaveSearch(std::shared_ptr<void> records) {
-    if (!running)
+    if (runningOn.isNull())
         return;
-    running = false;
-    const QUuid searched = dvrId;
+    // The recorder of the search, also when the viewer has let it go since.
+    const QUuid searched = runningOn;
+    runningOn = QUuid();
     waitForHandle = true;
-    const int result = sendControl(kOptionStopSearch, 0);
+    const int result = sendControl(searched, kOptionStopSearch, 0);
     waitForHandle = false;
     if (result != KYVCODE_S_OKAY && result != KYVCODE_E_COMMAND_NOT_STARTED && records != nullptr)
         StoppedEventSearches::keep(connectManager, searched, std::move(records));
@@ -85,8 +86,8 @@ bool IfEventLogViewer::saveToFile(const QString& path, QStandardItemModel* model
     return CsvText::writeFile(path, text);
 }
 
-int IfEventLogViewer::execute(const QUuid&, int op, int service, int id, intptr_t param1, intptr_t param2) {
-    return executeOnMediaService(connectManager, dvrId, op, service, id, param1, param2, waitForHandle);
+int IfEventLogViewer::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) {
+    return executeOnMediaService(connectManager, recorder, op, service, id, param1, param2, waitForHandle);
 }
 
 void IfEventLogViewer::onReceiveResult(KyvSearchedEventLogResult* result, const QUuid& recorder) {
@@ -94,8 +95,8 @@ void IfEventLogViewer::onReceiveResult(KyvSearchedEventLogResult* result, const 
     emit receiveResult(result, recorderLabel(index));
 }
 
-int IfEventLogViewer::sendControl(int option, intptr_t param1) {
-    IfCommand command(dvrId, kOpControl, kDataSearchService, option, param1, 0, this);
+int IfEventLogViewer::sendControl(const QUuid& recorder, int option, intptr_t param1) {
+    IfCommand command(recorder, kOpControl, kDataSearchService, option, param1, 0, this);
     commandFacade->executeCommand(&command, 0);
     return command.result;
 }

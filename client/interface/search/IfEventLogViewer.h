@@ -65,14 +65,15 @@ public slots:
     void onReceiveResult(KyvSearchedEventLogResult* result, const QUuid& recorder);
 
 private:
-    int sendControl(int option, intptr_t param1);
+    int sendControl(const QUuid& recorder, int option, intptr_t param1);
 
     DVRConnectManager* connectManager = nullptr;
     std::unique_ptr<IfCommandFacade> commandFacade;
     QUuid dvrId;
-    // The result record of the last accepted search, and whether its end is still to come.
+    // The result record of the last accepted search, and the recorder it runs on until its end is announced
+    // (null when none runs).
     const KyvSearchedEventLogResult* searchedResult = nullptr;
-    bool running = false;
+    QUuid runningOn;
     // The stop before the records go waits for the service instead of giving up on a busy one.
     bool waitForHandle = false;
 };

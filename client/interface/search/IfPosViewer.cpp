@@ -35,12 +35,12 @@ bool IfPosViewer::startSearch(const QUuid& recorder, KyvPosSearchInfo* request) 
     records->context.ownerMarker = kMarkerSet;
     records->context.owner = this;
     tagSearch();
-    const int result = sendControl(kOptionSearch, reinterpret_cast<intptr_t>(request));
+    const int result = sendControl(dvrId, kOptionSearch, reinterpret_cast<intptr_t>(request));
     if (result != KYVCODE_S_OKAY) {
         emit receiveError(result, kNoDetail);
         return false;
     }
-    running = true;
+    runningOn = dvrId;
     return true;
 }
 
@@ -62,7 +62,7 @@ void IfPosViewer::tagSearch() {
 }
 
 void IfPosViewer::stopSearch() {
-    const int result = sendControl(kOptionStopSearch, 0);
+    const int result = sendControl(dvrId, kOptionStopSearch, 0);
     if (result != KYVCODE_S_OKAY)
         emit receiveError(result, kNoDetail);
 }
@@ -77,22 +77,24 @@ void IfPosViewer::onSearchNotification(const QUuid& recorder, KyvSearchedPosResu
 bool IfPosViewer::takeEnd(const void* data) {
     if (data != &records->result)
         return false;
-    running = false;
+    runningOn = QUuid();
     return true;
 }
 
 void IfPosViewer::leaveSearch(std::shared_ptr<void> parts) {
-    if (!running)
+    if (runningOn.isNull())
         return;
-    running = false;
+    // The recorder of the search, also when the viewer has let it go since.
+    const QUuid searched = runningOn;
+    runningOn = QUuid();
     waitForHandle = true;
-    const int result = sendControl(kOptionStopSearch, 0);
+    const int result = sendControl(searched, kOptionStopSearch, 0);
     waitForHandle = false;
     if (result == KYVCODE_S_OKAY || result == KYVCODE_E_COMMAND_NOT_STARTED)
         return;
     auto kept = std::make_shared<std::pair<std::shared_ptr<PosSearchRecords>, std::shared_ptr<void>>>(
         records, std::move(parts));
-    StoppedEventSearches::keep(connectManager, dvrId, std::move(kept));
+    StoppedEventSearches::keep(connectManager, searched, std::move(kept));
     records = std::make_shared<PosSearchRecords>();
 }
 
@@ -130,12 +132,12 @@ void IfPosViewer::getServerList(DVRConnectManager* manager, QStringList& names, 
     }
 }
 
-int IfPosViewer::execute(const QUuid&, int op, int service, int id, intptr_t param1, intptr_t param2) {
-    return executeOnMediaService(connectManager, dvrId, op, service, id, param1, param2, waitForHandle);
+int IfPosViewer::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) {
+    return executeOnMediaService(connectManager, recorder, op, service, id, param1, param2, waitForHandle);
 }
 
-int IfPosViewer::sendControl(int option, intptr_t param1) {
-    IfCommand command(dvrId, kOpControl, kDataSearchService, option, param1, 0, this);
+int IfPosViewer::sendControl(const QUuid& recorder, int option, intptr_t param1) {
+    IfCommand command(recorder, kOpControl, kDataSearchService, option, param1, 0, this);
     commandFacade->executeCommand(&command, 0);
     return command.result;
 }

@@ -64,7 +64,7 @@ signals:
     void receiveError(KyvCode code, KyvCode detail);
 
 private:
-    int sendControl(int option, intptr_t param1);
+    int sendControl(const QUuid& recorder, int option, intptr_t param1);
     // The searched recorder's address, port and id in the search context.
     void tagSearch();
 
@@ -73,7 +73,8 @@ private:
     QUuid dvrId;
     // Shared with the keeper of stopped searches, as a search that could not be stopped still writes it.
     std::shared_ptr<PosSearchRecords> records;
-    bool running = false;
+    // The recorder whose search has not announced its end yet; null when none runs.
+    QUuid runningOn;
     // The stop before the records go waits for the service instead of giving up on a busy one.
     bool waitForHandle = false;
 };
