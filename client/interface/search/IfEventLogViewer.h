@@ -1,33 +1,27 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
 #include <memory>
 
-#include "KyvCode.h"
 #include "QuorSDK.h"
-#include "core/IfBase.h"
+#include "interface/search/DataSearchLogic.h"
 
-class DVRConnectManager;
-class IfCommandFacade;
 class QStandardItemModel;
 
 // Sends the event log viewer's searches to a recorder's data-search service and turns the pages that the
 // service announces for the viewer's own result record into a signal; also writes a result table as
 // comma-separated text. The device library keeps the request's result record from an accepted search until
 // it announces the page or the end. GUI thread only.
-class IfEventLogViewer : public QObject, public IfBase {
+class IfEventLogViewer : public DataSearchLogic {
     Q_OBJECT
 
 public:
-    static constexpr int kDataSearchService = 3;
     static constexpr int kOptionSearch = 42;
     static constexpr int kOptionStopSearch = 43;
-    static constexpr KyvCode kNoDetail = 1;
 
     explicit IfEventLogViewer(QObject* parent = nullptr);
     ~IfEventLogViewer() override;
@@ -36,8 +30,6 @@ public:
     // record is this object's from then on.
     bool search(const QUuid& recorder, KyvEventLogSearchInfo* info);
     void stopSearch();
-    void clearDevice();
-    QUuid device() const { return dvrId; }
 
     // A page (4040001) is signalled only when `result` is the record of this object's search; any other
     // record is not read.
@@ -55,25 +47,13 @@ public:
     // False for an empty path or a file that cannot be written.
     static bool saveToFile(const QString& path, QStandardItemModel* model);
 
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override;
-
 signals:
     void receiveResult(KyvSearchedEventLogResult* result, QString recorderText);
-    void receiveError(KyvCode code, KyvCode detail);
 
 public slots:
     void onReceiveResult(KyvSearchedEventLogResult* result, const QUuid& recorder);
 
 private:
-    int sendControl(const QUuid& recorder, int option, intptr_t param1);
-
-    DVRConnectManager* connectManager = nullptr;
-    std::unique_ptr<IfCommandFacade> commandFacade;
-    QUuid dvrId;
-    // The result record of the last accepted search, and the recorder it runs on until its end is announced
-    // (null when none runs).
+    // The result record of the last accepted search.
     const KyvSearchedEventLogResult* searchedResult = nullptr;
-    QUuid runningOn;
-    // The stop before the records go waits for the service instead of giving up on a busy one.
-    bool waitForHandle = false;
 };

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "core/DVRConnectManager.h"
-#include "core/IfCommand.h"
-#include "core/IfCommandFacade.h"
 #include "interface/search/CsvText.h"
 #include "interface/search/RecorderLabel.h"
 #include "interface/search/StoppedEventSearches.h"
@@ -15,43 +13,34 @@ constexpr int32_t kMarkerSet = 1;
 
 } // namespace
 
-IfPosViewer::IfPosViewer(QObject* parent)
-    : QObject(parent), commandFacade(std::make_unique<IfCommandFacade>()),
-      records(std::make_shared<PosSearchRecords>()) {
-    connectManager = DVRConnectManager::getInstance(true);
-    if (connectManager != nullptr)
-        DVRConnectManager::returnInstance();
-}
+IfPosViewer::IfPosViewer(QObject* parent) : DataSearchLogic(parent), records(std::make_shared<PosSearchRecords>()) {}
 
 IfPosViewer::~IfPosViewer() {
     leaveSearch(nullptr);
 }
 
 bool IfPosViewer::startSearch(const QUuid& recorder, KyvPosSearchInfo* request) {
-    dvrId = recorder;
+    setDevice(recorder);
     request->result = &records->result;
     records->result.count = kPageSize;
     records->result.context = &records->context;
     records->context.ownerMarker = kMarkerSet;
     records->context.owner = this;
     tagSearch();
-    const int result = sendControl(dvrId, kOptionSearch, reinterpret_cast<intptr_t>(request));
-    if (result != KYVCODE_S_OKAY) {
-        emit receiveError(result, kNoDetail);
+    if (DataSearchLogic::request(kOptionSearch, reinterpret_cast<intptr_t>(request)) != KYVCODE_S_OKAY)
         return false;
-    }
-    runningOn = dvrId;
+    started();
     return true;
 }
 
 void IfPosViewer::tagSearch() {
     DvrConnectionInfo info;
     if (connectManager != nullptr)
-        info = connectManager->getDvrConnectionInfoByUUID(dvrId);
+        info = connectManager->getDvrConnectionInfoByUUID(device());
     // Sized to the texts: a host name has no length limit here.
     records->address = info.ip.toUtf8();
     records->port = QString::number(info.port, 10).toUtf8();
-    records->recorder = dvrId;
+    records->recorder = device();
     PosSearchContext& context = records->context;
     context.addressMarker = kMarkerSet;
     context.address = records->address.constData();
@@ -62,44 +51,29 @@ void IfPosViewer::tagSearch() {
 }
 
 void IfPosViewer::stopSearch() {
-    const int result = sendControl(dvrId, kOptionStopSearch, 0);
-    if (result != KYVCODE_S_OKAY)
-        emit receiveError(result, kNoDetail);
+    request(kOptionStopSearch, 0);
 }
 
 void IfPosViewer::onSearchNotification(const QUuid& recorder, KyvSearchedPosResult* result) {
-    if (!takeEnd(result))
-        return;
-    const int index = connectManager != nullptr ? connectManager->getIndexByUUID(recorder) : -1;
-    emit searchResultReceived(result, recorderLabel(index));
+    if (takeEnd(result))
+        emit searchResultReceived(result, labelOf(recorder));
 }
 
 bool IfPosViewer::takeEnd(const void* data) {
     if (data != &records->result)
         return false;
-    runningOn = QUuid();
+    ended();
     return true;
 }
 
 void IfPosViewer::leaveSearch(std::shared_ptr<void> parts) {
-    if (runningOn.isNull())
-        return;
-    // The recorder of the search, also when the viewer has let it go since.
-    const QUuid searched = runningOn;
-    runningOn = QUuid();
-    waitForHandle = true;
-    const int result = sendControl(searched, kOptionStopSearch, 0);
-    waitForHandle = false;
-    if (result == KYVCODE_S_OKAY || result == KYVCODE_E_COMMAND_NOT_STARTED)
+    const QUuid unstopped = stopBeforeLeaving(kOptionStopSearch);
+    if (unstopped.isNull())
         return;
     auto kept = std::make_shared<std::pair<std::shared_ptr<PosSearchRecords>, std::shared_ptr<void>>>(
         records, std::move(parts));
-    StoppedEventSearches::keep(connectManager, searched, std::move(kept));
+    StoppedEventSearches::keep(connectManager, unstopped, std::move(kept));
     records = std::make_shared<PosSearchRecords>();
-}
-
-void IfPosViewer::clearDevice() {
-    dvrId = QUuid();
 }
 
 KyvSearchedPosResult* IfPosViewer::resultRecord() const {
@@ -130,14 +104,4 @@ void IfPosViewer::getServerList(DVRConnectManager* manager, QStringList& names, 
         names.append(recorderLabel(index));
         ids.append(manager->getDVRIdByIndex(index));
     }
-}
-
-int IfPosViewer::execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) {
-    return executeOnMediaService(connectManager, recorder, op, service, id, param1, param2, waitForHandle);
-}
-
-int IfPosViewer::sendControl(const QUuid& recorder, int option, intptr_t param1) {
-    IfCommand command(recorder, kOpControl, kDataSearchService, option, param1, 0, this);
-    commandFacade->executeCommand(&command, 0);
-    return command.result;
 }
