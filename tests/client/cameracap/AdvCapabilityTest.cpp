@@ -182,6 +182,23 @@ TEST(AdvCapability, CodecListsFollowTheStreamsCodecReference) {
     EXPECT_EQ(reader->codecListRecord()->codecList.listValue.count, 0);
 }
 
+TEST(AdvCapability, AOneStreamCameraReadsTheSingleSectionsOfStreamZero) {
+    auto reader = readerOf("AdvancedSingleStream.xml");
+    reader->readCodecList(0);
+    EXPECT_EQ(reader->codecListRecord()->streamCount, 1);
+    EXPECT_STREQ(reader->codecReferenceRecord()->codecRef, "ONLY_CODECS");
+    EXPECT_EQ(entriesOf(reader->codecListRecord()->codecList), std::vector<std::string>{"H265"});
+
+    for (int streamIndex : {0, 1, 2}) {
+        SCOPED_TRACE(streamIndex);
+        reader->readSensorList("PAL", "H265", streamIndex);
+        EXPECT_STREQ(reader->streamReferenceRecord()->CameraAbilityRef, "SENSOR_PAL_ONLY");
+        EXPECT_STREQ(reader->streamReferenceRecord()->BitrateModeRef, "BR_ONLY");
+        EXPECT_EQ(reader->sensorListRecord()->CameraAbility, 1);
+        EXPECT_EQ(entriesOf(reader->sensorListRecord()->Sensor), std::vector<std::string>{"Wide"});
+    }
+}
+
 TEST(AdvCapability, BitrateModesArePrintedLineByLine) {
     auto reader = readerOf("AdvancedModel.xml");
     testing::internal::CaptureStdout();
