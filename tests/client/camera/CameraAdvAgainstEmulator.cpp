@@ -201,9 +201,13 @@ TEST_F(RegionImageAgainstEmulator, APngPictureHasNoFrameSize) {
 
 TEST_F(RegionImageAgainstEmulator, ACameraWithoutAPictureFailsAfterItsNameRequest) {
     makeRequest();
+    EXPECT_FALSE(regionImage->fetchImage(2));
+    EXPECT_EQ(regionImage->getImageData()->dataLength, 0);
+    EXPECT_EQ(pictureRequests(), std::vector<std::string>{"GET /Download/Quor/image/ipcam/roi/2"});
+
+    // After a picture, a failed fetch leaves nothing of it.
     ASSERT_TRUE(regionImage->fetchImage(3));
     const uint8_t* buffer = regionImage->getImageData()->data;
-
     EXPECT_FALSE(regionImage->fetchImage(2));
 
     const RegionImageRecord& image = *regionImage->getImageData();
@@ -212,9 +216,7 @@ TEST_F(RegionImageAgainstEmulator, ACameraWithoutAPictureFailsAfterItsNameReques
     EXPECT_EQ(image.pictureWidth, 0);
     EXPECT_EQ(image.data, buffer);
     EXPECT_TRUE(zeroBehindTheData(image));
-    const std::vector<std::string> requests = pictureRequests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests.back(), "GET /Download/Quor/image/ipcam/roi/2");
+    EXPECT_EQ(pictureRequests().size(), 4u);
 }
 
 TEST_F(RegionImageAgainstEmulator, ASecondFetchLeavesOnlyTheSecondCamerasPicture) {
