@@ -8,6 +8,9 @@
 #include <QTranslator>
 #include <QTreeView>
 
+#include <array>
+#include <string>
+
 #include "RecordingPages.h"
 #include "SetupTreeWidgetFixture.h"
 #include "setup/UiSetupTreeModel.h"
@@ -112,31 +115,40 @@ TEST_F(RecordersTree, EachNodeShowsTheFrameOfItsStripForItsState) {
     }
 }
 
-TEST_F(RecordersTree, WithoutTheCameraRightCameraManagementIsDisabledAndEmpty) {
+// A rights word at 0 for the login user: that branch of A is disabled with everything below it, and its list
+// is not read; the other three branches stay enabled.
+class RightsWordTest : public SetupTreeWidgetFixture, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr std::array<SetupNodeKind, 4> kBranches{SetupNodeKind::SystemSetting,
+                                                            SetupNodeKind::CameraManagement,
+                                                            SetupNodeKind::AlarmSetting, SetupNodeKind::UserSetting};
+};
+
+TEST_P(RightsWordTest, AWordAtZeroDisablesItsBranchOnly) {
+    const int word = GetParam();
     RecorderLists lists;
-    lists.rights[1] = 0;
+    lists.rights[static_cast<size_t>(word)] = 0;
     buildWithAAndB(lists);
 
-    const QModelIndex cameras = branchChild(a.dvrId, SetupNodeKind::CameraManagement);
-    EXPECT_FALSE(node(cameras)->isEnabled());
-    EXPECT_EQ(model()->rowCount(cameras), 0);
-    EXPECT_EQ(requestsOf(a.dvrId, kCameraService, kCameraListId), 0);
-    EXPECT_TRUE(node(branchChild(a.dvrId, SetupNodeKind::SystemSetting))->isEnabled());
-    EXPECT_EQ(model()->rowCount(branchChild(a.dvrId, SetupNodeKind::UserSetting)), 2);
-}
-
-TEST_F(RecordersTree, WithoutTheSystemRightTheSystemBranchIsDisabled) {
-    RecorderLists lists;
-    lists.rights[0] = 0;
-    buildWithAAndB(lists);
-
-    const QModelIndex system = branchChild(a.dvrId, SetupNodeKind::SystemSetting);
-    EXPECT_FALSE(node(system)->isEnabled());
-    for (int row = 0; row < 4; ++row) {
-        EXPECT_FALSE(node(model()->index(row, 0, system))->isEnabled()) << row;
+    for (size_t other = 0; other < kBranches.size(); ++other) {
+        EXPECT_EQ(node(branchChild(a.dvrId, kBranches[other]))->isEnabled(), static_cast<int>(other) != word) << other;
     }
-    EXPECT_TRUE(node(branchChild(a.dvrId, SetupNodeKind::CameraManagement))->isEnabled());
+    const QModelIndex branch = branchChild(a.dvrId, kBranches[static_cast<size_t>(word)]);
+    const bool fixedChildren = kBranches[static_cast<size_t>(word)] == SetupNodeKind::SystemSetting;
+    EXPECT_EQ(model()->rowCount(branch), fixedChildren ? 4 : 0);
+    for (int row = 0; row < model()->rowCount(branch); ++row) {
+        EXPECT_FALSE(node(model()->index(row, 0, branch))->isEnabled()) << row;
+    }
+    EXPECT_EQ(requestsOf(a.dvrId, kCameraService, kCameraListId) == 0, word == 1);
+    EXPECT_EQ(requestsOf(a.dvrId, kAlarmService, kAlarmListId) == 0, word == 2);
 }
+
+std::string wordName(const ::testing::TestParamInfo<int>& info) {
+    const char* const names[] = {"System", "Camera", "Alarm", "User"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, RightsWordTest, ::testing::Values(0, 1, 2, 3), wordName);
 
 TEST_F(RecordersTree, ACameraWithoutItsRightIsDisabledButStillSelectableForTheModel) {
     RecorderLists lists;
