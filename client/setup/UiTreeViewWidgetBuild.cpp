@@ -195,6 +195,8 @@ void UiTreeViewWidget::updateCameraList(SetupTreeItem* node, bool connected) {
     }
     Rights rights;
     CameraRights cameraRights;
+    // The list's count is cut to its records, each of which has its per-camera word.
+    static_assert(IfCameraSetting::kCapacity <= std::tuple_size_v<CameraRights>);
     readRights(node->device(), rights, cameraRights);
     fitChildren(node, list->count, [&](SetupTreeItem& child, int position, bool created) {
         child.setChildId(list->records[position].cameraNumber);
