@@ -97,14 +97,24 @@ TEST_F(RecorderEventsTest, ARecorderAddedThroughTheManagerComesLastAndGoesWhenDe
     EXPECT_TRUE(node(recorderIndex(d))->isEnabled());
     EXPECT_EQ(childTexts(branchChild(d, SetupNodeKind::UserSetting)), (QStringList{"admin", "guest"}));
 
-    click(branchChild(d, SetupNodeKind::AlarmSetting, 0));
+    // The recorder node itself is entered, with changes that the operator wants to keep when asked.
+    click(recorderIndex(d));
     ASSERT_EQ(currentSetupDevice(), d);
+    recordingPage("UiSystemInformationForm")->reportChanges(true);
+    pageJournal().clear();
+    ModalBoxAnswerer answerer(QMessageBox::Cancel);
     manager->deleteDeviceConnectInfo(entry(d));
     ASSERT_TRUE(waitFor([&] { return !recorderIndex(d).isValid(); }));
 
+    // The deletion disconnects the recorder first, which leaves and disables the page; its removal then asks,
+    // and leaves the page all the same. No other recorder's node takes the selection.
+    EXPECT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(pageJournal(), (std::vector<PageCall>{{"UiSystemInformationForm", "leavePage", 0, d},
+                                                    {"UiSystemInformationForm", "enabled", 0, d},
+                                                    {"UiSystemInformationForm", "leavePage", 0, d}}));
     EXPECT_EQ(selected(), nullptr);
+    EXPECT_EQ(currentSetupDevice(), d);
     EXPECT_EQ(model()->rowCount(nvrManagementIndex()), 1);
-    EXPECT_EQ(callsOf("UiAlarmSettingForm").back().operation, "leavePage");
 }
 
 TEST_F(RecorderEventsTest, AfterTheManagerBeganToStopTheTreeFollowsItNoLonger) {
