@@ -55,3 +55,8 @@ void UiCameraPreviewDecorator::pushCursor() const {
 void UiCameraPreviewDecorator::popCursor() {
     QGuiApplication::restoreOverrideCursor();
 }
+
+void UiCameraPreviewDecorator::setShown(QGraphicsItem& item, bool shown) {
+    item.setVisible(shown);
+    enabled_ = shown;
+}

@@ -48,6 +48,8 @@ protected:
     // The hover cursor as the application's override cursor, pushed and popped in pairs.
     void pushCursor() const;
     static void popCursor();
+    // The overlay's item shown and the overlay enabled, or both not.
+    void setShown(QGraphicsItem& item, bool shown);
 
     int regionIndex_ = 0;
     QColor colour_;

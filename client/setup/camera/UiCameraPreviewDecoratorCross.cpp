@@ -91,14 +91,12 @@ void UiCameraPreviewDecoratorCross::resetDecorator(bool hide) {
     currentPos_ = QPointF(0, 0);
     setPos(currentPos_);
     setLine(defaultStart_.x(), defaultStart_.y(), defaultEnd_.x(), defaultEnd_.y());
-    setVisible(!hide);
-    enabled_ = !hide;
+    setShown(*this, !hide);
 }
 
 void UiCameraPreviewDecoratorCross::setDecoratorEnable(bool enable) {
     qDebug() << "UiCameraPreviewDecoratorCross::setDecoratorEnable";
-    setVisible(enable);
-    enabled_ = enable;
+    setShown(*this, enable);
 }
 
 void UiCameraPreviewDecoratorCross::getDecorator(int kind, QList<QVariant>* out) {

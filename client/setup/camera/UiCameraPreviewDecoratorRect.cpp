@@ -48,14 +48,12 @@ void UiCameraPreviewDecoratorRect::resetDecorator(bool hide) {
     qDebug() << "UiCameraPreviewDecoratorRect::resetDecorator";
     origin_ = QPointF(0, 0);
     setRectGeometry(defaultRect_.x(), defaultRect_.y(), defaultRect_.width(), defaultRect_.height());
-    setVisible(!hide);
-    enabled_ = !hide;
+    setShown(*this, !hide);
 }
 
 void UiCameraPreviewDecoratorRect::setDecoratorEnable(bool enable) {
     qDebug() << "UiCameraPreviewDecoratorRect::setDecoratorEnable";
-    setVisible(enable);
-    enabled_ = enable;
+    setShown(*this, enable);
 }
 
 void UiCameraPreviewDecoratorRect::getDecorator(int kind, QList<QVariant>* out) {
