@@ -25,9 +25,6 @@ public:
     void setState(int state) {
         state_ = state;
     }
-    int getState() const {
-        return state_;
-    }
     void setPressScenePos(QPointF position) {
         pressScenePos_ = position;
     }
