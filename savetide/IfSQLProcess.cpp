@@ -30,6 +30,15 @@ SettingInfo defaultSetting() {
     return setting;
 }
 
+// A row reader that appends a new record per row to the list; the list's owner owns the records.
+template <typename Record> auto appendEachRow(QList<Record*>* list, void (*read)(const QSqlQuery&, Record*)) {
+    return [list, read](const QSqlQuery& row) {
+        auto* record = new Record;
+        read(row, record);
+        list->append(record);
+    };
+}
+
 } // namespace
 
 IfSQLProcess::IfSQLProcess(QObject* parent) : QObject(parent), path_(databasePath()) {
@@ -230,11 +239,7 @@ bool IfSQLProcess::deleteBackupInfo(const QUuid& uid) {
 
 bool IfSQLProcess::queryBackupInfo(QList<BackupInfo*>* tasks) {
     return readRows("IfSQLProcess::queryBackupInfo", QStringLiteral("SELECT * FROM backup;"), {},
-                    [&](const QSqlQuery& row) {
-                        auto* task = new BackupInfo;
-                        readBackup(row, task);
-                        tasks->append(task);
-                    });
+                    appendEachRow(tasks, &readBackup));
 }
 
 bool IfSQLProcess::addScheduleInfo(const ScheduleInfo& schedule) {
@@ -277,11 +282,7 @@ bool IfSQLProcess::deleteScheduleInfo(const QUuid& uid) {
 
 bool IfSQLProcess::queryScheduleInfo(QList<ScheduleInfo*>* schedules) {
     return readRows("IfSQLProcess::queryScheduleInfo", QStringLiteral("SELECT * FROM schedule;"), {},
-                    [&](const QSqlQuery& row) {
-                        auto* schedule = new ScheduleInfo;
-                        readSchedule(row, schedule);
-                        schedules->append(schedule);
-                    });
+                    appendEachRow(schedules, &readSchedule));
 }
 
 bool IfSQLProcess::addStorageInfo(const StorageInfo& storage) {
@@ -297,11 +298,7 @@ bool IfSQLProcess::deleteStorageInfo(const StorageInfo& storage) {
 
 bool IfSQLProcess::queryStorageInfo(QList<StorageInfo*>* storages) {
     return readRows("IfSQLProcess::queryStorageInfo", QStringLiteral("SELECT * FROM storage;"), {},
-                    [&](const QSqlQuery& row) {
-                        auto* storage = new StorageInfo;
-                        readStorage(row, storage);
-                        storages->append(storage);
-                    });
+                    appendEachRow(storages, &readStorage));
 }
 
 bool IfSQLProcess::addReportInfo(const ReportInfo& report) {
@@ -324,6 +321,7 @@ bool IfSQLProcess::deleteReportInfo(int keepDays) {
 }
 
 bool IfSQLProcess::queryReportInfo(QList<ReportInfo*>* reports, SearchReportCondition* condition) {
+    const qsizetype countBefore = reports->size();
     QString sql = QStringLiteral("SELECT * FROM report");
     QVariantList values;
     if (condition != nullptr) {
@@ -340,14 +338,12 @@ bool IfSQLProcess::queryReportInfo(QList<ReportInfo*>* reports, SearchReportCond
         values << integerValue(condition->limit);
     }
     sql += QLatin1Char(';');
-    return readRows("IfSQLProcess::queryReportInfo", sql, values, [&](const QSqlQuery& row) {
-        auto* report = new ReportInfo;
-        readReport(row, report);
-        reports->append(report);
-        if (condition != nullptr) {
-            ++condition->resultCount;
-        }
-    });
+    const bool read =
+        readRows("IfSQLProcess::queryReportInfo", sql, values, appendEachRow(reports, &readReport));
+    if (read && condition != nullptr) {
+        condition->resultCount = static_cast<int>(reports->size() - countBefore);
+    }
+    return read;
 }
 
 bool IfSQLProcess::addFailedToDeleteInfo(const QString& path) {
