@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "BackupInfo.h"
+#include "ReportType.h"
+#include "SavetideMetaTypes.h"
 
 namespace {
 
@@ -50,6 +52,14 @@ TEST(BackupInfoRecord, ACopyKeepsAUserPointerToSomethingElse) {
     const BackupInfo copy(source);
 
     EXPECT_EQ(copy.backupRequest.userData, &other);
+}
+
+TEST(SavetideMetaTypes, TheEnumerationsAreKnownByTheirOwnNames) {
+    registerSavetideMetaTypes();
+
+    EXPECT_EQ(QMetaType::fromName("BACKUP_STATUS"), QMetaType::fromType<BACKUP_STATUS>());
+    EXPECT_EQ(QMetaType::fromName("REPORT_TYPE"), QMetaType::fromType<REPORT_TYPE>());
+    EXPECT_TRUE(QMetaType::fromName("ScheduleInfo*").isValid());
 }
 
 } // namespace
