@@ -504,7 +504,7 @@ private:
     void addPosText(int port, const QString& text);
     void onPlaybackEnd(KyvHandle stream, int port, const KyvFrameData* frame);
     void drawStatusFrame(int port, int frameType);
-    void refreshCell(const UiViewPageWidget& page, int port, const QRect& rect);
+    void refreshCell(const PortCellTable::Cell& cell, int port);
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);
