@@ -8,6 +8,7 @@
 #include "preview_playback/ProgressBarInfo.h"
 #include "preview_playback/TwoWayAudioOwner.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "setup/SetupAreaOwner.h"
 #include "widgets/UiSplitterToolWidget.h"
 
 #include <QDateTime>
@@ -73,7 +74,7 @@ class MainWindow;
 // stream callbacks of the streaming controls read the renderer (under frameDrawMutex), the drawing switch,
 // the live-view flag and the motion mask on the SDK's threads, and the connection manager's notification
 // arrives directly on its thread.
-class MainWindow : public QMainWindow, public UiBase, public TwoWayAudioOwner {
+class MainWindow : public QMainWindow, public UiBase, public TwoWayAudioOwner, public SetupAreaOwner {
     Q_OBJECT
 public:
     static constexpr int kPortCount = 36;
@@ -83,12 +84,12 @@ public:
     ~MainWindow() override;
 
     // Under frameDrawMutex; may be null.
-    D3DRender* getD3DRender();
+    D3DRender* getD3DRender() override;
     // Null once the close process has begun.
-    QFrame* getSetupBaseFrame() const;
-    QScrollArea* getScrollArea() const;
-    void setSetupTitle(const QString& text);
-    void setSetupPageWidget(QWidget* widget);
+    QFrame* getSetupBaseFrame() const override;
+    QScrollArea* getScrollArea() const override;
+    void setSetupTitle(const QString& text) override;
+    void setSetupPageWidget(QWidget* widget) override;
     void enableInput(bool enable);
     // One port 0 to 35, all of them for a negative value.
     void clearPosDisplay(int port);
@@ -148,7 +149,8 @@ public:
     // The camera panel's fixed height on a screen that high.
     static int cameraTreePanelHeight(int screenHeight);
 
-    int execute(const QUuid& recorder, int commandType, int argument1, int argument2, BaseCommand* command) override;
+    int execute(const QUuid& recorder, int commandType, int argument1, int argument2,
+                BaseCommand* command) override;
     int complete(const QUuid& recorder, int commandType, BaseCommand* command) override;
 
     QWidget* twoWayAudioPanelParent() override;
@@ -374,7 +376,7 @@ public slots:
     void openPlaybackFromBookmark(QUuid recorder, QDateTime time);
     void openWaterMark();
     void deleteOutputVideoClip();
-    void openVideoOutputClipFromPlaybackBar(QList<ProgressBarInfo>* bars, QList<QVector<QDateTime> >* periods);
+    void openVideoOutputClipFromPlaybackBar(QList<ProgressBarInfo>* bars, QList<QVector<QDateTime>>* periods);
     void openSavetide();
     void backupAction();
     void closeBackupDialog();
@@ -428,8 +430,8 @@ private:
     void fetchCameraItems(const QUuid& recorder, int argument, UiCmdCameraTree* command);
     void UpdateCameraItems(const QUuid& recorder, int cameraId, UiCmdCameraTree* command);
     // Worker thread: the camera at that row of the tree, read afresh when it has that id.
-    void appendTreeCamera(const PreviewServerItemInfo& server, int row, int freshCameraId, IfPreviewCameraTree& tree,
-                          QList<PreviewCameraItemInfo>& cameras);
+    void appendTreeCamera(const PreviewServerItemInfo& server, int row, int freshCameraId,
+                          IfPreviewCameraTree& tree, QList<PreviewCameraItemInfo>& cameras);
     void rebuildPreviewCameraTree(const QUuid& recorder, UiCmdCameraTree* command, bool expand);
     void deleteCameraTreeObjects();
     void sendCameraTreeCommand(const QUuid& recorder, int commandType, int argument);
@@ -503,7 +505,7 @@ private:
     void addPosText(int port, const QString& text);
     void onPlaybackEnd(KyvHandle stream, int port, const KyvFrameData* frame);
     void drawStatusFrame(int port, int frameType);
-    void refreshCell(const UiViewPageWidget& page, int port, const QRect& rect);
+    void refreshCell(const PortCellTable::Cell& cell, int port);
     // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
     int portRedrawKind(const UiViewPageWidget& page, int port) const;
     static quint64 statusSignature(int kind, const QRect& rect, bool selected);

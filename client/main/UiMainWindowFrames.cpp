@@ -194,8 +194,10 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
     if (status == kPictureFrame && record.motion != 0) {
         motionMask_ |= quint64{1} << port;
     }
-    const QRect rect = page->getPortGeometry(port, true);
-    const bool selected = page->isPortSelected(port);
+    // The page's widgets belong to the GUI thread: what it published of them.
+    const PortCellTable::Cell cell = page->portCells().cell(port);
+    const QRect& rect = cell.videoArea;
+    const bool selected = cell.selected;
     {
         const QMutexLocker lock(&frameDrawMutex);
         if (renderer_ != nullptr) {
@@ -286,10 +288,10 @@ void MainWindow::drawStatusFrame(int port, int frameType) {
     drawChannelEvent(nullptr, port, &status);
 }
 
-void MainWindow::refreshCell(const UiViewPageWidget& page, int port, const QRect& rect) {
+void MainWindow::refreshCell(const PortCellTable::Cell& cell, int port) {
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ != nullptr) {
-        renderer_->refresh(rect, page.isPortSelected(port), getCellOverlayText(port, rect), port);
+        renderer_->refresh(cell.videoArea, cell.selected, getCellOverlayText(port, cell.videoArea), port);
     }
 }
 
@@ -329,17 +331,17 @@ void MainWindow::updateChannel(int port) {
     }
     bool visualSearch = false;
     UiViewPageWidget* page = takeDrawingPage(&visualSearch);
-    const QRect rect = page != nullptr ? page->getPortGeometry(port, true) : QRect();
-    if (rect.height() <= 0) {
+    const PortCellTable::Cell cell = page != nullptr ? page->portCells().cell(port) : PortCellTable::Cell{};
+    if (cell.videoArea.height() <= 0) {
         releaseDrawingPage(visualSearch);
         return;
     }
     const int kind = portRedrawKind(*page, port);
     if (kind == kRefreshCell) {
-        refreshCell(*page, port, rect);
+        refreshCell(cell, port);
     } else if (kind != kDrawNothing) {
         drawStatusFrame(port, kind);
-        drawnStatus_[port] = statusSignature(kind, rect, page->isPortSelected(port));
+        drawnStatus_[port] = statusSignature(kind, cell.videoArea, cell.selected);
     }
     lastRedrawTimes_[port] = nowMs();
     releaseDrawingPage(visualSearch);
@@ -362,7 +364,8 @@ void MainWindow::updateCheck() {
     if (page != nullptr) {
         const QMutexLocker lock(&redrawTimeMutex_);
         for (int port = 0; port < kPortCount; ++port) {
-            if (!page->isPortVisible(port)) {
+            const PortCellTable::Cell cell = page->portCells().cell(port);
+            if (!cell.visible) {
                 continue;
             }
             const int kind = portRedrawKind(*page, port);
@@ -373,8 +376,7 @@ void MainWindow::updateCheck() {
                     updateChannel(port);
                 }
             } else if (kind != kDrawNothing &&
-                       drawnStatus_[port] !=
-                           statusSignature(kind, page->getPortGeometry(port, true), page->isPortSelected(port))) {
+                       drawnStatus_[port] != statusSignature(kind, cell.videoArea, cell.selected)) {
                 updateChannel(port);
             }
         }
