@@ -4,12 +4,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
+#include "LocalChannelHost.h"
 #include "ManagerFixture.h"
 #include "core/IfGlobalObjects.h"
 #include "core/RecorderStore.h"
@@ -45,24 +44,12 @@ QByteArray command(int id, const QUuid& recorder) {
 class LocalChannelCommands : public ManagerFixture {
 protected:
     static void SetUpTestSuite() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        qputenv("TMPDIR", folder_->path().toUtf8());
-        host_ = std::make_unique<QProcess>();
-        host_->start(QStringLiteral("./local-channel-host"), {});
-        host_->waitForStarted();
-        spinUntil([] {
-            QLocalSocket probe;
-            probe.connectToServer(QStringLiteral("QV7100_IPC"));
-            return probe.waitForConnected(100);
-        });
+        // The host's folder is $TMPDIR for this suite only: the next suites' temporary files go elsewhere.
+        host_ = std::make_unique<LocalChannelHost>();
+        ASSERT_TRUE(host_->start());
         spinUntil([] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); });
     }
-    static void TearDownTestSuite() {
-        host_->kill();
-        host_->waitForFinished();
-        host_.reset();
-        folder_.reset();
-    }
+    static void TearDownTestSuite() { host_.reset(); }
 
     void SetUp() override {
         ASSERT_TRUE(IfGlobalObjects::getInstance()->getIpcClient()->isConnected());
@@ -108,8 +95,7 @@ protected:
     QLocalSocket peer_;
 
 private:
-    static inline std::unique_ptr<QTemporaryDir> folder_;
-    static inline std::unique_ptr<QProcess> host_;
+    static inline std::unique_ptr<LocalChannelHost> host_;
 };
 
 TEST_F(LocalChannelCommands, TheClientsOwnChangesAreToldToTheOtherPrograms) {

@@ -1,6 +1,7 @@
 // Closing the manager: every recorder is removed and logged out, the SDK released and every thread gone;
 // and the reachability test of a recorder.
 #include <fstream>
+#include <utility>
 
 #include "ManagerFixture.h"
 #include "ThreadCensus.h"
@@ -32,23 +33,29 @@ TEST_F(Stop, CloseLogsOutEveryRecorderAndEndsEveryThread) {
     store({&a, &b});
     const testsupport::ThreadIds before = testsupport::baselineThreadIds();
     ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
     ASSERT_TRUE(log.waitFor("deviceConnected", b.dvrId));
 
     manager->close();
     ASSERT_TRUE(log.waitFor("terminatedThread", QUuid()));
     manager->wait();
 
-    EXPECT_EQ(log.events(), (std::vector<SignalLog::Event>{{"initFinish", {}},
-                                                           {"deviceConnected", a.dvrId},
-                                                           {"deviceConnected", b.dvrId},
-                                                           {"terminatingThread", {}},
-                                                           {"deviceRemoving", a.dvrId},
-                                                           {"deviceDisconnecting", a.dvrId},
-                                                           {"deviceDisconnected", a.dvrId},
-                                                           {"deviceRemoving", b.dvrId},
-                                                           {"deviceDisconnecting", b.dvrId},
-                                                           {"deviceDisconnected", b.dvrId},
-                                                           {"terminatedThread", {}}}));
+    std::vector<SignalLog::Event> events = log.events();
+    // The two recorders connect side by side: either may be signalled first.
+    if (events.size() > 2 && events[1].recorder == b.dvrId) {
+        std::swap(events[1], events[2]);
+    }
+    EXPECT_EQ(events, (std::vector<SignalLog::Event>{{"initFinish", {}},
+                                                     {"deviceConnected", a.dvrId},
+                                                     {"deviceConnected", b.dvrId},
+                                                     {"terminatingThread", {}},
+                                                     {"deviceRemoving", a.dvrId},
+                                                     {"deviceDisconnecting", a.dvrId},
+                                                     {"deviceDisconnected", a.dvrId},
+                                                     {"deviceRemoving", b.dvrId},
+                                                     {"deviceDisconnecting", b.dvrId},
+                                                     {"deviceDisconnected", b.dvrId},
+                                                     {"terminatedThread", {}}}));
     EXPECT_EQ(requestsTo(recordPath("a"), "/Logout"), 1);
     EXPECT_EQ(requestsTo(recordPath("b"), "/Logout"), 1);
     EXPECT_EQ(DVRConnectManager::getInstance(true), nullptr);
