@@ -185,9 +185,13 @@ private:
     // The operation's name with the calling thread, on the debug output.
     static void trace(const char* operation);
 
-    // An addition or a removal; `ownChange` for those of this client.
+    // An addition or a removal; `ownChange` for those of this client. An addition lists and stores the
+    // recorder; on the manager's thread its connect and deviceAdded follow as the recorder's job, on the
+    // caller's thread otherwise.
     void addEntry(const DvrConnectionInfo& info, bool ownChange);
-    void connectAddedEntry(int index);
+    // An added recorder that answers is connected (unless it is being removed meanwhile); then deviceAdded.
+    void connectAddedEntry(const QUuid& recorder, bool ownChange);
+    void connectIfAnswering(int index);
     void removeEntry(const QUuid& recorder, bool ownChange);
     void setRemoveState(const QUuid& recorder, int32_t state);
 

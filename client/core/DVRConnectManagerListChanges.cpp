@@ -2,6 +2,7 @@
 #include "core/DVRConnectManager.h"
 
 #include <QMutexLocker>
+#include <QThread>
 #include <QtDebug>
 
 #include "core/IfGlobalObjects.h"
@@ -83,23 +84,36 @@ void DVRConnectManager::addEntry(const DvrConnectionInfo& info, bool ownChange) 
             dvrConnectionInfoList[index].connectCompleted = true;
         }
     }
-    connectAddedEntry(index);
+    const QUuid recorder = info.dvrId;
+    if (QThread::currentThread() != this) {
+        connectAddedEntry(recorder, ownChange);
+        return;
+    }
+    // A queued change: the connect is the recorder's job, so that a silent recorder holds up no other.
+    jobs.post(recorder, [this, recorder, ownChange] { connectAddedEntry(recorder, ownChange); });
+}
+
+void DVRConnectManager::connectAddedEntry(const QUuid& recorder, bool ownChange) {
+    const DvrConnectionInfo entry = copyEntry(recorder);
+    if (!entry.dvrId.isNull() && !entry.isDeleting && entry.removeState == 0) {
+        connectIfAnswering(getIndexByUUID(recorder));
+    }
     if (!isTerminating.load()) {
         if (ownChange) {
-            sendToOtherPrograms(kAddedCommand, info.dvrId);
+            sendToOtherPrograms(kAddedCommand, recorder);
         }
-        emit deviceAdded(info.dvrId);
+        emitForRecorder(&DVRConnectManager::deviceAdded, recorder);
     }
 }
 
-void DVRConnectManager::connectAddedEntry(int index) {
+void DVRConnectManager::connectIfAnswering(int index) {
     if (disconnectionJudgmentType == IcmpEchoJudgment && pingDevice(index)) {
         connectDevice(index, false);
         return;
     }
     const DvrConnectionInfo entry = copyEntry(index);
-    if (kyvCheckDevice(entry.ip.toUtf8().constData(), entry.port, nullptr, nullptr, kCheckTimeoutSeconds, 0) ==
-        KYVCODE_S_OKAY) {
+    if (kyvCheckDevice(entry.ip.toUtf8().constData(), entry.port, nullptr, nullptr, kCheckTimeoutSeconds,
+                       0) == KYVCODE_S_OKAY) {
         connectDevice(index, false);
     }
 }
@@ -157,7 +171,8 @@ void DVRConnectManager::removeEntry(const QUuid& recorder, bool ownChange) {
     }
     emit deviceRemovedINI(recorder);
     ++pendingRemovals;
-    QMetaObject::invokeMethod(this, [this] { collectRemovals(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { collectRemovals(); }, Qt::QueuedConnection);
 }
 
 void DVRConnectManager::setRemoveState(const QUuid& recorder, int32_t state) {

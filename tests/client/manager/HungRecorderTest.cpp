@@ -1,7 +1,11 @@
 // A recorder that stops answering (its emulator frozen with its connections open) costs only its own time:
 // the others connect, and their disconnects are signalled, meanwhile. A recorder whose connection closes
-// is disconnected on the SDK's report, without waiting for the next status check.
+// is disconnected on the SDK's report, without waiting for the next status check. A recorder added by a
+// queued change connects as its own job too.
+#include <QMetaObject>
+
 #include "ManagerFixture.h"
+#include "WaitUntil.h"
 
 namespace managertest {
 namespace {
@@ -54,16 +58,29 @@ TEST_F(HungRecorder, AnotherRecordersLostLoginIsSignalledWhileOneHangs) {
     EXPECT_TRUE(log.waitFor("deviceConnected", second.dvrId, 2, kPatience));
     EXPECT_EQ(log.count("deviceDisconnected", first.dvrId), 0);
 
-    std::vector<SignalLog::Event> secondsEvents;
-    for (const SignalLog::Event& event : log.events()) {
-        if (event.recorder == second.dvrId) {
-            secondsEvents.push_back(event);
-        }
-    }
-    EXPECT_EQ(secondsEvents, (std::vector<SignalLog::Event>{{"deviceConnected", second.dvrId},
-                                                            {"deviceDisconnecting", second.dvrId},
-                                                            {"deviceDisconnected", second.dvrId},
-                                                            {"deviceConnected", second.dvrId}}));
+    EXPECT_EQ(log.eventsOf(second.dvrId),
+              (std::vector<SignalLog::Event>{{"deviceConnected", second.dvrId},
+                                             {"deviceDisconnecting", second.dvrId},
+                                             {"deviceDisconnected", second.dvrId},
+                                             {"deviceConnected", second.dvrId}}));
+}
+
+TEST_F(HungRecorder, AQueuedAdditionOfAFrozenRecorderDoesNotHoldUpAnotherRecordersLoss) {
+    store({&second});
+    ASSERT_NE(start(kNoCheck), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", second.dvrId));
+    store({&first});
+    hung.suspend();
+
+    // As another program's addition arrives: queued to the manager's thread.
+    QMetaObject::invokeMethod(
+        manager, [this] { manager->addDevice(first.dvrId); }, Qt::QueuedConnection);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return manager->getIndexByUUID(first.dvrId) >= 0; }));
+    healthy.kill();
+
+    ASSERT_TRUE(log.waitFor("deviceDisconnected", second.dvrId, 1, kPatience));
+    EXPECT_EQ(log.count("deviceAdded", first.dvrId), 0) << "the frozen recorder's check is still waiting";
+    EXPECT_FALSE(entry(second.dvrId).connected);
 }
 
 using LostConnection = ManagerFixture;

@@ -19,6 +19,17 @@ std::vector<SignalLog::Event> SignalLog::events() const {
     return events_;
 }
 
+std::vector<SignalLog::Event> SignalLog::eventsOf(const QUuid& recorder) const {
+    std::lock_guard lock(mutex_);
+    std::vector<Event> found;
+    for (const Event& event : events_) {
+        if (event.recorder == recorder) {
+            found.push_back(event);
+        }
+    }
+    return found;
+}
+
 int SignalLog::count(const std::string& name, const QUuid& recorder) const {
     std::lock_guard lock(mutex_);
     int found = 0;

@@ -41,6 +41,8 @@ public:
 
     void add(const std::string& name, const QUuid& recorder);
     std::vector<Event> events() const;
+    // Those that named this recorder.
+    std::vector<Event> eventsOf(const QUuid& recorder) const;
     int count(const std::string& name, const QUuid& recorder = QUuid()) const;
     // Waits until the event has happened `times` times.
     bool waitFor(const std::string& name, const QUuid& recorder, int times = 1,

@@ -2,6 +2,7 @@
 // the signals, and the clean-up of removed entries.
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -69,7 +70,8 @@ TEST_F(RecorderListChange, AnAddedRecorderIsStoredListedLastAndConnected) {
     EXPECT_EQ(requestsTo(recordPath("c"), "/Login"), 1);
     const QByteArray file = bytesOf(recorderFile(added));
     EXPECT_EQ(file.count('\n'), 6);
-    EXPECT_TRUE(file.startsWith("[DVR]\nip=127.0.0.1\nport=" + QByteArray::number(c.port()) + "\nusername=ops\n"));
+    EXPECT_TRUE(
+        file.startsWith("[DVR]\nip=127.0.0.1\nport=" + QByteArray::number(c.port()) + "\nusername=ops\n"));
     EXPECT_FALSE(file.contains("s3cret"));
     struct stat status {};
     ASSERT_EQ(stat(recorderFile(added).c_str(), &status), 0);
@@ -88,6 +90,22 @@ TEST_F(RecorderListChange, AnAdditionWhileAnotherRunsIsDropped) {
     EXPECT_EQ(manager->getDvrConnectionInfoList().size(), 1);
     EXPECT_EQ(log.count("deviceAdded", addedRecorder()), 0);
     EXPECT_EQ(listLines().count(a.dvrId.toString(QUuid::WithBraces).toUtf8()), 1);
+}
+
+TEST_F(RecorderListChange, AQueuedAdditionConnectsTheRecorderBeforeItIsSignalledAdded) {
+    RecorderEmulatorProcess emulatorB(acceptingOptions(recordPath("b")));
+    StoredRecorder b{.port = emulatorB.port()};
+    store({&b});
+
+    QMetaObject::invokeMethod(
+        manager, [this, &b] { manager->addDevice(b.dvrId); }, Qt::QueuedConnection);
+
+    ASSERT_TRUE(log.waitFor("deviceAdded", b.dvrId));
+    EXPECT_EQ(log.eventsOf(b.dvrId),
+              (std::vector<SignalLog::Event>{{"deviceConnected", b.dvrId}, {"deviceAdded", b.dvrId}}));
+    EXPECT_TRUE(entry(b.dvrId).connected);
+    EXPECT_FALSE(manager->isListChangeRunning());
+    EXPECT_EQ(requestsTo(recordPath("b"), "/Login"), 1);
 }
 
 TEST_F(RecorderListChange, ARemovedRecorderIsLoggedOutForgottenAndCleanedUpOnce) {
