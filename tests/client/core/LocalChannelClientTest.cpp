@@ -210,15 +210,14 @@ TEST_P(LocalChannelClientTest, PackageWithoutCommandElementEmitsNothing) {
     EXPECT_EQ(received_, (ReceivedCommands{{2006, "next"}}));
 }
 
-TEST(LocalChannelWithoutHost, SendingDoesNothing) {
-    QTemporaryDir folder;
-    const QByteArray previous = qgetenv("TMPDIR");
-    qputenv("TMPDIR", folder.path().toUtf8());
+// The fixture gives $TMPDIR back as it was, also when it was not set.
+using LocalChannelWithoutHost = LocalChannelFixture;
+
+TEST_F(LocalChannelWithoutHost, SendingDoesNothing) {
     IPCClient client(QStringLiteral("127.0.1.1"), 888, 1);
     QCoreApplication::processEvents();
     client.sendToServer(2, 1001, QStringLiteral("{uuid}"));
     EXPECT_FALSE(client.isConnected());
-    qputenv("TMPDIR", previous);
 }
 
 } // namespace
