@@ -269,6 +269,8 @@ public slots:
     bool onPageClose(int page);
     void onPageChanged(int previous);
     void onPageResized();
+    // A port's state or cell may have changed: the update-image counter looks at once.
+    void wakeImageCounter();
     void onPageViewItemClick(int port);
     void onPageChannelInfoChanged(int port);
     void onPageSwitchChannel(int portA, int portB);
@@ -509,8 +511,6 @@ private:
     // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
     int portRedrawKind(const UiViewPageWidget& page, int port) const;
     static quint64 statusSignature(int kind, const QRect& rect, bool selected);
-    // A port's state or cell may have changed: the update-image counter looks at once.
-    void wakeImageCounter();
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);

@@ -151,6 +151,7 @@ void UiViewPageWidget::publishPortCells() {
         cells[i].visible = pageVisible && !ports_[i]->isHidden();
     }
     cells_.publish(std::move(cells));
+    emit portCellsPublished();
 }
 
 bool UiViewPageWidget::eventFilter(QObject* watched, QEvent* event) {

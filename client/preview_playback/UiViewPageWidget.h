@@ -111,6 +111,8 @@ signals:
     void showZoomRect(UiViewPageWidget* page, int port);
     void showSearchRect(UiViewPageWidget* page, int port);
     void channelSwitched(int first, int second);
+    // The ports' cells were published anew (portCells), on the GUI thread.
+    void portCellsPublished();
 
 public slots:
     // Returns the new start channel, or 0 when nothing changed.

@@ -196,6 +196,16 @@ TEST_F(FramesTest, PortsWithoutStreamsAreDrawnWhenTheyChangeAndOtherwiseLeftAsDr
     window->stopStreaming();
     ASSERT_TRUE(showsImage(0, kDisplayImage));
     ASSERT_TRUE(showsImage(1, kDisableImage));
+    // Until the layout has settled, a cell that moves or grows is drawn again, rightly.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (int port = 0; port < kPorts; ++port) {
+            if (window->getPortRedrawTime(port) == 0) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    QTest::qWait(200);
     std::array<qint64, kPorts> drawn{};
     for (int port = 0; port < kPorts; ++port) {
         drawn[port] = window->getPortRedrawTime(port);
