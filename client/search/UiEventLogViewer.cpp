@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/EventLogSearchRecords.h"
 #include "interface/search/IfEventLogViewer.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "search/SearchConditionLayout.h"
 #include "search/SearchResults.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiEventLogViewer.h"
@@ -28,7 +28,6 @@ constexpr int kColumnCamera = 2;
 constexpr int kColumnType = 3;
 constexpr int kColumnTime = 4;
 constexpr int kColumnWidths[] = {55, 110, 80, 100, 170};
-constexpr int kEditMinimumWidth = 100;
 constexpr int kEndDateDays = 6;
 constexpr int kCodeNoServer = 2000192;
 constexpr int kCodeBeginNotBeforeEnd = 2000109;
@@ -284,11 +283,6 @@ void UiEventLogViewer::onTopLevelChanged(int floating) {
 
 void UiEventLogViewer::relayConditions(bool floating) {
     Ui::UiEventLogViewer& f = *form;
-    for (QWidget* edit : std::initializer_list<QWidget*>{f.dateStart, f.timeStart, f.dateEnd, f.timeEnd})
-        edit->setMinimumWidth(floating ? kEditMinimumWidth + 10 : kEditMinimumWidth);
-    const QSizePolicy::Policy spare = floating ? QSizePolicy::Expanding : QSizePolicy::Ignored;
-    for (QSpacerItem* spacer : {f.spacerLeft, f.spacerRight})
-        spacer->changeSize(0, 20, spare, QSizePolicy::Minimum);
     if (floating) {
         f.contentsLayout->setContentsMargins(15, 7, 15, 15);
         f.gridLayout->setContentsMargins(10, 10, 10, 10);
@@ -296,16 +290,9 @@ void UiEventLogViewer::relayConditions(bool floating) {
         f.contentsLayout->setContentsMargins(3, 2, 3, 10);
         f.gridLayout->setContentsMargins(3, 10, 3, 10);
     }
-    // Floating, each label stands left of its field; docked, above it.
-    const int column = floating ? 1 : 2;
-    int row = floating ? 1 : 0;
-    for (QWidget* label : std::initializer_list<QWidget*>{f.labelServer, f.labelType, f.labelStart, f.labelEnd,
-                                                           f.labelKeyword}) {
-        f.gridLayout->removeWidget(label);
-        f.gridLayout->addWidget(label, row, column);
-        row += 2;
-    }
-    f.gridLayout->invalidate();
+    SearchConditionLayout::relay(floating, f.gridLayout,
+                                 {f.labelServer, f.labelType, f.labelStart, f.labelEnd, f.labelKeyword},
+                                 {f.dateStart, f.timeStart, f.dateEnd, f.timeEnd}, {f.spacerLeft, f.spacerRight});
 }
 
 void UiEventLogViewer::changeEvent(QEvent* event) {
