@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
+#include "interface/search/AlarmMessagePage.h"
 #include "interface/search/IfAlarmLogViewer.h"
 #include "interface/search/IfEventLogViewer.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -45,7 +46,7 @@ KyvTime wallClock(const QDateTime& local) {
 
 UiAlarmLogViewer::UiAlarmLogViewer(QWidget* parent)
     : QFrame(parent), form(std::make_unique<Ui::UiAlarmLogViewer>()), logic(std::make_unique<IfAlarmLogViewer>()),
-      processDialog(nullptr), request(std::make_unique<SearchRecords>()), eventModel(new QStandardItemModel(this)),
+      processDialog(nullptr), request(std::make_shared<SearchRecords>()), eventModel(new QStandardItemModel(this)),
       searchModel(new QStandardItemModel(this)) {
     form->setupUi(this);
     form->btnKeyboard->setIcon(QIcon(kKeyboardIcon));
@@ -55,8 +56,7 @@ UiAlarmLogViewer::UiAlarmLogViewer(QWidget* parent)
     form->editKeyword->installEventFilter(this);
     processDialog = new UiProcessDialog(this);
     processDialog->raise();
-    request->result.entries = request->entries.data();
-    request->result.count = kPageSize;
+    readyAlarmMessagePage(request->result, request->entries);
     request->info.result = &request->result;
     form->btnRefresh->hide();
     refreshTimer.start(kRefreshIntervalMs);
@@ -68,11 +68,11 @@ UiAlarmLogViewer::UiAlarmLogViewer(QWidget* parent)
     QTimer::singleShot(kFirstRefreshMs, this, &UiAlarmLogViewer::on_btnRefresh_clicked);
 }
 
-// The worker's thread ends first; a search still running is stopped before its records go.
+// The worker's thread ends first; a search still running is stopped, and what it writes into stays until the
+// recorder's service has closed.
 UiAlarmLogViewer::~UiAlarmLogViewer() {
     refreshTimer.stop();
-    if (processDialog->isVisible())
-        logic->stopSearch();
+    logic->leaveSearch(request);
     logic.reset();
 }
 
@@ -227,8 +227,7 @@ void UiAlarmLogViewer::on_btnSearch_clicked() {
     searchRecorder = QUuid(form->cbxServer->currentData(kRecorderRole).toString());
     fillRequest(start, end);
     clearSearchList();
-    processDialog->show();
-    logic->startSearch(searchRecorder, &request->info);
+    sendSearch();
 }
 
 void UiAlarmLogViewer::fillRequest(const QDateTime& start, const QDateTime& end) {
@@ -251,11 +250,14 @@ void UiAlarmLogViewer::fillRequest(const QDateTime& start, const QDateTime& end)
     info.keyword = request->keyword.constData();
     info.matchOptions = 0;
     info.result = &request->result;
-    request->result.count = kPageSize;
 }
 
 void UiAlarmLogViewer::on_btnMore_clicked() {
-    request->result.count = kPageSize;
+    sendSearch();
+}
+
+void UiAlarmLogViewer::sendSearch() {
+    readyAlarmMessagePage(request->result, request->entries);
     processDialog->show();
     logic->startSearch(searchRecorder, &request->info);
 }
@@ -286,11 +288,7 @@ void UiAlarmLogViewer::onCompleteSearch(KyvSearchedAlarmMessageResult* result, Q
 void UiAlarmLogViewer::onReceiveError(KyvCode code, KyvCode detail) {
     qDebug() << "alarm log had response / error:" << code << detail;
     if (code == KYVCODE_E_COMMAND_BUSY) {
-        QTimer::singleShot(kBusyRetryMs, this, [this] {
-            request->result.count = kPageSize;
-            processDialog->show();
-            logic->startSearch(searchRecorder, &request->info);
-        });
+        QTimer::singleShot(kBusyRetryMs, this, &UiAlarmLogViewer::sendSearch);
         return;
     }
     if (code != KYVCODE_M_ALARM_MESSAGE_SEARCH_ABORT && detail != KYVCODE_E_COMMAND_NOT_STARTED)

@@ -98,6 +98,8 @@ private:
     void fillCameraList(int serverIndex);
     void warnCode(int code);
     void fillRequest(const QDateTime& start, const QDateTime& end);
+    // Sends the request for the next page, as it stands.
+    void sendSearch();
     void startRefresh();
     void clearEventList();
     void clearSearchList();
@@ -110,7 +112,8 @@ private:
     std::unique_ptr<Ui::UiAlarmLogViewer> form;
     std::unique_ptr<IfAlarmLogViewer> logic;
     UiProcessDialog* processDialog;
-    std::unique_ptr<SearchRecords> request;
+    // Shared, so that it can outlive the panel while a search may still write into it.
+    std::shared_ptr<SearchRecords> request;
     QStandardItemModel* eventModel;
     QStandardItemModel* searchModel;
     QList<int> cameraIds;
@@ -118,5 +121,5 @@ private:
     int searchRowNumber = 1;
     QUuid searchRecorder;
     int screenIndex = 0;
-    QTimer refreshTimer;
+    QTimer refreshTimer{this};
 };

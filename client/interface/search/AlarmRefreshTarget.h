@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "QuorSDK.h"
+#include "interface/search/AlarmMessagePage.h"
 
 // A recorder taking part in the alarm-log refreshes, with the result record the device library fills for
 // it. The record is made once the recorder has been seen connected and reused by every cycle.
@@ -23,8 +24,7 @@ struct AlarmRefreshTarget {
     KyvSearchedAlarmMessageResult* prepareRecord() {
         if (!record)
             record = std::make_unique<Record>();
-        record->result.count = kCapacity;
-        record->result.entries = record->entries.data();
+        readyAlarmMessagePage(record->result, record->entries);
         record->result.kind = 0;
         return &record->result;
     }

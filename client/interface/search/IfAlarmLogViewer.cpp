@@ -12,6 +12,7 @@
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/IfPosViewer.h"
 #include "interface/search/RecorderLabel.h"
+#include "interface/search/StoppedEventSearches.h"
 
 namespace {
 
@@ -93,18 +94,18 @@ void IfAlarmLogViewer::receiveAlarmMessageResult(const QUuid& recorder, KyvSearc
             takeRefreshAnswer(recorder, result);
             return;
         }
+        searchRunningOn = QUuid();
     }
     emit receiveSearch(result, recorder);
 }
 
+void IfAlarmLogViewer::leaveSearch(std::shared_ptr<void> records) {
+    QMutexLocker locker(&lock);
+    searchRecords = std::move(records);
+}
+
 // With the lock held. Only records of this object are read: a stale or foreign pointer is not touched.
 void IfAlarmLogViewer::takeRefreshAnswer(const QUuid& recorder, const KyvSearchedAlarmMessageResult* result) {
-    const auto gone = std::find_if(retired.begin(), retired.end(),
-                                   [result](const auto& record) { return &record->result == result; });
-    if (gone != retired.end()) {
-        retired.erase(gone);
-        return;
-    }
     for (const auto& target : targets) {
         if (!target->record || &target->record->result != result || !target->awaiting)
             continue;
@@ -130,19 +131,25 @@ void IfAlarmLogViewer::addDevice(const QUuid& recorder) {
 }
 
 void IfAlarmLogViewer::removeDevice(const QUuid& recorder) {
-    QMutexLocker locker(&lock);
-    const auto found = std::find_if(targets.begin(), targets.end(),
-                                    [&recorder](const auto& target) { return target->recorder == recorder; });
-    if (found == targets.end())
-        return;
-    // Its answer can no longer come to the open cycle, which ends without it.
-    if ((*found)->awaiting) {
-        retired.push_back(std::move((*found)->record));
-        --pendingCount;
+    std::shared_ptr<AlarmRefreshTarget::Record> unanswered;
+    {
+        QMutexLocker locker(&lock);
+        const auto found = std::find_if(targets.begin(), targets.end(),
+                                        [&recorder](const auto& target) { return target->recorder == recorder; });
+        if (found == targets.end())
+            return;
+        // Its answer can no longer come to the open cycle, which ends without it.
+        if ((*found)->awaiting) {
+            unanswered = std::move((*found)->record);
+            --pendingCount;
+        }
+        targets.erase(found);
+        if (cycleOpen)
+            completeIfAllIn();
     }
-    targets.erase(found);
-    if (cycleOpen)
-        completeIfAllIn();
+    // The device library may still fill the record until the recorder's service closes.
+    if (unanswered)
+        StoppedEventSearches::keep(connectManager, recorder, std::move(unanswered));
 }
 
 void IfAlarmLogViewer::clearDevice() {
@@ -231,8 +238,11 @@ void IfAlarmLogViewer::onSearchAlarm(QUuid recorder, KyvAlarmMessageSearchInfo* 
     result->kind = kSearchKind;
     const int code = sendControl(recorder, KYVOPT_ALARM_MESSAGE_SEARCH_START, reinterpret_cast<intptr_t>(info),
                                  IfCommandFacade::kModeWithoutCursor);
-    if (code == KYVCODE_S_OKAY)
+    if (code == KYVCODE_S_OKAY) {
+        QMutexLocker locker(&lock);
+        searchRunningOn = recorder;
         return;
+    }
     emit receiveError(code, kNoDetail);
     result->count = 0;
     emit completeSearch(result, QString());
@@ -246,14 +256,24 @@ void IfAlarmLogViewer::stopRefresh() {
     qDebug() << "IfAlarmLogViewer stopRefresh.";
     QMutexLocker locker(&lock);
     for (const auto& target : targets) {
-        if (!target->awaiting)
-            continue;
-        qDebug() << "IfAlarmLogViewer stopRefresh:" << target->recorder;
-        const int result = sendControl(target->recorder, KYVOPT_ALARM_MESSAGE_SEARCH_STOP, 0,
-                                       IfCommandFacade::kModeWithoutCursor);
-        if (result != KYVCODE_S_OKAY)
-            emit receiveError(result, kNoDetail);
+        if (target->awaiting)
+            stopAndKeep(target->recorder, std::move(target->record));
     }
+    if (!searchRunningOn.isNull() && searchRecords)
+        stopAndKeep(searchRunningOn, std::move(searchRecords));
+}
+
+// An accepted stop ends the search only once the recorder has closed it; until then, or until its service
+// closes, the device library may still write a page into the records.
+void IfAlarmLogViewer::stopAndKeep(const QUuid& recorder, std::shared_ptr<void> records) {
+    qDebug() << "IfAlarmLogViewer stopRefresh:" << recorder;
+    const int result =
+        sendControl(recorder, KYVOPT_ALARM_MESSAGE_SEARCH_STOP, 0, IfCommandFacade::kModeWithoutCursor);
+    if (result == KYVCODE_E_COMMAND_NOT_STARTED)
+        return;
+    if (result != KYVCODE_S_OKAY)
+        emit receiveError(result, kNoDetail);
+    StoppedEventSearches::keep(connectManager, recorder, std::move(records));
 }
 
 int IfAlarmLogViewer::sendControl(const QUuid& recorder, int option, intptr_t param1, int mode) {

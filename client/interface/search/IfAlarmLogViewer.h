@@ -44,6 +44,9 @@ public:
     void resetAlarm();
     // The result record of an event 4110001: a refresh answer of a target, or the search's record.
     void receiveAlarmMessageResult(const QUuid& recorder, KyvSearchedAlarmMessageResult* result);
+    // The panel's search request and what it points to, handed over before this object goes: when a search
+    // may still run into them, they are kept until the recorder's alarm-message service has closed.
+    void leaveSearch(std::shared_ptr<void> records);
     void addDevice(const QUuid& recorder);
     void removeDevice(const QUuid& recorder);
     void clearDevice();
@@ -82,7 +85,10 @@ private:
     void addTargetsFromManager();
     void completeIfAllIn();
     void takeRefreshAnswer(const QUuid& recorder, const KyvSearchedAlarmMessageResult* result);
+    // Stops every request that may still run and keeps what it writes into (destruction).
     void stopRefresh();
+    // With the lock held.
+    void stopAndKeep(const QUuid& recorder, std::shared_ptr<void> records);
     QString labelOf(const QUuid& recorder);
 
     DVRConnectManager* connectManager = nullptr;
@@ -92,10 +98,10 @@ private:
     mutable QMutex lock;
     QUuid searchDevice;
     const KyvSearchedAlarmMessageResult* searchResult = nullptr;
+    // The recorder whose search was accepted and has not completed yet.
+    QUuid searchRunningOn;
+    std::shared_ptr<void> searchRecords;
     std::vector<std::unique_ptr<AlarmRefreshTarget>> targets;
-    // Records of removed targets that the device library may still fill, kept until their answer comes or
-    // this object goes.
-    std::vector<std::unique_ptr<AlarmRefreshTarget::Record>> retired;
     QList<AlarmRefreshResultInfo> results;
     int pendingCount = 0;
     int cycle = 0;

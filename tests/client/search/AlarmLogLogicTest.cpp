@@ -5,7 +5,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "SearchRequestBodies.h"
 #include "ThreadCensus.h"
 #include "interface/search/IfAlarmLogViewer.h"
+#include "interface/search/StoppedEventSearches.h"
 
 namespace searchtest {
 namespace {
@@ -101,12 +101,15 @@ protected:
 TEST_F(AlarmLogLogic, ARefreshAsksEveryConnectedRecorderAndHandsOverOneBatchOnceAllAnswered) {
     a.port = emulatorA.port();
     b.port = emulatorB.port();
+    // B answers every alarm-message request a second late, so its answer comes after A's.
+    emulatorB.stop();
+    std::vector<std::string> slowOptions = acceptingOptions(recordPath("b"), b.port);
+    slowOptions.insert(slowOptions.end(), {"--delay", std::string(kAlarmMessagePath) + "=1000"});
+    RecorderEmulatorProcess slowB{slowOptions};
+    ASSERT_TRUE(slowB.started());
     ASSERT_NO_FATAL_FAILURE(seedSearchStore(emulatorA, kAlarmMessagePath, recentAlarmMessages("a", 15)));
-    ASSERT_NO_FATAL_FAILURE(seedSearchStore(emulatorB, kAlarmMessagePath, recentAlarmMessages("b", 3)));
+    ASSERT_NO_FATAL_FAILURE(seedSearchStore(slowB, kAlarmMessagePath, recentAlarmMessages("b", 3)));
     ASSERT_NO_FATAL_FAILURE(startWith({&a, &b}, {&a, &b}));
-    // B answers a second after A.
-    emulatorB.suspend();
-    QTimer::singleShot(1000, &guiSide, [this] { emulatorB.resume(); });
 
     const QList<AlarmRefreshResultInfo> batch = refresh();
 
@@ -148,11 +151,13 @@ TEST_F(AlarmLogLogic, ARecorderRefusingTheSearchIsNeitherWaitedForNorListed) {
     EXPECT_EQ(errors->size(), 0) << "a refused refresh is not reported";
 }
 
-TEST_F(AlarmLogLogic, WithoutConnectedRecordersACycleCompletesAtOnceAndAskesOneOnceItConnects) {
+TEST_F(AlarmLogLogic, WithoutRecordersACycleCompletesAtOnceWithAnEmptyBatch) {
     ASSERT_NO_FATAL_FAILURE(startWith({}, {}));
     EXPECT_TRUE(refresh().isEmpty());
-    logic.reset();
-    stop();
+    EXPECT_EQ(errors->size(), 0);
+}
+
+TEST_F(AlarmLogLogic, WithOnlyADisconnectedRecorderACycleCompletesEmptyAndAsksItOnceItConnects) {
     // A recorder whose emulator comes only after the first cycle.
     StoredRecorder late;
     late.port = emulatorA.port();
@@ -233,19 +238,19 @@ TEST_F(AlarmLogLogic, AResetReachesEveryTargetAndARemovedRecorderNoMore) {
     a.port = emulatorA.port();
     b.port = emulatorB.port();
     ASSERT_NO_FATAL_FAILURE(startWith({&a, &b}, {&a, &b}));
+    const auto resets = [this](const char* name) {
+        return testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath),
+                                          kAlarmResetRequest)
+            .size();
+    };
     logic->resetAlarm();
-    EXPECT_EQ(requestsTo(recordPath("a"), kAlarmMessagePath), 0) << "no targets before the first cycle";
+    EXPECT_EQ(resets("a"), 0u) << "no targets before the first cycle";
     ASSERT_EQ(refresh().size(), 2);
 
     logic->resetAlarm();
     logic->removeDevice(a.dvrId);
     logic->resetAlarm();
 
-    const auto resets = [this](const char* name) {
-        return testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath),
-                                          kAlarmResetRequest)
-            .size();
-    };
     EXPECT_EQ(resets("a"), 1u);
     EXPECT_EQ(resets("b"), 2u);
     const QList<AlarmRefreshResultInfo> batch = refresh();
@@ -266,7 +271,9 @@ TEST_F(AlarmLogLogic, RemovingARecorderWhoseAnswerIsOutstandingEndsTheCycleWitho
     QTest::qWait(300);
     ASSERT_EQ(batches->size(), 0) << "A's answer is outstanding";
 
+    const size_t keptBefore = StoppedEventSearches::keptCount();
     logic->removeDevice(a.dvrId);
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1) << "A may still write its page into the record";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return batches->size() == 1; }, 30000));
     const auto batch = batches->at(0).at(0).value<QList<AlarmRefreshResultInfo>>();
@@ -274,7 +281,7 @@ TEST_F(AlarmLogLogic, RemovingARecorderWhoseAnswerIsOutstandingEndsTheCycleWitho
     EXPECT_EQ(batch[0].recorder, b.dvrId);
 }
 
-TEST_F(AlarmLogLogic, DestroyingTheWorkerDuringAnOpenRefreshEndsItsThread) {
+TEST_F(AlarmLogLogic, DestroyingTheWorkerDuringAnOpenRefreshEndsItsThreadAndKeepsTheRecord) {
     a.port = emulatorA.port();
     ASSERT_NO_FATAL_FAILURE(answerOnlyOn(emulatorA, kAlarmMessagePath, kAlarmPageRequest, 200));
     store({&a});
@@ -284,6 +291,7 @@ TEST_F(AlarmLogLogic, DestroyingTheWorkerDuringAnOpenRefreshEndsItsThread) {
     makeLogic();
     emit logic->refreshAlarm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageRequests("a").size() == 1; }, 30000));
+    const size_t keptBefore = StoppedEventSearches::keptCount();
 
     logic.reset();
 
@@ -293,6 +301,9 @@ TEST_F(AlarmLogLogic, DestroyingTheWorkerDuringAnOpenRefreshEndsItsThread) {
                   .size(),
               1u)
         << "the open refresh is stopped";
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1) << "A may still write its page into the record";
+    stop();
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore) << "released once A's service closed";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "SearchPanelControls.h"
 #include "SearchRequestBodies.h"
 #include "ThreadCensus.h"
+#include "interface/search/StoppedEventSearches.h"
 #include "search/UiAlarmLogViewer.h"
 #include "search/UiMultiComboBox.h"
 #include "widgets/UiProcessDialog.h"
@@ -194,9 +196,11 @@ TEST_F(AlarmLogViewer, TwoTickedCamerasAndAKeywordPageByTwentyAndKeepTheLastHund
     ASSERT_TRUE(rowsShown(40));
     EXPECT_EQ(testsupport::itemText(requests("a", kAlarmPageRequest).back(), 28, "type=\"80\""),
               "LINUX-" + std::to_string(kDoorMessages + 60 * 19) + "-20");
+    // A page may meet the 5 s refresh on A, be refused busy and go again: its last row tells it is in.
     for (int page = 3; page <= 6; ++page) {
         click("btnMore");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cell(99, 0) == QString::number(page * 20) && !busy(); }, 60000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !busy() && cell(rows()->rowCount() - 1, 0) == QString::number(page * 20); }, 60000))
             << page;
     }
     ASSERT_EQ(rows()->rowCount(), 100);
@@ -249,11 +253,14 @@ TEST_F(AlarmLogViewer, AStoppedSearchEndsSilentlyAndARemovedRecorderClearsTheRes
     ASSERT_TRUE(eventRowsShown(13));
     searchDoors();
     ASSERT_TRUE(rowsShown(20));
+    // No refresh of A, which would never end below, keeps its service busy.
+    panel->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly)->stop();
     // The next page is accepted and never announced.
     ASSERT_NO_FATAL_FAILURE(answerOnlyOn(emulatorA, kAlarmMessagePath, kAlarmPageRequest, 200));
     ModalBoxAnswerer boxes;
+    const size_t asked = requests("a", kAlarmPageRequest).size();
     click("btnMore");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return busy(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return busy() && requests("a", kAlarmPageRequest).size() > asked; }, 30000));
     QTest::mouseClick(panel->findChild<UiProcessDialog*>()->findChild<QPushButton*>("btnStop"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(); }, 30000));
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -263,6 +270,13 @@ TEST_F(AlarmLogViewer, AStoppedSearchEndsSilentlyAndARemovedRecorderClearsTheRes
     panel->onReceiveDvrDeleted(a.dvrId);
     EXPECT_EQ(rows()->rowCount(), 0);
     EXPECT_FALSE(moreEnabled());
+
+    // The stopped search stays open until A closes it: its records outlive the panel until A's service closes.
+    const size_t keptBefore = StoppedEventSearches::keptCount();
+    panel.reset();
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1);
+    stop();
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore);
 }
 
 TEST_F(AlarmLogViewer, DestroyingThePanelDuringARefreshEndsItsWorkerThread) {

@@ -84,7 +84,7 @@ TEST_F(DeviceLogLogic, AConnectedRecordersStatusIsReadAndADisconnectedOneIsNotAs
     EXPECT_EQ(rowB.label, "DVR 2");
     EXPECT_FALSE(rowB.connected);
     EXPECT_FALSE(rowB.statusRead);
-    EXPECT_EQ(settings.calls().size(), 5u) << "only A is asked";
+    EXPECT_EQ(statusQueries(settings), oneRecordersStatusQueries()) << "only A is asked";
     EXPECT_EQ(errors->size(), 0);
 }
 

@@ -73,7 +73,7 @@ TEST_F(DeviceLogViewer, TheFirstTableShowsTheConnectedRecordersStatusAndTheOther
     EXPECT_EQ(row(0), QStringList({"DVR 1", "127.0.0.1", "Connecting", "123456 Bps", "102912 MB",
                                    "2024/06/01 12:00:00", "", "1 3 36 "}));
     EXPECT_EQ(row(1), QStringList({"DVR 2", "127.0.0.1", "Connect Failed!", "", "", "", "", ""}));
-    EXPECT_EQ(settings.calls().size(), 5u) << "nothing is asked of B";
+    EXPECT_EQ(statusQueries(settings), oneRecordersStatusQueries()) << "nothing is asked of B";
 
     panel->onReceiveAlarmNotify(a.dvrId);
     ASSERT_TRUE(refreshed());
@@ -89,7 +89,8 @@ TEST_F(DeviceLogViewer, ARecorderWhoseClockFailsShowsNoStatusValues) {
     panel = std::make_unique<UiDeviceLogViewer>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return table()->rowCount() == 2; }, 60000));
 
-    EXPECT_EQ(row(0), QStringList({"DVR 1", "127.0.0.1", "Connecting", "", "", "", "", "1 3 36 "}));
+    // A row is filled only once all its queries answered.
+    EXPECT_EQ(row(0), QStringList({"DVR 1", "127.0.0.1", "Connecting", "", "", "", "", ""}));
 }
 
 TEST_F(DeviceLogViewer, TheIntervalMenuOffersOneToFiveMinutesAndAChoiceRestartsTheTimer) {

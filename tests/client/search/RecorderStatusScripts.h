@@ -2,6 +2,10 @@
 
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "QuorSetting.h"
 #include "SettingLibraryStandIn.h"
 
@@ -16,6 +20,30 @@ constexpr int kDiskListHeader = 1100001;
 constexpr int kDiskList = 1100000;
 constexpr int kClockAction = 76;
 constexpr uint32_t kJuneFirstNoon = 1717243200;
+
+using StatusQuery = std::pair<testsupport::SettingExport, int>;
+
+// One recorder's status queries in the order they are asked.
+inline std::vector<StatusQuery> oneRecordersStatusQueries() {
+    using testsupport::SettingExport;
+    return {{SettingExport::Action, kSystemInformationAction},
+            {SettingExport::Action, kCameraStatusAction},
+            {SettingExport::Get, kDiskListHeader},
+            {SettingExport::Get, kDiskList},
+            {SettingExport::Action, kClockAction}};
+}
+
+// The status queries among the settings calls, in order; the connection manager makes calls of its own.
+inline std::vector<StatusQuery> statusQueries(const testsupport::SettingLibraryStandIn& settings) {
+    const std::vector<StatusQuery> asked = oneRecordersStatusQueries();
+    std::vector<StatusQuery> found;
+    for (const testsupport::SettingCall& call : settings.calls()) {
+        const StatusQuery query{call.function, call.id};
+        if (std::find(asked.begin(), asked.end(), query) != asked.end())
+            found.push_back(query);
+    }
+    return found;
+}
 
 inline void scriptRecorderStatus(testsupport::SettingLibraryStandIn& settings) {
     using testsupport::SettingExport;
