@@ -1,19 +1,14 @@
 #include "search/UiAlarmLogViewer.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QStandardItemModel>
 #include <QtDebug>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
-#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/AlarmMessagePage.h"
 #include "interface/search/IfAlarmLogViewer.h"
-#include "interface/search/IfEventLogViewer.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "search/SearchConditionLayout.h"
 #include "search/SearchResults.h"
@@ -24,35 +19,29 @@
 
 namespace {
 
-constexpr int kColumnNumber = 0;
-constexpr int kColumnServer = 1;
-constexpr int kColumnCamera = 2;
-constexpr int kColumnTime = 3;
-constexpr int kColumnWidths[] = {55, 110, 80, 170};
-constexpr int kEndDateDays = 6;
-constexpr int kCameraPopupHeight = 150;
-constexpr int kCodeNoServer = 2000192;
-constexpr int kCodeBeginNotBeforeEnd = 2000109;
+constexpr int kAlarmColumnNumber = 0;
+constexpr int kAlarmColumnServer = 1;
+constexpr int kAlarmColumnCamera = 2;
+constexpr int kAlarmColumnTime = 3;
+constexpr int kAlarmColumnWidths[] = {55, 110, 80, 170};
+constexpr int kAlarmEndDateDays = 6;
+constexpr int kAlarmCameraPopupHeight = 150;
 // A busy recorder is asked again a moment later rather than at once.
-constexpr int kBusyRetryMs = 100;
-const char* const kTimeFormat = "yyyy/MM/dd hh:mm:ss";
-const char* const kKeyboardIcon = "./images/SoftKeyboard/soft-keyboard.png";
-
-KyvTime wallClock(const QDateTime& local) {
-    return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(WallClockSeconds::fromLocal(local)), 0};
-}
+constexpr int kAlarmBusyRetryMs = 100;
+const char* const kAlarmKeyboardIcon = "./images/SoftKeyboard/soft-keyboard.png";
 
 } // namespace
 
 UiAlarmLogViewer::UiAlarmLogViewer(QWidget* parent)
-    : QFrame(parent), form(std::make_unique<Ui::UiAlarmLogViewer>()), logic(std::make_unique<IfAlarmLogViewer>()),
-      processDialog(nullptr), request(std::make_shared<SearchRecords>()), eventModel(new QStandardItemModel(this)),
+    : QFrame(parent), form(std::make_unique<Ui::UiAlarmLogViewer>()),
+      logic(std::make_unique<IfAlarmLogViewer>()), processDialog(nullptr),
+      request(std::make_shared<SearchRecords>()), eventModel(new QStandardItemModel(this)),
       searchModel(new QStandardItemModel(this)) {
     form->setupUi(this);
-    form->btnKeyboard->setIcon(QIcon(kKeyboardIcon));
+    form->btnKeyboard->setIcon(QIcon(kAlarmKeyboardIcon));
     SearchSpanEdits::initialise(form->dateStart, form->dateEnd, form->timeStart, form->timeEnd);
     form->cbxCamera->setMultiSelection(true);
-    form->cbxCamera->setPopupHeight(kCameraPopupHeight);
+    form->cbxCamera->setPopupHeight(kAlarmCameraPopupHeight);
     form->editKeyword->installEventFilter(this);
     processDialog = new UiProcessDialog(this);
     processDialog->raise();
@@ -95,12 +84,12 @@ void UiAlarmLogViewer::setupTables() {
     form->tableSearch->setModel(searchModel);
     setHeaders();
     for (QTableView* table : {form->tableEvent, form->tableSearch}) {
-        for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
-            table->setColumnWidth(column, kColumnWidths[column]);
-        table->setColumnHidden(kColumnNumber, true);
+        for (int column = 0; column < static_cast<int>(std::size(kAlarmColumnWidths)); ++column)
+            table->setColumnWidth(column, kAlarmColumnWidths[column]);
+        table->setColumnHidden(kAlarmColumnNumber, true);
     }
-    form->tableEvent->horizontalHeader()->setSortIndicator(kColumnTime, Qt::DescendingOrder);
-    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+    form->tableEvent->horizontalHeader()->setSortIndicator(kAlarmColumnTime, Qt::DescendingOrder);
+    form->tableSearch->horizontalHeader()->setSortIndicator(kAlarmColumnNumber, Qt::AscendingOrder);
 }
 
 void UiAlarmLogViewer::setHeaders() {
@@ -140,7 +129,7 @@ void UiAlarmLogViewer::onReceiveDvrConnected(QUuid recorder) {
 }
 
 void UiAlarmLogViewer::on_dateStart_dateChanged(const QDate& date) {
-    form->dateEnd->setDateRange(date, date.addDays(kEndDateDays));
+    form->dateEnd->setDateRange(date, date.addDays(kAlarmEndDateDays));
 }
 
 void UiAlarmLogViewer::showAlarmList() {
@@ -170,13 +159,13 @@ void UiAlarmLogViewer::startRefresh() {
 void UiAlarmLogViewer::clearEventList() {
     eventModel->removeRows(0, eventModel->rowCount());
     eventRowNumber = 1;
-    form->tableEvent->horizontalHeader()->setSortIndicator(kColumnTime, Qt::DescendingOrder);
+    form->tableEvent->horizontalHeader()->setSortIndicator(kAlarmColumnTime, Qt::DescendingOrder);
 }
 
 void UiAlarmLogViewer::clearSearchList() {
     searchModel->removeRows(0, searchModel->rowCount());
     searchRowNumber = 1;
-    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+    form->tableSearch->horizontalHeader()->setSortIndicator(kAlarmColumnNumber, Qt::AscendingOrder);
 }
 
 // The rows keep the order of the answers until the operator sorts by a header.
@@ -198,15 +187,9 @@ void UiAlarmLogViewer::appendRow(QStandardItemModel* model, int& number, const Q
     auto* server = new QStandardItem(label);
     if (!recorder.isNull())
         server->setData(recorder.toString(), kRawRole);
-    const bool named = entry.channel >= 0;
-    auto* camera = new QStandardItem(named ? QString::number(entry.channel + 1) : QString());
-    camera->setData(named ? entry.channel : -1, kRawRole);
-    const QDateTime at = WallClockSeconds::toLocal(entry.time.high);
-    auto* time = new QStandardItem(at.toString(kTimeFormat));
-    time->setData(at, kRawRole);
-    const QString text =
-        QString::fromLatin1(entry.text, static_cast<qsizetype>(strnlen(entry.text, sizeof entry.text)));
-    model->appendRow({numberItem, server, camera, time, new QStandardItem(text)});
+    model->appendRow({numberItem, server, SearchResults::cameraItem(entry.channel, kRawRole),
+                      SearchResults::timeItem(entry.time.high, kRawRole),
+                      new QStandardItem(SearchResults::latin1Text(entry.text, sizeof entry.text))});
 }
 
 void UiAlarmLogViewer::warnCode(int code) {
@@ -214,14 +197,10 @@ void UiAlarmLogViewer::warnCode(int code) {
 }
 
 void UiAlarmLogViewer::on_btnSearch_clicked() {
-    if (form->cbxServer->currentIndex() < 0) {
-        warnCode(kCodeNoServer);
-        return;
-    }
-    const QDateTime start(form->dateStart->date(), form->timeStart->time());
-    const QDateTime end(form->dateEnd->date(), form->timeEnd->time());
-    if (!(start < end)) {
-        warnCode(kCodeBeginNotBeforeEnd);
+    const QDateTime start = SearchSpanEdits::joined(form->dateStart, form->timeStart);
+    const QDateTime end = SearchSpanEdits::joined(form->dateEnd, form->timeEnd);
+    if (const int refused = SearchSpanEdits::refusal(form->cbxServer->currentIndex(), start, end)) {
+        warnCode(refused);
         return;
     }
     searchRecorder = QUuid(form->cbxServer->currentData(kRecorderRole).toString());
@@ -244,8 +223,8 @@ void UiAlarmLogViewer::fillRequest(const QDateTime& start, const QDateTime& end)
     info.item69Filter[0] = '\0';
     info.item22Filter = -1;
     info.item89Filter = -1;
-    info.startTime = wallClock(start);
-    info.endTime = wallClock(end);
+    info.startTime = SearchSpanEdits::recorderTime(start);
+    info.endTime = SearchSpanEdits::recorderTime(end);
     info.keywordLength = static_cast<int32_t>(request->keyword.size());
     info.keyword = request->keyword.constData();
     info.matchOptions = 0;
@@ -270,17 +249,11 @@ void UiAlarmLogViewer::onCompleteSearch(KyvSearchedAlarmMessageResult* result, Q
     for (uint32_t index = 0; index < count; ++index)
         appendRow(searchModel, searchRowNumber, label, QUuid(), request->entries[index]);
     const bool full = count == kPageSize;
-    if (full) {
-        // The next page starts just after the last message.
-        const KyvTime& last = request->entries[count - 1].time;
-        request->info.startTime.high = last.high;
-        request->info.startTime.low = last.low + 1;
-    }
+    if (full)
+        SearchResults::startAfter(request->info.startTime, request->entries[count - 1].time);
     form->btnMore->setEnabled(full);
     form->btnSearch->setEnabled(true);
-    SearchResults::keepLastRows(searchModel, kColumnNumber, kMostRows);
-    form->tableSearch->scrollToBottom();
-    form->tableSearch->setSortingEnabled(true);
+    SearchResults::showPage(form->tableSearch, searchModel, kAlarmColumnNumber, kMostRows);
     processDialog->hide();
     update();
 }
@@ -288,7 +261,7 @@ void UiAlarmLogViewer::onCompleteSearch(KyvSearchedAlarmMessageResult* result, Q
 void UiAlarmLogViewer::onReceiveError(KyvCode code, KyvCode detail) {
     qDebug() << "alarm log had response / error:" << code << detail;
     if (code == KYVCODE_E_COMMAND_BUSY) {
-        QTimer::singleShot(kBusyRetryMs, this, &UiAlarmLogViewer::sendSearch);
+        QTimer::singleShot(kAlarmBusyRetryMs, this, &UiAlarmLogViewer::sendSearch);
         return;
     }
     if (code != KYVCODE_M_ALARM_MESSAGE_SEARCH_ABORT && detail != KYVCODE_E_COMMAND_NOT_STARTED)
@@ -318,8 +291,8 @@ void UiAlarmLogViewer::on_btnAlarmReset_clicked() {
 }
 
 void UiAlarmLogViewer::onDbClickEventItem(const QModelIndex& index) {
-    emitPlayback(QUuid(eventModel->index(index.row(), kColumnServer).data(kRawRole).toString()), eventModel,
-                 index.row());
+    emitPlayback(QUuid(eventModel->index(index.row(), kAlarmColumnServer).data(kRawRole).toString()),
+                 eventModel, index.row());
 }
 
 void UiAlarmLogViewer::onDbClickSearchItem(const QModelIndex& index) {
@@ -327,17 +300,13 @@ void UiAlarmLogViewer::onDbClickSearchItem(const QModelIndex& index) {
 }
 
 void UiAlarmLogViewer::emitPlayback(const QUuid& recorder, QStandardItemModel* model, int row) {
-    const int camera = model->index(row, kColumnCamera).data(kRawRole).toInt();
-    const QDateTime time = model->index(row, kColumnTime).data(kRawRole).toDateTime();
+    const int camera = model->index(row, kAlarmColumnCamera).data(kRawRole).toInt();
+    const QDateTime time = model->index(row, kAlarmColumnTime).data(kRawRole).toDateTime();
     emit playbackAlarmLog(recorder, camera, time, tr("Alarm Log"), true);
 }
 
 void UiAlarmLogViewer::on_btnSave_clicked() {
-    if (searchModel->rowCount() == 0)
-        return;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QDir::currentPath(), QStringLiteral("*.csv"));
-    if (!path.isEmpty())
-        IfEventLogViewer::saveToFile(path, searchModel);
+    SearchResults::exportTable(this, tr("Export"), searchModel);
 }
 
 void UiAlarmLogViewer::onReceiveDvrAdded(QUuid recorder) {
@@ -378,7 +347,7 @@ void UiAlarmLogViewer::on_btnKeyboard_clicked() {
 void UiAlarmLogViewer::onTopLevelChanged(int floating) {
     setUpdatesEnabled(false);
     relayConditions(floating != 0);
-    form->tableSearch->setColumnHidden(kColumnNumber, floating == 0);
+    form->tableSearch->setColumnHidden(kAlarmColumnNumber, floating == 0);
     setUpdatesEnabled(true);
 }
 
@@ -392,9 +361,9 @@ void UiAlarmLogViewer::relayConditions(bool floating) {
         f.vLayout->setContentsMargins(3, 10, 3, 10);
     f.vLayoutEvent->setContentsMargins(inner, vertical, inner, vertical);
     f.vLayoutSearch->setContentsMargins(inner, vertical, inner, vertical);
-    SearchConditionLayout::relay(floating, f.gridLayout,
-                                 {f.labelServer, f.labelCamera, f.labelStart, f.labelEnd, f.labelKeyword},
-                                 {f.dateStart, f.timeStart, f.dateEnd, f.timeEnd}, {f.spacerLeft, f.spacerRight});
+    SearchConditionLayout::relay(
+        floating, f.gridLayout, {f.labelServer, f.labelCamera, f.labelStart, f.labelEnd, f.labelKeyword},
+        {f.dateStart, f.timeStart, f.dateEnd, f.timeEnd}, {f.spacerLeft, f.spacerRight});
 }
 
 void UiAlarmLogViewer::changeEvent(QEvent* event) {

@@ -16,15 +16,15 @@
 
 namespace {
 
-constexpr int kColumnWidths[] = {110, 110, 100, 155, 110, 170, 110, 170};
+constexpr int kStatusColumnWidths[] = {110, 110, 100, 155, 110, 170, 110, 170};
 // Address, bandwidth, free space, time and video loss: shown only in the floating window.
-constexpr int kDetailColumns[] = {1, 3, 4, 5, 7};
-const char* const kTimeFormat = "yyyy/MM/dd hh:mm:ss";
-const char* const kChoiceIcon = "./images/SelectIcon/3-up.png";
-const char* const kCurrentIcon = "./images/SelectIcon/4-up.png";
-constexpr int kMenuOffset = 5;
+constexpr int kStatusDetailColumns[] = {1, 3, 4, 5, 7};
+const char* const kStatusTimeFormat = "yyyy/MM/dd hh:mm:ss";
+const char* const kStatusChoiceIcon = "./images/SelectIcon/3-up.png";
+const char* const kStatusCurrentIcon = "./images/SelectIcon/4-up.png";
+constexpr int kStatusMenuOffset = 5;
 
-QString videoLossText(const DeviceLogInfo& row) {
+QString statusVideoLossText(const DeviceLogInfo& row) {
     QString text;
     for (int camera = 0; camera < row.cameraCount; ++camera) {
         if (row.videoLoss[static_cast<size_t>(camera)])
@@ -44,8 +44,8 @@ UiDeviceLogViewer::UiDeviceLogViewer(QWidget* parent)
     setHeaders();
     setDetailColumnsHidden(true);
     form->tableView->resizeColumnsToContents();
-    for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
-        form->tableView->setColumnWidth(column, kColumnWidths[column]);
+    for (int column = 0; column < static_cast<int>(std::size(kStatusColumnWidths)); ++column)
+        form->tableView->setColumnWidth(column, kStatusColumnWidths[column]);
     connect(this, &UiDeviceLogViewer::refreshInfo, logic.get(), &IfDeviceLogViewer::onRefreshInfo,
             Qt::QueuedConnection);
     connect(logic.get(), &IfDeviceLogViewer::receiveResult, this, &UiDeviceLogViewer::onReceiveResult,
@@ -53,7 +53,8 @@ UiDeviceLogViewer::UiDeviceLogViewer(QWidget* parent)
     connect(logic.get(), &IfDeviceLogViewer::receiveError, this, &UiDeviceLogViewer::onReceiveError,
             Qt::QueuedConnection);
     connect(refreshTimer, &QTimer::timeout, this, &UiDeviceLogViewer::onUpdateTimerTimeout);
-    connect(this, &QWidget::customContextMenuRequested, this, &UiDeviceLogViewer::onCustomContextMenuRequested);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            &UiDeviceLogViewer::onCustomContextMenuRequested);
     QTimer::singleShot(kFirstRefreshMs, this, &UiDeviceLogViewer::refreshInfo);
     setContextMenuPolicy(Qt::CustomContextMenu);
     refreshTimer->start(intervalMs);
@@ -67,13 +68,13 @@ UiDeviceLogViewer::~UiDeviceLogViewer() {
 
 void UiDeviceLogViewer::setHeaders() {
     form->groupBox->setTitle(QString());
-    model->setHorizontalHeaderLabels({tr("Server Name"), tr("IP Address"), tr("Status"), tr("Network Bandwidth"),
-                                      tr("Free Space"), tr("Present Server Time"), tr("Alarm Status"),
-                                      tr("Video Loss")});
+    model->setHorizontalHeaderLabels({tr("Server Name"), tr("IP Address"), tr("Status"),
+                                      tr("Network Bandwidth"), tr("Free Space"), tr("Present Server Time"),
+                                      tr("Alarm Status"), tr("Video Loss")});
 }
 
 void UiDeviceLogViewer::setDetailColumnsHidden(bool hidden) {
-    for (int column : kDetailColumns)
+    for (int column : kStatusDetailColumns)
         form->tableView->setColumnHidden(column, hidden);
 }
 
@@ -89,9 +90,9 @@ void UiDeviceLogViewer::appendRow(const DeviceLogInfo& row) {
     const bool known = row.connected && row.statusRead;
     cells << (known ? QStringLiteral("%1 Bps").arg(static_cast<uint32_t>(row.bandwidth)) : QString())
           << (known ? QStringLiteral("%1 MB").arg(row.freeSpaceMb) : QString())
-          << (known ? row.serverTime.toString(kTimeFormat) : QString())
+          << (known ? row.serverTime.toString(kStatusTimeFormat) : QString())
           << (row.connected && row.alarmStatus != 0 ? tr("Trigger") : QString())
-          << (row.connected ? videoLossText(row) : QString());
+          << (row.connected ? statusVideoLossText(row) : QString());
     QList<QStandardItem*> items;
     for (const QString& cell : cells)
         items.append(new QStandardItem(cell));
@@ -118,18 +119,19 @@ QMenu* UiDeviceLogViewer::buildIntervalMenu() {
     for (int minutes = 1; minutes <= kIntervalChoices; ++minutes) {
         QAction* action = intervals->addAction(QStringLiteral("%1 %2").arg(minutes).arg(tr("Minute")));
         action->setData(minutes * kMinuteMs);
-        action->setIcon(QIcon(kChoiceIcon));
+        action->setIcon(QIcon(kStatusChoiceIcon));
         group->addAction(action);
         if (minutes * kMinuteMs == intervalMs)
-            action->setIcon(QIcon(kCurrentIcon));
-        connect(action, &QAction::triggered, this, [this, action] { chooseInterval(action->data().toInt()); });
+            action->setIcon(QIcon(kStatusCurrentIcon));
+        connect(action, &QAction::triggered, this,
+                [this, action] { chooseInterval(action->data().toInt()); });
     }
     return menu;
 }
 
 void UiDeviceLogViewer::onCustomContextMenuRequested(const QPoint& pos) {
     QMenu* menu = buildIntervalMenu();
-    menu->exec(mapToGlobal(pos) + QPoint(kMenuOffset, kMenuOffset));
+    menu->exec(mapToGlobal(pos) + QPoint(kStatusMenuOffset, kStatusMenuOffset));
     delete menu;
 }
 

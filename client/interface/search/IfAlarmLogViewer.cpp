@@ -17,24 +17,25 @@
 namespace {
 
 // The workstation's wall-clock digits read as UTC, as the recorders count.
-uint32_t wallClockSeconds(const QDateTime& local) {
+uint32_t alarmWallClockSeconds(const QDateTime& local) {
     return static_cast<uint32_t>(WallClockSeconds::fromLocal(local));
 }
 
-KyvAlarmMessageSearchInfo refreshRequest() {
+KyvAlarmMessageSearchInfo alarmRefreshRequest() {
     static const char kNoKeyword[] = "";
     const QDateTime now = QDateTime::currentDateTime();
     KyvAlarmMessageSearchInfo request{};
     request.item22Filter = -1;
     request.item89Filter = -1;
-    request.startTime = KyvTime{KYV_TIME_LINUX, wallClockSeconds(now.addDays(-IfAlarmLogViewer::kRefreshDays)), 0};
-    request.endTime = KyvTime{KYV_TIME_LINUX, wallClockSeconds(now), 0};
+    request.startTime =
+        KyvTime{KYV_TIME_LINUX, alarmWallClockSeconds(now.addDays(-IfAlarmLogViewer::kRefreshDays)), 0};
+    request.endTime = KyvTime{KYV_TIME_LINUX, alarmWallClockSeconds(now), 0};
     request.keyword = kNoKeyword;
     request.matchOptions = KYV_SEARCH_MATCH_REVERSE;
     return request;
 }
 
-void registerTypes() {
+void registerAlarmLogTypes() {
     qRegisterMetaType<AlarmRefreshResultInfo>("AlarmRefreshResultInfo");
     qRegisterMetaType<QList<AlarmRefreshResultInfo>>("QList<AlarmRefreshResultInfo>");
     qRegisterMetaType<KyvAlarmMessageSearchInfo*>("KyvAlarmMessageSearchInfo*");
@@ -46,12 +47,14 @@ void registerTypes() {
 
 IfAlarmLogViewer::IfAlarmLogViewer(QObject* parent)
     : QThread(parent), commandFacade(std::make_unique<IfCommandFacade>()) {
-    registerTypes();
+    registerAlarmLogTypes();
     connectManager = DVRConnectManager::getInstance(true);
     if (connectManager != nullptr)
         DVRConnectManager::returnInstance();
-    connect(this, &IfAlarmLogViewer::refreshAlarm, this, &IfAlarmLogViewer::onRefreshAlarm, Qt::QueuedConnection);
-    connect(this, &IfAlarmLogViewer::searchAlarm, this, &IfAlarmLogViewer::onSearchAlarm, Qt::QueuedConnection);
+    connect(this, &IfAlarmLogViewer::refreshAlarm, this, &IfAlarmLogViewer::onRefreshAlarm,
+            Qt::QueuedConnection);
+    connect(this, &IfAlarmLogViewer::searchAlarm, this, &IfAlarmLogViewer::onSearchAlarm,
+            Qt::QueuedConnection);
     connect(this, &IfAlarmLogViewer::receiveRefresh, this, &IfAlarmLogViewer::onReceiveRefresh,
             Qt::QueuedConnection);
     connect(this, &IfAlarmLogViewer::receiveSearch, this, &IfAlarmLogViewer::onReceiveSearch,
@@ -85,7 +88,8 @@ void IfAlarmLogViewer::resetAlarm() {
         sendControl(target->recorder, KYVOPT_ALARM_MESSAGE_RESET, 0, 0);
 }
 
-void IfAlarmLogViewer::receiveAlarmMessageResult(const QUuid& recorder, KyvSearchedAlarmMessageResult* result) {
+void IfAlarmLogViewer::receiveAlarmMessageResult(const QUuid& recorder,
+                                                 KyvSearchedAlarmMessageResult* result) {
     if (result == nullptr)
         return;
     {
@@ -114,7 +118,8 @@ void IfAlarmLogViewer::takeRefreshAnswer(const QUuid& recorder, const KyvSearche
             return;
         AlarmRefreshResultInfo info{labelOf(recorder), target->recorder, {}, cycle};
         const uint32_t count = std::min<uint32_t>(result->count, AlarmRefreshTarget::kCapacity);
-        info.messages = QList<KyvAlarmMessageEntry>(target->record->entries.begin(), target->record->entries.begin() + count);
+        info.messages = QList<KyvAlarmMessageEntry>(target->record->entries.begin(),
+                                                    target->record->entries.begin() + count);
         emit receiveRefresh(info);
         return;
     }
@@ -134,8 +139,9 @@ void IfAlarmLogViewer::removeDevice(const QUuid& recorder) {
     std::shared_ptr<AlarmRefreshTarget::Record> unanswered;
     {
         QMutexLocker locker(&lock);
-        const auto found = std::find_if(targets.begin(), targets.end(),
-                                        [&recorder](const auto& target) { return target->recorder == recorder; });
+        const auto found = std::find_if(targets.begin(), targets.end(), [&recorder](const auto& target) {
+            return target->recorder == recorder;
+        });
         if (found == targets.end())
             return;
         // Its answer can no longer come to the open cycle, which ends without it.
@@ -173,7 +179,7 @@ int IfAlarmLogViewer::execute(const QUuid& recorder, int op, int service, int id
 
 void IfAlarmLogViewer::onRefreshAlarm() {
     qDebug() << "IfAlarmLogViewer onRefreshAlarm.";
-    KyvAlarmMessageSearchInfo request = refreshRequest();
+    KyvAlarmMessageSearchInfo request = alarmRefreshRequest();
     QMutexLocker locker(&lock);
     results.clear();
     pendingCount = 0;
@@ -236,8 +242,8 @@ void IfAlarmLogViewer::onSearchAlarm(QUuid recorder, KyvAlarmMessageSearchInfo* 
         searchResult = result;
     }
     result->kind = kSearchKind;
-    const int code = sendControl(recorder, KYVOPT_ALARM_MESSAGE_SEARCH_START, reinterpret_cast<intptr_t>(info),
-                                 IfCommandFacade::kModeWithoutCursor);
+    const int code = sendControl(recorder, KYVOPT_ALARM_MESSAGE_SEARCH_START,
+                                 reinterpret_cast<intptr_t>(info), IfCommandFacade::kModeWithoutCursor);
     if (code == KYVCODE_S_OKAY) {
         QMutexLocker locker(&lock);
         searchRunningOn = recorder;

@@ -24,7 +24,8 @@ class IfCommandFacade;
 // joined by the destructor). Refresh: asks every connected recorder's alarm-message service for its 10 newest
 // messages of the last seven days and hands all answers over in one batch of copies. Search: one operator
 // search, 20 messages at a time, into the panel's record. Stop and reset run on the GUI thread. The answers
-// arrive as the recorder's event 4110001, which the panel hands to receiveAlarmMessageResult on the GUI thread.
+// arrive as the recorder's event 4110001, which the panel hands to receiveAlarmMessageResult on the GUI
+// thread.
 class IfAlarmLogViewer : public QThread, public IfBase {
     Q_OBJECT
 
@@ -61,7 +62,8 @@ public:
     static void getCameraList(int serverIndex, QStringList& labels, QList<int>& ids);
 
     // Waits for the recorder's alarm-message service, so that requests to one recorder never overlap.
-    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override;
+    int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                intptr_t param2) override;
 
 signals:
     void refreshAlarm();

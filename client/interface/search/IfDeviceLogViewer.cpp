@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr int kSystemService = 4;
-constexpr int kCameraService = 5;
-constexpr int kSystemInformationAction = 92;
-constexpr int kCameraStatusAction = 87;
-constexpr int kDiskListHeader = 1100001;
-constexpr int kDiskList = 1100000;
-constexpr int kReadClock = 76;
+constexpr int kStatusSystemService = 4;
+constexpr int kStatusCameraService = 5;
+constexpr int kStatusSystemInformationAction = 92;
+constexpr int kStatusCameraListAction = 87;
+constexpr int kStatusDiskListHeader = 1100001;
+constexpr int kStatusDiskList = 1100000;
+constexpr int kStatusReadClock = 76;
 
-struct StatusRecords {
+struct DeviceStatusRecords {
     SystemInformationRecord information{};
     std::array<CameraStatusEntry, DeviceLogInfo::kMaxCameras> cameraEntries{};
     CameraStatusList cameras{};
@@ -30,7 +30,7 @@ struct StatusRecords {
     StorageRecord disks{};
     KyvTime clock{};
 
-    StatusRecords() {
+    DeviceStatusRecords() {
         for (CameraStatusEntry& entry : cameraEntries)
             entry.cameraNumber = -1;
         cameras = {DeviceLogInfo::kMaxCameras, DeviceLogInfo::kMaxCameras, cameraEntries.data()};
@@ -39,22 +39,23 @@ struct StatusRecords {
 };
 
 // The recorder's counts are bounded by the tables they index.
-int within(int32_t count, int capacity) {
+int withinStatusTable(int32_t count, int capacity) {
     return std::clamp(count, 0, capacity);
 }
 
-void fillRow(DeviceLogInfo& row, const StatusRecords& records) {
+void fillStatusRow(DeviceLogInfo& row, const DeviceStatusRecords& records) {
     row.statusRead = true;
     row.bandwidth = records.information.receivedBandwidth;
     row.freeSpaceMb = 0;
-    const int diskCount = within(records.disks.disks.count, IfDeviceLogViewer::kMaxDisks);
+    const int diskCount = withinStatusTable(records.disks.disks.count, IfDeviceLogViewer::kMaxDisks);
     for (int disk = 0; disk < diskCount; ++disk)
         row.freeSpaceMb += IfDeviceLogViewer::freeSpaceMb(records.diskEntries[static_cast<size_t>(disk)]);
     // The recorder's seconds shown with their UTC digits.
     row.serverTime = WallClockSeconds::toLocal(records.clock.high);
-    row.cameraCount = within(records.cameras.count, DeviceLogInfo::kMaxCameras);
+    row.cameraCount = withinStatusTable(records.cameras.count, DeviceLogInfo::kMaxCameras);
     for (int camera = 0; camera < row.cameraCount; ++camera)
-        row.videoLoss[static_cast<size_t>(camera)] = records.cameraEntries[static_cast<size_t>(camera)].k133 != 0;
+        row.videoLoss[static_cast<size_t>(camera)] =
+            records.cameraEntries[static_cast<size_t>(camera)].k133 != 0;
 }
 
 } // namespace
@@ -134,26 +135,30 @@ QList<DeviceLogInfo> IfDeviceLogViewer::buildDeviceList() {
 }
 
 int IfDeviceLogViewer::queryDeviceStatus(DeviceLogInfo& row) {
-    StatusRecords records;
+    DeviceStatusRecords records;
     const QUuid& recorder = row.recorder;
-    int result = request(recorder, kOpControl, kSystemService, kSystemInformationAction, &records.information,
-                         nullptr);
+    int result = request(recorder, kOpControl, kStatusSystemService, kStatusSystemInformationAction,
+                         &records.information, nullptr);
     if (result == KYVCODE_S_OKAY)
-        result = request(recorder, kOpControl, kCameraService, kCameraStatusAction, &records.cameras, nullptr);
+        result = request(recorder, kOpControl, kStatusCameraService, kStatusCameraListAction,
+                         &records.cameras, nullptr);
     if (result == KYVCODE_S_OKAY)
-        result = request(recorder, kOpGet, kSystemService, kDiskListHeader, nullptr, &records.disks);
+        result =
+            request(recorder, kOpGet, kStatusSystemService, kStatusDiskListHeader, nullptr, &records.disks);
     // The header read may give the recorder's maximum; the table holds no more than its own.
     records.disks.disks.capacity = kMaxDisks;
     if (result == KYVCODE_S_OKAY)
-        result = request(recorder, kOpGet, kSystemService, kDiskList, nullptr, &records.disks);
+        result = request(recorder, kOpGet, kStatusSystemService, kStatusDiskList, nullptr, &records.disks);
     if (result == KYVCODE_S_OKAY)
-        result = request(recorder, kOpControl, kSystemService, kReadClock, &records.clock, nullptr);
+        result =
+            request(recorder, kOpControl, kStatusSystemService, kStatusReadClock, &records.clock, nullptr);
     if (result == KYVCODE_S_OKAY)
-        fillRow(row, records);
+        fillStatusRow(row, records);
     return result;
 }
 
-int IfDeviceLogViewer::request(const QUuid& recorder, int op, int service, int id, void* param1, void* param2) {
+int IfDeviceLogViewer::request(const QUuid& recorder, int op, int service, int id, void* param1,
+                               void* param2) {
     IfCommand command(recorder, op, service, id, reinterpret_cast<intptr_t>(param1),
                       reinterpret_cast<intptr_t>(param2), this);
     commandFacade->executeCommand(&command, IfCommandFacade::kModeWithoutCursor);

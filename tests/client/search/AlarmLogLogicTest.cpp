@@ -52,7 +52,8 @@ protected:
             manager, &DVRConnectManager::receivedNotifciation, &guiSide,
             [this](QUuid recorder, int service, KyvCode code, void* data, void*) {
                 if (service == kAlarmMessageService && code == KYVCODE_M_ALARM_MESSAGE_SEARCH_COMPLETE)
-                    logic->receiveAlarmMessageResult(recorder, static_cast<KyvSearchedAlarmMessageResult*>(data));
+                    logic->receiveAlarmMessageResult(recorder,
+                                                     static_cast<KyvSearchedAlarmMessageResult*>(data));
             },
             Qt::QueuedConnection);
         batches = std::make_unique<QSignalSpy>(logic.get(), &IfAlarmLogViewer::completeRefresh);
@@ -69,8 +70,8 @@ protected:
     }
 
     std::vector<std::string> pageRequests(const std::string& name) const {
-        return testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath),
-                                          kAlarmPageRequest);
+        return testsupport::requestsNamed(
+            RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath), kAlarmPageRequest);
     }
 
     static QStringList texts(const AlarmRefreshResultInfo& info) {
@@ -239,8 +240,9 @@ TEST_F(AlarmLogLogic, AResetReachesEveryTargetAndARemovedRecorderNoMore) {
     b.port = emulatorB.port();
     ASSERT_NO_FATAL_FAILURE(startWith({&a, &b}, {&a, &b}));
     const auto resets = [this](const char* name) {
-        return testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath),
-                                          kAlarmResetRequest)
+        return testsupport::requestsNamed(
+                   RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath),
+                   kAlarmResetRequest)
             .size();
     };
     logic->resetAlarm();
@@ -273,7 +275,8 @@ TEST_F(AlarmLogLogic, RemovingARecorderWhoseAnswerIsOutstandingEndsTheCycleWitho
 
     const size_t keptBefore = StoppedEventSearches::keptCount();
     logic->removeDevice(a.dvrId);
-    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1) << "A may still write its page into the record";
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1)
+        << "A may still write its page into the record";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return batches->size() == 1; }, 30000));
     const auto batch = batches->at(0).at(0).value<QList<AlarmRefreshResultInfo>>();
@@ -296,12 +299,14 @@ TEST_F(AlarmLogLogic, DestroyingTheWorkerDuringAnOpenRefreshEndsItsThreadAndKeep
     logic.reset();
 
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
-    EXPECT_EQ(testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath("a"), kAlarmMessagePath),
-                                         kAlarmStopRequest)
-                  .size(),
-              1u)
+    EXPECT_EQ(
+        testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath("a"), kAlarmMessagePath),
+                                   kAlarmStopRequest)
+            .size(),
+        1u)
         << "the open refresh is stopped";
-    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1) << "A may still write its page into the record";
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1)
+        << "A may still write its page into the record";
     stop();
     EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore) << "released once A's service closed";
 }

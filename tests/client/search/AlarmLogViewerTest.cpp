@@ -109,8 +109,8 @@ protected:
     }
 
     std::vector<std::string> requests(const char* name, int request) const {
-        return testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath),
-                                          request);
+        return testsupport::requestsNamed(
+            RecorderEmulatorProcess::postedBodies(recordPath(name), kAlarmMessagePath), request);
     }
 
     void searchDoors() {
@@ -260,8 +260,10 @@ TEST_F(AlarmLogViewer, AStoppedSearchEndsSilentlyAndARemovedRecorderClearsTheRes
     ModalBoxAnswerer boxes;
     const size_t asked = requests("a", kAlarmPageRequest).size();
     click("btnMore");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return busy() && requests("a", kAlarmPageRequest).size() > asked; }, 30000));
-    QTest::mouseClick(panel->findChild<UiProcessDialog*>()->findChild<QPushButton*>("btnStop"), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return busy() && requests("a", kAlarmPageRequest).size() > asked; }, 30000));
+    QTest::mouseClick(panel->findChild<UiProcessDialog*>()->findChild<QPushButton*>("btnStop"),
+                      Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !busy(); }, 30000));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(child<QPushButton>("btnSearch")->isEnabled());
@@ -271,7 +273,8 @@ TEST_F(AlarmLogViewer, AStoppedSearchEndsSilentlyAndARemovedRecorderClearsTheRes
     EXPECT_EQ(rows()->rowCount(), 0);
     EXPECT_FALSE(moreEnabled());
 
-    // The stopped search stays open until A closes it: its records outlive the panel until A's service closes.
+    // The stopped search stays open until A closes it: its records outlive the panel until A's service
+    // closes.
     const size_t keptBefore = StoppedEventSearches::keptCount();
     panel.reset();
     EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1);

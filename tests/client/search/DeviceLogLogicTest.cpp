@@ -89,7 +89,8 @@ TEST_F(DeviceLogLogic, AConnectedRecordersStatusIsReadAndADisconnectedOneIsNotAs
 }
 
 TEST_F(DeviceLogLogic, AFailedClockLeavesTheStatusUnreadAndIsReported) {
-    settings.scriptAnyHandle(SettingExport::Action, kClockAction, SettingScript::answering(KYVCODE_E_COMMAND_BUSY));
+    settings.scriptAnyHandle(SettingExport::Action, kClockAction,
+                             SettingScript::answering(KYVCODE_E_COMMAND_BUSY));
 
     const QList<DeviceLogInfo> table = gather();
 

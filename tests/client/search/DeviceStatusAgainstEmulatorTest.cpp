@@ -26,9 +26,9 @@ std::vector<std::string> recorderOptions() {
         options.insert(options.end(), {option, value});
     };
     // Two disks of the storage table: 100 GB and 512 MB free.
-    for (const char* line : {"1100001/-1/70:2", "1100001/-1/62:64", "1100001/-1/121/index=0:5",
-                             "1100001/-1/121/index=1:9", "1100003/5/122:GB", "1100003/5/45:100",
-                             "1100003/9/122:MB", "1100003/9/45:512"})
+    for (const char* line :
+         {"1100001/-1/70:2", "1100001/-1/62:64", "1100001/-1/121/index=0:5", "1100001/-1/121/index=1:9",
+          "1100003/5/122:GB", "1100003/5/45:100", "1100003/9/122:MB", "1100003/9/45:512"})
         add("--setting", line);
     // The system information (received bandwidth) and the clock.
     add("--setting-reply", "40=0/-1/9/type=66:123456");
