@@ -8,9 +8,7 @@
 #include <atomic>
 #include <memory>
 
-#include "ManagerFixture.h"
-#include "RecorderEmulatorProcess.h"
-#include "RecorderStatusScripts.h"
+#include "RecorderStatusFixture.h"
 #include "ThreadCensus.h"
 #include "WaitUntil.h"
 #include "interface/search/IfDeviceLogViewer.h"
@@ -19,23 +17,11 @@ namespace searchtest {
 namespace {
 
 using managertest::ManagerFixture;
-using managertest::StoredRecorder;
-using testsupport::RecorderEmulatorProcess;
 using testsupport::SettingExport;
 using testsupport::SettingScript;
 
-class DeviceLogLogic : public ManagerFixture {
+class DeviceLogLogic : public RecorderStatusFixture {
 protected:
-    void SetUp() override {
-        a.port = emulatorA.port();
-        b.port = stoppedB.port();
-        stoppedB.stop();
-        store({&a, &b});
-        ASSERT_NE(start(), nullptr);
-        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
-        scriptRecorderStatus(settings);
-    }
-
     void TearDown() override {
         logic.reset();
         ManagerFixture::TearDown();
@@ -54,10 +40,6 @@ protected:
         return rows->at(before).at(0).value<QList<DeviceLogInfo>>();
     }
 
-    RecorderEmulatorProcess emulatorA{acceptingOptions(recordPath("a"))};
-    RecorderEmulatorProcess stoppedB;
-    StoredRecorder a;
-    StoredRecorder b;
     std::unique_ptr<IfDeviceLogViewer> logic;
     std::unique_ptr<QSignalSpy> rows;
     std::unique_ptr<QSignalSpy> errors;

@@ -11,9 +11,7 @@
 #include <atomic>
 #include <memory>
 
-#include "ManagerFixture.h"
-#include "RecorderEmulatorProcess.h"
-#include "RecorderStatusScripts.h"
+#include "RecorderStatusFixture.h"
 #include "ThreadCensus.h"
 #include "search/UiDeviceLogViewer.h"
 
@@ -21,21 +19,9 @@ namespace searchtest {
 namespace {
 
 using managertest::ManagerFixture;
-using managertest::StoredRecorder;
-using testsupport::RecorderEmulatorProcess;
 
-class DeviceLogViewer : public ManagerFixture {
+class DeviceLogViewer : public RecorderStatusFixture {
 protected:
-    void SetUp() override {
-        a.port = emulatorA.port();
-        b.port = stoppedB.port();
-        stoppedB.stop();
-        store({&a, &b});
-        ASSERT_NE(start(), nullptr);
-        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
-        scriptRecorderStatus(settings);
-    }
-
     void TearDown() override {
         panel.reset();
         ManagerFixture::TearDown();
@@ -58,10 +44,6 @@ protected:
 
     QTimer* refreshTimer() const { return panel->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly); }
 
-    RecorderEmulatorProcess emulatorA{acceptingOptions(recordPath("a"))};
-    RecorderEmulatorProcess stoppedB;
-    StoredRecorder a;
-    StoredRecorder b;
     std::unique_ptr<UiDeviceLogViewer> panel;
 };
 
