@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTimeEdit>
 
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "search/UiCalendarWidget.h"
 
 namespace SearchSpanEdits {
@@ -18,4 +19,20 @@ void initialise(QDateEdit* dateStart, QDateEdit* dateEnd, QTimeEdit* timeStart, 
     timeEnd->setTime(now.time());
 }
 
-}  // namespace SearchSpanEdits
+QDateTime joined(const QDateEdit* date, const QTimeEdit* time) {
+    return QDateTime(date->date(), time->time());
+}
+
+int refusal(int serverIndex, const QDateTime& start, const QDateTime& end) {
+    constexpr int kCodeNoServer = 2000192;
+    constexpr int kCodeBeginNotBeforeEnd = 2000109;
+    if (serverIndex < 0)
+        return kCodeNoServer;
+    return start < end ? 0 : kCodeBeginNotBeforeEnd;
+}
+
+KyvTime recorderTime(const QDateTime& local) {
+    return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(WallClockSeconds::fromLocal(local)), 0};
+}
+
+} // namespace SearchSpanEdits

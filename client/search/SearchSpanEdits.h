@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDateTime>
+
+#include "QuorSDK.h"
+
 class QDateEdit;
 class QTimeEdit;
 
@@ -7,4 +11,14 @@ class QTimeEdit;
 // time yesterday to now.
 namespace SearchSpanEdits {
 void initialise(QDateEdit* dateStart, QDateEdit* dateEnd, QTimeEdit* timeStart, QTimeEdit* timeEnd);
+
+// The date edit's day at the time edit's time.
+QDateTime joined(const QDateEdit* date, const QTimeEdit* time);
+
+// The error code that refuses a search: no server chosen (2000192) or a start not before the end (2000109);
+// 0 when the search may go.
+int refusal(int serverIndex, const QDateTime& start, const QDateTime& end);
+
+// A workstation date and time as the recorders count: its digits read as UTC, in seconds.
+KyvTime recorderTime(const QDateTime& local);
 }

@@ -1,20 +1,16 @@
 #include "search/UiEventLogViewer.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QStandardItemModel>
 #include <QtDebug>
 
 #include <algorithm>
-#include <cstring>
-#include <initializer_list>
 #include <iterator>
 
-#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/EventLogSearchRecords.h"
 #include "interface/search/IfEventLogViewer.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "search/SearchConditionLayout.h"
 #include "search/SearchResults.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiEventLogViewer.h"
@@ -28,18 +24,10 @@ constexpr int kColumnCamera = 2;
 constexpr int kColumnType = 3;
 constexpr int kColumnTime = 4;
 constexpr int kColumnWidths[] = {55, 110, 80, 100, 170};
-constexpr int kEditMinimumWidth = 100;
 constexpr int kEndDateDays = 6;
-constexpr int kCodeNoServer = 2000192;
-constexpr int kCodeBeginNotBeforeEnd = 2000109;
 // The type box's entries: System, Network, Operation, Event, All.
 constexpr uint32_t kTypeMasks[] = {KYV_EVENT_LOG_SYSTEM, KYV_EVENT_LOG_NETWORK, KYV_EVENT_LOG_OPERATION,
                                    KYV_EVENT_LOG_EVENT, 15};
-const char* const kTimeFormat = "yyyy/MM/dd hh:mm:ss";
-
-KyvTime wallClock(const QDateTime& local) {
-    return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(WallClockSeconds::fromLocal(local)), 0};
-}
 
 } // namespace
 
@@ -107,14 +95,10 @@ void UiEventLogViewer::warnCode(int code) {
 }
 
 void UiEventLogViewer::on_btnSearch_clicked() {
-    if (form->cbxServer->currentIndex() < 0) {
-        warnCode(kCodeNoServer);
-        return;
-    }
-    const QDateTime start(form->dateStart->date(), form->timeStart->time());
-    const QDateTime end(form->dateEnd->date(), form->timeEnd->time());
-    if (!(start < end)) {
-        warnCode(kCodeBeginNotBeforeEnd);
+    const QDateTime start = SearchSpanEdits::joined(form->dateStart, form->timeStart);
+    const QDateTime end = SearchSpanEdits::joined(form->dateEnd, form->timeEnd);
+    if (const int refused = SearchSpanEdits::refusal(form->cbxServer->currentIndex(), start, end)) {
+        warnCode(refused);
         return;
     }
     recorder = QUuid(form->cbxServer->currentData(kRecorderRole).toString());
@@ -129,8 +113,8 @@ void UiEventLogViewer::fillRequest(const QDateTime& start, const QDateTime& end)
     KyvEventLogSearchInfo& info = request->info;
     const int type = form->cbxType->currentIndex();
     info.logKinds = type >= 0 && type < static_cast<int>(std::size(kTypeMasks)) ? kTypeMasks[type] : kTypeMasks[4];
-    info.startTime = wallClock(start);
-    info.endTime = wallClock(end);
+    info.startTime = SearchSpanEdits::recorderTime(start);
+    info.endTime = SearchSpanEdits::recorderTime(end);
     info.keywordLength = static_cast<int32_t>(request->keyword.size());
     info.keyword = request->keyword.constData();
     info.matchOptions = 0;
@@ -157,17 +141,11 @@ void UiEventLogViewer::onReceiveResult(KyvSearchedEventLogResult* result, QStrin
     for (uint32_t index = 0; index < count; ++index)
         appendRow(recorderText, result->entries[index]);
     const bool full = count == EventLogSearchRecords::kPageSize;
-    if (full) {
-        // The next page starts just after the last entry.
-        const KyvTime& last = result->entries[count - 1].time;
-        request->info.startTime.high = last.high;
-        request->info.startTime.low = last.low + 1;
-    }
+    if (full)
+        SearchResults::startAfter(request->info.startTime, result->entries[count - 1].time);
     form->btnMore->setEnabled(full);
     form->btnSearch->setEnabled(true);
-    SearchResults::keepLastRows(model, kColumnNumber, kMostRows);
-    form->tableSearch->scrollToBottom();
-    form->tableSearch->setSortingEnabled(true);
+    SearchResults::showPage(form->tableSearch, model, kColumnNumber, kMostRows);
     processDialog->hide();
     update();
 }
@@ -175,17 +153,13 @@ void UiEventLogViewer::onReceiveResult(KyvSearchedEventLogResult* result, QStrin
 void UiEventLogViewer::appendRow(const QString& recorderText, const KyvEventLogEntry& entry) {
     auto* number = new QStandardItem;
     number->setData(rowNumber++, Qt::DisplayRole);
-    const bool named = entry.channel >= 0;
-    auto* camera = new QStandardItem(named ? QString::number(entry.channel + 1) : QString());
-    camera->setData(named ? entry.channel : -1, kRawRole);
     const QString typeName = typeText(entry.kind);
     auto* type = new QStandardItem(typeName);
     type->setData(typeName.isEmpty() ? -1 : entry.kind, kRawRole);
-    const QDateTime at = WallClockSeconds::toLocal(entry.time.high);
-    auto* time = new QStandardItem(at.toString(kTimeFormat));
-    time->setData(at, kRawRole);
-    const QString text = QString::fromLatin1(entry.text, static_cast<qsizetype>(strnlen(entry.text, sizeof entry.text)));
-    model->appendRow({number, new QStandardItem(recorderText), camera, type, time, new QStandardItem(text)});
+    model->appendRow({number, new QStandardItem(recorderText),
+                      SearchResults::cameraItem(entry.channel, kRawRole), type,
+                      SearchResults::timeItem(entry.time.high, kRawRole),
+                      new QStandardItem(SearchResults::latin1Text(entry.text, sizeof entry.text))});
 }
 
 QString UiEventLogViewer::typeText(int type) const {
@@ -219,11 +193,7 @@ void UiEventLogViewer::onReceiveError(KyvCode code, KyvCode detail) {
 }
 
 void UiEventLogViewer::on_btnSave_clicked() {
-    if (model->rowCount() == 0)
-        return;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QDir::currentPath(), QStringLiteral("*.csv"));
-    if (!path.isEmpty())
-        IfEventLogViewer::saveToFile(path, model);
+    SearchResults::exportTable(this, tr("Export"), model);
 }
 
 void UiEventLogViewer::onDbClickSearchItem(const QModelIndex& index) {
@@ -284,11 +254,6 @@ void UiEventLogViewer::onTopLevelChanged(int floating) {
 
 void UiEventLogViewer::relayConditions(bool floating) {
     Ui::UiEventLogViewer& f = *form;
-    for (QWidget* edit : std::initializer_list<QWidget*>{f.dateStart, f.timeStart, f.dateEnd, f.timeEnd})
-        edit->setMinimumWidth(floating ? kEditMinimumWidth + 10 : kEditMinimumWidth);
-    const QSizePolicy::Policy spare = floating ? QSizePolicy::Expanding : QSizePolicy::Ignored;
-    for (QSpacerItem* spacer : {f.spacerLeft, f.spacerRight})
-        spacer->changeSize(0, 20, spare, QSizePolicy::Minimum);
     if (floating) {
         f.contentsLayout->setContentsMargins(15, 7, 15, 15);
         f.gridLayout->setContentsMargins(10, 10, 10, 10);
@@ -296,16 +261,9 @@ void UiEventLogViewer::relayConditions(bool floating) {
         f.contentsLayout->setContentsMargins(3, 2, 3, 10);
         f.gridLayout->setContentsMargins(3, 10, 3, 10);
     }
-    // Floating, each label stands left of its field; docked, above it.
-    const int column = floating ? 1 : 2;
-    int row = floating ? 1 : 0;
-    for (QWidget* label : std::initializer_list<QWidget*>{f.labelServer, f.labelType, f.labelStart, f.labelEnd,
-                                                           f.labelKeyword}) {
-        f.gridLayout->removeWidget(label);
-        f.gridLayout->addWidget(label, row, column);
-        row += 2;
-    }
-    f.gridLayout->invalidate();
+    SearchConditionLayout::relay(floating, f.gridLayout,
+                                 {f.labelServer, f.labelType, f.labelStart, f.labelEnd, f.labelKeyword},
+                                 {f.dateStart, f.timeStart, f.dateEnd, f.timeEnd}, {f.spacerLeft, f.spacerRight});
 }
 
 void UiEventLogViewer::changeEvent(QEvent* event) {

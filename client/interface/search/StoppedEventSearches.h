@@ -9,9 +9,9 @@
 
 class DVRConnectManager;
 
-// Keeps what a stopped event search may still write into or call back with (the request with its buffers,
-// the callback target) until the recorder's playback service has closed: its disconnection, its removal or
-// the manager's end. Only then does the device library touch none of it.
+// Keeps what a stopped search may still write into or call back with (the request with its buffers, the
+// callback target, a result record) until the recorder's services have closed: its disconnection, its removal
+// or the manager's end. Only then does the device library touch none of it.
 class StoppedEventSearches : public QObject {
     Q_OBJECT
 public:

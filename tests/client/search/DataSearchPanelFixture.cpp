@@ -20,19 +20,28 @@ void DataSearchPanelFixture::storeRecorder() {
     store({&a});
 }
 
-void DataSearchPanelFixture::seed(const char* path, const std::vector<std::string>& lines) {
+void seedSearchStore(const testsupport::RecorderEmulatorProcess& emulator, const char* path,
+                     const std::vector<std::string>& lines) {
     std::string body;
     for (const std::string& line : lines)
         body += line + "\n";
     ASSERT_EQ(emulator.control("POST", std::string("/emulator/search-store?path=") + path, body), 200);
 }
 
-void DataSearchPanelFixture::answerOnly(const char* path, int request, int status) {
+void answerOnlyOn(const testsupport::RecorderEmulatorProcess& emulator, const char* path, int request, int status) {
     ASSERT_EQ(emulator.control("POST",
                                std::string("/emulator/request-answer?path=") + path +
                                    "&request=" + std::to_string(request) + "&status=" + std::to_string(status),
                                ""),
               200);
+}
+
+void DataSearchPanelFixture::seed(const char* path, const std::vector<std::string>& lines) {
+    seedSearchStore(emulator, path, lines);
+}
+
+void DataSearchPanelFixture::answerOnly(const char* path, int request, int status) {
+    answerOnlyOn(emulator, path, request, status);
 }
 
 std::vector<std::string> DataSearchPanelFixture::requestsNamed(const char* path, int requestName) const {

@@ -8,6 +8,12 @@
 
 namespace searchtest {
 
+// Appends entries to the emulator's search store of `path`: tab-separated Items "NAME:TEXT".
+void seedSearchStore(const testsupport::RecorderEmulatorProcess& emulator, const char* path,
+                     const std::vector<std::string>& lines);
+// From now on the path's Request `request` is answered with the status alone.
+void answerOnlyOn(const testsupport::RecorderEmulatorProcess& emulator, const char* path, int request, int status);
+
 // One recorder emulator logged in through the real SDK and connection manager, with the search stores that
 // a test seeds.
 class DataSearchPanelFixture : public managertest::ManagerFixture {
