@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,18 +44,8 @@ protected:
         EXPECT_TRUE(answerer.boxes().isEmpty()) << answerer.boxes().first().text.toStdString();
     }
 
-    std::vector<std::string> storeLines() {
-        std::string body;
-        EXPECT_EQ(emulator.control("GET", "/emulator/settings", "", &body), 200);
-        std::vector<std::string> lines;
-        std::istringstream stream(body);
-        for (std::string line; std::getline(stream, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
     bool stored(const std::string& line) {
-        const std::vector<std::string> lines = storeLines();
+        const std::vector<std::string> lines = emulator.settingStoreLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     template <typename Widget> Widget* child(const char* name) const {
