@@ -10,6 +10,8 @@
 
 #include "AlarmStatusPageFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "setup/RegisterSetupPages.h"
+#include "setup/SetupPageRegistry.h"
 #include "setup/UiSetupButtonWidget.h"
 #include "setup/UiSetupCheckBoxWidget.h"
 
@@ -45,6 +47,34 @@ protected:
         return item != nullptr ? item->text() : QString();
     }
 };
+
+TEST_F(AlarmStatusList, TheTreesKeyMakesThisPageWithItsTabsAndGrid) {
+    registerSetupPages();
+    std::unique_ptr<UiFormObject> made(createSetupPage("UiAlarmStatusForm"));
+    auto* form = qobject_cast<UiAlarmStatusForm*>(made.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parent(), nullptr);
+
+    auto* tabs = form->findChild<QTabWidget*>("tabWidget");
+    ASSERT_NE(tabs, nullptr);
+    QStringList titles;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        titles.append(tabs->tabText(tab));
+    }
+    EXPECT_EQ(titles, (QStringList{"Alarm Status", "Alarm Schedule", "Sensor", "Relay"}));
+    auto* grid = form->findChild<QTableWidget*>("scheduleRegularTable");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 7);
+    EXPECT_EQ(grid->columnCount(), 24);
+    EXPECT_EQ(grid->verticalHeaderItem(0)->text(), "Sun");
+    EXPECT_EQ(grid->verticalHeaderItem(6)->text(), "Sat");
+    auto* alarms = form->findChild<QTableWidget*>("alarmListView");
+    ASSERT_NE(alarms, nullptr);
+    EXPECT_EQ(alarms->rowCount(), 32);
+    EXPECT_EQ(alarms->horizontalHeaderItem(4)->text(), "Camera");
+    EXPECT_EQ(qobject_cast<UiSetupCheckBoxWidget*>(alarms->cellWidget(31, 0))->getCheckBox()->property("index"), 31);
+    EXPECT_FALSE(form->findChild<QPushButton*>("scheduleApplyButton")->isEnabled());
+}
 
 TEST_F(AlarmStatusList, FullListDisablesAddAndSaysSo) {
     seedRules(32);
