@@ -3,6 +3,7 @@
 #include <QItemSelection>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "QuorSetting.h"
@@ -94,6 +95,9 @@ private:
     bool applySchedule();
     bool applySensors();
     bool applyRelays();
+    // Clears the modified state on success; else shows the caution and keeps it.
+    bool appliedOrCaution(int result);
+    void cancelIoEdits(AlarmIoTab* tab, const std::function<void()>& readAgain);
     void showTab(int index);
 
     int alarmCount() const;

@@ -2,6 +2,8 @@
 // cancelling their edits, and the sensor and relay tests.
 #include <QtDebug>
 
+#include <functional>
+
 #include "setup/CautionUnlessApplied.h"
 #include "setup/alarm/AlarmIoTab.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
@@ -42,7 +44,11 @@ bool UiAlarmStatusForm::applySchedule() {
             }
         }
     }
-    if (!cautionUnlessApplied(alarmSetting_.setAlarmSchedule(), this)) {
+    return appliedOrCaution(alarmSetting_.setAlarmSchedule());
+}
+
+bool UiAlarmStatusForm::appliedOrCaution(int result) {
+    if (!cautionUnlessApplied(result, this)) {
         return false;
     }
     setModified(false);
@@ -85,11 +91,7 @@ bool UiAlarmStatusForm::applySensors() {
         return true;
     }
     sensorTab_->storeShown();
-    if (!cautionUnlessApplied(sensorSetting_.setSensorSetting(), this)) {
-        return false;
-    }
-    setModified(false);
-    return true;
+    return appliedOrCaution(sensorSetting_.setSensorSetting());
 }
 
 bool UiAlarmStatusForm::applyRelays() {
@@ -97,11 +99,7 @@ bool UiAlarmStatusForm::applyRelays() {
         return true;
     }
     relayTab_->storeShown();
-    if (!cautionUnlessApplied(relaySetting_.setRelaySetting(), this)) {
-        return false;
-    }
-    setModified(false);
-    return true;
+    return appliedOrCaution(relaySetting_.setRelaySetting());
 }
 
 void UiAlarmStatusForm::on_sensorApplyButton_clicked() {
@@ -113,18 +111,19 @@ void UiAlarmStatusForm::on_relayApplyButton_clicked() {
 }
 
 void UiAlarmStatusForm::on_sensorCancelButton_clicked() {
-    const int shown = sensorTab_->current();
-    sensorSetting_.getSensorSetting();
-    fillSensorRelayLists();
-    sensorTab_->setCurrent(shown);
-    setModified(false);
+    cancelIoEdits(sensorTab_, [this] { sensorSetting_.getSensorSetting(); });
 }
 
 void UiAlarmStatusForm::on_relayCancelButton_clicked() {
-    const int shown = relayTab_->current();
-    relaySetting_.getRelaySetting();
+    cancelIoEdits(relayTab_, [this] { relaySetting_.getRelaySetting(); });
+}
+
+// Both lists are filled again; the tab's record is read again first and the same item shown.
+void UiAlarmStatusForm::cancelIoEdits(AlarmIoTab* tab, const std::function<void()>& readAgain) {
+    const int shown = tab->current();
+    readAgain();
     fillSensorRelayLists();
-    relayTab_->setCurrent(shown);
+    tab->setCurrent(shown);
     setModified(false);
 }
 
