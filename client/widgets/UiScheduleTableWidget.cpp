@@ -16,9 +16,9 @@ constexpr int kFrameWidth = 2;
 } // namespace
 
 UiScheduleTableWidget::UiScheduleTableWidget(QWidget* parent)
-    : QTableWidget(parent), palette_{QColor(Qt::white),    QColor(Qt::blue),    QColor(Qt::green),
-                                     QColor(255, 10, 255), QColor(255, 128, 0), QColor(Qt::yellow),
-                                     QColor(Qt::black)} {
+    : QTableWidget(parent), colorList_{QColor(Qt::white),    QColor(Qt::blue),    QColor(Qt::green),
+                                       QColor(255, 10, 255), QColor(255, 128, 0), QColor(Qt::yellow),
+                                       QColor(Qt::black)} {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -36,7 +36,7 @@ void UiScheduleTableWidget::setMode(int mode) {
 }
 
 bool UiScheduleTableWidget::hasPaletteMode() const {
-    return mode_ >= 0 && mode_ < kPaletteSize;
+    return mode_ >= 0 && mode_ < colorList_.size();
 }
 
 void UiScheduleTableWidget::onCornerButtonClicked() {
@@ -46,7 +46,7 @@ void UiScheduleTableWidget::onCornerButtonClicked() {
     for (int row = 0; row < rowCount(); ++row) {
         for (int column = 0; column < columnCount(); ++column) {
             if (QTableWidgetItem* cell = item(row, column)) {
-                cell->setBackground(palette_.at(static_cast<size_t>(mode_)));
+                cell->setBackground(colorList_.at(mode_));
             }
         }
     }
@@ -78,7 +78,7 @@ void UiScheduleTableWidget::paintCellAt(const QPoint& position) {
     if (cell == nullptr) {
         return;
     }
-    cell->setBackground(palette_.at(static_cast<size_t>(mode_)));
+    cell->setBackground(colorList_.at(mode_));
     if (rowCount() == 1) {
         cell->setText(QStringLiteral("%1").arg(column, 2, 10, QLatin1Char('0')));
     }

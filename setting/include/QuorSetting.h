@@ -507,7 +507,8 @@ _Static_assert(sizeof(UserRemoteAccessBlock) == 8, "UserRemoteAccessBlock is two
 typedef struct AlarmRuleHeader {
     char name[32];
     char description[32];
-    int32_t k89;
+    /* Carried as it stands; no page shows it. */
+    int32_t generalWord;
     /* 0: every condition must hold; other values: any condition triggers the rule. */
     int32_t triggerMode;
 } AlarmRuleHeader;

@@ -18,7 +18,7 @@ using Reset = AlarmResetBlock;
 constexpr SettingField kHeaderFields[] = {
     text(69, "", offsetof(Header, name), sizeof Header::name),
     text(31, "", offsetof(Header, description), sizeof Header::description),
-    number(89, "", offsetof(Header, k89)),
+    number(89, "", offsetof(Header, generalWord)),
     number(65, "type=87", offsetof(Header, triggerMode)),
 };
 

@@ -158,6 +158,19 @@ std::optional<int> RecorderEmulatorProcess::reap(bool wait) {
     return exitStatus_;
 }
 
+std::vector<std::string> RecorderEmulatorProcess::settingStoreLines() const {
+    std::string body;
+    std::vector<std::string> lines;
+    if (control("GET", "/emulator/settings", "", &body) != 200) {
+        return lines;
+    }
+    std::istringstream stream(body);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 int RecorderEmulatorProcess::control(const std::string& method, const std::string& path,
                                      const std::string& body, std::string* answerBody) const {
     RawHttpClient client(port_);

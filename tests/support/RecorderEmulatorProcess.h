@@ -41,6 +41,8 @@ public:
     // Control requests of the emulator: the answer's status (0 when there was no answer) and body.
     int control(const std::string& method, const std::string& path, const std::string& body,
                 std::string* answerBody = nullptr) const;
+    // The settings store's items, one a line as "GET /emulator/settings" lists them; empty when unreadable.
+    std::vector<std::string> settingStoreLines() const;
     // Pushes one notify part to every open notify stream; true when at least one took it.
     bool pushNotify(const std::string& text) const;
     // A counter of "/emulator/state" ("streams", "sessions", "heartbeats", "requests"), -1 when unreadable.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,13 +25,8 @@ protected:
     void TearDown() override { session.close(); }
 
     std::vector<std::string> storeListing() {
-        std::string body;
-        EXPECT_EQ(emulator.control("GET", "/emulator/settings", "", &body), 200);
-        std::vector<std::string> lines;
-        std::istringstream stream(body);
-        for (std::string line; std::getline(stream, line);) {
-            lines.push_back(line);
-        }
+        std::vector<std::string> lines = emulator.settingStoreLines();
+        EXPECT_FALSE(lines.empty());
         return lines;
     }
     bool stored(const std::string& line) {

@@ -149,6 +149,20 @@ TEST_F(ScheduleTable, CellsWithoutItemsAreSkipped) {
     EXPECT_EQ(table_.item(0, 5), nullptr);
 }
 
+TEST_F(ScheduleTable, ARefilledPaletteIsPaintedFromAndBoundsTheModes) {
+    build(7, 24);
+    table_.colorList().clear();
+    table_.colorList() << QColor(Qt::blue) << QColor(Qt::white);
+    table_.setMode(0);
+    press(1, 10);
+    table_.setMode(2);
+    press(1, 11);
+    cornerButton()->click();
+    EXPECT_EQ(colour(1, 10), QColor(Qt::blue));
+    EXPECT_FALSE(painted(1, 11)) << "mode 2 is beyond a palette of two";
+    EXPECT_EQ(modified_.count(), 1);
+}
+
 TEST(ScheduleTableSize, WeekTableIsFixedToItsContents) {
     UiScheduleTableWidget table(nullptr);
     table.setRowCount(7);

@@ -27,8 +27,8 @@ void IfAlarmRelay::getRelaySetting(const QUuid& recorder) {
     request(recorder, kOpGet, kSettingsService, kRelaySettings, nullptr, block_);
 }
 
-void IfAlarmRelay::setRelaySetting(const QUuid& recorder) {
-    request(recorder, kOpSet, kSettingsService, kRelaySettings, nullptr, block_);
+int IfAlarmRelay::setRelaySetting(const QUuid& recorder) {
+    return request(recorder, kOpSet, kSettingsService, kRelaySettings, nullptr, block_);
 }
 
 void IfAlarmRelay::setRelayStatus(StatusWordRecord* states, const QUuid& recorder) {

@@ -14,7 +14,8 @@ public:
 
     // Clears the block, then fills it; a failed read leaves it all zero.
     void getRelaySetting(const QUuid& recorder = QUuid());
-    void setRelaySetting(const QUuid& recorder = QUuid());
+    // The command's result, 1 on success.
+    int setRelaySetting(const QUuid& recorder = QUuid());
     // Sends the count and the states of `states` (1 on, 0 off).
     void setRelayStatus(StatusWordRecord* states, const QUuid& recorder = QUuid());
     // Without the tool service's handle (or a record) leaves `states` untouched and gives 0; else clears it

@@ -21,8 +21,8 @@ void IfAlarmSensor::getSensorSetting(const QUuid& recorder) {
     request(recorder, kOpGet, kSettingsService, kSensorSettings, nullptr, block_);
 }
 
-void IfAlarmSensor::setSensorSetting(const QUuid& recorder) {
-    request(recorder, kOpSet, kSettingsService, kSensorSettings, nullptr, block_);
+int IfAlarmSensor::setSensorSetting(const QUuid& recorder) {
+    return request(recorder, kOpSet, kSettingsService, kSensorSettings, nullptr, block_);
 }
 
 int IfAlarmSensor::getSensorStatus(StatusWordRecord* states, const QUuid& recorder) {

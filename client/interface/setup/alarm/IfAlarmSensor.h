@@ -13,7 +13,8 @@ public:
 
     // Clears the block, then fills it; a failed read leaves it all zero.
     void getSensorSetting(const QUuid& recorder = QUuid());
-    void setSensorSetting(const QUuid& recorder = QUuid());
+    // The command's result, 1 on success.
+    int setSensorSetting(const QUuid& recorder = QUuid());
     // Nothing for a null record; else clears it, then fills it with the sensor states. The command's
     // result: 1 success, 0 when nothing reached the recorder.
     int getSensorStatus(StatusWordRecord* states, const QUuid& recorder = QUuid());

@@ -85,9 +85,9 @@ void IfAlarmSetting::setAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
     request(recorder, kOpSet, kAlarmId, entry, entry);
 }
 
-void IfAlarmSetting::setAlarmSchedule(const QUuid& recorder) {
+int IfAlarmSetting::setAlarmSchedule(const QUuid& recorder) {
     OperationTraceLines trace("IfAlarmSetting::setAlarmSchedule");
-    request(recorder, kOpSet, kScheduleId, nullptr, scheduleRecord);
+    return request(recorder, kOpSet, kScheduleId, nullptr, scheduleRecord);
 }
 
 void IfAlarmSetting::addAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
@@ -95,9 +95,9 @@ void IfAlarmSetting::addAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
     request(recorder, kOpControl, kAddAlarm, entry, nullptr);
 }
 
-void IfAlarmSetting::deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+int IfAlarmSetting::deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
     OperationTraceLines trace("IfAlarmSetting::deleteAlarm");
-    request(recorder, kOpControl, kDeleteAlarm, entry, nullptr);
+    return request(recorder, kOpControl, kDeleteAlarm, entry, nullptr);
 }
 
 int IfAlarmSetting::testEmail(AlarmMailBlock* mail, int, const QUuid& recorder) {

@@ -24,9 +24,11 @@ public:
     void getAlarm(int index, const QUuid& recorder = QUuid());
     void getAlarmSchedule(const QUuid& recorder = QUuid());
     void setAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
-    void setAlarmSchedule(const QUuid& recorder = QUuid());
+    // The command's result, 1 on success.
+    int setAlarmSchedule(const QUuid& recorder = QUuid());
     void addAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
-    void deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
+    // The recorder deletes the rule of the entry's alarmId; the command's result.
+    int deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
     int testEmail(AlarmMailBlock* mail, int unused, const QUuid& recorder = QUuid());
     // The recorder fills the buffer with the PTZ-preset action of the alarm of that id.
     void getPtzPresetAction(int32_t alarmId, AlarmPtzPresetBlock* buffer, const QUuid& recorder = QUuid());
