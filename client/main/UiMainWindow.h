@@ -505,6 +505,10 @@ private:
     void onPlaybackEnd(KyvHandle stream, int port, const KyvFrameData* frame);
     void drawStatusFrame(int port, int frameType);
     void refreshCell(const PortCellTable::Cell& cell, int port);
+    void refreshLivePort(const PortCellTable::Cell& cell, int port);
+    void refreshPlaybackPort(const PortCellTable::Cell& cell, int port);
+    // A mode change: no port has shown a picture of the new mode yet.
+    void forgetPictureTimes();
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);
@@ -527,6 +531,9 @@ private:
 
     // Ms since the epoch; stamped by the frame path without a lock, checked under redrawTimeMutex_.
     std::atomic<qint64> lastRedrawTimes_[kPortCount] = {};
+    // When each port last showed a picture of the current mode (0: none yet): a live port whose stream has
+    // stalled, and a playback port whose stream has not opened, show the no-data image, never an old picture.
+    std::atomic<qint64> lastPictureTimes_[kPortCount] = {};
 
     IfPreviewStreamingControl* previewControl_ = nullptr;
     IfPlaybackStreamingControl* playbackControl_ = nullptr;

@@ -21,6 +21,8 @@ constexpr int kPlaybackMode = 1;
 constexpr int32_t kNotShownFlag = 0x8000;
 constexpr qint64 kRedrawIntervalMs = 500;
 constexpr qint64 kPosRedrawGapMs = 2000;
+// A live port without a new picture for this long shows that its picture is old.
+constexpr qint64 kStalePictureMs = 5000;
 // The live audio of every camera.
 constexpr int kAudioChannels = 1;
 constexpr int kAudioSampleBits = 16;
@@ -187,8 +189,11 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
         releaseDrawingPage(visualSearch);
         return;
     }
-    if (status == kPictureFrame && record.motion != 0) {
-        motionMask_ |= quint64{1} << port;
+    if (status == kPictureFrame) {
+        lastPictureTimes_[port] = nowMs();
+        if (record.motion != 0) {
+            motionMask_ |= quint64{1} << port;
+        }
     }
     // The page's widgets belong to the GUI thread: what it published of them.
     const PortCellTable::Cell cell = page->portCells().cell(port);
@@ -290,6 +295,30 @@ void MainWindow::refreshCell(const PortCellTable::Cell& cell, int port) {
     }
 }
 
+void MainWindow::refreshLivePort(const PortCellTable::Cell& cell, int port) {
+    const qint64 lastPicture = lastPictureTimes_[port];
+    if (lastPicture != 0 && nowMs() - lastPicture >= kStalePictureMs) {
+        drawStatusFrame(port, FrameNoData);
+    } else {
+        refreshCell(cell, port);
+    }
+}
+
+// Until its stream brings a picture, a playback port would go on showing the live picture it had.
+void MainWindow::refreshPlaybackPort(const PortCellTable::Cell& cell, int port) {
+    if (lastPictureTimes_[port] == 0) {
+        drawStatusFrame(port, FrameNoData);
+    } else {
+        refreshCell(cell, port);
+    }
+}
+
+void MainWindow::forgetPictureTimes() {
+    for (std::atomic<qint64>& time : lastPictureTimes_) {
+        time = 0;
+    }
+}
+
 void MainWindow::updateChannel(int port) {
     if (closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
         return;
@@ -312,7 +341,7 @@ void MainWindow::updateChannel(int port) {
             } else if (node.livePlayback != 0) {
                 // The port's instant playback draws it.
             } else if (node.connetOrDisplayMode == ViewPortChannelInfo::kConnect) {
-                refreshCell(cell, port);
+                refreshLivePort(cell, port);
             } else {
                 drawStatusFrame(port, FrameDisplay);
             }
@@ -320,7 +349,7 @@ void MainWindow::updateChannel(int port) {
             if ((node.connetOrDisplayMode & kNotShownFlag) != 0) {
                 drawStatusFrame(port, FrameDisplay);
             } else if (node.NVR_CH_ID != -1) {
-                refreshCell(cell, port);
+                refreshPlaybackPort(cell, port);
             } else {
                 drawStatusFrame(port, FrameDisabled);
             }
