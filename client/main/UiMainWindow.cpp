@@ -524,6 +524,9 @@ void MainWindow::toolBarExchange(int mode) {
     if (mode < 0 || mode > 2) {
         mode = currentMode_;
     }
+    if (mode != currentMode_) {
+        forgetPictureTimes();
+    }
     currentMode_ = mode;
     if (pageFrame_ == nullptr) {
         return;

@@ -511,6 +511,12 @@ private:
     // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
     int portRedrawKind(const UiViewPageWidget& page, int port) const;
     static quint64 statusSignature(int kind, const QRect& rect, bool selected);
+    // A connected live port's kind: its cell, or the no-data image once its stream has stalled.
+    int livePortKind(int port) const;
+    // A playback port's kind: the no-data image until its stream has brought a picture.
+    int playbackPortKind(int port) const;
+    // A mode change: no port has shown a picture of the new mode yet.
+    void forgetPictureTimes();
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);
@@ -535,6 +541,9 @@ private:
     std::atomic<qint64> lastRedrawTimes_[kPortCount] = {};
     // The status image each port shows, with its cell (statusSignature); 0 when it shows something else.
     std::atomic<quint64> drawnStatus_[kPortCount] = {};
+    // When each port last showed a picture of the current mode (0: none yet): a live port whose stream has
+    // stalled, and a playback port whose stream has not opened, show the no-data image, never an old picture.
+    std::atomic<qint64> lastPictureTimes_[kPortCount] = {};
 
     IfPreviewStreamingControl* previewControl_ = nullptr;
     IfPlaybackStreamingControl* playbackControl_ = nullptr;

@@ -25,6 +25,8 @@ constexpr qint64 kPosRedrawGapMs = 2000;
 // What a redraw of a port without frames does besides drawing a status image.
 constexpr int kRefreshCell = -1;
 constexpr int kDrawNothing = 0;
+// A live port without a new picture for this long shows that its picture is old.
+constexpr qint64 kStalePictureMs = 5000;
 // The live audio of every camera.
 constexpr int kAudioChannels = 1;
 constexpr int kAudioSampleBits = 16;
@@ -191,8 +193,11 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
         releaseDrawingPage(visualSearch);
         return;
     }
-    if (status == kPictureFrame && record.motion != 0) {
-        motionMask_ |= quint64{1} << port;
+    if (status == kPictureFrame) {
+        lastPictureTimes_[port] = nowMs();
+        if (record.motion != 0) {
+            motionMask_ |= quint64{1} << port;
+        }
     }
     // The page's widgets belong to the GUI thread: what it published of them.
     const PortCellTable::Cell cell = page->portCells().cell(port);
@@ -309,13 +314,13 @@ int MainWindow::portRedrawKind(const UiViewPageWidget& page, int port) const {
             // The port's instant playback draws it.
             return kDrawNothing;
         }
-        return node.connetOrDisplayMode == ViewPortChannelInfo::kConnect ? kRefreshCell : FrameDisplay;
+        return node.connetOrDisplayMode == ViewPortChannelInfo::kConnect ? livePortKind(port) : FrameDisplay;
     }
     if (currentMode_ == kPlaybackMode) {
         if ((node.connetOrDisplayMode & kNotShownFlag) != 0) {
             return FrameDisplay;
         }
-        return node.NVR_CH_ID != -1 ? kRefreshCell : FrameDisabled;
+        return node.NVR_CH_ID != -1 ? playbackPortKind(port) : FrameDisabled;
     }
     return kDrawNothing;
 }
@@ -323,6 +328,22 @@ int MainWindow::portRedrawKind(const UiViewPageWidget& page, int port) const {
 quint64 MainWindow::statusSignature(int kind, const QRect& rect, bool selected) {
     // Never 0, which stands for a cell that shows something else.
     return qHashMulti(0, kind, rect.x(), rect.y(), rect.width(), rect.height(), selected) | 1U;
+}
+
+int MainWindow::livePortKind(int port) const {
+    const qint64 lastPicture = lastPictureTimes_[port];
+    return lastPicture != 0 && nowMs() - lastPicture >= kStalePictureMs ? FrameNoData : kRefreshCell;
+}
+
+// Until its stream brings a picture, a playback port would go on showing the live picture it had.
+int MainWindow::playbackPortKind(int port) const {
+    return lastPictureTimes_[port] == 0 ? FrameNoData : kRefreshCell;
+}
+
+void MainWindow::forgetPictureTimes() {
+    for (std::atomic<qint64>& time : lastPictureTimes_) {
+        time = 0;
+    }
 }
 
 void MainWindow::updateChannel(int port) {

@@ -33,6 +33,8 @@ void UiTwoWayAudioDialog::setCurrentStatus(int code) {
         ui_->label->setText(UiGlobalHolder::getInstance()->getErrorText(code));
         break;
     }
+    // The form's size holds one short line; the window grows to a longer text's wrapped lines.
+    window()->adjustSize();
 }
 
 void UiTwoWayAudioDialog::on_pushButton_clicked() { emit cancelTwoWayAudio(recorder_); }

@@ -175,6 +175,8 @@ void IfPlaybackStreamingControl::waitCmdProcess(bool flag) {
 
 void IfPlaybackStreamingControl::stopAllStreaming(bool wait) {
     PLAYBACK_LOG(kTrace, "stopAllStreaming", "Receive");
+    // Opens queued before the stop are dropped: each would wait on its recorder only to be closed.
+    setWaitFlag(true);
     emit internalStopAll();
     if (wait) {
         waitCmdProcess(true);
@@ -481,6 +483,7 @@ void IfPlaybackStreamingControl::onInternalStopAll() {
         }
     }
     releaseAllRecorders();
+    setWaitFlag(false);
     PLAYBACK_LOG(kTrace, "onInternalStopAll", "Complete");
 }
 

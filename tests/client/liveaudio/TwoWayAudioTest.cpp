@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,9 +122,14 @@ TEST(TwoWayAudioDialog, EachStatusCodeShowsItsText) {
                  {2000242, kNoMicrophone},
                  {4001503, kBusy},
                  {4001404, UiGlobalHolder::getInstance()->getErrorText(4001404)}};
+    dialog.show();
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(label, nullptr);
     for (const auto& c : cases) {
         dialog.setCurrentStatus(c.code);
         EXPECT_EQ(dialog.statusText(), c.text) << c.code;
+        QCoreApplication::processEvents();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the whole text shows: " << c.code;
     }
     EXPECT_FALSE(UiGlobalHolder::getInstance()->getErrorText(4001404).isEmpty());
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,7 @@ constexpr uint32_t kFrameVideoLoss = 259;
 const QSize kDisableImage(48, 16);
 const QSize kDisplayImage(64, 16);
 const QSize kVideoLossImage(80, 16);
+const QSize kNoDataImage(96, 16);
 
 // A small live preview that notes the pictures it draws into its own renderer.
 class CountingLivePreview : public UiLivePreview {
@@ -61,7 +63,8 @@ protected:
             QSize size;
         } images[] = {{"images/ViewItem/disable.png", kDisableImage},
                       {"images/ViewItem/display.png", kDisplayImage},
-                      {"images/ViewItem/videoloss.png", kVideoLossImage}};
+                      {"images/ViewItem/videoloss.png", kVideoLossImage},
+                      {"images/ViewItem/nodata.png", kNoDataImage}};
         for (const auto& image : images) {
             QImage picture(image.size, QImage::Format_RGB32);
             picture.fill(Qt::blue);
@@ -72,8 +75,8 @@ protected:
     QSize drawSize(int port) const { return window->getD3DRender()->cellDrawSize(port); }
 
     // The status image the port's cell shows next, by its size; what the update-image counter draws.
-    bool showsImage(int port, QSize image) const {
-        return testsupport::waitUntil([&] { return drawSize(port) == image; }, std::chrono::seconds(1));
+    bool showsImage(int port, QSize image, std::chrono::milliseconds patience = std::chrono::seconds(1)) const {
+        return testsupport::waitUntil([&] { return drawSize(port) == image; }, patience);
     }
 };
 
@@ -221,6 +224,26 @@ TEST_F(FramesTest, PortsWithoutStreamsAreDrawnWhenTheyChangeAndOtherwiseLeftAsDr
     window->onPageChannelInfoChanged(2);
     EXPECT_TRUE(showsImage(2, kDisableImage));
     EXPECT_EQ(window->getPortRedrawTime(0), drawn[0]) << "a port that did not change stays as drawn";
+}
+
+// An old picture must not pass for a current one: a live port whose pictures stop, and a playback port whose
+// stream has not brought a picture since the switch, show the no-data image until pictures come.
+TEST_F(FramesTest, PortsWithoutCurrentPicturesShowNoDataInPlaceOfTheOldPicture) {
+    FrameRecord live = FrameRecord::picture(704, 480);
+    MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), live.frame());
+    const QSize livePicture = drawSize(kPicturePort);
+    ASSERT_NE(livePicture, kNoDataImage);
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(10))) << "a stalled live stream";
+    MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), live.frame());
+    EXPECT_EQ(drawSize(kPicturePort), livePicture) << "pictures again";
+
+    window->toolBarExchange(kPlayback);
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage)) << "no playback picture yet: not the live one";
+    FrameRecord played = FrameRecord::picture(176, 120);
+    MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), played.package());
+    const QSize playedPicture = drawSize(kPicturePort);
+    EXPECT_NE(playedPicture, kNoDataImage);
+    EXPECT_FALSE(showsImage(kPicturePort, kNoDataImage)) << "a paused playback picture stays";
 }
 
 TEST_F(FramesTest, PosFramesAddTheirBytesAsLinesAndTheOverlayShowsTheNewestFive) {

@@ -80,7 +80,9 @@ QString PldConsoleOnX::prepare() {
     if (!host_.start()) {
         return QStringLiteral("the local channel's host did not start");
     }
+    // The demo's settings store: the four cameras enabled and visible to the account, as in the demo.
     std::vector<std::string> options{"--cameras", "4", "--user", std::string(kAccount) + ":" + kAccount,
+                                     "--setting-file", DEMO_RECORDER_SETTINGS,
                                      "--record", recordPath(dataFolder_).toStdString()};
     options.insert(options.end(), emulatorOptions_.begin(), emulatorOptions_.end());
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
@@ -205,10 +207,14 @@ void PldConsoleOnX::sendFromPeer(const QByteArray& command) {
 }
 
 int PldConsoleOnX::requestsTo(const std::string& path) const {
+    return requestsStartingWith("POST " + path + " HTTP/1.1\r\n");
+}
+
+int PldConsoleOnX::requestsStartingWith(const std::string& start) const {
     int found = 0;
     for (const std::string& request :
          testsupport::RecorderEmulatorProcess::readRecord(recordPath(dataFolder_).toStdString())) {
-        found += request.rfind("POST " + path + " HTTP/1.1\r\n", 0) == 0 ? 1 : 0;
+        found += request.rfind(start, 0) == 0 ? 1 : 0;
     }
     return found;
 }

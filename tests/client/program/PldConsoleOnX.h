@@ -74,6 +74,8 @@ public:
 
     // How many requests with this path emulator A has received.
     int requestsTo(const std::string& path) const;
+    // How many requests emulator A has received whose request line starts so (e.g. "GET /Quor/PB/").
+    int requestsStartingWith(const std::string& start) const;
     bool waitForRequest(const std::string& path, std::chrono::milliseconds patience) const;
 
     // The program's exit status once it ended by itself within the patience; nothing otherwise (it is then

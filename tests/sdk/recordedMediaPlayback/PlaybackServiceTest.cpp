@@ -126,6 +126,28 @@ TEST(PlaybackService, DataRequestTypesAndQualityModeChooseTheLists) {
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 2, address(records)));
 }
 
+// An open whose list request cannot be sent (its times are not in the recorder's time form) fails with that
+// reason and leaves no stream, instead of waiting for an answer to a request never sent.
+TEST(PlaybackService, AnOpenWhoseRequestCannotBeSentFailsWithItsReason) {
+    ServiceHarness harness;
+    ASSERT_TRUE(harness.ready());
+    // Again and again, as a wall of cameras opens, each at once.
+    for (int camera = 0; camera < 8; ++camera) {
+        KyvPlaybackInfo foreignTime = harness.info(kStart, kStart + 60);
+        foreignTime.cameraId = camera % 4;
+        foreignTime.beginTime.type = KYV_TIME_LINUX + 1;
+        foreignTime.endTime.type = KYV_TIME_LINUX + 1;
+        EXPECT_EQ(KYVCODE_E_SERVER_TIME_TYPE_MISMATCH,
+                  harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, address(&foreignTime)));
+        EXPECT_EQ(nullptr, foreignTime.streamHandle);
+    }
+    EXPECT_TRUE(harness.listRequests().empty());
+
+    KyvPlaybackInfo minute = harness.info(kStart, kStart + 60);
+    ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, address(&minute)));
+    EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, address(&minute)));
+}
+
 TEST(PlaybackService, OptionsAnswerAsTheTableSays) {
     ServiceHarness harness({"--recording-gap", "3=1100-1200"});
     ASSERT_TRUE(harness.ready());

@@ -256,6 +256,15 @@ int RecordedMediaPlaybackService::open(int32_t count, KyvPlaybackInfo* records) 
 }
 
 int RecordedMediaPlaybackService::openStream(KyvPlaybackInfo& record) {
+    // Times in another form than the recorder's cannot be asked for: refused before a connection is made,
+    // whose end would then be waited for.
+    const int32_t form = deviceInfo().serverOs;
+    if (record.beginTime.type != form || record.endTime.type != form) {
+        SDK_LOG(4, this, "Service Time type mismatch: server %d, begin time %d, end time %d", form,
+                record.beginTime.type, record.endTime.type);
+        record.streamHandle = nullptr;
+        return KYVCODE_E_SERVER_TIME_TYPE_MISMATCH;
+    }
     auto* stream = new (std::nothrow) Stream(this, record, deviceInfo());
     if (stream == nullptr) {
         record.streamHandle = nullptr;
@@ -264,14 +273,15 @@ int RecordedMediaPlaybackService::openStream(KyvPlaybackInfo& record) {
     HttpConnection* connection = stream->renewConnection();
     stream->setMediaCallback(mediaCallback());
     const int opened = stream->open(connection, record.dataRequestType == KYV_PLAYBACK_KEY_FRAMES ? "K" : "G");
-    if (opened == KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED || opened == KYVCODE_E_NETWORK_CONNECT_FAILED) {
+    // A stream whose request was not sent would wait for an answer that never comes: it fails now.
+    if (opened != KYVCODE_S_OKAY) {
         SDK_LOG(1, this, "Open playback camera %d failed", record.cameraId);
         if (connection != nullptr && stream->packet() == nullptr)
             RecvHandlerPool::getInstance().removeConnection(connection);
         stream->close();
         delete stream;
         record.streamHandle = nullptr;
-        return opened;
+        return opened == 0 ? KYVCODE_E_RECORDED_MEDIA_OPEN_FAILED : opened;
     }
     addToThreads(*stream);
     streams_.push_back(stream);
