@@ -8,6 +8,7 @@
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
+#include "setup/camera/UiCameraSettingForm.h"
 #include "widgets/ShowMessageBox.h"
 
 namespace {
@@ -51,10 +52,15 @@ UiFormObject* createNVRManagementForm() {
     return new (std::nothrow) UiNVRManagementForm();
 }
 
+UiFormObject* createCameraSettingForm() {
+    return new (std::nothrow) UiCameraSettingForm(0);
+}
+
 } // namespace
 
 void registerSetupPages() {
     registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
+    SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
     setSetupMessagePresenter(&showMessageBox);
 }
