@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <cstring>
 #include <filesystem>
 
 #include "RecordingTabForm.h"
@@ -26,16 +25,6 @@ const std::pair<const char*, const char*> kProtocolFiles[] = {
     {"P_PL.xml", "StandardWithIo.xml"},
 };
 
-void copyText(char* field, size_t width, const std::string& text) {
-    std::strncpy(field, text.c_str(), width - 1);
-}
-
-testsupport::SettingScript fillingScript(std::function<void(void*, void*)> fill) {
-    testsupport::SettingScript script = testsupport::SettingScript::answering(KYVCODE_S_OKAY);
-    script.fill = std::move(fill);
-    return script;
-}
-
 } // namespace
 
 std::string settingData(const std::string& name) {
@@ -52,16 +41,16 @@ void CameraSettingPageFixture::SetUp() {
     ASSERT_NO_FATAL_FAILURE(connectRecorder(false, {"--cameras", "0"}));
     setCurrentSetupDevice(recorder.dvrId);
     settings.scriptAnyHandle(testsupport::SettingExport::Get, kCameraPrimaryId,
-                             fillingScript([this](void* first, void* second) {
+                             setuptreetest::filling([this](void* first, void* second) {
                                  const auto* record = static_cast<CameraSettingRecord*>(first);
                                  auto* block = static_cast<CameraConnectionBlock*>(second);
                                  const auto camera = listed.find(record->cameraNumber);
                                  if (camera == listed.end()) {
                                      return;
                                  }
-                                 copyText(block->protocolName, sizeof(block->protocolName),
+                                 setuptreetest::copyField(block->protocolName, sizeof(block->protocolName),
                                           camera->second.protocol);
-                                 copyText(block->modelName, sizeof(block->modelName), camera->second.model);
+                                 setuptreetest::copyField(block->modelName, sizeof(block->modelName), camera->second.model);
                              }));
     area = std::make_unique<PreviewSetupArea>();
     area->show();
@@ -77,7 +66,7 @@ void CameraSettingPageFixture::listCameras(const std::map<int, ListedCamera>& ca
                                            const std::vector<int>& order) {
     listed = cameras;
     settings.scriptAnyHandle(testsupport::SettingExport::Get, kCameraListId,
-                             fillingScript([order](void*, void* second) {
+                             setuptreetest::filling([order](void*, void* second) {
                                  auto* list = static_cast<CameraSettingList*>(second);
                                  list->count = static_cast<int32_t>(order.size());
                                  for (size_t index = 0; index < order.size(); ++index) {
@@ -89,13 +78,13 @@ void CameraSettingPageFixture::listCameras(const std::map<int, ListedCamera>& ca
 void CameraSettingPageFixture::giveIpCameraText(bool given) {
     const setuptreetest::RecorderTexts texts;
     settings.scriptAnyHandle(testsupport::SettingExport::Action, kDeviceInformationId,
-                             fillingScript([texts, given](void* first, void*) {
+                             setuptreetest::filling([texts, given](void* first, void*) {
                                  auto* record = static_cast<DeviceInformationRecord*>(first);
-                                 copyText(record->k147, sizeof(record->k147), texts.text0);
-                                 copyText(record->k146, sizeof(record->k146), texts.model);
-                                 copyText(record->k148, sizeof(record->k148), texts.text2);
+                                 setuptreetest::copyField(record->k147, sizeof(record->k147), texts.text0);
+                                 setuptreetest::copyField(record->k146, sizeof(record->k146), texts.model);
+                                 setuptreetest::copyField(record->k148, sizeof(record->k148), texts.text2);
                                  if (given) {
-                                     copyText(record->k66t106, sizeof(record->k66t106), "IPCAM");
+                                     setuptreetest::copyField(record->k66t106, sizeof(record->k66t106), "IPCAM");
                                  }
                              }));
 }
@@ -106,6 +95,12 @@ void CameraSettingPageFixture::makePage() {
         [this] { return &drawing; });
     area->setSetupPageWidget(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(area.get()));
+}
+
+void CameraSettingPageFixture::enterListedCamera(int camera, const ListedCamera& listedCamera) {
+    listCameras({{camera, listedCamera}}, {camera});
+    ASSERT_NO_FATAL_FAILURE(makePage());
+    enter(camera);
 }
 
 void CameraSettingPageFixture::enter(int camera) {

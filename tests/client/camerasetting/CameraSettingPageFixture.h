@@ -40,6 +40,8 @@ protected:
     // The page with recording tab forms, drawing with the recording renderer, shown in the setup area.
     void makePage();
     void enter(int camera);
+    // The recorder lists only that camera; the page is made and entered for it.
+    void enterListedCamera(int camera, const ListedCamera& listedCamera);
 
     QTabWidget* tabs() const;
     QGraphicsView* previewWidget() const;

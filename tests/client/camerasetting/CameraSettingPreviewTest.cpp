@@ -28,9 +28,7 @@ class CameraSettingPreview : public CameraSettingPageFixture {
 protected:
     void SetUp() override {
         CameraSettingPageFixture::SetUp();
-        listCameras({{kCamera, {"P", "AD"}}}, {kCamera});
-        ASSERT_NO_FATAL_FAILURE(makePage());
-        enter(kCamera);
+        ASSERT_NO_FATAL_FAILURE(enterListedCamera(kCamera, {"P", "AD"}));
         ASSERT_TRUE(page->isPreviewRunning());
         drawing.clear();
     }

@@ -104,9 +104,7 @@ class CameraSettingTabChanges : public CameraSettingPageFixture {
 protected:
     void SetUp() override {
         CameraSettingPageFixture::SetUp();
-        listCameras({{kCamera, {"P", "AD"}}}, {kCamera});
-        ASSERT_NO_FATAL_FAILURE(makePage());
-        enter(kCamera);
+        ASSERT_NO_FATAL_FAILURE(enterListedCamera(kCamera, {"P", "AD"}));
     }
 
     // Clicks the tab's button in the tab bar.

@@ -8,55 +8,55 @@ void RecordingPreviewRenderer::add(RendererCall call) {
     ++total;
 }
 
-void RecordingPreviewRenderer::update(const uchar* picture, int width, int height, const QRect& rect, bool selected,
-                                      const QString& text, int cell) {
+namespace {
+
+RendererCall drawCall(RendererCall::Kind kind, int first, const QRect& rect, bool selected, const QString& text,
+                      int cell) {
     RendererCall call;
-    call.kind = RendererCall::Update;
-    call.picture = picture;
-    call.first = width;
-    call.second = height;
+    call.kind = kind;
+    call.first = first;
     call.rect = rect;
     call.selected = selected;
     call.text = text;
     call.cell = cell;
+    return call;
+}
+
+RendererCall switchCall(RendererCall::Kind kind, bool on) {
+    RendererCall call;
+    call.kind = kind;
+    call.first = on ? 1 : 0;
+    return call;
+}
+
+} // namespace
+
+void RecordingPreviewRenderer::update(const uchar* picture, int width, int height, const QRect& rect, bool selected,
+                                      const QString& text, int cell) {
+    RendererCall call = drawCall(RendererCall::Update, width, rect, selected, text, cell);
+    call.picture = picture;
+    call.second = height;
     add(std::move(call));
 }
 
 void RecordingPreviewRenderer::updateErrorImage(int image, const QRect& rect, bool selected, const QString& text,
                                                 int cell) {
-    RendererCall call;
-    call.kind = RendererCall::ErrorImage;
-    call.first = image;
-    call.rect = rect;
-    call.selected = selected;
-    call.text = text;
-    call.cell = cell;
-    add(std::move(call));
+    add(drawCall(RendererCall::ErrorImage, image, rect, selected, text, cell));
 }
 
 int RecordingPreviewRenderer::updateVisualRange(const uchar* bytes, int count, const QRect& rect, int cell) {
-    RendererCall call;
-    call.kind = RendererCall::VisualRange;
+    RendererCall call = drawCall(RendererCall::VisualRange, count, rect, false, QString(), cell);
     call.picture = bytes;
-    call.first = count;
-    call.rect = rect;
-    call.cell = cell;
     add(std::move(call));
     return 1;
 }
 
 void RecordingPreviewRenderer::setVisualRangeMode(bool on) {
-    RendererCall call;
-    call.kind = RendererCall::VisualRangeMode;
-    call.first = on ? 1 : 0;
-    add(std::move(call));
+    add(switchCall(RendererCall::VisualRangeMode, on));
 }
 
 void RecordingPreviewRenderer::setRegionDrawing(bool on) {
-    RendererCall call;
-    call.kind = RendererCall::RegionDrawing;
-    call.first = on ? 1 : 0;
-    add(std::move(call));
+    add(switchCall(RendererCall::RegionDrawing, on));
 }
 
 void RecordingPreviewRenderer::setRegionContent(int slot, const VideoOverlayItem& item) {
