@@ -7,7 +7,6 @@
 #include <QtDebug>
 
 #include <algorithm>
-#include <new>
 
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
@@ -34,7 +33,7 @@ std::atomic<int> UiCameraSettingForm::runningFrameCallbacks{0};
 
 namespace {
 
-// The sensor and relay forms come after the relay's index in the making order, as the forms expect.
+// The IVA form is made after the sensor and relay forms.
 constexpr int kSettingFormMakingOrder[UiCameraSettingForm::kTabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 12, 13};
 constexpr int kSmartStreamTab = 6;
 constexpr int kSettingFormSceneHeight = 300;
