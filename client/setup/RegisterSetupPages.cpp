@@ -9,6 +9,7 @@
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
+#include "setup/camera/UiCameraSettingForm.h"
 #include "widgets/ShowMessageBox.h"
 
 namespace {
@@ -56,11 +57,16 @@ UiFormObject* createAlarmStatusForm() {
     return new (std::nothrow) UiAlarmStatusForm();
 }
 
+UiFormObject* createCameraSettingForm() {
+    return new (std::nothrow) UiCameraSettingForm(0);
+}
+
 } // namespace
 
 void registerSetupPages() {
     registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
+    SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
     setSetupMessagePresenter(&showMessageBox);
 }

@@ -34,14 +34,14 @@ void CameraCapabilityFixture::TearDown() {
     SetupTreeFixture::TearDown();
 }
 
-void CameraCapabilityFixture::connectRecorder(bool cachedFiles) {
+void CameraCapabilityFixture::connectRecorder(bool cachedFiles, std::vector<std::string> extra) {
     if (cachedFiles) {
         std::filesystem::create_directories(cached(""));
         for (const auto& [name, source] : kCachedFiles) {
             std::filesystem::copy_file(fixture(source), cached(name));
         }
     }
-    emulator = startEmulator("a");
+    emulator = startEmulator("a", std::move(extra));
     connect({&recorder}, {emulator->port()});
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SetupTreeFixture.h"
 
@@ -17,8 +18,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Connects the recorder; with `cached`, the cache holds P_List.xml and the files of models MA to ME.
-    void connectRecorder(bool cached = true);
+    // Connects the recorder, whose emulator takes the extra options; with `cached`, the cache holds
+    // P_List.xml and the files of models MA to ME.
+    void connectRecorder(bool cached = true, std::vector<std::string> extra = {});
     // A file of the recorder's IP-camera cache folder.
     std::string cached(const std::string& name) const { return cachePath("T2IP_T0_M1_4.5.6/" + name); }
     // Every request the recorder's emulator saw for its capability files.

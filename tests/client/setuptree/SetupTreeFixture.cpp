@@ -14,16 +14,6 @@ namespace {
 constexpr int kDeviceInformationAction = 78;
 constexpr int kVersionId = 1000001;
 
-void copyField(char* field, size_t width, const std::string& text) {
-    std::strncpy(field, text.c_str(), width - 1);
-}
-
-testsupport::SettingScript filling(std::function<void(void*, void*)> fill) {
-    testsupport::SettingScript script = testsupport::SettingScript::answering(KYVCODE_S_OKAY);
-    script.fill = std::move(fill);
-    return script;
-}
-
 } // namespace
 
 void SetupTreeFixture::TearDown() {
@@ -82,6 +72,16 @@ int SetupTreeFixture::downloadsOf(const std::string& name, const std::string& pa
 
 std::string SetupTreeFixture::clientLog() const {
     return fileBytes(dataFolder.dataFile("PldLog/PldLog_1.txt"));
+}
+
+void copyField(char* field, size_t width, const std::string& text) {
+    std::strncpy(field, text.c_str(), width - 1);
+}
+
+testsupport::SettingScript filling(std::function<void(void*, void*)> fill) {
+    testsupport::SettingScript script = testsupport::SettingScript::answering(KYVCODE_S_OKAY);
+    script.fill = std::move(fill);
+    return script;
 }
 
 std::string fileBytes(const std::string& path) {

@@ -3,6 +3,8 @@
 // Recorders connected through the connection manager, whose device texts and versions the settings library's
 // stand-in answers at connect time; their emulators serve capability files from a folder of the test.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,5 +46,9 @@ protected:
 };
 
 std::string fileBytes(const std::string& path);
+// The text into a record's field of that width, cut to leave its terminating zero.
+void copyField(char* field, size_t width, const std::string& text);
+// A successful answer of the settings library's stand-in that runs `fill` on the call's two parameters.
+testsupport::SettingScript filling(std::function<void(void*, void*)> fill);
 
 } // namespace setuptreetest

@@ -2,55 +2,22 @@
 
 #include <QtDebug>
 
-#include <algorithm>
 #include <memory>
 
 #include "QuorCapability.h"
 #include "core/CurrentSetupDevice.h"
 #include "interface/setup/camera/IfCameraIpCamModelList.h"
+#include "interface/setup/camera/IpCamModelProfile.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 
-constexpr int kOnvifKind = 0;
-constexpr int kAdvancedKind = 1;
-constexpr int kMultiStreamKind = 2;
-constexpr int kStandardKind = 3;
+constexpr int kOnvifKind = IpCamModelProfile::kOnvif;
+constexpr int kAdvancedKind = IpCamModelProfile::kAdvanced;
 constexpr int kModelListFile = 7;
 constexpr int kModelFile = 8;
 constexpr int kAnyChannel = -1;
-
-const QByteArray kYes = QByteArrayLiteral("YES");
-
-// The profile kind and file-name suffix that a model row asks for; kStandardKind when it asks for neither.
-int rowKind(const IpCamModelListCapability& list, int row, QString& suffix) {
-    if (IfCameraIpCamModelList::entryEquals(list.advSettingColumn[row], kYes)) {
-        suffix = QStringLiteral("_ADV");
-        return kAdvancedKind;
-    }
-    if (IfCameraIpCamModelList::entryEquals(list.multiStreamColumn[row], kYes)) {
-        suffix = QStringLiteral("_MS");
-        return kMultiStreamKind;
-    }
-    return kStandardKind;
-}
-
-// The first row of that model that asks for an advanced or multi-stream file decides; a later row of the
-// same name is looked at too.
-int modelKind(const IpCamModelListCapability& list, const QByteArray& model, QString& suffix) {
-    const int rows = std::clamp<int>(list.MODEL.listValue.count, 0, IfCameraIpCamModelList::kRows);
-    for (int row = 0; row < rows; ++row) {
-        if (!IfCameraIpCamModelList::entryEquals(list.MODEL.listValue.entries[row], model)) {
-            continue;
-        }
-        const int kind = rowKind(list, row, suffix);
-        if (kind != kStandardKind) {
-            return kind;
-        }
-    }
-    return kStandardKind;
-}
 
 } // namespace
 
@@ -154,9 +121,8 @@ void IfCameraSensorRelayNumberCapability::selectCapabilityFile(const QUuid& devi
     auto models = std::make_unique<IfCameraIpCamModelList>();
     models->setFilePath(path);
     models->read();
-    QString suffix;
-    const int kind = modelKind(*models->getData(), model.toUtf8(), suffix);
-    tree.getCapabilityFilePath(recorder, kModelFile, path, protocol, model + suffix, kAnyChannel);
+    const IpCamModelProfile profile = IpCamModelProfile::of(*models->getData(), model.toUtf8());
+    tree.getCapabilityFilePath(recorder, kModelFile, path, protocol, model + profile.suffix, kAnyChannel);
     setFilePath(path);
-    profileKind = kind;
+    profileKind = profile.kind;
 }

@@ -1,0 +1,3 @@
+#include "setup/camera/UiCameraSmartStreamForm.h"
+
+UiCameraSmartStreamForm::UiCameraSmartStreamForm(QWidget* parent) : UiCameraStandInTabForm(parent) {}
