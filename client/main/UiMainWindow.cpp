@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
 constexpr int kLanguageCommand = 1006;
 constexpr int kMainToolBarHeight = 41;
 constexpr int kRendererCells = 36;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kWarningLevel = 2;
-
 enum Command {
     kCloseCommand = 2,
     kMonitorQueryCommand = 3,

@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
-
 constexpr int kLiveViewMode = 0;
 constexpr int kPlaybackMode = 1;
 constexpr int kSetupMode = 2;

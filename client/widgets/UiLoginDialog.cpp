@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kConfirmMode = 1;
-constexpr int kTraceLevel = 0;
 constexpr int kAdministratorLevel = 1;
 
 } // namespace

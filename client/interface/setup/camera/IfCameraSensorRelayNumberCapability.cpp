@@ -8,28 +8,27 @@
 #include "QuorCapability.h"
 #include "core/CurrentSetupDevice.h"
 #include "interface/setup/camera/IfCameraIpCamModelList.h"
+#include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 
-constexpr int kOnvifKind = 0;
+constexpr int kOnvifProfileKind = 0;
 constexpr int kAdvancedKind = 1;
 constexpr int kMultiStreamKind = 2;
 constexpr int kStandardKind = 3;
-constexpr int kModelListFile = 7;
 constexpr int kModelFile = 8;
-constexpr int kAnyChannel = -1;
 
-const QByteArray kYes = QByteArrayLiteral("YES");
+const QByteArray kCapabilityYes = QByteArrayLiteral("YES");
 
 // The profile kind and file-name suffix that a model row asks for; kStandardKind when it asks for neither.
 int rowKind(const IpCamModelListCapability& list, int row, QString& suffix) {
-    if (IfCameraIpCamModelList::entryEquals(list.advSettingColumn[row], kYes)) {
+    if (IfCameraIpCamModelList::entryEquals(list.advSettingColumn[row], kCapabilityYes)) {
         suffix = QStringLiteral("_ADV");
         return kAdvancedKind;
     }
-    if (IfCameraIpCamModelList::entryEquals(list.multiStreamColumn[row], kYes)) {
+    if (IfCameraIpCamModelList::entryEquals(list.multiStreamColumn[row], kCapabilityYes)) {
         suffix = QStringLiteral("_MS");
         return kMultiStreamKind;
     }
@@ -74,7 +73,7 @@ int IfCameraSensorRelayNumberCapability::getStreamNumber() {
     if (hasNoFile()) {
         return 0;
     }
-    if (profileKind == kOnvifKind) {
+    if (profileKind == kOnvifProfileKind) {
         return 1;
     }
     return readStreamCount(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_STREAM_COUNT
@@ -100,7 +99,7 @@ void IfCameraSensorRelayNumberCapability::readSensorRelayCounts() {
     }
     sensorCount = 0;
     relayCount = 0;
-    if (profileKind == kOnvifKind) {
+    if (profileKind == kOnvifProfileKind) {
         return;
     }
     const IpCamIoCapability counts =
@@ -145,7 +144,7 @@ void IfCameraSensorRelayNumberCapability::selectCapabilityFile(const QUuid& devi
     }
     const QUuid recorder = device.isNull() ? currentSetupDevice() : device;
     if (protocol == QLatin1String("ONVIF")) {
-        profileKind = kOnvifKind;
+        profileKind = kOnvifProfileKind;
         return;
     }
     IfSetupTreeView tree(nullptr);
