@@ -76,6 +76,9 @@ TEST_F(RecordingTest, GopListsNameOneGopPerRecordedSecond) {
         {"/Quor/PB/K/LINUX-1003-0/LINUX-1005-0/3.0.m3u8", "1", {"1004"}},
         {"/Quor/PB/G/LINUX-1020-0/LINUX-1030-0/3.0.m3u8", "0", {}},
         {"/Quor/PB/G/LINUX-1002-0/LINUX-1004-0/2.0.m3u8", "2", {"1002", "1003"}},
+        // A period that ends inside a second holds part of its GOP; one that begins inside a second too.
+        {"/Quor/PB/G/LINUX-1004-500000/LINUX-1006-500000/3.0.m3u8", "3", {"1004", "1005", "1006"}},
+        {"/Quor/PB/K/REVERSE/LINUX-1001-0/LINUX-1005-999999/3.0.m3u8", "3", {"1005", "1004", "1001"}},
     };
     for (const Case& c : cases) {
         auto answer = get(c.path);

@@ -223,7 +223,8 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
   GET /Quor/PB/K/[REVERSE/][INFALLIBLE/][QUALITYMODE/Q/]B/E/C.S.m3u8
                                      GOP list of kind K (G whole GOPs, K key frames):
                                      "SEQUENCE:N", then one line per recorded second of the
-                                     period (latest first under REVERSE), "Quor/PB/K/<start>/<end>/
+                                     period, also one it ends inside (latest first under
+                                     REVERSE), "Quor/PB/K/<start>/<end>/
                                      C.S.0.<block>.<offset>.<bytes>.<more>" with times in the
                                      form of --server-os; "SEQUENCE:0" for a period without any
   GET /Quor/PB/K/<start>/<end>/...   the GOP (G: its frames) or key frame (K) as one plain

@@ -32,34 +32,47 @@ bool readChannel(std::string_view name, RecordingPath& path) {
            TextFields::pathNumber(fields[1], path.secondary);
 }
 
-bool readPeriod(std::string_view begin, std::string_view end, RecordingPath& path) {
-    path.beginText = begin;
-    path.endText = end;
-    auto beginSeconds = RecordingPath::secondsOf(path.beginText);
-    auto endSeconds = RecordingPath::secondsOf(path.endText);
-    if (!beginSeconds || !endSeconds)
-        return false;
-    path.begin = *beginSeconds;
-    path.end = *endSeconds;
-    return true;
-}
+// A time text's whole seconds since 1970, and whether it lies past the start of that second.
+struct TextTime {
+    long long seconds = 0;
+    bool insideSecond = false;
+};
 
-} // namespace
-
-std::optional<long long> RecordingPath::secondsOf(const std::string& text) {
+std::optional<TextTime> readTime(const std::string& text) {
     const std::vector<std::string_view> words = split(text, '-');
     unsigned long long first = 0, second = 0;
     if (words.size() != 3 || !TextFields::pathNumber(words[1], first) ||
         !TextFields::pathNumber(words[2], second) || first > 0xFFFFFFFFULL || second > 0xFFFFFFFFULL)
         return std::nullopt;
     if (words[0] == "LINUX" || words[0] == "IOS")
-        return static_cast<long long>(first);
+        return TextTime{static_cast<long long>(first), second != 0};
     if (words[0] != "WINDOWS")
         return std::nullopt;
     const unsigned long long fileTime = second << 32 | first;
     if (fileTime < ServerTime::kFileTimeAt1970)
         return std::nullopt;
-    return static_cast<long long>((fileTime - ServerTime::kFileTimeAt1970) / kFileTimePerSecond);
+    const unsigned long long since1970 = fileTime - ServerTime::kFileTimeAt1970;
+    return TextTime{static_cast<long long>(since1970 / kFileTimePerSecond), since1970 % kFileTimePerSecond != 0};
+}
+
+bool readPeriod(std::string_view begin, std::string_view end, RecordingPath& path) {
+    path.beginText = begin;
+    path.endText = end;
+    const auto beginTime = readTime(path.beginText);
+    const auto endTime = readTime(path.endText);
+    if (!beginTime || !endTime)
+        return false;
+    path.begin = beginTime->seconds;
+    path.end = endTime->seconds;
+    path.endCeiling = endTime->seconds + (endTime->insideSecond ? 1 : 0);
+    return true;
+}
+
+} // namespace
+
+std::optional<long long> RecordingPath::secondsOf(const std::string& text) {
+    const auto time = readTime(text);
+    return time ? std::optional<long long>(time->seconds) : std::nullopt;
 }
 
 std::optional<RecordingPath> RecordingPath::parse(const std::string& target) {

@@ -19,6 +19,8 @@ struct RecordingPath {
     // The period's (or the GOP's) begin and end, in seconds since 1970, and their texts as sent.
     long long begin = 0;
     long long end = 0;
+    // The first whole second at or after the end: a period that ends inside a second holds part of it.
+    long long endCeiling = 0;
     std::string beginText;
     std::string endText;
     int camera = 0;

@@ -85,7 +85,7 @@ void RecordingRoutes::list(Exchange& exchange, const RecordingPath& path) {
 std::vector<long long> RecordingRoutes::listedSeconds(const RecordingPath& path) const {
     std::vector<long long> seconds;
     const long long first = std::max(path.begin, recordingStart_.load());
-    const long long last = std::min(path.end, recorderSecondsNow(options_));
+    const long long last = std::min(path.endCeiling, recorderSecondsNow(options_));
     for (long long second = first; second < last; ++second)
         if (recorded(path.camera, second))
             seconds.push_back(second);

@@ -240,6 +240,15 @@ TEST_F(PlaybackAgainstEmulator, GopBodiesArriveWholeUntilThePeriodOrTheListEnds)
     EXPECT_TRUE(sink_.of(RecordedMediaPlaybackPacket::kEventPeriodComplete).empty());
     EXPECT_TRUE(testsupport::waitUntil([&] { return packet_->protocolState() == HLSPacket::kStateWaitingForList; }));
     EXPECT_EQ(RecordedMediaPlaybackPacket::kWaitingForList, packet_->dataState());
+
+    // A period that ends half a second into the GOP after the list's last one: the list ends, not the period.
+    makePacket();
+    KyvPlaybackInfo halfSecond = playbacktest::playbackInfo(3, info_.serverOs, kStart, kStart + 5);
+    halfSecond.endTime.low = 500000;
+    ASSERT_EQ(KYVCODE_S_OKAY, packet_->sendCommand(RecordedMediaPlaybackPacket::kOpen, &halfSecond, 0));
+    ASSERT_TRUE(sink_.waitFor(RecordedMediaPlaybackPacket::kEventListEnded));
+    EXPECT_EQ(5u, sink_.of(RecordedMediaPlaybackPacket::kEventGopRequested).size());
+    EXPECT_TRUE(sink_.of(RecordedMediaPlaybackPacket::kEventPeriodComplete).empty());
 }
 
 TEST_F(PlaybackAgainstEmulator, FramesInMemoryReachTheQueueOnceAndInOrderWhateverTheConsumersPace) {

@@ -74,8 +74,8 @@ TEST_F(PlaybackSeek, InsideTheStoredGopsItShowsTheKeyFrameOfTheGopOnTheSameConne
     ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }, 5s));
     const MediaLog::Record first = videoSince(info.streamHandle, from).front();
     EXPECT_EQ(static_cast<uint32_t>(KYV_FRAME_TYPE_KEY), first.type);
-    // The emulator's GOP of second 1002 ends at 1003.0: the first GOP whose seconds hold the time wins.
-    EXPECT_EQ(kStart + 2, first.time.high);
+    // The emulator's GOP of second 1002 ends at 1003.0, where the one that holds the time begins.
+    EXPECT_EQ(kStart + 3, first.time.high);
     EXPECT_EQ(0u, first.time.low);
     EXPECT_EQ(before, connections()) << "no new media connection";
 }
@@ -150,7 +150,8 @@ TEST_F(PlaybackSeek, StepsForwardAndBack) {
     EXPECT_STREQ("G", stream.dataRequestType());
 
     ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY, address(info.streamHandle), 0));
-    ASSERT_TRUE(MediaLog::instance().waitFor(info.streamHandle, KYV_FRAME_TYPE_KEY, 1));
+    // Past the first key frame, so that there is one to go back to.
+    ASSERT_TRUE(MediaLog::instance().waitFor(info.streamHandle, KYV_FRAME_TYPE_PREDICTED, 1));
     EXPECT_EQ(0, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PREVIOUS, address(info.streamHandle)));
     EXPECT_EQ(Quor::MEDIA_CONTROL_STATE_PAUSED, stream.state());
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PREVIOUS, address(info.streamHandle)));
@@ -158,14 +159,23 @@ TEST_F(PlaybackSeek, StepsForwardAndBack) {
     EXPECT_STREQ("K", stream.dataRequestType());
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return stream.keyRequestPending() == 0; }, 10s));
+    // One key frame back: the key frame of the GOP being played.
+    ASSERT_TRUE(MediaLog::instance().waitFor(info.streamHandle, KYV_FRAME_TYPE_KEY, 2));
+    const MediaLog::Record back = MediaLog::instance().of(info.streamHandle, KYV_FRAME_TYPE_KEY).back();
+    EXPECT_EQ(kStart, back.time.high);
+    EXPECT_EQ(0u, back.time.low);
     const size_t from = MediaLog::instance().records().size();
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT, address(info.streamHandle)));
     EXPECT_STREQ("G", stream.dataRequestType());
     EXPECT_EQ(0, stream.speed());
-    // The step's frame reaches the callback on its own thread.
+    // The step's frame reaches the callback on its own thread: the frame after the key frame on show.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }, 5s));
     EXPECT_FALSE(testsupport::waitUntil([&] { return videoSince(info.streamHandle, from).size() > 1; }, 300ms))
         << "one frame";
+    const MediaLog::Record step = videoSince(info.streamHandle, from).front();
+    EXPECT_EQ(static_cast<uint32_t>(KYV_FRAME_TYPE_PREDICTED), step.type);
+    EXPECT_EQ(kStart, step.time.high);
+    EXPECT_EQ(40000u, step.time.low);
 }
 
 TEST_F(PlaybackSeek, NextAtTheEndHandsOutTheEndRecord) {

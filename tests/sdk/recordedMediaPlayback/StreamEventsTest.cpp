@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../livePreview/LiveVideoFrames.h"
 #include "CapturedProgram.h"
@@ -133,6 +135,53 @@ TEST_F(StreamEvents, BadStoredRecordsArePassedOverToTheNextGop) {
         EXPECT_EQ(data.size(), position);
         stream->close();
     }
+}
+
+// Where one GOP ends and the next begins, the time belongs to the later one; a time after the last stored
+// GOP's end, even in the same second, is not stored. Files started afresh under the same name are read as
+// they are now, not as the readers had buffered them.
+TEST_F(StreamEvents, AGopSeekFindsTheGopThatHoldsTheTimeInTheFilesAsTheyAreNow) {
+    auto stream = makeStream();
+    const auto store = [&](const std::vector<std::pair<GopUrlRecord, std::string>>& gops) {
+        ASSERT_EQ(1, send(*stream, RecordedMediaPlaybackPacket::kEventStorageName, "0000F00D"));
+        std::string data;
+        for (const auto& [entry, bytes] : gops) {
+            send(*stream, RecordedMediaPlaybackPacket::kEventGopRequested, &entry);
+            data += bytes;
+        }
+        send(*stream, RecordedMediaPlaybackPacket::kEventBytes, data.data(), static_cast<int32_t>(data.size()));
+        send(*stream, RecordedMediaPlaybackPacket::kEventPeriodComplete,
+             reinterpret_cast<void*>(static_cast<uintptr_t>(data.size())));
+    };
+    // The seed of the data of the record read back after a GOP seek to the time.
+    const auto seedAt = [&](uint32_t second, uint32_t microsecond) -> int {
+        const KyvTime at{KYV_TIME_LINUX, second, microsecond};
+        if (stream->gopSeek(&at) != 1)
+            return -1;
+        uint8_t* record = nullptr;
+        uint32_t position = 0;
+        return stream->getFrameFromStorage(&record, &position) == 1 ? record[104] : -2;
+    };
+    stream->setState(Quor::MEDIA_CONTROL_STATE_OPENED);
+    const std::string first = playbacktest::frameRecord(false, 3, 200, 100, 1);
+    const std::string second = playbacktest::frameRecord(false, 3, 200, 101, 2);
+    store({{gop(100, 101, std::to_string(first.size()).c_str()), first},
+           {gop(101, 102, std::to_string(second.size()).c_str()), second}});
+    EXPECT_EQ(2, seedAt(101, 500000));
+    EXPECT_EQ(-1, seedAt(102, 500000));
+    EXPECT_EQ(2, seedAt(102, 0));
+    EXPECT_EQ(2, seedAt(101, 0));
+    EXPECT_EQ(1, seedAt(100, 999999));
+    EXPECT_EQ(1, seedAt(100, 0));
+
+    const std::string later = playbacktest::frameRecord(false, 3, 300, 200, 3);
+    GopUrlRecord lastFrameEnd = gop(200, 200, std::to_string(later.size()).c_str());
+    lastFrameEnd.endTime.low = 960000;
+    store({{lastFrameEnd, later}});
+    EXPECT_EQ(3, seedAt(200, 960000));
+    EXPECT_EQ(-1, seedAt(200, 980000));
+    EXPECT_EQ(-1, seedAt(101, 0)) << "the old GOPs are gone";
+    stream->close();
 }
 
 TEST_F(StreamEvents, AGopSeekOnAPausedStreamWithoutDataEndsWithinTheTimeOut) {

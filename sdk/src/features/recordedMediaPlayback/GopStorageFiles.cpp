@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "PlayClock.h"
 #include "TimeUtility.h"
 
 namespace Quor {
@@ -30,6 +31,15 @@ KyvTime getTime(const uint8_t* bytes) {
     return KyvTime{static_cast<int32_t>(get32(bytes)), get32(bytes + 4), get32(bytes + 8)};
 }
 
+// To the microsecond in the forms that have microseconds, else by the seconds.
+bool notAfter(const KyvTime& first, const KyvTime& second) {
+    int64_t a = 0;
+    int64_t b = 0;
+    if (PlayClock::toMicroseconds(first, a) && PlayClock::toMicroseconds(second, b))
+        return a <= b;
+    return getTimeSeconds(first) <= getTimeSeconds(second);
+}
+
 void closeFile(FILE*& file) {
     if (file != nullptr)
         std::fclose(file);
@@ -46,6 +56,9 @@ int GopStorageFiles::create(const std::string& folder, const std::string& name) 
     dataPath_ = folder + "/" + name + ".media";
     indexPath_ = folder + "/" + name + ".index";
     std::lock_guard lock(fileLock_);
+    // A reader keeps what it buffered of the files as they were, and a rewind within that buffer reads it
+    // again: the next GOP seek opens the new files afresh.
+    closeReaders();
     closeFile(dataWriter_);
     dataWriter_ = std::fopen(dataPath_.c_str(), "wb");
     closeFile(indexWriter_);
@@ -86,23 +99,32 @@ bool GopStorageFiles::readEntry(FILE* file, GopIndexEntry& entry) {
     return true;
 }
 
-bool GopStorageFiles::findGop(int64_t seconds, GopIndexEntry& entry, bool& indexMissing) {
+bool GopStorageFiles::findGop(const KyvTime& time, GopIndexEntry& entry, bool& indexMissing) {
     std::lock_guard lock(fileLock_);
     indexMissing = false;
     if (indexReader_ != nullptr)
         std::rewind(indexReader_);
     else
         indexReader_ = std::fopen(indexPath_.c_str(), "r+b");
+    readBack_ = readBack_ || indexReader_ != nullptr;
     if (indexReader_ == nullptr) {
         indexMissing = true;
         return false;
     }
-    while (readEntry(indexReader_, entry)) {
-        if (getTimeSeconds(entry.beginTime) <= seconds && seconds <= getTimeSeconds(entry.endTime))
-            return true;
+    // A GOP whose end is the next one's begin does not hold the times of the next one: of the GOPs that
+    // hold the time, the latest begun wins.
+    bool found = false;
+    GopIndexEntry read;
+    while (readEntry(indexReader_, read)) {
+        if (notAfter(read.beginTime, time) && notAfter(time, read.endTime) &&
+            (!found || notAfter(entry.beginTime, read.beginTime))) {
+            entry = read;
+            found = true;
+        }
     }
-    closeReaders();
-    return false;
+    if (!found)
+        closeReaders();
+    return found;
 }
 
 bool GopStorageFiles::nextGopOffset(uint32_t offset, uint32_t& next) {
@@ -125,6 +147,7 @@ bool GopStorageFiles::positionData(uint32_t offset) {
         std::rewind(dataReader_);
     else
         dataReader_ = std::fopen(dataPath_.c_str(), "r+b");
+    readBack_ = readBack_ || dataReader_ != nullptr;
     return dataReader_ != nullptr && std::fseek(dataReader_, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
@@ -137,14 +160,12 @@ void GopStorageFiles::close() {
     std::lock_guard lock(fileLock_);
     closeFile(dataWriter_);
     closeFile(indexWriter_);
-    if (dataReader_ != nullptr) {
-        closeFile(dataReader_);
+    closeReaders();
+    if (readBack_) {
         std::remove(dataPath_.c_str());
-    }
-    if (indexReader_ != nullptr) {
-        closeFile(indexReader_);
         std::remove(indexPath_.c_str());
     }
+    readBack_ = false;
 }
 
 } // namespace Quor

@@ -39,9 +39,9 @@ public:
     bool hasIndex() const { return indexWriter_ != nullptr; }
     bool hasDataWriter() const { return dataWriter_ != nullptr; }
 
-    // The first index entry whose begin and end seconds hold `seconds`; false when none (both readers are
-    // then closed) or the index cannot be opened (`indexMissing`).
-    bool findGop(int64_t seconds, GopIndexEntry& entry, bool& indexMissing);
+    // The index entry of the GOP that holds `time` (from its begin to its end; where two do, the later one);
+    // false when none (both readers are then closed) or the index cannot be opened (`indexMissing`).
+    bool findGop(const KyvTime& time, GopIndexEntry& entry, bool& indexMissing);
     // The offset of the first indexed GOP that starts after `offset`; false when there is none.
     bool nextGopOffset(uint32_t offset, uint32_t& next);
     // Opens or rewinds the data reader and moves it to `offset`.
@@ -51,7 +51,7 @@ public:
     FILE* dataReader() const { return dataReader_; }
     std::mutex& fileLock() { return fileLock_; }
 
-    // Closes every handle; the files are deleted when they had been read back.
+    // Closes every handle; the files are deleted when they had been read back (by a GOP seek).
     void close();
 
     const std::string& dataPath() const { return dataPath_; }
@@ -67,6 +67,8 @@ private:
     FILE* indexReader_ = nullptr;
     std::string dataPath_;
     std::string indexPath_;
+    // A reader was opened on the files since they were named.
+    bool readBack_ = false;
     std::mutex fileLock_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
+#include "PlayClock.h"
 #include "RecordBytes.h"
 #include "RecordedMediaCallBackThread.h"
 #include "SdkLog.h"
@@ -44,6 +45,19 @@ std::string periodText(const KyvTime& time) {
 bool readTime(std::string_view text, KyvTime& out) {
     const std::string copy(text);
     return parseUrlTime(copy.c_str(), &out, "-") == 1 && getTimeSeconds(out) >= 0;
+}
+
+// Whether `time` lies from `begin` to `end`: to the microsecond, for a period may end inside the second in
+// which its last GOP begins, after a GOP that ends on that second.
+bool holds(const KyvTime& begin, const KyvTime& end, const KyvTime& time) {
+    int64_t from = 0;
+    int64_t to = 0;
+    int64_t at = 0;
+    if (PlayClock::toMicroseconds(begin, from) && PlayClock::toMicroseconds(end, to) &&
+        PlayClock::toMicroseconds(time, at))
+        return from <= at && at <= to;
+    const int64_t seconds = getTimeSeconds(time);
+    return getTimeSeconds(begin) <= seconds && seconds <= getTimeSeconds(end);
 }
 
 } // namespace
@@ -573,10 +587,8 @@ int RecordedMediaPlaybackPacket::requestNextGop() {
     case kGopStopped:
         setMode(kModeStopped);
         return kBodyComplete;
-    case kNotFoundAtEdge: {
-        const int64_t periodEnd = getTimeSeconds(endCopy_);
-        return finishPeriod(getTimeSeconds(lastBegin) <= periodEnd && periodEnd <= getTimeSeconds(lastEnd));
-    }
+    case kNotFoundAtEdge:
+        return finishPeriod(holds(lastBegin, lastEnd, endCopy_));
     default:
         return kBodyComplete;
     }

@@ -468,7 +468,9 @@ int RecordedMediaPlaybackStreamContext::playForwardAgain(int32_t ignore) {
         setPathText(kDirection, "");
     if (renewConnection() == nullptr)
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
+    forgetDownload();
     const KyvTime keyTime = keyFrameTime();
+    passOverShownFrame(keyTime);
     setRequestWindow(0, keyTime);
     clock_.playbackCurrentFrameTime = keyTime;
     lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
@@ -490,6 +492,7 @@ int RecordedMediaPlaybackStreamContext::playForwardAgain(int32_t ignore) {
         return failure;
     const KyvTime seekTime = gopSeekTime_;
     const int result = gopSeek(&seekTime);
+    continueAfterShownFrame(keyTime);
     if ((ignore & 0x2) == 0)
         setState(MEDIA_CONTROL_STATE_PLAY_REQUESTED);
     return result;
@@ -542,6 +545,7 @@ int RecordedMediaPlaybackStreamContext::setPlayTime(const KyvTime* time) {
         return KYVCODE_E_INVALID_PARAMETER;
     if (state_.load() == MEDIA_CONTROL_STATE_PLAYING)
         return KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_WRONG_STATE;
+    passOverThrough_.store(-1);
     resetPlayTime(time);
     return keyMode() ? 0 : gopSeek(time);
 }
@@ -593,7 +597,7 @@ int RecordedMediaPlaybackStreamContext::gopSeek(const KyvTime* time) {
     SDK_LOG(1, logOwner(), "sh: %08X => gopSeek start %d", traceId(this), static_cast<int>(secondsOf(*time)));
     GopIndexEntry entry;
     bool indexMissing = false;
-    if (!storage_.findGop(secondsOf(*time), entry, indexMissing)) {
+    if (!storage_.findGop(*time, entry, indexMissing)) {
         if (indexMissing)
             SDK_LOG(5, logOwner(), "sh: %08X => index file open failed", traceId(this));
         return 0;
@@ -864,7 +868,11 @@ int RecordedMediaPlaybackStreamContext::mediaDataPopOut() {
     if (record == nullptr)
         return found;
     const KyvTime time = recordTime(record, kFrameHeaderLayout32);
-    const int result = giveOut(record, decodeEntry);
+    const bool passedOver = !keyMode() && passesOver(time);
+    const int result = passedOver ? 0 : giveOut(record, decodeEntry);
+    int64_t at = 0;
+    if (!passedOver && isVideo(static_cast<uint32_t>(result)) && PlayClock::toMicroseconds(time, at))
+        lastShownAt_.store(at);
     if (fromQueue && packet_ != nullptr) {
         if (keyFrameSubMode_.load() == KEY_FRAME_MODE_SEEK)
             setKeyFrameTime(time);
@@ -873,6 +881,28 @@ int RecordedMediaPlaybackStreamContext::mediaDataPopOut() {
         packet_->resetMediaBuffer(RecordedMediaPlaybackPacket::kReceivedQueue, time);
     }
     return result;
+}
+
+bool RecordedMediaPlaybackStreamContext::passesOver(const KyvTime& time) {
+    int64_t through = passOverThrough_.load();
+    int64_t at = 0;
+    if (through < 0 || !PlayClock::toMicroseconds(time, at))
+        return false;
+    if (at <= through)
+        return true;
+    passOverThrough_.compare_exchange_strong(through, -1);
+    return false;
+}
+
+void RecordedMediaPlaybackStreamContext::passOverShownFrame(const KyvTime& reopenedAt) {
+    int64_t at = -1;
+    const bool shown = PlayClock::toMicroseconds(reopenedAt, at) && at == lastShownAt_.load();
+    passOverThrough_.store(shown ? at : -1);
+}
+
+void RecordedMediaPlaybackStreamContext::continueAfterShownFrame(const KyvTime& shown) {
+    if (passOverThrough_.load() >= 0)
+        resetPlayTime(&shown);
 }
 
 int RecordedMediaPlaybackStreamContext::popFromQueue(MediaFrameEntry*& decodeEntry, uint8_t*& record) {
@@ -1023,9 +1053,11 @@ void RecordedMediaPlaybackStreamContext::passOverBadRecord(long start, long leng
 }
 
 int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, uint32_t* position) {
-    FILE* file = storage_.dataReader();
     if (record == nullptr || position == nullptr)
         return 0;
+    // New storage files close the reader: it is taken under the lock.
+    std::unique_lock lock(storage_.fileLock());
+    FILE* file = storage_.dataReader();
     if (file == nullptr || !frameBuffer_) {
         SDK_LOG(5, logOwner(), "sh: %08X => data file is not open!!!", traceId(this));
         return 0;
@@ -1033,7 +1065,6 @@ int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, ui
     const FrameHeaderLayout& layout = FrameHeaderLayout::of(device_.is64BitServer == 1);
     const uint32_t head = kFramePackagePrefixSize + layout.headerSize;
     std::memset(frameBuffer_.get(), 0, kNarrowRecordHead);
-    std::unique_lock lock(storage_.fileLock());
     const long start = std::ftell(file);
     if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) {
         SDK_LOG(4, logOwner(), "sh: %08X => read media data error, errno = %d", traceId(this), errno);
@@ -1234,6 +1265,7 @@ void RecordedMediaPlaybackStreamContext::markKeyRequestPending() {
 void RecordedMediaPlaybackStreamContext::forgetDownload() {
     downloadTotalSize_.store(0);
     consumedSize_.store(0);
+    passOverThrough_.store(-1);
 }
 
 bool RecordedMediaPlaybackStreamContext::stopOnNewConnection() {
@@ -1275,6 +1307,8 @@ int RecordedMediaPlaybackStreamContext::keyFrameModeSeek(const KyvTime* time) {
 int RecordedMediaPlaybackStreamContext::seek(const KyvTime* time) {
     if (time == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
+    // The stream is placed anew: nothing shown before is passed over.
+    passOverThrough_.store(-1);
     SDK_LOG(1, logOwner(), "sh: %08X => seek start in state %d at time %d", traceId(this), state_.load(),
             static_cast<int>(secondsOf(*time)));
     switch (waitForState(deviceTimeout(), 0)) {
@@ -1439,10 +1473,15 @@ int RecordedMediaPlaybackStreamContext::backToGops(int32_t noted) {
     }
     setState(noted);
     forgetDownload();
-    setRequestWindow(0, clock_.playbackCurrentFrameTime);
+    const KyvTime current = clock_.playbackCurrentFrameTime;
+    passOverShownFrame(current);
+    setRequestWindow(0, current);
     forgetLastRequestedKeyTime();
     switchDataRequestType("G");
     clock_.speed = 0;
+    // The new list runs forward, and so does the stream: a play after the step goes on from the stepped frame
+    // rather than reopening the list as a backward stream would.
+    clock_.direction = 0;
     setPathText(kDirection, "");
     setState(MEDIA_CONTROL_STATE_OPENING);
     const int opened = openMedia("G", "PB", 1);
@@ -1460,6 +1499,7 @@ int RecordedMediaPlaybackStreamContext::backToGops(int32_t noted) {
     }
     const KyvTime seekTime = gopSeekTime_;
     gopSeek(&seekTime);
+    continueAfterShownFrame(current);
     setState(noted);
     return KYVCODE_S_OKAY;
 }

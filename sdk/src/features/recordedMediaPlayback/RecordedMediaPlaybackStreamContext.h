@@ -198,6 +198,12 @@ private:
     int popFromStorage(MediaFrameEntry*& decodeEntry, uint8_t*& record);
     int popKeyFrame(MediaFrameEntry*& decodeEntry, uint8_t*& record);
     int giveOut(uint8_t* record, MediaFrameEntry* decodeEntry);
+    // A list reopened at the GOP of the frame on show starts with frames already given out. When `reopenedAt`
+    // is that frame, the passes take the records up to it without giving them out again, until a later one
+    // comes; once the list is positioned, the clock goes on from the frame on show.
+    void passOverShownFrame(const KyvTime& reopenedAt);
+    void continueAfterShownFrame(const KyvTime& shown);
+    bool passesOver(const KyvTime& time);
     int noFrame(int result, bool logged);
     void deliver(KyvFramePackageHeader* record);
     void passOverBadRecord(long start, long length);
@@ -246,6 +252,10 @@ private:
     std::atomic<int32_t> newKeyFrameArrived_{0};
     KyvTime keyFrameArrivedTime_;
     std::atomic<int32_t> deliverWithoutWaiting_{0};
+    // Microseconds of the last video frame given out (to the callback or the decoded-frame queue), and of the
+    // frame up to which the passes take records without giving them out; -1 for none.
+    std::atomic<int64_t> lastShownAt_{-1};
+    std::atomic<int64_t> passOverThrough_{-1};
     int32_t snapshotCount_ = 0;
     KyvSnapshotInfo* snapshotWindows_ = nullptr;
     std::atomic<int32_t> snapshotCancel_{0};
