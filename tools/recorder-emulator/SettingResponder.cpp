@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kSettingAction = 15;
 
-XmlReplyWriter::Attributes sectionAttributes(int name, std::optional<int> group, std::optional<int> uid) {
+XmlReplyWriter::Attributes sectionAttributes(int name, const std::optional<int>& group,
+                                             const std::optional<int>& uid) {
     XmlReplyWriter::Attributes attributes{{"name", std::to_string(name)}};
     if (group)
         attributes.emplace_back("group", std::to_string(*group));
