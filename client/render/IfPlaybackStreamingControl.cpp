@@ -25,7 +25,6 @@ constexpr int32_t kFillOnly = 0x8000;
 
 constexpr int kConnectionFailed = 4000005;
 constexpr int kNoMediaInWindow = 4030005;
-constexpr int kSyncIntervalMs = 1000;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "interface/search/IfEventSearch.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "search/SearchFormCodes.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiEventSearch.h"
 #include "widgets/ShowMessageBox.h"
@@ -27,11 +28,8 @@ constexpr int kColumnType = 3;
 constexpr int kColumnStart = 4;
 constexpr int kColumnWidths[] = {55, 110, 80, 100, 170, 170};
 constexpr int kPageSize = 20;
-constexpr int kEditMinimumWidth = 100;
 constexpr int kHiddenChannelBit = 0x8000;
-constexpr int kCodeNoRecorder = 2000052;
 constexpr int kCodeNoCondition = 2000053;
-constexpr int kCodeBeginNotBeforeEnd = 2000109;
 constexpr int kCodeNotAuthorised = 2000129;
 constexpr int kCodeNotStarted = 4004002;
 // Entry order of the request: video loss, motion, IVA.
