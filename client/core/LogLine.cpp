@@ -56,3 +56,8 @@ QByteArray printLogMessage(const char* format, va_list arguments) {
     }
     return QByteArray(buffer, static_cast<qsizetype>(length));
 }
+
+QByteArray functionLogLine(int level, int line, const char* function, const char* format, va_list arguments) {
+    return logLineStart(QStringLiteral("yyyy/MM/dd hh:mm:ss"), level) + printLogMessage(format, arguments) +
+           " | FUNC: " + function + " | LINE: " + QByteArray::number(line);
+}

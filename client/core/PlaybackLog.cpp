@@ -16,10 +16,7 @@ RotatingLog& playbackLog() {
 void writePlaybackLog(int family, int level, int line, const char* function, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const QByteArray message = printLogMessage(format, arguments);
+    const QByteArray text = functionLogLine(level, line, function, format, arguments);
     va_end(arguments);
-
-    const QByteArray text = logLineStart(QStringLiteral("yyyy/MM/dd hh:mm:ss"), level) + message +
-                            " | FUNC: " + function + " | LINE: " + QByteArray::number(line);
     playbackLog().append(family, text);
 }

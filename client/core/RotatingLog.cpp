@@ -5,14 +5,15 @@
 
 #include "core/SettingUtility.h"
 
-RotatingLog::RotatingLog(const QStringList& familyStems) {
+RotatingLog::RotatingLog(const QStringList& familyStems, const QString& subfolder, Start start)
+    : subfolder_(subfolder), start_(start) {
     for (const QString& stem : familyStems) {
         families_.push_back(std::make_unique<Family>(stem));
     }
 }
 
-QString RotatingLog::folder() {
-    return getDataPath() + QStringLiteral("PldLog/");
+QString RotatingLog::folder() const {
+    return getDataPath() + subfolder_;
 }
 
 void RotatingLog::append(int family, const QByteArray& line) {
@@ -23,6 +24,9 @@ void RotatingLog::append(int family, const QByteArray& line) {
     QDir().mkpath(logFolder);
     // Every caller waits here until the search has ended, so no family is written before it.
     std::call_once(firstUse_, [&] {
+        if (start_ == Start::FirstFile) {
+            return;
+        }
         for (const auto& each : families_) {
             each->skipFullFiles(logFolder);
         }

@@ -8,6 +8,7 @@
 #include "preview_playback/ProgressBarInfo.h"
 #include "preview_playback/TwoWayAudioOwner.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "setup/SetupAreaOwner.h"
 #include "widgets/UiSplitterToolWidget.h"
 
 #include <QDateTime>
@@ -73,7 +74,7 @@ class MainWindow;
 // stream callbacks of the streaming controls read the renderer (under frameDrawMutex), the drawing switch,
 // the live-view flag and the motion mask on the SDK's threads, and the connection manager's notification
 // arrives directly on its thread.
-class MainWindow : public QMainWindow, public UiBase, public TwoWayAudioOwner {
+class MainWindow : public QMainWindow, public UiBase, public TwoWayAudioOwner, public SetupAreaOwner {
     Q_OBJECT
 public:
     static constexpr int kPortCount = 36;
@@ -83,12 +84,12 @@ public:
     ~MainWindow() override;
 
     // Under frameDrawMutex; may be null.
-    D3DRender* getD3DRender();
+    D3DRender* getD3DRender() override;
     // Null once the close process has begun.
-    QFrame* getSetupBaseFrame() const;
-    QScrollArea* getScrollArea() const;
-    void setSetupTitle(const QString& text);
-    void setSetupPageWidget(QWidget* widget);
+    QFrame* getSetupBaseFrame() const override;
+    QScrollArea* getScrollArea() const override;
+    void setSetupTitle(const QString& text) override;
+    void setSetupPageWidget(QWidget* widget) override;
     void enableInput(bool enable);
     // One port 0 to 35, all of them for a negative value.
     void clearPosDisplay(int port);
@@ -503,7 +504,7 @@ private:
     void addPosText(int port, const QString& text);
     void onPlaybackEnd(KyvHandle stream, int port, const KyvFrameData* frame);
     void drawStatusFrame(int port, int frameType);
-    void refreshCell(const UiViewPageWidget& page, int port, const QRect& rect);
+    void refreshCell(const PortCellTable::Cell& cell, int port);
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);

@@ -189,8 +189,10 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
     if (status == kPictureFrame && record.motion != 0) {
         motionMask_ |= quint64{1} << port;
     }
-    const QRect rect = page->getPortGeometry(port, true);
-    const bool selected = page->isPortSelected(port);
+    // The page's widgets belong to the GUI thread: what it published of them.
+    const PortCellTable::Cell cell = page->portCells().cell(port);
+    const QRect& rect = cell.videoArea;
+    const bool selected = cell.selected;
     {
         const QMutexLocker lock(&frameDrawMutex);
         if (renderer_ != nullptr) {
@@ -280,10 +282,10 @@ void MainWindow::drawStatusFrame(int port, int frameType) {
     drawChannelEvent(nullptr, port, &status);
 }
 
-void MainWindow::refreshCell(const UiViewPageWidget& page, int port, const QRect& rect) {
+void MainWindow::refreshCell(const PortCellTable::Cell& cell, int port) {
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ != nullptr) {
-        renderer_->refresh(rect, page.isPortSelected(port), getCellOverlayText(port, rect), port);
+        renderer_->refresh(cell.videoArea, cell.selected, getCellOverlayText(port, cell.videoArea), port);
     }
 }
 
@@ -293,14 +295,14 @@ void MainWindow::updateChannel(int port) {
     }
     bool visualSearch = false;
     UiViewPageWidget* page = takeDrawingPage(&visualSearch);
-    const QRect rect = page != nullptr ? page->getPortGeometry(port, true) : QRect();
-    if (rect.height() <= 0) {
+    const PortCellTable::Cell cell = page != nullptr ? page->portCells().cell(port) : PortCellTable::Cell{};
+    if (cell.videoArea.height() <= 0) {
         releaseDrawingPage(visualSearch);
         return;
     }
     const ViewPortChannelTable* table = page->getChannelTable();
     if (table == nullptr) {
-        refreshCell(*page, port, rect);
+        refreshCell(cell, port);
     } else {
         const ViewPortChannelInfo& node = (*table)[static_cast<std::size_t>(port)];
         if (currentMode_ == kLiveViewMode) {
@@ -309,7 +311,7 @@ void MainWindow::updateChannel(int port) {
             } else if (node.livePlayback != 0) {
                 // The port's instant playback draws it.
             } else if (node.connetOrDisplayMode == ViewPortChannelInfo::kConnect) {
-                refreshCell(*page, port, rect);
+                refreshCell(cell, port);
             } else {
                 drawStatusFrame(port, FrameDisplay);
             }
@@ -317,7 +319,7 @@ void MainWindow::updateChannel(int port) {
             if ((node.connetOrDisplayMode & kNotShownFlag) != 0) {
                 drawStatusFrame(port, FrameDisplay);
             } else if (node.NVR_CH_ID != -1) {
-                refreshCell(*page, port, rect);
+                refreshCell(cell, port);
             } else {
                 drawStatusFrame(port, FrameDisabled);
             }
@@ -344,7 +346,7 @@ void MainWindow::updateCheck() {
         const QMutexLocker lock(&redrawTimeMutex_);
         for (int port = 0; port < kPortCount; ++port) {
             const qint64 since = nowMs() - lastRedrawTimes_[port];
-            if (page->isPortVisible(port) && (since >= kRedrawIntervalMs || since < 0)) {
+            if (page->portCells().cell(port).visible && (since >= kRedrawIntervalMs || since < 0)) {
                 updateChannel(port);
             }
         }

@@ -15,6 +15,7 @@
 #include "setup/UiBaseDialog.h"
 #include "widgets/ShowMessageBox.h"
 #include "widgets/UiBaseWidget.h"
+#include "widgets/UiKeyboard.h"
 #include "widgets/UiLoginDialog.h"
 
 namespace {
@@ -74,6 +75,10 @@ bool MainWindow::login(bool silent) {
         return true;
     }
     const std::optional<QString> user = askForUser(*this, monitorIndex_);
+    // The keyboard opened for the login's fields has nothing left to type into.
+    if (keyboard_ != nullptr && keyboard_->isVisible()) {
+        keyboard_->show(nullptr, false);
+    }
     if (!user) {
         QApplication::closeAllWindows();
         begeinCloseProcess();

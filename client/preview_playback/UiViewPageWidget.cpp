@@ -103,6 +103,11 @@ UiViewPageWidget::UiViewPageWidget(int kind, QWidget* parent) : QFrame(parent), 
 }
 
 UiViewPageWidget::~UiViewPageWidget() {
+    // The ports go one by one: none may publish the others then.
+    for (UiViewItemWidget* port : ports_) {
+        port->removeEventFilter(this);
+        port->getOutputWidget()->removeEventFilter(this);
+    }
     for (UiViewItemWidget* port : ports_) {
         grid_->removeWidget(port);
         port->close();
@@ -121,9 +126,38 @@ void UiViewPageWidget::createPorts(int count, const QString& titleFormat, bool i
         auto* port = new UiViewItemWidget(this, titleFormat.arg(i + 1), !indicators, i);
         port->hide();
         port->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+        port->installEventFilter(this);
+        port->getOutputWidget()->installEventFilter(this);
         ports_.push_back(port);
     }
     selected_.assign(ports_.size(), 0);
+    publishPortCells();
+}
+
+void UiViewPageWidget::publishPortCells() {
+    std::vector<PortCellTable::Cell> cells(ports_.size());
+    const bool pageVisible = isVisible();
+    for (std::size_t i = 0; i < ports_.size(); ++i) {
+        const int port = static_cast<int>(i);
+        cells[i].videoArea = getPortGeometry(port, true);
+        cells[i].selected = selected_[i] != 0;
+        cells[i].visible = pageVisible && !ports_[i]->isHidden();
+    }
+    cells_.publish(std::move(cells));
+}
+
+bool UiViewPageWidget::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        publishPortCells();
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void UiViewPageWidget::connectPort(UiViewItemWidget* port, bool mainWindowPage) {
@@ -388,6 +422,7 @@ void UiViewPageWidget::selectOnly(int port) {
             ports_[i]->update();
         }
     }
+    publishPortCells();
 }
 
 void UiViewPageWidget::switchLivePlaybackStatus(UiViewItemWidget* port) {
@@ -496,6 +531,16 @@ void UiViewPageWidget::resizeEvent(QResizeEvent* event) {
     if (isVisible() && updatesEnabled()) {
         emit sendResizeEvent();
     }
+}
+
+void UiViewPageWidget::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    publishPortCells();
+}
+
+void UiViewPageWidget::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    publishPortCells();
 }
 
 void UiViewPageWidget::changeEvent(QEvent* event) {
@@ -832,6 +877,7 @@ void UiViewPageWidget::switchChannel(int a, int b) {
     portA->repaint();
     portB->repaint();
     std::swap(selected_[static_cast<std::size_t>(a)], selected_[static_cast<std::size_t>(b)]);
+    publishPortCells();
     if (selectedPort_ == a) {
         onViewPortSelected(portB);
     } else if (selectedPort_ == b) {

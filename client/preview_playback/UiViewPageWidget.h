@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/preview_playback/PortCellTable.h"
 #include "interface/preview_playback/ViewPortChannelTable.h"
 #include "preview_playback/ViewPageActionMode.h"
 #include "preview_playback/ViewPageNodeUpdateType.h"
@@ -62,6 +63,8 @@ public:
     // Ports; a port number outside the page reads as empty or hidden and is ignored when set.
     QRect getPortGeometry(int port, bool videoArea) const;
     bool isPortVisible(int port) const;
+    // The ports' video areas, selection and visibility for threads other than the GUI thread.
+    const PortCellTable& portCells() const { return cells_; }
     QString getPortTitle(int port) const;
     void setPortTitle(int port, const QString& title);
     void setPortEnabled(int port, bool enabled);
@@ -132,6 +135,9 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
 
@@ -146,6 +152,7 @@ private:
     void placeFillers(int row, int column, int n);
     bool showsAllPortsIn(int mode) const;
     void selectOnly(int port);
+    void publishPortCells();
     int senderPort() const;
     QString emptyTitle(int port) const;
 
@@ -189,4 +196,5 @@ private:
     bool indicatorsShown_ = true;
     int layoutTag_ = 0;
     VIEW_PAGE_ACTION_MODE actionMode_ = ViewPageLivePreview;
+    PortCellTable cells_;
 };

@@ -15,6 +15,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "search/SearchFormCodes.h"
+#include "search/SearchResults.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiEventSearch.h"
 #include "widgets/ShowMessageBox.h"
@@ -274,13 +275,6 @@ QString UiEventSearch::typeText(int type, bool recordWord) const {
     }
 }
 
-void UiEventSearch::keepLastRows() {
-    if (model->rowCount() <= kMostRows)
-        return;
-    model->sort(kColumnNumber, Qt::AscendingOrder);
-    model->removeRows(0, model->rowCount() - kMostRows);
-}
-
 void UiEventSearch::showProgress() {
     processDialog->show();
 }
@@ -289,7 +283,7 @@ void UiEventSearch::endSearch(bool moreEnabled) {
     awaitingPages = false;
     form->btnMore->setEnabled(moreEnabled);
     form->btnSearch->setEnabled(true);
-    keepLastRows();
+    SearchResults::keepLastRows(model, kColumnNumber, kMostRows);
     form->tableSearch->scrollToBottom();
     form->tableSearch->setSortingEnabled(true);
     processDialog->hide();
@@ -299,10 +293,7 @@ void UiEventSearch::endSearch(bool moreEnabled) {
 void UiEventSearch::onReceiveError(KyvCode code, KyvCode detail) {
     qDebug() << "event search had response / error:" << code << detail;
     if (code != kCodeNotStarted) {
-        QString text = UiGlobalHolder::getInstance()->getErrorText(code);
-        if (detail != IfEventSearch::kNoDetail)
-            text += "\n" + UiGlobalHolder::getInstance()->getErrorText(detail);
-        warn(text);
+        warn(SearchResults::errorText(code, detail));
     }
     form->btnSearch->setEnabled(true);
     form->btnMore->setEnabled(false);

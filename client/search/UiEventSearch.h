@@ -71,7 +71,6 @@ private:
     // Lists the page's events and moves each entry past its last one; the number of events.
     int takePage(const QString& recorderText, uint32_t& largestStart);
     void appendRow(const QString& recorderText, const KyvEventSearchHit& hit);
-    void keepLastRows();
     void showProgress();
     void endSearch(bool moreEnabled);
     void relayConditions(bool floating);

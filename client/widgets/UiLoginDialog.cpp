@@ -60,8 +60,9 @@ void UiLoginDialog::on_cancelButton_clicked() {
 void UiLoginDialog::onDeviceDisconnected(quint64 /*device*/) {}
 
 void UiLoginDialog::keyPressEvent(QKeyEvent* event) {
+    // The dialog sits inside a panel, not a window of its own: no button of it is the default one.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (mode_ == kConfirmMode && enter) {
+    if (enter) {
         on_okButton_clicked();
         return;
     }

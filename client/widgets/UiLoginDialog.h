@@ -15,7 +15,7 @@ enum LOGINMODE {
 };
 
 // The client user's login: in mode 0 any user of the client user table logs in (Escape cannot leave it); in
-// mode 1 the logged-in user confirms the password (the user ID is fixed, Return acts as OK). A wrong entry
+// mode 1 the logged-in user confirms the password (the user ID is fixed). Return acts as OK in both. A wrong entry
 // shows a warning and the dialog stays open for another try. GUI thread only.
 class UiLoginDialog : public QDialog {
     Q_OBJECT

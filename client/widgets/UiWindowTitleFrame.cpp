@@ -18,6 +18,7 @@
 #include "core/IPCServer.h"
 #include "core/SettingUtility.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "widgets/ShowMessageBox.h"
 #include "widgets/UiBaseWidget.h"
 #include "widgets/UiDesktopControl.h"
 #include "widgets/UiPowerDialog.h"
@@ -180,16 +181,20 @@ bool UiWindowTitleFrame::handleShortcut(QEvent* event) {
 }
 
 void UiWindowTitleFrame::saveScreenImage() {
+    // Without a window manager no window may be active and the focus may be nowhere: then the frame itself.
     QWidget* window = screenImageSource();
     if (window == nullptr) {
-        return;
+        window = this->window();
     }
     const QPixmap image = window->screen()->grabWindow(window->winId());
     const QString folder = screenImageFolder();
     QDir().mkpath(folder);
     const QString path = QStringLiteral("%1/image%2.bmp").arg(folder).arg(nextScreenImage++);
-    if (!image.save(path, "BMP")) {
+    if (image.isNull() || !image.save(path, "BMP")) {
         qWarning() << "screen image not written:" << path;
+        showMessageBox(tr("Warning"), tr("The screen image could not be written to %1.").arg(path),
+                       MessageBoxWarning, this);
+        return;
     }
     // The image is on disk before the operator pulls a removable drive.
     QProcess sync;

@@ -1,6 +1,8 @@
 #include "D3DWindow.h"
 
 #include <QChildEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,6 +32,9 @@ D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
         widget->installEventFilter(this);
         makeCanvas(widget);
+        for (QObject* child : widget->children()) {
+            watchChild(child);
+        }
     }
 }
 
@@ -130,12 +135,50 @@ void D3DWindow::repaintPending() {
     }
 }
 
+void D3DWindow::watchChild(QObject* child) {
+    if (!canvas_ || child == canvas_ || !child->isWidgetType()) {
+        return;
+    }
+    child->installEventFilter(this);
+    // A child added later would lie over the canvas.
+    QMetaObject::invokeMethod(canvas_, &QWidget::raise, Qt::QueuedConnection);
+}
+
+// A child control that moves, grows, shows or hides draws itself anew over what was presented there, and
+// the place it left shows the window's own background: neither keeps the pictures of the old layout.
+void D3DWindow::childGeometryChanged(const QWidget& child, QEvent* event) {
+    QRegion changed(child.geometry());
+    if (event->type() == QEvent::Move) {
+        changed += QRect(static_cast<QMoveEvent*>(event)->oldPos(), child.size());
+    } else if (event->type() == QEvent::Resize) {
+        changed += QRect(child.pos(), static_cast<QResizeEvent*>(event)->oldSize());
+    }
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex_);
+        presented_ -= changed;
+        if (!front_.isNull()) {
+            QPainter painter(&front_);
+            for (const QRect& rect : changed) {
+                painter.fillRect(rect, Qt::black);
+            }
+        }
+    }
+    if (canvas_) {
+        canvas_->update(changed);
+    }
+}
+
 bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == canvas_ && event->type() == QEvent::Paint) {
         paintCanvas(static_cast<QPaintEvent*>(event)->region());
         return true;
     }
     if (watched != widget_) {
+        const QEvent::Type type = event->type();
+        if (watched->isWidgetType() && watched->parent() == widget_ &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)) {
+            childGeometryChanged(*static_cast<QWidget*>(watched), event);
+        }
         return false;
     }
     switch (event->type()) {
@@ -145,10 +188,7 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     case QEvent::ChildAdded:
-        // A child added later would lie over the canvas.
-        if (canvas_ && static_cast<QChildEvent*>(event)->child() != canvas_) {
-            QMetaObject::invokeMethod(canvas_, &QWidget::raise, Qt::QueuedConnection);
-        }
+        watchChild(static_cast<QChildEvent*>(event)->child());
         return false;
     case QEvent::Paint:
         return paintFromFront(widget_, static_cast<QPaintEvent*>(event)->region());

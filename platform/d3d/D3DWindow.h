@@ -51,6 +51,8 @@ protected:
 
 private:
     void readScreenSize();
+    void watchChild(QObject* child);
+    void childGeometryChanged(const QWidget& child, QEvent* event);
     void repaintPending();
     bool paintFromFront(QWidget* target, const QRegion& region);
     void makeCanvas(QWidget* widget);

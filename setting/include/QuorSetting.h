@@ -881,23 +881,25 @@ typedef struct AnalogCameraBlock {
     CameraMaskRegionBlock masks;
 } AnalogCameraBlock;
 
-/* Id 2120002: `streamCount` streams (1 to 3), each with its row entry. */
+/* Id 2120002: `streamCount` streams (1 to 3), each with its row entry. `videoStandard` is 0 for NTSC;
+ * `roiOrResolution` is the ROI number of an advanced camera and the 0-based resolution index of the others;
+ * `sensorNumber` and `resolutionNumber` serve advanced cameras only. */
 typedef struct CameraStreamBlock {
     int32_t k71;
-    int32_t k127;
-    int32_t k120;
-    int32_t k137;
+    int32_t videoStandard;
+    int32_t selector;
+    int32_t sensorNumber;
     int32_t k110;
     int32_t streamCount;
     int32_t streamOn[3];
-    char k20[3][32];
+    char codecName[3][32];
     int32_t frameRate[3];
-    int32_t k98t44[3];
+    int32_t roiOrResolution[3];
     int32_t bitRateMode[3];
     int32_t quality[3];
     int32_t reserved;
     NumberSlot64 k97t115[3][4];
-    int32_t k98t115[3];
+    int32_t resolutionNumber[3];
     int32_t reserved2;
 } CameraStreamBlock;
 
@@ -1173,35 +1175,41 @@ typedef struct IpCamThreeWordBlock {
     int32_t k38t138;
 } IpCamThreeWordBlock;
 
-/* Id 2120011: motorised focus and zoom; a reply text fills at most 256 bytes of `k26t139`. */
+/* Id 2120011: motorised focus and zoom: the lens action (1000 to 1010) and the focus point in camera
+ * pixels; a reply text fills at most 256 bytes of `k26t139`. */
 typedef struct IpCamFocusZoomBlock {
     int32_t selector;
-    int32_t k121t136;
-    int32_t k162t140;
-    int32_t k162t141;
+    int32_t actionCode;
+    int32_t focusPointX;
+    int32_t focusPointY;
     char k26t139[256];
 } IpCamFocusZoomBlock;
 
+/* A region of interest of stream `streamNumber` (from 1); `regionSize` is a 1-based position in the
+ * camera's region size list and `name` the stream's codec name. */
 typedef struct IpCamRoiRegion {
-    int32_t k121;
-    int32_t k98;
+    int32_t streamNumber;
+    int32_t regionSize;
     char name[32];
     NumberSlot64 area[5];
 } IpCamRoiRegion;
 
-/* Id 2120012: `regionCount` regions of interest, at most 5. */
+/* Id 2120012: `regionCount` regions of interest, at most 5; `videoStandard` is 0 for NTSC and `sensorMode`
+ * a 1-based position in the camera's sensor mode list. */
 typedef struct IpCamRoiBlock {
     int32_t selector;
-    int32_t k127;
-    int32_t k137t113;
+    int32_t videoStandard;
+    int32_t sensorMode;
     int32_t regionCount;
     IpCamRoiRegion regions[5];
 } IpCamRoiBlock;
 
+/* A smart stream region of stream `streamNumber`; `quality` is a 1-based position in the region's quality
+ * list. */
 typedef struct IpCamSmartStreamRegion {
-    int32_t k121;
+    int32_t streamNumber;
     int32_t regionOn;
-    int32_t k93;
+    int32_t quality;
     int32_t reserved;
     NumberSlot64 area[5];
 } IpCamSmartStreamRegion;
@@ -1244,25 +1252,27 @@ typedef struct IpCamMotionDetectionBlock {
 /* Records of the video analytics of an IP camera (id 2140000 and its blocks); word 0 of every block is its
  * selector. */
 
-/* Id 2140001. */
+/* Id 2140001: `mode` is a 1-based position in the camera's analytics mode list. */
 typedef struct IvaSelectionBlock {
     int32_t selector;
-    int32_t k65t113;
+    int32_t mode;
 } IvaSelectionBlock;
 
-/* Id 2140002: `lineCount` crossing lines, at most 2. Line i's two type-80 numbers lie in `lineNumbers`
+/* Id 2140002: `lineCount` crossing lines, at most 2, shown on the camera's display when `display` is 1 for
+ * the time of a 1-based `displayTime` choice. Line i has two direction arrows, its angle in degrees and its
+ * cells (`cellCount` of them in the text `cellList`). Line i's two type-80 numbers lie in `lineNumbers`
  * slots 3i and 3i + 1, its two type-25 numbers in slots 6 + 3i and 7 + 3i; slots 2, 5 and 8 are reserved. */
 typedef struct IvaCrossLineBlock {
     int32_t selector;
-    int32_t k38t151;
-    int32_t k54t151;
+    int32_t display;
+    int32_t displayTime;
     int32_t lineCount;
     int32_t lineOn[2];
-    int32_t k38t143[2];
-    int32_t k38t144[2];
-    int32_t k163[2];
-    int32_t k70t145[2];
-    char k164[2][512];
+    int32_t arrow1[2];
+    int32_t arrow2[2];
+    int32_t angle[2];
+    int32_t cellCount[2];
+    char cellList[2][512];
     int32_t reserved[2];
     NumberSlot64 lineNumbers[11];
 } IvaCrossLineBlock;
@@ -1273,27 +1283,27 @@ typedef struct IvaTamperingBlock {
     int32_t tamperingOn;
 } IvaTamperingBlock;
 
-/* Id 2140004: `area` holds the type-148 area. */
+/* Id 2140004: `area` holds the type-148 area, the watched region; the durations are 1-based choices. */
 typedef struct IvaMissingObjectBlock {
     int32_t selector;
-    int32_t k38t151;
+    int32_t display;
     int32_t missingObjectOn;
-    int32_t k102;
+    int32_t sensitivity;
     int32_t detectionDuration;
-    int32_t k54t72;
+    int32_t alertDuration;
     NumberSlot64 area[5];
 } IvaMissingObjectBlock;
 
-/* Id 2140005: `area` the type-148 area, `k97t146` the type-146 area. */
+/* Id 2140005: `area` the type-148 area (the object's size), `detectionZone` the type-146 area. */
 typedef struct IvaSuspiciousObjectBlock {
     int32_t selector;
-    int32_t k38t151;
+    int32_t display;
     int32_t suspiciousObjectOn;
-    int32_t k102;
+    int32_t sensitivity;
     int32_t detectionDuration;
-    int32_t k54t72;
+    int32_t alertDuration;
     NumberSlot64 area[5];
-    NumberSlot64 k97t146[5];
+    NumberSlot64 detectionZone[5];
 } IvaSuspiciousObjectBlock;
 
 /* Id 2140000, written whole by action 192. */
@@ -1339,7 +1349,7 @@ QUORSETTING_ASSERT(sizeof(IpCamPrivacyMask) == 48, "a privacy mask is 12 words")
 QUORSETTING_ASSERT(sizeof(IpCamMotionDetectionBlock) == 288, "IpCamMotionDetectionBlock is 72 words");
 QUORSETTING_ASSERT(sizeof(IpCamMotionRegion) == 56, "a motion region is 14 words");
 QUORSETTING_ASSERT(sizeof(IvaCrossLineBlock) == 1176, "IvaCrossLineBlock is 294 words");
-QUORSETTING_ASSERT(offsetof(IvaCrossLineBlock, k164) == 56, "the line texts lie at word 14");
+QUORSETTING_ASSERT(offsetof(IvaCrossLineBlock, cellList) == 56, "the cell lists lie at word 14");
 QUORSETTING_ASSERT(offsetof(IvaCrossLineBlock, lineNumbers) == 1088, "the line numbers lie at word 272");
 QUORSETTING_ASSERT(sizeof(IvaMissingObjectBlock) == 64, "IvaMissingObjectBlock is 16 words");
 QUORSETTING_ASSERT(sizeof(IvaSuspiciousObjectBlock) == 104, "IvaSuspiciousObjectBlock is 26 words");

@@ -64,19 +64,19 @@ constexpr SettingField kMaskFields[] = {
 constexpr size_t kStreamCount = offsetof(Streams, streamCount);
 constexpr SettingField kStreamFields[] = {
     numberField(71, "", offsetof(Streams, k71)),
-    numberField(127, "", offsetof(Streams, k127)),
-    numberField(120, "", offsetof(Streams, k120)),
-    numberField(137, "", offsetof(Streams, k137)),
+    numberField(127, "", offsetof(Streams, videoStandard)),
+    numberField(120, "", offsetof(Streams, selector)),
+    numberField(137, "", offsetof(Streams, sensorNumber)),
     readOnly(numberField(110, "", offsetof(Streams, k110))),
     numberField(70, "type=82", kStreamCount),
     countedRows(numberField(38, "type=82", offsetof(Streams, streamOn)), 3, kStreamCount),
-    countedRows(textField(20, "", offsetof(Streams, k20), sizeof Streams::k20[0]), 3, kStreamCount),
+    countedRows(textField(20, "", offsetof(Streams, codecName), sizeof Streams::codecName[0]), 3, kStreamCount),
     countedRows(numberField(44, "", offsetof(Streams, frameRate)), 3, kStreamCount),
-    countedRows(numberField(98, "type=44", offsetof(Streams, k98t44)), 3, kStreamCount),
+    countedRows(numberField(98, "type=44", offsetof(Streams, roiOrResolution)), 3, kStreamCount),
     countedRows(numberField(65, "type=13", offsetof(Streams, bitRateMode)), 3, kStreamCount),
     countedRows(numberField(93, "", offsetof(Streams, quality)), 3, kStreamCount),
     countedRows(wideRows(97, "type=115 unit=7", offsetof(Streams, k97t115), 3), 3, kStreamCount),
-    countedRows(numberField(98, "type=115", offsetof(Streams, k98t115)), 3, kStreamCount),
+    countedRows(numberField(98, "type=115", offsetof(Streams, resolutionNumber)), 3, kStreamCount),
 };
 
 constexpr SettingField kIpAudioFields[] = {numberField(38, "type=6", 0)};

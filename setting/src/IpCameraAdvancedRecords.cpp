@@ -67,9 +67,9 @@ constexpr SettingField kThreeWordFields[] = {
 using FocusZoom = IpCamFocusZoomBlock;
 constexpr SettingField kFocusZoomFields[] = {
     selectorField(),
-    numberField(121, "type=136", offsetof(FocusZoom, k121t136)),
-    numberField(162, "type=140", offsetof(FocusZoom, k162t140)),
-    numberField(162, "type=141", offsetof(FocusZoom, k162t141)),
+    numberField(121, "type=136", offsetof(FocusZoom, actionCode)),
+    numberField(162, "type=140", offsetof(FocusZoom, focusPointX)),
+    numberField(162, "type=141", offsetof(FocusZoom, focusPointY)),
     textField(26, "type=139", offsetof(FocusZoom, k26t139), sizeof FocusZoom::k26t139),
 };
 
@@ -81,11 +81,11 @@ constexpr EntryList kRoiRegions{offsetof(Roi, regions), std::size(Roi{}.regions)
 
 constexpr SettingField kRoiFields[] = {
     selectorField(),
-    numberField(127, "", offsetof(Roi, k127)),
-    numberField(137, "type=113", offsetof(Roi, k137t113)),
+    numberField(127, "", offsetof(Roi, videoStandard)),
+    numberField(137, "type=113", offsetof(Roi, sensorMode)),
     numberField(65, "type=113", offsetof(Roi, regionCount)),
-    listRows(kRoiRegions, numberField(121, "", offsetof(RoiRegion, k121))),
-    listRows(kRoiRegions, numberField(98, "", offsetof(RoiRegion, k98))),
+    listRows(kRoiRegions, numberField(121, "", offsetof(RoiRegion, streamNumber))),
+    listRows(kRoiRegions, numberField(98, "", offsetof(RoiRegion, regionSize))),
     listRows(kRoiRegions, textField(20, "", offsetof(RoiRegion, name), sizeof RoiRegion::name)),
     listRows(kRoiRegions, fiveNumbers(97, "type=129 unit=4", offsetof(RoiRegion, area))),
 };
@@ -98,9 +98,9 @@ constexpr EntryList kSmartRegions{offsetof(SmartStream, regions), std::size(Smar
 constexpr SettingField kSmartStreamFields[] = {
     selectorField(),
     numberField(70, "type=82", offsetof(SmartStream, regionCount)),
-    listRows(kSmartRegions, numberField(121, "", offsetof(SmartRegion, k121))),
+    listRows(kSmartRegions, numberField(121, "", offsetof(SmartRegion, streamNumber))),
     listRows(kSmartRegions, numberField(38, "type=82", offsetof(SmartRegion, regionOn))),
-    listRows(kSmartRegions, numberField(93, "", offsetof(SmartRegion, k93))),
+    listRows(kSmartRegions, numberField(93, "", offsetof(SmartRegion, quality))),
     listRows(kSmartRegions, fiveNumbers(97, "type=82 unit=4", offsetof(SmartRegion, area))),
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr SettingField kSelectionFields[] = {
     selectorField(),
-    numberField(65, "type=113", offsetof(IvaSelectionBlock, k65t113)),
+    numberField(65, "type=113", offsetof(IvaSelectionBlock, mode)),
 };
 
 // Line rows: each field for every line in turn, as many lines as the count names. Line i's two type-80
@@ -39,16 +39,16 @@ constexpr SettingField numberPairRows(const char* key, size_t firstSlot) {
 // A write sends the type-151 value keyed by its type; a query takes it from any kind-54 item.
 constexpr SettingField kCrossLineFields[] = {
     selectorField(),
-    numberField(38, "type=151", offsetof(CrossLine, k38t151)),
-    writeOnly(numberField(54, "type=151", offsetof(CrossLine, k54t151))),
-    readOnly(numberField(54, "", offsetof(CrossLine, k54t151))),
+    numberField(38, "type=151", offsetof(CrossLine, display)),
+    writeOnly(numberField(54, "type=151", offsetof(CrossLine, displayTime))),
+    readOnly(numberField(54, "", offsetof(CrossLine, displayTime))),
     numberField(70, "type=147", kLineCount),
     lineRows(numberField(38, "type=147", offsetof(CrossLine, lineOn))),
-    lineRows(numberField(38, "type=143", offsetof(CrossLine, k38t143))),
-    lineRows(numberField(38, "type=144", offsetof(CrossLine, k38t144))),
-    lineRows(numberField(163, "", offsetof(CrossLine, k163))),
-    lineRows(numberField(70, "type=145", offsetof(CrossLine, k70t145))),
-    lineRows(textField(164, "", offsetof(CrossLine, k164), sizeof CrossLine::k164[0])),
+    lineRows(numberField(38, "type=143", offsetof(CrossLine, arrow1))),
+    lineRows(numberField(38, "type=144", offsetof(CrossLine, arrow2))),
+    lineRows(numberField(163, "", offsetof(CrossLine, angle))),
+    lineRows(numberField(70, "type=145", offsetof(CrossLine, cellCount))),
+    lineRows(textField(164, "", offsetof(CrossLine, cellList), sizeof CrossLine::cellList[0])),
     numberPairRows("type=80 unit=9", 0),
     numberPairRows("type=25 unit=9", kType25Slot),
 };
@@ -71,11 +71,11 @@ constexpr size_t kObjectFieldCount = 7;
 constexpr std::array<SettingField, kObjectFieldCount> objectFields(const char* onKey) {
     return {{
         selectorField(),
-        numberField(38, "type=151", offsetof(Missing, k38t151)),
+        numberField(38, "type=151", offsetof(Missing, display)),
         numberField(38, onKey, offsetof(Missing, missingObjectOn)),
-        numberField(102, "", offsetof(Missing, k102)),
+        numberField(102, "", offsetof(Missing, sensitivity)),
         numberField(54, "type=87", offsetof(Missing, detectionDuration)),
-        numberField(54, "type=72", offsetof(Missing, k54t72)),
+        numberField(54, "type=72", offsetof(Missing, alertDuration)),
         fiveNumbers(97, "type=148 unit=4", offsetof(Missing, area)),
     }};
 }
@@ -84,7 +84,7 @@ constexpr std::array<SettingField, kObjectFieldCount + 1> suspiciousObjectFields
     std::array<SettingField, kObjectFieldCount + 1> fields{};
     const std::array<SettingField, kObjectFieldCount> first = objectFields("type=150");
     std::copy(first.begin(), first.end(), fields.begin());
-    fields.back() = fiveNumbers(97, "type=146 unit=4", offsetof(Suspicious, k97t146));
+    fields.back() = fiveNumbers(97, "type=146 unit=4", offsetof(Suspicious, detectionZone));
     return fields;
 }
 

@@ -1,5 +1,6 @@
 #include <turbojpeg.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "MediaTest.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -213,6 +215,28 @@ TEST_F(MediaTest, FramesCarryTheMotionFlagWhileSwitchedOnAndVideoLossFromTheCame
         }
         session_.reset();
         EXPECT_EQ(0, emulator().stop());
+    }
+}
+
+// A paused camera's playlist stays at the segment of the pause and offers nothing newer while the others go
+// on; once it goes on it offers the newest segment again.
+TEST_F(MediaTest, APausedCameraOffersNoNewerSegmentUntilItGoesOn) {
+    startWithSession({"--cameras", "4", "--video", "64x48@2", "--first-sequence", "40"});
+    ASSERT_EQ(200, emulator().control("POST", "/emulator/live-pause?camera=1&on=1", ""));
+    const long long paused = currentSequence(1);
+    const long long other = currentSequence(2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return currentSequence(2) > other + 1; }, std::chrono::seconds(20)));
+    EXPECT_EQ(paused, currentSequence(1));
+    auto newer = get("/Quor/PV/V/0/1." + std::to_string(paused + 1));
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(404, newer->status);
+    EXPECT_TRUE(fetchSegment("/Quor/PV/V/0/1." + std::to_string(paused)));
+
+    ASSERT_EQ(200, emulator().control("POST", "/emulator/live-pause?camera=1&on=0", ""));
+    EXPECT_GT(currentSequence(1), paused + 1);
+    for (const char* bad : {"/emulator/live-pause?camera=64&on=1", "/emulator/live-pause?camera=1&on=2",
+                            "/emulator/live-pause?on=1"}) {
+        EXPECT_EQ(400, emulator().control("POST", bad, "")) << bad;
     }
 }
 

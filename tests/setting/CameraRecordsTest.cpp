@@ -74,7 +74,7 @@ TEST_F(CameraRecordsTest, AChannelReadLandsAtItsBytes) {
     EXPECT_EQ(std::string("yard-pass"), camera->connection.password);
     EXPECT_EQ(std::string("Back yard"), camera->general.k31);
     EXPECT_EQ(3, camera->ip.streams.streamCount);
-    EXPECT_EQ(std::string("H.264 2"), camera->ip.streams.k20[2]);
+    EXPECT_EQ(std::string("H.264 2"), camera->ip.streams.codecName[2]);
     EXPECT_EQ(2, camera->ip.sensors.points.count);
     EXPECT_EQ(std::string("card-1-1"), camera->ip.sensors.names.k66[1]);
     EXPECT_EQ(std::string("Relay 1.0"), camera->ip.relays.points.names[0]);
@@ -209,7 +209,7 @@ TEST_F(CameraRecordsTest, StreamRowsGoOutForTheStreamsThereAre) {
     CameraStreamBlock streams{};
     streams.k110 = 8;
     streams.streamCount = 2;
-    std::strcpy(streams.k20[1], "sub");
+    std::strcpy(streams.codecName[1], "sub");
     streams.k97t115[1][0] = {-1, 1};
     streams.k97t115[1][3] = {400, 0};
     CameraStreamBlock tooMany = streams;

@@ -44,8 +44,8 @@ TEST_F(IvaActionsTest, LineRepliesLandInTheWordsOfTheirLine) {
     EXPECT_EQ(8, wordOf(lines, 272));
     EXPECT_EQ(9, wordOf(lines, 274));
     EXPECT_EQ(0, wordOf(lines, 284));
-    EXPECT_EQ(std::string(255, 'l'), lines.k164[1]);
-    EXPECT_EQ(12, lines.k54t151);
+    EXPECT_EQ(std::string(255, 'l'), lines.cellList[1]);
+    EXPECT_EQ(12, lines.displayTime);
     EXPECT_EQ(0, record->tampering.selector);
 }
 
@@ -55,9 +55,9 @@ TEST_F(IvaActionsTest, CrossLineWritesSendTheLinesTheCountNames) {
     auto record = zeroedRecord<IvaSettingRecord>();
     IvaCrossLineBlock& lines = record->crossLine;
     lines.selector = 1;
-    lines.k54t151 = 4;
+    lines.displayTime = 4;
     lines.lineOn[1] = 1;
-    std::strcpy(lines.k164[0], "north");
+    std::strcpy(lines.cellList[0], "north");
     lines.lineNumbers[0] = {10, 0};
     lines.lineNumbers[1] = {20, 0};
     lines.lineNumbers[2] = {99, 99};
@@ -87,11 +87,11 @@ TEST_F(IvaActionsTest, TheWholeRecordGoesInOneRequestBlockByBlock) {
     startRecorder();
     int32_t camera = 3;
     auto record = zeroedRecord<IvaSettingRecord>();
-    record->selection.k65t113 = 2;
+    record->selection.mode = 2;
     record->crossLine.lineCount = 1;
     record->tampering.tamperingOn = 1;
     record->missingObject.detectionDuration = 30;
-    record->suspiciousObject.k97t146[4] = {8, 0};
+    record->suspiciousObject.detectionZone[4] = {8, 0};
 
     ASSERT_EQ(1, kyvControlSettingAction(settings(), 192, &camera, record.get()));
 

@@ -119,16 +119,4 @@ std::string itemsOf(const std::string& body) {
     return partsOfEach(body, "//Item", {"@name", "@type", "@index", "."}, ":");
 }
 
-std::string decodeRecord(const void* record, size_t size, const std::string& expression) {
-    const testsupport::ScratchFolder scratch;
-    const std::string data = scratch.write("record.bin", std::string(static_cast<const char*>(record), size));
-    const std::string script = scratch.write(
-        "decode.py", "import struct, sys\nd = open(sys.argv[1], 'rb').read()\nprint(" + expression + ")\n");
-    int status = 0;
-    std::string value = runCommand("python3 " + script + " " + data, status);
-    while (!value.empty() && value.back() == '\n')
-        value.pop_back();
-    return status == 0 ? value : "python3 failed: " + value;
-}
-
 } // namespace settingtest

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuorSetting.h"
+#include "RecordLayout.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScratchFolder.h"
 
@@ -61,8 +62,7 @@ template <typename Record> std::unique_ptr<Record> zeroedRecord() {
     std::memset(record.get(), 0, sizeof *record);
     return record;
 }
-// Python's struct module as the oracle of a record's layout: the record's bytes go to a file, `expression`
-// is printed with `d` bound to them and `struct` imported.
-std::string decodeRecord(const void* record, size_t size, const std::string& expression);
+// Python's struct module as the oracle of a record's layout.
+using testsupport::decodeRecord;
 
 } // namespace settingtest

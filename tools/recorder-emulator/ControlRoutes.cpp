@@ -17,6 +17,8 @@ void ControlRoutes::install(RouteTable& routes) {
         "GET", "/emulator/state", [this](Exchange& exchange) { state(exchange); }, kNotRecorded);
     routes.add(
         "POST", "/emulator/motion", [this](Exchange& exchange) { motion(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/live-pause", [this](Exchange& exchange) { livePause(exchange); }, kNotRecorded);
 }
 
 void ControlRoutes::notify(Exchange& exchange) {
@@ -58,6 +60,18 @@ void ControlRoutes::motion(Exchange& exchange) {
         return;
     }
     exchange.respond(HttpResponse::text(200, "motion " + std::to_string(camera) + " " + on + "\n"));
+}
+
+void ControlRoutes::livePause(Exchange& exchange) {
+    const HttpRequest& request = exchange.request();
+    const std::string on = request.queryValue("on");
+    int camera = -1;
+    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
+        !media_.marks().setPaused(camera, on == "1", media_.currentSequence())) {
+        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
+        return;
+    }
+    exchange.respond(HttpResponse::text(200, "live-pause " + std::to_string(camera) + " " + on + "\n"));
 }
 
 } // namespace emulator

@@ -25,6 +25,7 @@ private:
     void dropNotify(Exchange& exchange);
     void state(Exchange& exchange);
     void motion(Exchange& exchange);
+    void livePause(Exchange& exchange);
 
     NotifyStreamRegistry& streams_;
     const DeviceState& state_;

@@ -38,4 +38,21 @@ bool LiveMarks::videoLoss(int camera, long long sequence) const {
     return from != videoLossFrom_.end() && sequence - firstSequence_ >= from->second;
 }
 
+bool LiveMarks::setPaused(int camera, bool on, long long sequence) {
+    if (!markable(camera))
+        return false;
+    const std::lock_guard<std::mutex> guard(pausedMutex_);
+    if (!on)
+        pausedAt_.erase(camera);
+    else
+        pausedAt_.try_emplace(camera, sequence);
+    return true;
+}
+
+long long LiveMarks::offeredSequence(int camera, long long current) const {
+    const std::lock_guard<std::mutex> guard(pausedMutex_);
+    const auto paused = pausedAt_.find(camera);
+    return paused != pausedAt_.end() ? paused->second : current;
+}
+
 } // namespace emulator

@@ -3,13 +3,15 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 
 #include "EmulatorOptions.h"
 
 namespace emulator {
 
 // The marks of the cameras' live video frames: which cameras' frames carry the motion flag (a test switches
-// it while the emulator runs) and from which second of the run on a camera's frames report video loss.
+// it while the emulator runs), from which second of the run on a camera's frames report video loss, and
+// which cameras' live streams a test has paused (their playlists stay at the segment of the pause).
 class LiveMarks {
 public:
     explicit LiveMarks(const EmulatorOptions& options);
@@ -19,11 +21,17 @@ public:
     bool setMotion(int camera, bool on);
     // Whether the frames of the camera's live segment `sequence` report video loss.
     bool videoLoss(int camera, long long sequence) const;
+    // Pauses the camera's live stream at the sequence, or lets it go on; false for a camera outside 0 to 63.
+    bool setPaused(int camera, bool on, long long sequence);
+    // The last sequence the camera's live stream offers: `current`, or the one it was paused at.
+    long long offeredSequence(int camera, long long current) const;
 
 private:
     std::atomic<uint64_t> motion_{0};
     const std::map<int, int> videoLossFrom_;
     const long long firstSequence_;
+    mutable std::mutex pausedMutex_;
+    std::map<int, long long> pausedAt_;
 };
 
 } // namespace emulator

@@ -94,7 +94,7 @@ void MediaRoutes::playlist(Exchange& exchange, const MediaPath& path) {
     if (options_.camerasWithoutMedia.contains(path.camera)) {
         body += "SEQUENCE:-1\r\n";
     } else {
-        const std::string sequence = std::to_string(clock_.current());
+        const std::string sequence = std::to_string(marks_.offeredSequence(path.camera, clock_.current()));
         body += "SEQUENCE:" + sequence + "\r\n#EXTINF:1,\r\n/" +
                 mediaName(path.mediaKind, path.stream, path.camera) + "." + sequence + "\r\n";
     }
@@ -102,7 +102,7 @@ void MediaRoutes::playlist(Exchange& exchange, const MediaPath& path) {
 }
 
 void MediaRoutes::segment(Exchange& exchange, const MediaPath& path) {
-    const long long current = clock_.current();
+    const long long current = marks_.offeredSequence(path.camera, clock_.current());
     const MediaTrack* track = trackOf(path);
     if (track == nullptr || options_.camerasWithoutMedia.contains(path.camera) || path.sequence > current ||
         path.sequence < current - kSegmentsKept) {

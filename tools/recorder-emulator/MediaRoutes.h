@@ -33,6 +33,7 @@ public:
     long audioFramesSent() const { return audioFramesSent_.load(); }
     long posFramesSent() const { return posFramesSent_.load(); }
     LiveMarks& marks() { return marks_; }
+    long long currentSequence() const { return clock_.current(); }
 
 private:
     void serve(Exchange& exchange);

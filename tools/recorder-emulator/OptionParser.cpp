@@ -324,6 +324,10 @@ Control requests (never recorded, no authorization):
   POST /emulator/motion?camera=C&on=0|1
                                     camera C's live frames carry the motion flag from now on (1) or
                                     not (0); 200 "motion C 0|1", 400 for a bad query
+  POST /emulator/live-pause?camera=C&on=0|1
+                                    camera C's live stream stalls (1): its playlists stay at the
+                                    segment of now and offer nothing newer, until it goes on (0);
+                                    200 "live-pause C 0|1", 400 for a bad query
   POST /emulator/setting[?service=ptz]
                                     the body's lines (the --setting form) go into the settings
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line

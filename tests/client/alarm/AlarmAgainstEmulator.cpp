@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CapturedProgram.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
 #include "SelectedRecorderSession.h"
+#include "XmlPath.h"
 #include "interface/setup/alarm/IfAlarmRelay.h"
 #include "interface/setup/alarm/IfAlarmSensor.h"
 #include "interface/setup/alarm/IfCameraSensor.h"
@@ -71,13 +71,7 @@ protected:
         if (bodies.empty()) {
             return "no request";
         }
-        const std::string file = scratch.write("request.xml", bodies.back());
-        const auto output = testsupport::CapturedProgram::run({"xmllint", "--xpath", expression, file});
-        std::string value = output ? std::string(output->begin(), output->end()) : "xmllint failed";
-        while (!value.empty() && value.back() == '\n') {
-            value.pop_back();
-        }
-        return value;
+        return testsupport::xpathOf(bodies.back(), expression);
     }
 
     testsupport::ScopedDataFolder dataFolder;

@@ -141,15 +141,20 @@ TEST_F(AudioPlay, AFormatChangeWhilePlayingOpensANewOutput) {
                                        50ms));
 }
 
-TEST_F(AudioPlay, AnUnsupportedFormatQueuesNothingAndIsTriedAgainEachTime) {
+// Each block of a stream the output cannot play is refused, and the operator is told once, not per block:
+// again only for another format.
+TEST_F(AudioPlay, AnUnsupportedFormatQueuesNothingAndIsReportedOncePerFormat) {
     IfAudioPlay player;
     const std::vector<char> block = sine(kBlockBytes, 1000);
-    player.setAudioFormat(1, 24, kRate);
     {
         const testsupport::QtMessageCapture debug;
-        EXPECT_FALSE(player.writeData(block.data(), kBlockBytes));
-        EXPECT_FALSE(player.writeData(block.data(), kBlockBytes));
-        EXPECT_EQ(debug.messages().count(QString::fromLatin1(kUnsupported)), 2);
+        for (int bits : {24, 24, 24, 12, 24}) {
+            player.setAudioFormat(1, bits, kRate);
+            for (int repeat = 0; repeat < 25; ++repeat) {
+                EXPECT_FALSE(player.writeData(block.data(), kBlockBytes)) << bits;
+            }
+        }
+        EXPECT_EQ(debug.messages().count(QString::fromLatin1(kUnsupported)), 3);
     }
     EXPECT_EQ(player.queuedBytes(), 0);
 

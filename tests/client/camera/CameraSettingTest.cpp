@@ -279,7 +279,7 @@ TEST_F(CameraRequests, TheRecorderIsReadyUntilItsDisconnect) {
 TEST(CameraStreamSetting, EveryOfferedChoiceMustBeSet) {
     CameraStreamBlock complete{};
     for (int stream = 0; stream < 3; ++stream) {
-        std::strcpy(complete.k20[stream], "H.264");
+        std::strcpy(complete.codecName[stream], "H.264");
     }
     const struct {
         const char* name;
@@ -287,7 +287,7 @@ TEST(CameraStreamSetting, EveryOfferedChoiceMustBeSet) {
         bool valid;
     } rows[] = {
         {"every choice set", [](CameraStreamBlock&, StreamProfileCapability&) {}, true},
-        {"an empty codec", [](CameraStreamBlock& block, StreamProfileCapability&) { block.k20[0][0] = '\0'; },
+        {"an empty codec", [](CameraStreamBlock& block, StreamProfileCapability&) { block.codecName[0][0] = '\0'; },
          false},
         {"the always-required choice unset",
          [](CameraStreamBlock& block, StreamProfileCapability&) { block.bitRateMode[0] = -1; }, false},
@@ -306,11 +306,11 @@ TEST(CameraStreamSetting, EveryOfferedChoiceMustBeSet) {
          },
          false},
         {"ResolutionType offered, no resolution chosen",
-         [](CameraStreamBlock& block, StreamProfileCapability&) { block.k98t44[0] = -1; }, false},
+         [](CameraStreamBlock& block, StreamProfileCapability&) { block.roiOrResolution[0] = -1; }, false},
         {"stream index -1 checks stream 0",
          [](CameraStreamBlock& block, StreamProfileCapability& capability) {
              capability.streamIndex = -1;
-             block.k20[1][0] = '\0';
+             block.codecName[1][0] = '\0';
          },
          true},
         {"stream index 2 checks stream 2",

@@ -115,4 +115,21 @@ TEST_F(RotatingLogFiles, AFamilyItDoesNotHaveWritesNothing) {
     EXPECT_EQ(readLines(path(1)), std::vector<std::string>{kLine.toStdString()});
 }
 
+// A log that starts at its first file in every process, in its owner's folder: an overfull first file sends
+// the first line on to the second, which is emptied even when it is full but not over.
+TEST_F(RotatingLogFiles, AFirstFileLogStartsAtFileOneInItsOwnFolder) {
+    RotatingLog fresh{{"Log"}, "Elsewhere/", RotatingLog::Start::FirstFile};
+    const auto own = [&](int number) {
+        return data.dataFile("Elsewhere/Log_" + std::to_string(number) + ".txt");
+    };
+    ASSERT_TRUE(makeFileOfSize(own(1), kLimit + 1));
+    ASSERT_TRUE(makeFileOfSize(own(2), kLimit));
+
+    fresh.append(0, kLine);
+
+    EXPECT_EQ(fileSize(own(1)), kLimit + 1);
+    EXPECT_EQ(readLines(own(2)), std::vector<std::string>{kLine.toStdString()});
+    EXPECT_EQ(fileSize(path(1)), kMissing);
+}
+
 } // namespace

@@ -9,40 +9,14 @@
 
 #include "CapturedProgram.h"
 #include "ScopedDataFolder.h"
+#include "ScopedEnvironment.h"
 #include "core/SettingUtility.h"
 
 namespace {
 
 using testsupport::CapturedProgram;
 using testsupport::ScopedDataFolder;
-
-// Sets or unsets environment variables while it lives.
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
-        for (const auto& [name, value] : values) {
-            const char* previous = std::getenv(name.c_str());
-            previous_[name] = previous ? std::optional<std::string>(previous) : std::nullopt;
-            set(name, value);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : previous_) {
-            set(name, value);
-        }
-    }
-
-private:
-    static void set(const std::string& name, const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-
-    std::map<std::string, std::optional<std::string>> previous_;
-};
+using testsupport::ScopedEnvironment;
 
 // Writes one INI file with Python's configparser: group, then key and value pairs.
 bool writeWithConfigParser(const std::string& path, const std::string& group,

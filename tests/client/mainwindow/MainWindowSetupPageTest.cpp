@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "setup/SetupAreaOwner.h"
+
 namespace mainwindowtest {
 namespace {
 
@@ -45,6 +47,25 @@ TEST_F(MainWindowFixture, TheSetupFrameAndTheScrollAreaComeFromTheForm) {
     EXPECT_EQ(window->getScrollArea(), child<QScrollArea>("scrollArea"));
     EXPECT_EQ(child<QWidget>("mainWindow"), window->centralWidget());
     EXPECT_NE(child<QWidget>("setupMainFrame"), nullptr);
+}
+
+TEST_F(MainWindowFixture, TheSetupPagesReachTheSetupAreaThroughTheWindowTheyFind) {
+    makeWindow();
+    SetupAreaOwner* area = SetupAreaOwner::ofMainWindow();
+    ASSERT_EQ(area, static_cast<SetupAreaOwner*>(window.get()));
+    EXPECT_EQ(area->getSetupBaseFrame(), child<QFrame>("setupBaseFrame"));
+    EXPECT_EQ(area->getScrollArea(), child<QScrollArea>("scrollArea"));
+    EXPECT_EQ(area->getD3DRender(), window->getD3DRender());
+
+    auto* page = new QWidget(window.get());
+    area->setSetupPageWidget(page);
+    area->setSetupTitle(QStringLiteral("Network"));
+    EXPECT_EQ(child<QVBoxLayout>("setupLayer2VerticalLayout")->indexOf(page), 0);
+    EXPECT_FALSE(page->isHidden());
+    EXPECT_EQ(child<QLabel>("setupTittleLabel")->text(), "Network");
+
+    destroyWindow();
+    EXPECT_EQ(SetupAreaOwner::ofMainWindow(), nullptr);
 }
 
 } // namespace

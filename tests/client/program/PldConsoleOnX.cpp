@@ -7,6 +7,7 @@
 #include "SanitizerReport.h"
 #include "WaitUntil.h"
 #include "WaitWithEvents.h"
+#include "WindowProgramScreen.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ std::optional<PldConsoleOnX::XWindow> parseXwininfo(const QByteArray& output) {
 
 } // namespace
 
-PldConsoleOnX::PldConsoleOnX() = default;
+PldConsoleOnX::PldConsoleOnX(std::vector<std::string> emulatorOptions)
+    : emulatorOptions_(std::move(emulatorOptions)) {}
 
 PldConsoleOnX::~PldConsoleOnX() {
     if (program_.state() != QProcess::NotRunning) {
@@ -78,9 +80,10 @@ QString PldConsoleOnX::prepare() {
     if (!host_.start()) {
         return QStringLiteral("the local channel's host did not start");
     }
-    emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
-        "--cameras", "4", "--user", std::string(kAccount) + ":" + kAccount, "--record",
-        recordPath(dataFolder_).toStdString()});
+    std::vector<std::string> options{"--cameras", "4", "--user", std::string(kAccount) + ":" + kAccount,
+                                     "--record", recordPath(dataFolder_).toStdString()};
+    options.insert(options.end(), emulatorOptions_.begin(), emulatorOptions_.end());
+    emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
     if (!emulator_->started()) {
         return QStringLiteral("the recorder emulator did not start");
     }
@@ -231,6 +234,10 @@ QByteArray PldConsoleOnX::programErrors() const {
 
 bool PldConsoleOnX::sanitizerReported() const {
     return testsupport::hasSanitizerReport(programErrors());
+}
+
+QImage PldConsoleOnX::screen() const {
+    return testsupport::grabScreen(environment_);
 }
 
 QString PldConsoleOnX::dataFile(const QString& name) const {

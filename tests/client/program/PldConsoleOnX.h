@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -36,7 +37,8 @@ public:
 
     static constexpr QSize kScreen{1280, 720};
 
-    PldConsoleOnX();
+    // More options of the emulator beside the cameras, the account and the request record.
+    explicit PldConsoleOnX(std::vector<std::string> emulatorOptions = {});
     ~PldConsoleOnX();
     PldConsoleOnX(const PldConsoleOnX&) = delete;
     PldConsoleOnX& operator=(const PldConsoleOnX&) = delete;
@@ -82,12 +84,18 @@ public:
     // True when a sanitizer reported in the program's standard error.
     bool sanitizerReported() const;
 
+    // The whole screen now; a null image when it could not be taken.
+    QImage screen() const;
+    // Emulator A, for its control requests.
+    const testsupport::RecorderEmulatorProcess& emulator() const { return *emulator_; }
+
     // "<data folder>/QuorPld/<name>".
     QString dataFile(const QString& name) const;
 
 private:
     bool seedDataFolder();
 
+    const std::vector<std::string> emulatorOptions_;
     testsupport::VirtualDisplay display_{QStringLiteral("1280x720x24")};
     testsupport::ScopedDataFolder dataFolder_;
     LocalChannelHost host_;

@@ -8,42 +8,17 @@
 
 #include <chrono>
 
-#include "PldConsoleOnX.h"
+#include "PldConsoleOnXFixture.h"
 #include "RootWindowMessagesOnX.h"
 #include "WaitUntil.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using XWindow = PldConsoleOnX::XWindow;
-
-constexpr auto kStartPatience = 90s;
-constexpr auto kPatience = 30s;
-
-constexpr QSize kStartForm{480, 55};
-constexpr QSize kLoginPanel{392, 187};
-constexpr QSize kPowerPopup{382, 156};
-// Where the parts of the login panel and of the power popup lie from their top-left corner, as their forms lay
-// them out; and the title bar's buttons from the frame's top-right corner.
-constexpr QPoint kUserField{239, 53};
-constexpr QPoint kPasswordField{239, 85};
-constexpr QPoint kApplyButton{275, 163};
-constexpr QPoint kExitButton{52, 133};
-constexpr QPoint kMinimizeButton{-58, 20};
-constexpr QPoint kPowerButton{-20, 20};
-
-const QString kUser = QStringLiteral("admin");
-const QString kPassword = QStringLiteral("velko");
-const QString kFrameTitle = QStringLiteral("QV7100");
 
 const QByteArray kCloseCommand = "<CMD type=\"2\" id=\"2\"></CMD>";
 const QByteArray kMinimizedTrue = "<CMD type=\"2\" id=\"2003\">Minimized=TRUE</CMD>";
 const QByteArray kMinimizedFalse = "<CMD type=\"2\" id=\"2003\">Minimized=FALSE</CMD>";
-
-QPoint centredOnScreen(QSize size) {
-    return {(PldConsoleOnX::kScreen.width() - size.width()) / 2,
-            (PldConsoleOnX::kScreen.height() - size.height()) / 2};
-}
 
 // What Python's configparser, a reader of its own, makes of an ini file.
 bool configParserFindsSection(const QString& path, const QString& section) {
@@ -57,66 +32,7 @@ bool configParserFindsSection(const QString& path, const QString& section) {
     return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
-class PldConsoleOnXTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString failure = client.prepare();
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    }
-
-    // The program without arguments up to its frame: the start-up form, then the login panel, filled in.
-    void startAndLogIn() {
-        ASSERT_TRUE(client.startProgram());
-        const std::optional<XWindow> form = client.waitForWindowOfSize(kStartForm, kStartPatience);
-        ASSERT_TRUE(form) << "no start-up form";
-        EXPECT_EQ(form->geometry.topLeft(), QPoint(400, 332));
-
-        const std::optional<XWindow> panel = client.waitForWindowOfSize(kLoginPanel, kStartPatience);
-        ASSERT_TRUE(panel) << "no login panel";
-        EXPECT_EQ(panel->geometry.topLeft(), centredOnScreen(kLoginPanel));
-        for (const XWindow& window : client.visibleWindows()) {
-            EXPECT_NE(window.geometry.size(), kStartForm) << "the start-up form stays beside the login panel";
-        }
-        const QPoint corner = panel->geometry.topLeft();
-        ASSERT_TRUE(client.clickAt(corner + kUserField));
-        ASSERT_TRUE(client.typeText(kUser));
-        enterPassword(corner);
-
-        frame = waitForFullScreenFrame();
-        ASSERT_TRUE(frame) << "no full-screen frame named " << kFrameTitle.toStdString();
-    }
-
-    void enterPassword(QPoint panelCorner) {
-        ASSERT_TRUE(client.clickAt(panelCorner + kPasswordField));
-        ASSERT_TRUE(client.typeText(kPassword));
-        ASSERT_TRUE(client.clickAt(panelCorner + kApplyButton));
-    }
-
-    std::optional<XWindow> waitForFullScreenFrame() {
-        std::optional<XWindow> found;
-        const bool fullScreen = testsupport::waitUntil(
-            [&] {
-                found = client.windowNamed(kFrameTitle);
-                return found && found->viewable && found->geometry == QRect(QPoint(0, 0), PldConsoleOnX::kScreen);
-            },
-            kPatience, 100ms);
-        return fullScreen ? found : std::nullopt;
-    }
-
-    QPoint titleBarButton(QPoint fromTopRight) const {
-        return frame->geometry.topRight() + QPoint(1, 0) + fromTopRight;
-    }
-
-    void expectCleanExit() {
-        const std::optional<int> status = client.waitForExit(60s);
-        ASSERT_TRUE(status) << "the program did not end by itself";
-        EXPECT_EQ(*status, 0);
-        EXPECT_FALSE(client.sanitizerReported()) << client.programErrors().right(20000).toStdString();
-    }
-
-    PldConsoleOnX client;
-    std::optional<XWindow> frame;
-};
+using PldConsoleOnXTest = PldConsoleOnXFixture;
 
 TEST_F(PldConsoleOnXTest, TheLoginLeadsToTheFullScreenFrameAndTheCloseCommandSavesThePagesAndEndsTheProgramOnce) {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
@@ -161,13 +77,7 @@ TEST_F(PldConsoleOnXTest, MinimiseFromTheTitleBarOrTheChannelAndPowerExitTellThe
     client.sendFromPeer(kMinimizedFalse);
     EXPECT_TRUE(client.peerReceives(kMinimizedFalse, 3, kPatience));
 
-    ASSERT_TRUE(client.clickAt(titleBarButton(kPowerButton)));
-    const std::optional<XWindow> popup = client.waitForWindowOfSize(kPowerPopup, kPatience);
-    ASSERT_TRUE(popup) << "no power popup";
-    ASSERT_TRUE(client.clickAt(popup->geometry.topLeft() + kExitButton));
-    const std::optional<XWindow> password = client.waitForWindowOfSize(kLoginPanel, kPatience);
-    ASSERT_TRUE(password) << "no password panel";
-    enterPassword(password->geometry.topLeft());
+    ASSERT_NO_FATAL_FAILURE(exitByPower());
 
     EXPECT_TRUE(client.peerReceives(kCloseCommand, kPatience));
     ASSERT_NO_FATAL_FAILURE(expectCleanExit());

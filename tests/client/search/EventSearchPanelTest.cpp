@@ -32,6 +32,7 @@
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "RecordingEventSearch.h"
+#include "SearchPanelControls.h"
 #include "interface/search/StoppedEventSearches.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewPageWidget.h"
@@ -89,7 +90,7 @@ QDateTime local(int day, int hour, int minute = 0, int second = 0) {
     return QDateTime(QDate(2024, 3, day), QTime(hour, minute, second));
 }
 
-class EventSearchPanel : public ManagerFixture {
+class EventSearchPanel : public ManagerFixture, protected SearchPanelControls {
 protected:
     void SetUp() override {
         loadErrorTexts(ENGLISH_TRANSLATION_FILE);
@@ -102,6 +103,7 @@ protected:
         page = std::make_unique<UiViewPageWidget>(UiViewPageWidget::SmallLivePreviewPage, nullptr);
         logic = new RecordingEventSearch;
         panel = std::make_unique<UiEventSearch>(nullptr, logic);
+        driven = panel.get();
         panel->setViewPage(page.get());
         panel->setPlaybackCallback(standInSearchCallback);
         panel->show();
@@ -124,27 +126,11 @@ protected:
         page->onViewPortSelected(page->getPort(kPort));
     }
 
-    template <typename T> T* child(const char* name) { return panel->findChild<T*>(name); }
-
     void tick(bool videoLoss, bool motion, bool iva) {
         child<QCheckBox>("cbxVideoLoss")->setChecked(videoLoss);
         child<QCheckBox>("cbxMotion")->setChecked(motion);
         child<QCheckBox>("cbxIva")->setChecked(iva);
     }
-
-    void setRange(const QDateTime& from, const QDateTime& to) {
-        child<QDateEdit>("dateStart")->setDate(from.date());
-        child<QTimeEdit>("timeStart")->setTime(from.time());
-        child<QDateEdit>("dateEnd")->setDate(to.date());
-        child<QTimeEdit>("timeEnd")->setTime(to.time());
-    }
-
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-
-    bool busy() { return !panel->findChild<UiProcessDialog*>()->isHidden(); }
-    bool moreEnabled() { return child<QPushButton>("btnMore")->isEnabled(); }
-    QAbstractItemModel* rows() { return child<QTableView>("tableSearch")->model(); }
-    QString cell(int row, int column) { return rows()->index(row, column).data().toString(); }
 
     std::vector<RecordingEventSearch::Control> controlsOf(int id) {
         std::vector<RecordingEventSearch::Control> found;

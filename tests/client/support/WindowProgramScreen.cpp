@@ -11,17 +11,6 @@ namespace testsupport {
 
 namespace {
 
-void takeScreen(const QProcessEnvironment& environment, WindowProgramScreen& result) {
-    QTemporaryDir folder;
-    const QString grab = folder.filePath("root.png");
-    QProcess import;
-    import.setProcessEnvironment(environment);
-    import.start("import", {"-window", "root", grab});
-    ASSERT_TRUE(import.waitForFinished(20000));
-    EXPECT_EQ(import.exitCode(), 0);
-    result.screen = QImage(grab);
-}
-
 void runProgram(const VirtualDisplay& display, const QString& leaksFile, const QString& programName,
                 WindowProgramScreen& result) {
     const QProcessEnvironment environment = display.environment(leaksFile);
@@ -36,7 +25,8 @@ void runProgram(const VirtualDisplay& display, const QString& leaksFile, const Q
         result.numbers.append(number.toInt());
     QTest::qWait(1000);
 
-    takeScreen(environment, result);
+    result.screen = grabScreen(environment);
+    EXPECT_FALSE(result.screen.isNull());
 
     program.closeWriteChannel();
     EXPECT_TRUE(program.waitForFinished(30000));
@@ -45,6 +35,18 @@ void runProgram(const VirtualDisplay& display, const QString& leaksFile, const Q
 }
 
 } // namespace
+
+QImage grabScreen(const QProcessEnvironment& environment) {
+    QTemporaryDir folder;
+    const QString grab = folder.filePath("root.png");
+    QProcess import;
+    import.setProcessEnvironment(environment);
+    import.start("import", {"-window", "root", grab});
+    if (!import.waitForFinished(20000) || import.exitStatus() != QProcess::NormalExit || import.exitCode() != 0) {
+        return QImage();
+    }
+    return QImage(grab);
+}
 
 WindowProgramScreen grabWindowProgramScreen(const VirtualDisplay& display, const QString& leaksFile,
                                             const QString& programName) {

@@ -3,6 +3,7 @@
 #include "VirtualDisplay.h"
 
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,10 @@ struct WindowProgramScreen {
     QList<int> numbers;
     QImage screen;
 };
+
+// The whole screen of the display the environment names, taken with ImageMagick's `import`; a null image when
+// it could not be taken.
+QImage grabScreen(const QProcessEnvironment& environment);
 
 // Runs the program with the program folder as working directory, takes the whole screen with ImageMagick's
 // `import` a second after its line, then closes it and checks it ended cleanly. Failures are the test's.

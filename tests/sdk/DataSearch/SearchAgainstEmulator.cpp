@@ -3,9 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <regex>
 
 #include "KyvCode.h"
+#include "SearchRequestBodies.h"
 #include "WaitUntil.h"
 
 namespace servicetest {
@@ -98,12 +98,7 @@ void SearchAgainstEmulator::notify(KyvHandle service, int32_t actionName, const 
 }
 
 std::vector<std::string> SearchAgainstEmulator::requestsNamed(const std::string& path, int32_t requestName) const {
-    const std::string marker = "<Request name=\"" + std::to_string(requestName) + "\"";
-    std::vector<std::string> found;
-    for (const std::string& body : postedBodies(path))
-        if (body.find(marker) != std::string::npos)
-            found.push_back(body);
-    return found;
+    return testsupport::requestsNamed(postedBodies(path), requestName);
 }
 
 bool SearchAgainstEmulator::waitForRequests(const std::string& path, int32_t requestName, size_t count) const {
@@ -111,13 +106,7 @@ bool SearchAgainstEmulator::waitForRequests(const std::string& path, int32_t req
 }
 
 std::string SearchAgainstEmulator::itemText(const std::string& body, int32_t itemName, const std::string& attribute) {
-    const std::string attributes = attribute.empty() ? "[^>]*?" : "[^>]*?" + attribute + "[^>]*?";
-    const std::regex item("<Item name=\"" + std::to_string(itemName) + "\"" + attributes +
-                          "(/>|>([^<]*)</Item>)");
-    std::smatch match;
-    if (!std::regex_search(body, match, item))
-        return "(none)";
-    return match[2].str();
+    return testsupport::itemText(body, itemName, attribute);
 }
 
 } // namespace servicetest

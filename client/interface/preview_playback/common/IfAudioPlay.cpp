@@ -51,6 +51,7 @@ int IfAudioPlay::setAudioFormat(int channels, int sampleSize, int sampleRate) {
         sampleRate_ = sampleRate;
         // The player's thread closes the output that plays the old format.
         outputReady_ = false;
+        reportedDevice_.reset();
     }
     return 1;
 }
@@ -80,10 +81,16 @@ QAudioFormat IfAudioPlay::outputFormat() const {
 bool IfAudioPlay::openOutput() {
     outputReady_ = false;
     ring_.clear();
-    if (!QMediaDevices::defaultAudioOutput().isFormatSupported(outputFormat())) {
-        qDebug("raw audio format not supported by backend, cannot play audio.");
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!device.isFormatSupported(outputFormat())) {
+        // Every block of the stream asks again: the operator hears of it once per format and device.
+        if (reportedDevice_ != device.id()) {
+            qDebug("raw audio format not supported by backend, cannot play audio.");
+            reportedDevice_ = device.id();
+        }
         return false;
     }
+    reportedDevice_.reset();
     outputReady_ = true;
     ++requestedOutput_;
     return true;

@@ -2,8 +2,11 @@
 
 #include <QAudio>
 #include <QAudioFormat>
+#include <QByteArray>
 #include <QMutex>
 #include <QThread>
+
+#include <optional>
 
 #include "interface/preview_playback/common/AudioRingBuffer.h"
 
@@ -52,6 +55,9 @@ private:
     int channels_ = 1;
     int sampleRate_ = 8000;
     int sampleSize_ = 8;
+    // The output device last found unable to play the format; nothing once an output opened or the format
+    // changed.
+    std::optional<QByteArray> reportedDevice_;
     // Counts the outputs asked for; the player's output serves the last one only.
     quint64 requestedOutput_ = 0;
 

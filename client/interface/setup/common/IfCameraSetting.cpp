@@ -224,8 +224,8 @@ bool IfCameraSetting::isStreamSettingValid(const CameraStreamBlock* block,
     if (stream >= kStreams) {
         return false;
     }
-    const char* codec = block->k20[stream];
-    if (strnlen(codec, sizeof(block->k20[stream])) == 0 || block->bitRateMode[stream] < 0) {
+    const char* codec = block->codecName[stream];
+    if (strnlen(codec, sizeof(block->codecName[stream])) == 0 || block->bitRateMode[stream] < 0) {
         return false;
     }
     const bool qualityOffered =
@@ -237,7 +237,7 @@ bool IfCameraSetting::isStreamSettingValid(const CameraStreamBlock* block,
     if (frameRateOffered && block->frameRate[stream] < 0) {
         return false;
     }
-    return !(offered(capability->ResolutionType) && block->k98t44[stream] < 0);
+    return !(offered(capability->ResolutionType) && block->roiOrResolution[stream] < 0);
 }
 
 bool IfCameraSetting::isDeviceReady(const QUuid& recorder) {

@@ -1,0 +1,35 @@
+#include "interface/setup/camera/IfCameraIpCamAdvExposure.h"
+
+namespace {
+
+constexpr int kGet = 162;
+constexpr int kSet = 175;
+constexpr int32_t kSelector = 1;
+
+} // namespace
+
+IfCameraIpCamAdvExposure::IfCameraIpCamAdvExposure() : exposureCapability(reader.exposureRecord()) {}
+
+void IfCameraIpCamAdvExposure::getExposure(IpCamExposureBlock* exposure, int32_t camera,
+                                           const QUuid& recorder) {
+    control(kGet, exposure, camera, recorder);
+}
+
+int IfCameraIpCamAdvExposure::setExposure(IpCamExposureBlock* exposure, int32_t camera,
+                                          const QUuid& recorder) {
+    if (exposure != nullptr) {
+        exposure->selector = kSelector;
+    }
+    return control(kSet, exposure, camera, recorder);
+}
+
+IfCameraIpCamAdvExposure::CapabilityBlock* IfCameraIpCamAdvExposure::readCapability(int kind,
+                                                                                    const QString& path) {
+    if (kind == kAdvancedKind) {
+        reader.setFilePath(path);
+        reader.readExposure();
+        capabilityBlock = {exposureCapability->ExposureLevel, exposureCapability->Flicker1_MaxShutter,
+                           exposureCapability->GainControl};
+    }
+    return &capabilityBlock;
+}

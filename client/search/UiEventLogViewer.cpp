@@ -1,0 +1,330 @@
+#include "search/UiEventLogViewer.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QStandardItemModel>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
+#include "interface/search/EventLogSearchRecords.h"
+#include "interface/search/IfEventLogViewer.h"
+#include "interface/shell/UiGlobalHolder.h"
+#include "search/SearchResults.h"
+#include "search/SearchSpanEdits.h"
+#include "ui_UiEventLogViewer.h"
+#include "widgets/ShowMessageBox.h"
+#include "widgets/UiProcessDialog.h"
+
+namespace {
+
+constexpr int kColumnNumber = 0;
+constexpr int kColumnCamera = 2;
+constexpr int kColumnType = 3;
+constexpr int kColumnTime = 4;
+constexpr int kColumnWidths[] = {55, 110, 80, 100, 170};
+constexpr int kEditMinimumWidth = 100;
+constexpr int kEndDateDays = 6;
+constexpr int kCodeNoServer = 2000192;
+constexpr int kCodeBeginNotBeforeEnd = 2000109;
+// The type box's entries: System, Network, Operation, Event, All.
+constexpr uint32_t kTypeMasks[] = {KYV_EVENT_LOG_SYSTEM, KYV_EVENT_LOG_NETWORK, KYV_EVENT_LOG_OPERATION,
+                                   KYV_EVENT_LOG_EVENT, 15};
+const char* const kTimeFormat = "yyyy/MM/dd hh:mm:ss";
+
+KyvTime wallClock(const QDateTime& local) {
+    return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(WallClockSeconds::fromLocal(local)), 0};
+}
+
+} // namespace
+
+UiEventLogViewer::UiEventLogViewer(QWidget* parent)
+    : QFrame(parent), form(std::make_unique<Ui::UiEventLogViewer>()), logic(new IfEventLogViewer(this)),
+      processDialog(new UiProcessDialog(this)), request(std::make_shared<EventLogSearchRecords>()),
+      model(new QStandardItemModel(this)) {
+    form->setupUi(this);
+    processDialog->raise();
+    request->result.owner = logic;
+    connectParts();
+    SearchSpanEdits::initialise(form->dateStart, form->dateEnd, form->timeStart, form->timeEnd);
+    form->editKeyword->installEventFilter(this);
+    setupTable();
+    fillServers();
+}
+
+UiEventLogViewer::~UiEventLogViewer() {
+    resetResults();
+    logic->leaveSearch(request);
+}
+
+void UiEventLogViewer::connectParts() {
+    qRegisterMetaType<KyvCode>("KyvCode");
+    connect(logic, &IfEventLogViewer::receiveResult, this, &UiEventLogViewer::onReceiveResult, Qt::QueuedConnection);
+    connect(logic, &IfEventLogViewer::receiveError, this, &UiEventLogViewer::onReceiveError, Qt::QueuedConnection);
+    connect(form->tableSearch, &QTableView::doubleClicked, this, &UiEventLogViewer::onDbClickSearchItem);
+    connect(processDialog, &UiProcessDialog::btnStopClicked, this, &UiEventLogViewer::onStopSearch);
+    connect(this, &UiEventLogViewer::setEventLogIndex, processDialog, &UiProcessDialog::onSetScreenIndex);
+}
+
+void UiEventLogViewer::setupTable() {
+    form->tableSearch->setModel(model);
+    setHeaders();
+    // The last column stretches.
+    for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
+        form->tableSearch->setColumnWidth(column, kColumnWidths[column]);
+    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+}
+
+void UiEventLogViewer::setHeaders() {
+    model->setHorizontalHeaderLabels({tr("No."), tr("Server Name"), tr("Camera"), tr("Type"), tr("Time"), tr("Event")});
+}
+
+void UiEventLogViewer::fillTypes() {
+    form->cbxType->clear();
+    form->cbxType->addItems({tr("System"), tr("Network"), tr("Operation"), tr("Event"), tr("All")});
+}
+
+void UiEventLogViewer::fillServers() {
+    QStringList names;
+    QList<QUuid> ids;
+    logic->getServerList(names, ids);
+    form->cbxServer->clear();
+    for (qsizetype index = 0; index < names.size(); ++index)
+        form->cbxServer->addItem(names[index], ids[index].toString());
+}
+
+void UiEventLogViewer::warn(const QString& text) {
+    showMessageBox(tr("Warning"), text, MessageBoxWarning, this);
+}
+
+void UiEventLogViewer::warnCode(int code) {
+    warn(UiGlobalHolder::getInstance()->getErrorText(code));
+}
+
+void UiEventLogViewer::on_btnSearch_clicked() {
+    if (form->cbxServer->currentIndex() < 0) {
+        warnCode(kCodeNoServer);
+        return;
+    }
+    const QDateTime start(form->dateStart->date(), form->timeStart->time());
+    const QDateTime end(form->dateEnd->date(), form->timeEnd->time());
+    if (!(start < end)) {
+        warnCode(kCodeBeginNotBeforeEnd);
+        return;
+    }
+    recorder = QUuid(form->cbxServer->currentData(kRecorderRole).toString());
+    fillRequest(start, end);
+    resetResults();
+    if (logic->search(recorder, &request->info))
+        processDialog->show();
+}
+
+void UiEventLogViewer::fillRequest(const QDateTime& start, const QDateTime& end) {
+    request->keyword = form->editKeyword->text().toLatin1();
+    KyvEventLogSearchInfo& info = request->info;
+    const int type = form->cbxType->currentIndex();
+    info.logKinds = type >= 0 && type < static_cast<int>(std::size(kTypeMasks)) ? kTypeMasks[type] : kTypeMasks[4];
+    info.startTime = wallClock(start);
+    info.endTime = wallClock(end);
+    info.keywordLength = static_cast<int32_t>(request->keyword.size());
+    info.keyword = request->keyword.constData();
+    info.matchOptions = 0;
+    info.result = &request->result;
+    request->result.count = EventLogSearchRecords::kPageSize;
+}
+
+void UiEventLogViewer::resetResults() {
+    rowNumber = 1;
+    model->removeRows(0, model->rowCount());
+    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+}
+
+void UiEventLogViewer::onReceivedNotifciation(QUuid notifying, KyvCode code, void* data, void* detail) {
+    if (code == KYVCODE_M_EVENT_LOG_SEARCH_COMPLETE)
+        logic->routeResult(notifying, static_cast<KyvSearchedEventLogResult*>(data));
+    else if (logic->takeEnd(data))
+        onReceiveError(code, static_cast<KyvCode>(reinterpret_cast<intptr_t>(detail)));
+}
+
+void UiEventLogViewer::onReceiveResult(KyvSearchedEventLogResult* result, QString recorderText) {
+    form->tableSearch->setSortingEnabled(false);
+    const uint32_t count = std::min(result->count, EventLogSearchRecords::kPageSize);
+    for (uint32_t index = 0; index < count; ++index)
+        appendRow(recorderText, result->entries[index]);
+    const bool full = count == EventLogSearchRecords::kPageSize;
+    if (full) {
+        // The next page starts just after the last entry.
+        const KyvTime& last = result->entries[count - 1].time;
+        request->info.startTime.high = last.high;
+        request->info.startTime.low = last.low + 1;
+    }
+    form->btnMore->setEnabled(full);
+    form->btnSearch->setEnabled(true);
+    SearchResults::keepLastRows(model, kColumnNumber, kMostRows);
+    form->tableSearch->scrollToBottom();
+    form->tableSearch->setSortingEnabled(true);
+    processDialog->hide();
+    update();
+}
+
+void UiEventLogViewer::appendRow(const QString& recorderText, const KyvEventLogEntry& entry) {
+    auto* number = new QStandardItem;
+    number->setData(rowNumber++, Qt::DisplayRole);
+    const bool named = entry.channel >= 0;
+    auto* camera = new QStandardItem(named ? QString::number(entry.channel + 1) : QString());
+    camera->setData(named ? entry.channel : -1, kRawRole);
+    const QString typeName = typeText(entry.kind);
+    auto* type = new QStandardItem(typeName);
+    type->setData(typeName.isEmpty() ? -1 : entry.kind, kRawRole);
+    const QDateTime at = WallClockSeconds::toLocal(entry.time.high);
+    auto* time = new QStandardItem(at.toString(kTimeFormat));
+    time->setData(at, kRawRole);
+    const QString text = QString::fromLatin1(entry.text, static_cast<qsizetype>(strnlen(entry.text, sizeof entry.text)));
+    model->appendRow({number, new QStandardItem(recorderText), camera, type, time, new QStandardItem(text)});
+}
+
+QString UiEventLogViewer::typeText(int type) const {
+    switch (type) {
+    case KYV_EVENT_LOG_SYSTEM:
+        return tr("System");
+    case KYV_EVENT_LOG_NETWORK:
+        return tr("Network");
+    case KYV_EVENT_LOG_OPERATION:
+        return tr("Operation");
+    case KYV_EVENT_LOG_EVENT:
+        return tr("Event");
+    default:
+        return QString();
+    }
+}
+
+void UiEventLogViewer::on_btnMore_clicked() {
+    request->result.count = EventLogSearchRecords::kPageSize;
+    if (logic->search(recorder, &request->info))
+        processDialog->show();
+}
+
+void UiEventLogViewer::onReceiveError(KyvCode code, KyvCode detail) {
+    qDebug() << "event log had response / error:" << code << detail;
+    if (code != KYVCODE_M_EVENT_LOG_SEARCH_ABORT) {
+        warn(SearchResults::errorText(code, detail));
+    }
+    form->btnSearch->setEnabled(true);
+    processDialog->hide();
+}
+
+void UiEventLogViewer::on_btnSave_clicked() {
+    if (model->rowCount() == 0)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QDir::currentPath(), QStringLiteral("*.csv"));
+    if (!path.isEmpty())
+        IfEventLogViewer::saveToFile(path, model);
+}
+
+void UiEventLogViewer::onDbClickSearchItem(const QModelIndex& index) {
+    const int row = index.row();
+    const int camera = model->index(row, kColumnCamera).data(kRawRole).toInt();
+    const QDateTime time = model->index(row, kColumnTime).data(kRawRole).toDateTime();
+    emit playbackEventLog(recorder, camera, time, tr("Event Log"), true);
+}
+
+void UiEventLogViewer::onStopSearch() {
+    logic->stopSearch();
+}
+
+void UiEventLogViewer::onSetEventLogIndex(int screen) {
+    screenIndex = screen;
+    emit setEventLogIndex(screen);
+}
+
+void UiEventLogViewer::on_dateStart_dateChanged(const QDate& date) {
+    form->dateEnd->setDateRange(date, date.addDays(kEndDateDays));
+}
+
+void UiEventLogViewer::on_btnKeyboard_clicked() {
+    emit openKeyboard();
+}
+
+void UiEventLogViewer::onReceiveDvrAdded() {
+    fillServers();
+}
+
+void UiEventLogViewer::onReceiveDvrDisconnected(QUuid gone) {
+    dropRecorder(gone);
+}
+
+void UiEventLogViewer::onReceiveDvrDeleted(QUuid gone) {
+    dropRecorder(gone);
+    fillServers();
+}
+
+void UiEventLogViewer::dropRecorder(const QUuid& gone) {
+    if (gone.isNull() || gone != logic->device())
+        return;
+    logic->clearDevice();
+    resetResults();
+    form->btnMore->setEnabled(false);
+    form->btnSearch->setEnabled(true);
+    // The busy panel is window-modal; with the recorder gone no page will close it.
+    processDialog->hide();
+    recorder = QUuid();
+}
+
+void UiEventLogViewer::onTopLevelChanged(int floating) {
+    setUpdatesEnabled(false);
+    relayConditions(floating != 0);
+    form->tableSearch->setColumnHidden(kColumnNumber, floating == 0);
+    setUpdatesEnabled(true);
+}
+
+void UiEventLogViewer::relayConditions(bool floating) {
+    Ui::UiEventLogViewer& f = *form;
+    for (QWidget* edit : std::initializer_list<QWidget*>{f.dateStart, f.timeStart, f.dateEnd, f.timeEnd})
+        edit->setMinimumWidth(floating ? kEditMinimumWidth + 10 : kEditMinimumWidth);
+    const QSizePolicy::Policy spare = floating ? QSizePolicy::Expanding : QSizePolicy::Ignored;
+    for (QSpacerItem* spacer : {f.spacerLeft, f.spacerRight})
+        spacer->changeSize(0, 20, spare, QSizePolicy::Minimum);
+    if (floating) {
+        f.contentsLayout->setContentsMargins(15, 7, 15, 15);
+        f.gridLayout->setContentsMargins(10, 10, 10, 10);
+    } else {
+        f.contentsLayout->setContentsMargins(3, 2, 3, 10);
+        f.gridLayout->setContentsMargins(3, 10, 3, 10);
+    }
+    // Floating, each label stands left of its field; docked, above it.
+    const int column = floating ? 1 : 2;
+    int row = floating ? 1 : 0;
+    for (QWidget* label : std::initializer_list<QWidget*>{f.labelServer, f.labelType, f.labelStart, f.labelEnd,
+                                                           f.labelKeyword}) {
+        f.gridLayout->removeWidget(label);
+        f.gridLayout->addWidget(label, row, column);
+        row += 2;
+    }
+    f.gridLayout->invalidate();
+}
+
+void UiEventLogViewer::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        // Refilled, the type box starts again at its first entry.
+        fillTypes();
+        form->retranslateUi(this);
+        setHeaders();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStandardItem* type = model->item(row, kColumnType);
+            type->setText(typeText(type->data(kRawRole).toInt()));
+        }
+    }
+    QFrame::changeEvent(event);
+}
+
+bool UiEventLogViewer::eventFilter(QObject* watched, QEvent* event) {
+    // A floating panel takes the keyboard when its keyword field is clicked.
+    if (watched == form->editKeyword && event->type() == QEvent::MouseButtonPress)
+        activateWindow();
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMetaType>
+
+// The state of a backup task (BackupInfo::backupStatus). 2 is not used.
+enum BACKUP_STATUS {
+    BACKUP_STATUS_NONE = 0,
+    BACKUP_STATUS_WAITING = 1,
+    BACKUP_STATUS_CALCULATING = 3,
+    BACKUP_STATUS_READY = 4,
+    BACKUP_STATUS_CALCULATED = 5,
+    BACKUP_STATUS_SPACE_READY = 6,
+    BACKUP_STATUS_BACKUP = 7,
+    BACKUP_STATUS_DOWNLOAD_PLAYER = 8,
+    BACKUP_STATUS_COMPLETE = 9
+};
+
+Q_DECLARE_METATYPE(BACKUP_STATUS)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMetaType>
+
+// The outcome of a backup task (ReportInfo::reportType). The engine's log texts use these names as spelt.
+enum REPORT_TYPE {
+    REPORT_TYPE_OK = 0,
+    REPORT_TYPE_SUSPEND = 1,
+    REPORT_TYPE_NO_VIDEO = 2,
+    REPORT_TYPE_LOW_SAPCE = 3,
+    REPORT_TYPE_CONNECTION_FAILED = 4,
+    REPORT_TYPE_DISCONNECT = 5,
+    REPORT_TYPE_DELETED_BY_MANUAL = 6,
+    REPORT_TYPE_DELETED_BY_SCHEDULE = 7,
+    REPORT_TYPE_DELETED_BY_STORAGE = 8,
+    REPORT_TYPE_DELETED_BY_DVR = 9,
+    REPORT_TYPE_DELETED_LONG_TERM = 10,
+    REPORT_TYPE_DELETED_OUT_OF_TIME = 11
+};
+
+Q_DECLARE_METATYPE(REPORT_TYPE)

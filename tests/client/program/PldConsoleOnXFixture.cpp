@@ -1,0 +1,90 @@
+#include "PldConsoleOnXFixture.h"
+
+#include "WaitUntil.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QPoint centredOnScreen(QSize size) {
+    return {(PldConsoleOnX::kScreen.width() - size.width()) / 2,
+            (PldConsoleOnX::kScreen.height() - size.height()) / 2};
+}
+
+} // namespace
+
+const QString PldConsoleOnXFixture::kUser = QStringLiteral("admin");
+const QString PldConsoleOnXFixture::kPassword = QStringLiteral("velko");
+const QString PldConsoleOnXFixture::kFrameTitle = QStringLiteral("QV7100");
+
+PldConsoleOnXFixture::PldConsoleOnXFixture(std::vector<std::string> emulatorOptions)
+    : client(std::move(emulatorOptions)) {}
+
+void PldConsoleOnXFixture::SetUp() {
+    const QString failure = client.prepare();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+void PldConsoleOnXFixture::startToLoginPanel(QPoint* corner) {
+    ASSERT_TRUE(client.startProgram());
+    const std::optional<XWindow> form = client.waitForWindowOfSize(kStartForm, kStartPatience);
+    ASSERT_TRUE(form) << "no start-up form";
+    EXPECT_EQ(form->geometry.topLeft(), QPoint(400, 332));
+
+    const std::optional<XWindow> panel = client.waitForWindowOfSize(kLoginPanel, kStartPatience);
+    ASSERT_TRUE(panel) << "no login panel";
+    EXPECT_EQ(panel->geometry.topLeft(), centredOnScreen(kLoginPanel));
+    for (const XWindow& window : client.visibleWindows()) {
+        EXPECT_NE(window.geometry.size(), kStartForm) << "the start-up form stays beside the login panel";
+    }
+    *corner = panel->geometry.topLeft();
+}
+
+void PldConsoleOnXFixture::startAndLogIn() {
+    QPoint corner;
+    ASSERT_NO_FATAL_FAILURE(startToLoginPanel(&corner));
+    ASSERT_TRUE(client.clickAt(corner + kUserField));
+    ASSERT_TRUE(client.typeText(kUser));
+    enterPassword(corner);
+
+    frame = waitForFullScreenFrame();
+    ASSERT_TRUE(frame) << "no full-screen frame named " << kFrameTitle.toStdString();
+}
+
+void PldConsoleOnXFixture::enterPassword(QPoint panelCorner) {
+    ASSERT_TRUE(client.clickAt(panelCorner + kPasswordField));
+    ASSERT_TRUE(client.typeText(kPassword));
+    ASSERT_TRUE(client.clickAt(panelCorner + kApplyButton));
+}
+
+std::optional<PldConsoleOnXFixture::XWindow> PldConsoleOnXFixture::waitForFullScreenFrame() {
+    std::optional<XWindow> found;
+    const bool fullScreen = testsupport::waitUntil(
+        [&] {
+            found = client.windowNamed(kFrameTitle);
+            return found && found->viewable && found->geometry == QRect(QPoint(0, 0), PldConsoleOnX::kScreen);
+        },
+        kPatience, 100ms);
+    return fullScreen ? found : std::nullopt;
+}
+
+QPoint PldConsoleOnXFixture::titleBarButton(QPoint fromTopRight) const {
+    return frame->geometry.topRight() + QPoint(1, 0) + fromTopRight;
+}
+
+void PldConsoleOnXFixture::exitByPower() {
+    ASSERT_TRUE(client.clickAt(titleBarButton(kPowerButton)));
+    const std::optional<XWindow> popup = client.waitForWindowOfSize(kPowerPopup, kPatience);
+    ASSERT_TRUE(popup) << "no power popup";
+    ASSERT_TRUE(client.clickAt(popup->geometry.topLeft() + kExitButton));
+    const std::optional<XWindow> password = client.waitForWindowOfSize(kLoginPanel, kPatience);
+    ASSERT_TRUE(password) << "no password panel";
+    enterPassword(password->geometry.topLeft());
+}
+
+void PldConsoleOnXFixture::expectCleanExit(std::chrono::milliseconds patience) {
+    const std::optional<int> status = client.waitForExit(patience);
+    ASSERT_TRUE(status) << "the program did not end by itself";
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(client.sanitizerReported()) << client.programErrors().right(20000).toStdString();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PldConsoleOnX.h"
+
+// A test of PLDConsole on an X display of its own: the program started without arguments and logged in as an
+// operator would, up to its full-screen frame, and the ways out of it.
+class PldConsoleOnXFixture : public ::testing::Test {
+protected:
+    using XWindow = PldConsoleOnX::XWindow;
+
+    static constexpr std::chrono::seconds kStartPatience{90};
+    static constexpr std::chrono::seconds kPatience{30};
+
+    static constexpr QSize kStartForm{480, 55};
+    static constexpr QSize kLoginPanel{392, 187};
+    static constexpr QSize kPowerPopup{382, 156};
+    // Where the parts of the login panel and of the power popup lie from their top-left corner, as their
+    // forms lay them out; and the title bar's buttons from the frame's top-right corner.
+    static constexpr QPoint kUserField{239, 53};
+    static constexpr QPoint kPasswordField{239, 85};
+    static constexpr QPoint kApplyButton{275, 163};
+    static constexpr QPoint kExitButton{52, 133};
+    static constexpr QPoint kMinimizeButton{-58, 20};
+    static constexpr QPoint kPowerButton{-20, 20};
+
+    explicit PldConsoleOnXFixture(std::vector<std::string> emulatorOptions = {});
+
+    void SetUp() override;
+
+    // The program without arguments up to the login panel, centred on the screen, with the start-up form
+    // gone; the panel's top-left corner.
+    void startToLoginPanel(QPoint* corner);
+    // Up to the frame: the login panel filled in and applied.
+    void startAndLogIn();
+    void enterPassword(QPoint panelCorner);
+    std::optional<XWindow> waitForFullScreenFrame();
+    QPoint titleBarButton(QPoint fromTopRight) const;
+    // Power, Exit and the password: the program asked to end.
+    void exitByPower();
+    // The program ends by itself within the patience with status 0 and no sanitizer report.
+    void expectCleanExit(std::chrono::milliseconds patience = std::chrono::seconds(60));
+
+    static const QString kUser;
+    static const QString kPassword;
+    static const QString kFrameTitle;
+
+    PldConsoleOnX client;
+    std::optional<XWindow> frame;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ScopedDataFolder.h"
+
+// The scheduled-backup program's files in a test's data folder, read with the command-line tools.
+namespace savetidefiles {
+
+// "<data folder>/QuorPld/Savetide/<name>".
+std::string savetideFile(const testsupport::ScopedDataFolder& data, const std::string& name);
+
+// The five files of a log family, "<stem>_1.txt" to "<stem>_5.txt": a test process may be at any of them.
+std::vector<std::string> logFamilyFiles(const testsupport::ScopedDataFolder& data, const std::string& stem);
+
+// What `sqlite3 <file> <sql>` prints, one row a line, columns joined by "|"; nothing when it failed.
+std::optional<std::vector<std::string>> sqliteRows(const std::string& file, const std::string& sql);
+
+// The lines of the files that match the extended regular expression (`grep -E -h`); empty when none does.
+// Missing files are left out.
+std::vector<std::string> grepLines(const std::string& pattern, const std::vector<std::string>& files);
+
+} // namespace savetidefiles
