@@ -15,6 +15,7 @@
 #include "interface/search/EventLogSearchRecords.h"
 #include "interface/search/IfEventLogViewer.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "search/SearchFormCodes.h"
 #include "search/SearchResults.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiEventLogViewer.h"
@@ -23,21 +24,17 @@
 
 namespace {
 
-constexpr int kColumnNumber = 0;
-constexpr int kColumnCamera = 2;
-constexpr int kColumnType = 3;
-constexpr int kColumnTime = 4;
-constexpr int kColumnWidths[] = {55, 110, 80, 100, 170};
-constexpr int kEditMinimumWidth = 100;
-constexpr int kEndDateDays = 6;
-constexpr int kCodeNoServer = 2000192;
-constexpr int kCodeBeginNotBeforeEnd = 2000109;
+constexpr int kLogColumnNumber = 0;
+constexpr int kLogColumnCamera = 2;
+constexpr int kLogColumnType = 3;
+constexpr int kLogColumnTime = 4;
+constexpr int kLogColumnWidths[] = {55, 110, 80, 100, 170};
+constexpr int kLogEndDateDays = 6;
 // The type box's entries: System, Network, Operation, Event, All.
 constexpr uint32_t kTypeMasks[] = {KYV_EVENT_LOG_SYSTEM, KYV_EVENT_LOG_NETWORK, KYV_EVENT_LOG_OPERATION,
                                    KYV_EVENT_LOG_EVENT, 15};
-const char* const kTimeFormat = "yyyy/MM/dd hh:mm:ss";
 
-KyvTime wallClock(const QDateTime& local) {
+KyvTime logWallClock(const QDateTime& local) {
     return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(WallClockSeconds::fromLocal(local)), 0};
 }
 
@@ -75,9 +72,9 @@ void UiEventLogViewer::setupTable() {
     form->tableSearch->setModel(model);
     setHeaders();
     // The last column stretches.
-    for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
-        form->tableSearch->setColumnWidth(column, kColumnWidths[column]);
-    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+    for (int column = 0; column < static_cast<int>(std::size(kLogColumnWidths)); ++column)
+        form->tableSearch->setColumnWidth(column, kLogColumnWidths[column]);
+    form->tableSearch->horizontalHeader()->setSortIndicator(kLogColumnNumber, Qt::AscendingOrder);
 }
 
 void UiEventLogViewer::setHeaders() {
@@ -129,8 +126,8 @@ void UiEventLogViewer::fillRequest(const QDateTime& start, const QDateTime& end)
     KyvEventLogSearchInfo& info = request->info;
     const int type = form->cbxType->currentIndex();
     info.logKinds = type >= 0 && type < static_cast<int>(std::size(kTypeMasks)) ? kTypeMasks[type] : kTypeMasks[4];
-    info.startTime = wallClock(start);
-    info.endTime = wallClock(end);
+    info.startTime = logWallClock(start);
+    info.endTime = logWallClock(end);
     info.keywordLength = static_cast<int32_t>(request->keyword.size());
     info.keyword = request->keyword.constData();
     info.matchOptions = 0;
@@ -141,7 +138,7 @@ void UiEventLogViewer::fillRequest(const QDateTime& start, const QDateTime& end)
 void UiEventLogViewer::resetResults() {
     rowNumber = 1;
     model->removeRows(0, model->rowCount());
-    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+    form->tableSearch->horizontalHeader()->setSortIndicator(kLogColumnNumber, Qt::AscendingOrder);
 }
 
 void UiEventLogViewer::onReceivedNotifciation(QUuid notifying, KyvCode code, void* data, void* detail) {
@@ -165,7 +162,7 @@ void UiEventLogViewer::onReceiveResult(KyvSearchedEventLogResult* result, QStrin
     }
     form->btnMore->setEnabled(full);
     form->btnSearch->setEnabled(true);
-    SearchResults::keepLastRows(model, kColumnNumber, kMostRows);
+    SearchResults::keepLastRows(model, kLogColumnNumber, kMostRows);
     form->tableSearch->scrollToBottom();
     form->tableSearch->setSortingEnabled(true);
     processDialog->hide();
@@ -182,7 +179,7 @@ void UiEventLogViewer::appendRow(const QString& recorderText, const KyvEventLogE
     auto* type = new QStandardItem(typeName);
     type->setData(typeName.isEmpty() ? -1 : entry.kind, kRawRole);
     const QDateTime at = WallClockSeconds::toLocal(entry.time.high);
-    auto* time = new QStandardItem(at.toString(kTimeFormat));
+    auto* time = new QStandardItem(at.toString(kRowTimeFormat));
     time->setData(at, kRawRole);
     const QString text = QString::fromLatin1(entry.text, static_cast<qsizetype>(strnlen(entry.text, sizeof entry.text)));
     model->appendRow({number, new QStandardItem(recorderText), camera, type, time, new QStandardItem(text)});
@@ -228,8 +225,8 @@ void UiEventLogViewer::on_btnSave_clicked() {
 
 void UiEventLogViewer::onDbClickSearchItem(const QModelIndex& index) {
     const int row = index.row();
-    const int camera = model->index(row, kColumnCamera).data(kRawRole).toInt();
-    const QDateTime time = model->index(row, kColumnTime).data(kRawRole).toDateTime();
+    const int camera = model->index(row, kLogColumnCamera).data(kRawRole).toInt();
+    const QDateTime time = model->index(row, kLogColumnTime).data(kRawRole).toDateTime();
     emit playbackEventLog(recorder, camera, time, tr("Event Log"), true);
 }
 
@@ -243,7 +240,7 @@ void UiEventLogViewer::onSetEventLogIndex(int screen) {
 }
 
 void UiEventLogViewer::on_dateStart_dateChanged(const QDate& date) {
-    form->dateEnd->setDateRange(date, date.addDays(kEndDateDays));
+    form->dateEnd->setDateRange(date, date.addDays(kLogEndDateDays));
 }
 
 void UiEventLogViewer::on_btnKeyboard_clicked() {
@@ -278,7 +275,7 @@ void UiEventLogViewer::dropRecorder(const QUuid& gone) {
 void UiEventLogViewer::onTopLevelChanged(int floating) {
     setUpdatesEnabled(false);
     relayConditions(floating != 0);
-    form->tableSearch->setColumnHidden(kColumnNumber, floating == 0);
+    form->tableSearch->setColumnHidden(kLogColumnNumber, floating == 0);
     setUpdatesEnabled(true);
 }
 
@@ -315,7 +312,7 @@ void UiEventLogViewer::changeEvent(QEvent* event) {
         form->retranslateUi(this);
         setHeaders();
         for (int row = 0; row < model->rowCount(); ++row) {
-            QStandardItem* type = model->item(row, kColumnType);
+            QStandardItem* type = model->item(row, kLogColumnType);
             type->setText(typeText(type->data(kRawRole).toInt()));
         }
     }
