@@ -164,6 +164,9 @@ protected:
     void run() override;
 
 private:
+    // How long a recorder that is not connected gets to answer the check whether it is there.
+    static constexpr int kCheckTimeoutSeconds = 5;
+
     DVRConnectManager();
 
     void runLoop();

@@ -21,6 +21,7 @@
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UserRightType.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
@@ -35,18 +36,11 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
-
-constexpr int kLiveViewMode = 0;
-constexpr int kPlaybackMode = 1;
-constexpr int kSetupMode = 2;
-
 // leftPanelState_: 2 is full screen, which the full-screen action sets.
 constexpr int kPanelNormal = 0;
 constexpr int kPanelCompact = 1;
 constexpr int kPanelCollapsed = 3;
 
-constexpr int kRendererCells = 36;
 constexpr int kPageToolBarHeight = 38;
 constexpr int kStreamRestartDelayMs = 1000;
 constexpr int kPlaybackLeadSeconds = 120;

@@ -6,13 +6,12 @@
 #include <QTest>
 
 #include "core/CurrentSetupDevice.h"
+#include "core/ServiceNumbers.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace setuptest {
 
 namespace {
-
-constexpr int kSettingsService = 4;
 
 std::string nameOf(SettingExport function) {
     switch (function) {
