@@ -24,7 +24,6 @@ std::atomic<bool> DVRConnectManager::isTerminating{false};
 
 namespace {
 
-constexpr int kDeviceService = 0;
 constexpr int kAliveService = 4;
 constexpr int kLastService = 12;
 constexpr int kLoginTimeoutSeconds = 60;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kDeviceService = 0;
 constexpr int kAddedCommand = 1001;
 constexpr int kRemovedCommand = 1002;
 constexpr int kChangedCommand = 1003;
