@@ -8,6 +8,7 @@
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
+#include "setup/system/UiSystemStroageSettingForm.h"
 #include "widgets/ShowMessageBox.h"
 
 namespace {
@@ -51,10 +52,15 @@ UiFormObject* createNVRManagementForm() {
     return new (std::nothrow) UiNVRManagementForm();
 }
 
+UiFormObject* createSystemStroageSettingForm() {
+    return new (std::nothrow) UiSystemStroageSettingForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
     registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
+    SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
     setSetupMessagePresenter(&showMessageBox);
 }
