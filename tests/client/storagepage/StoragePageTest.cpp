@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,7 +22,9 @@
 #include "ModalBoxAnswerer.h"
 #include "SetupRequestFixture.h"
 #include "core/CurrentSetupDevice.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/RegisterSetupPages.h"
+#include "setup/SetupAreaOwner.h"
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiSetupButtonWidget.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
@@ -206,6 +210,36 @@ TEST_F(StoragePageTest, AFailedDiskListReadSendsNothingMoreAndEmptiesTheStorageT
     EXPECT_EQ(callsSinceRefresh(), Names{"get 1100001"});
     EXPECT_EQ(usedView()->model()->rowCount(), 0);
     EXPECT_EQ(raidView()->model()->rowCount(), 0);
+}
+
+// A main window whose setup area is a frame of the test's width.
+class FramedSetupArea : public QMainWindow, public SetupAreaOwner {
+public:
+    void setSetupPageWidget(QWidget*) override {}
+    void setSetupTitle(const QString&) override {}
+    QFrame* getSetupBaseFrame() const override { return const_cast<QFrame*>(&frame); }
+    QScrollArea* getScrollArea() const override { return nullptr; }
+    D3DRender* getD3DRender() override { return nullptr; }
+
+    QFrame frame;
+};
+
+TEST_F(StoragePageTest, TheUsedTableIsFittedToTheSetupAreaLessItsMargin) {
+    FramedSetupArea window;
+    UiGlobalHolder::getInstance()->setMainWindow(&window);
+    window.frame.resize(300, 400);
+    refreshWithThreeDisks();
+    EXPECT_EQ(usedView()->minimumWidth(), 200);
+
+    window.frame.resize(5000, 400);
+    page->resizeTables();
+    int columns = 0;
+    for (int column = 0; column < usedView()->model()->columnCount(); ++column) {
+        columns += usedView()->columnWidth(column);
+    }
+    EXPECT_EQ(usedView()->minimumWidth(), columns + 5);
+    EXPECT_EQ(child<QTabWidget>("storageTabWidget")->currentIndex(), 0);
+    UiGlobalHolder::getInstance()->setMainWindow(nullptr);
 }
 
 struct RaidTenCase {
