@@ -8,6 +8,7 @@
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
+#include "setup/system/UiSystemHardwareDeviceForm.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
 #include "widgets/ShowMessageBox.h"
 
@@ -56,11 +57,16 @@ UiFormObject* createSystemStroageSettingForm() {
     return new (std::nothrow) UiSystemStroageSettingForm();
 }
 
+UiFormObject* createSystemHardwareDeviceForm() {
+    return new (std::nothrow) UiSystemHardwareDeviceForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
     registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
+    SetupPageRegistry::instance().registerPage("UiSystemHardwareDeviceForm", &createSystemHardwareDeviceForm);
     setSetupMessagePresenter(&showMessageBox);
 }
