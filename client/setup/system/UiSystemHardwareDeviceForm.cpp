@@ -6,13 +6,16 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/CurrentSetupDevice.h"
 #include "core/PldLog.h"
 #include "interface/setup/common/IfSetupTreeView.h"
+#include "setup/ReattachSoftKeyboard.h"
 #include "setup/SetupAreaOwner.h"
 #include "setup/UiSetupButtonWidget.h"
 #include "setup/system/ChedkBoxDelegate.h"
+#include "setup/system/UiSystemHardwareDeviceDialog.h"
 #include "ui_UiSystemHardwareDeviceForm.h"
 
 namespace {
@@ -54,7 +57,8 @@ void hardwareFormFixHeight(QWidget* widget, int height) {
 
 } // namespace
 
-UiSystemHardwareDeviceForm::UiSystemHardwareDeviceForm() : form_(new Ui::UiSystemHardwareDeviceForm) {
+UiSystemHardwareDeviceForm::UiSystemHardwareDeviceForm()
+    : form_(new Ui::UiSystemHardwareDeviceForm), dialog_(new UiSystemHardwareDeviceDialog(nullptr)) {
     form_->setupUi(this);
     form_->tableView->setModel(&model_);
     checkBoxDelegate_ = new ChedkBoxDelegate(form_->tableView);
@@ -77,6 +81,7 @@ UiSystemHardwareDeviceForm::UiSystemHardwareDeviceForm() : form_(new Ui::UiSyste
 
 UiSystemHardwareDeviceForm::~UiSystemHardwareDeviceForm() {
     clearSettingButtons();
+    delete dialog_;
     delete form_;
 }
 
@@ -142,6 +147,7 @@ void UiSystemHardwareDeviceForm::addSettingButton(int row) {
     cell->getButton()->setProperty("index", row);
     cell->getButton()->setText(tr("Setting"));
     form_->tableView->setIndexWidget(model_.index(row, model_.getButtonColumn()), cell);
+    connect(cell->getButton(), &QPushButton::clicked, this, &UiSystemHardwareDeviceForm::onsettingPushButtonclicked);
 }
 
 // No capability file, or one without local ports, allows no new device.
@@ -161,6 +167,58 @@ void UiSystemHardwareDeviceForm::showMaximumCount() {
 
 void UiSystemHardwareDeviceForm::selectRow(int row) {
     form_->tableView->selectRow(row);
+}
+
+void UiSystemHardwareDeviceForm::on_vaziAddPushButton_clicked() {
+    if (deviceCount() >= IfSystemHardwareDevice::kCapacity) {
+        return;
+    }
+    auto* devices = static_cast<PosDeviceRecord*>(deviceList_->posDevices.entries);
+    std::memset(&devices[deviceCount()], 0, sizeof(PosDeviceRecord));
+    openDialog(-1, true);
+}
+
+void UiSystemHardwareDeviceForm::onsettingPushButtonclicked() {
+    if (const QObject* button = sender(); button != nullptr) {
+        openDialog(button->property("index").toInt(), false);
+    }
+}
+
+void UiSystemHardwareDeviceForm::on_vaziModifyPushButton_clicked() {
+    const QModelIndexList rows = form_->tableView->selectionModel()->selectedRows();
+    if (!rows.isEmpty()) {
+        openDialog(rows.first().row(), false);
+    }
+}
+
+int UiSystemHardwareDeviceForm::readCameraCount() {
+    const CameraSettingList* cameras = cameraSetting_.getRecord();
+    cameraSetting_.getCameraList(currentSetupDevice());
+    return cameras->capacity;
+}
+
+// The page, its model and the dialog share the one record that every read refreshes.
+HardwareDeviceCapability* UiSystemHardwareDeviceForm::shareCapability() {
+    HardwareDeviceCapability* capability = readCapability();
+    capability_ = capability;
+    model_.setCapability(capability);
+    return capability;
+}
+
+void UiSystemHardwareDeviceForm::openDialog(int deviceIndex, bool capabilityFirst) {
+    const HardwareDeviceCapability* capability = capabilityFirst ? shareCapability() : nullptr;
+    dialog_->setCameraCount(readCameraCount());
+    if (!capabilityFirst) {
+        capability = shareCapability();
+    }
+    dialog_->setCapability(capability);
+    dialog_->setDeviceIndex(deviceIndex);
+    dialog_->setHardwareDevice(&hardwareDevice_);
+    dialog_->reloadDevice();
+    dialog_->setOwnerPage(this);
+    dialog_->setModal(true);
+    dialog_->show();
+    reattachSoftKeyboard();
 }
 
 void UiSystemHardwareDeviceForm::on_vaziDeletePushButton_clicked() {

@@ -6,6 +6,7 @@
 
 #include "QuorCapability.h"
 #include "QuorSetting.h"
+#include "interface/setup/common/IfCameraSetting.h"
 #include "interface/setup/common/IfSystemHardwareDevice.h"
 #include "setup/UiFormObject.h"
 #include "setup/system/IfSystemCapability.h"
@@ -16,6 +17,7 @@ class UiSystemHardwareDeviceForm;
 }
 class ChedkBoxDelegate;
 class UiSetupButtonWidget;
+class UiSystemHardwareDeviceDialog;
 
 // The POS devices of the recorder selected in the setup tree, one row each with its "Setting" button, and
 // Add (up to the number of local ports the recorder's capability lists) and Delete of the selected device.
@@ -38,9 +40,12 @@ public:
     void selectRow(int row);
 
 public slots:
+    void on_vaziAddPushButton_clicked();
     void on_vaziDeletePushButton_clicked();
+    void on_vaziModifyPushButton_clicked();
     void on_backToRootPushButton_2_clicked();
     void on_tableView_clicked(const QModelIndex& index);
+    void onsettingPushButtonclicked();
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 protected:
@@ -55,6 +60,10 @@ private:
     void addSettingButton(int row);
     void showMaximumCount();
     void fitTable();
+    // The camera count, the capability and the device (-1 for a new one); the dialog is shown without waiting.
+    void openDialog(int deviceIndex, bool capabilityFirst);
+    int readCameraCount();
+    HardwareDeviceCapability* shareCapability();
     // At most the list's capacity, whatever the recorder's header says.
     int deviceCount() const;
 
@@ -62,8 +71,10 @@ private:
     UiSystemHardwareDeviceTableModel model_;
     IfSystemHardwareDevice hardwareDevice_;
     PosDeviceTableRecord* deviceList_ = nullptr;
+    UiSystemHardwareDeviceDialog* dialog_;
     bool modified_ = false;
     ChedkBoxDelegate* checkBoxDelegate_ = nullptr;
+    IfCameraSetting cameraSetting_;
     const HardwareDeviceCapability* capability_ = nullptr;
     QList<UiSetupButtonWidget*> settingButtons_;
     IfSystemCapability capabilityReader_;
