@@ -81,6 +81,8 @@ UiSystemHardwareDeviceForm::UiSystemHardwareDeviceForm()
 
 UiSystemHardwareDeviceForm::~UiSystemHardwareDeviceForm() {
     clearSettingButtons();
+    // The model is a member and dies before the view, which the base class deletes.
+    form_->tableView->setModel(nullptr);
     delete dialog_;
     delete form_;
 }
@@ -136,8 +138,11 @@ void UiSystemHardwareDeviceForm::attachSelectionModel() {
     checkBoxDelegate_->setSelectionModel(selection, mode);
 }
 
+// The view lets go of each button and deletes it; a button deleted behind its back would stay its editor.
 void UiSystemHardwareDeviceForm::clearSettingButtons() {
-    qDeleteAll(settingButtons_);
+    for (int row = 0; row < settingButtons_.size(); ++row) {
+        form_->tableView->setIndexWidget(model_.index(row, model_.getButtonColumn()), nullptr);
+    }
     settingButtons_.clear();
 }
 
