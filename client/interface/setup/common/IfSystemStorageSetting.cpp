@@ -67,9 +67,9 @@ void IfSystemStorageSetting::getDiskArrayList(const QUuid& recorder) {
     readList(diskArrayList, kDiskArrayListId, kCapacity, recorder);
 }
 
-void IfSystemStorageSetting::setStorageOptions(const QUuid& recorder) {
+int IfSystemStorageSetting::setStorageOptions(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemStorageSetting::setStorageOptions");
-    request(recorder, kOpSet, kStorageOptionsId, nullptr, &diskList->options);
+    return request(recorder, kOpSet, kStorageOptionsId, nullptr, &diskList->options);
 }
 
 void IfSystemStorageSetting::formatDisk(DiskEntry* entry, const QUuid& recorder) {
