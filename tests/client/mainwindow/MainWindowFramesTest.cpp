@@ -186,8 +186,10 @@ TEST_F(FramesTest, PortsWithoutFramesShowTheirChannelState) {
 
     window->toolBarExchange(kPlayback);
     node(2).connetOrDisplayMode |= 0x8000;
+    window->onPageChannelInfoChanged(2);
     EXPECT_TRUE(showsImage(2, kDisplayImage)) << "a camera that may not be shown in playback";
     node(0).NVR_CH_ID = -1;
+    window->onPageChannelInfoChanged(0);
     EXPECT_TRUE(showsImage(0, kDisableImage)) << "a port without a channel in playback";
 }
 

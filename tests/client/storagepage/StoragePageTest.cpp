@@ -72,6 +72,8 @@ class StoragePageTest : public SetupRequestFixture {
 protected:
     void SetUp() override {
         SetupRequestFixture::SetUp();
+        // The pages' failure boxes go through the presenter the program registers with its pages.
+        registerSetupPages();
         loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
         setCurrentSetupDevice(a.dvrId);
         SettingScript applied = SettingScript::answering(KYVCODE_S_OKAY);
