@@ -96,19 +96,12 @@ protected:
     void refreshWith(const std::vector<PosDeviceRecord>& devices) {
         script(devices);
         page->refreshList();
-        callsSoFar = newCalls().size();
+        markCalls();
     }
 
-    Names callsSinceRefresh() const {
-        Names names = callNames();
-        return Names(names.begin() + static_cast<std::ptrdiff_t>(callsSoFar), names.end());
-    }
+    Names callsSinceRefresh() const { return callNamesSinceMark(); }
 
-    template <typename T> T* child(const char* name) const {
-        T* found = page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <typename T> T* child(const char* name) const { return namedChild<T>(*page, name); }
     QTableView* view() const { return child<QTableView>("tableView"); }
     QPushButton* deleteButton() const { return child<QPushButton>("vaziDeletePushButton"); }
 
@@ -120,7 +113,6 @@ protected:
     IfSystemCapability capabilityReader;
     HardwareDeviceCapability* capability = nullptr;
     std::unique_ptr<UiSystemHardwareDeviceForm> page;
-    size_t callsSoFar = 0;
 };
 
 TEST_F(HardwareDevicePageTest, ThePageRegistryMakesThisPageWithItsToolsSetUp) {
@@ -219,7 +211,7 @@ protected:
         dialog->setDeviceIndex(index);
         dialog->reloadDevice();
         dialog->show();
-        callsSoFar = newCalls().size();
+        markCalls();
     }
 
     template <typename T> T* part(const char* name) const {

@@ -114,19 +114,12 @@ protected:
     void refreshWithThreeDisks() {
         script({{1, "disk-a", 1}, {2, "raid-a", 2}}, {{3, "disk-c", 0}});
         page->refreshSetting();
-        callsSoFar = newCalls().size();
+        markCalls();
     }
 
-    Names callsSinceRefresh() const {
-        Names names = callNames();
-        return Names(names.begin() + static_cast<std::ptrdiff_t>(callsSoFar), names.end());
-    }
+    Names callsSinceRefresh() const { return callNamesSinceMark(); }
 
-    template <typename T> T* child(const char* name) const {
-        T* found = page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <typename T> T* child(const char* name) const { return namedChild<T>(*page, name); }
     QLineEdit* recordDays() const { return child<QLineEdit>("deleteRecordLineEdit"); }
     QPushButton* applyButton() const { return child<QPushButton>("applyPushButton"); }
     QPushButton* cancelButton() const { return child<QPushButton>("cancelPushButton"); }
@@ -140,7 +133,6 @@ protected:
     }
 
     std::unique_ptr<UiSystemStroageSettingForm> page;
-    size_t callsSoFar = 0;
 };
 
 TEST_F(StoragePageTest, ShowsTheSystemStorageTabAloneWithItsToolsOff) {
@@ -440,7 +432,7 @@ protected:
         }
         script({{1, "disk-a", 1}}, {{7, "usb-1", 0}, {12, "disk-b", 0}});
         page->refreshSetting();
-        callsSoFar = newCalls().size();
+        markCalls();
     }
 
     QWidget* formatCell(int row) const {
