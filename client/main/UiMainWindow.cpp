@@ -522,10 +522,15 @@ void MainWindow::toolBarExchange(int mode) {
     if (mode < 0 || mode > 2) {
         mode = currentMode_;
     }
-    if (mode != currentMode_) {
+    const bool changed = mode != currentMode_;
+    if (changed) {
         forgetPictureTimes();
     }
     currentMode_ = mode;
+    if (changed) {
+        // The ports' status images follow the mode.
+        wakeImageCounter();
+    }
     if (pageFrame_ == nullptr) {
         return;
     }

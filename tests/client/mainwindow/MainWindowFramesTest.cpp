@@ -240,7 +240,8 @@ TEST_F(FramesTest, PortsWithoutCurrentPicturesShowNoDataInPlaceOfTheOldPicture) 
     EXPECT_EQ(drawSize(kPicturePort), livePicture) << "pictures again";
 
     window->toolBarExchange(kPlayback);
-    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage)) << "no playback picture yet: not the live one";
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(5)))
+        << "no playback picture yet: not the live one";
     FrameRecord played = FrameRecord::picture(176, 120);
     MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), played.package());
     const QSize playedPicture = drawSize(kPicturePort);
