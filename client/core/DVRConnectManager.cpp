@@ -591,6 +591,20 @@ void DVRConnectManager::forgetServiceHandle(const QUuid& recorder, int service) 
     }
 }
 
+// The abort flag is a plain store in the SDK; the list mutex keeps the handle open meanwhile, since
+// closeAllService forgets a handle under it before closing it.
+void DVRConnectManager::abortPlaybackWaits(const QUuid& recorder) {
+    QMutexLocker lock(&listMutex);
+    const int index = indexOfLocked(recorder);
+    if (index < 0) {
+        return;
+    }
+    const KyvHandle playback = dvrConnectionInfoList[index].handles[kPlaybackService].handle;
+    if (playback != nullptr) {
+        kyvControl(playback, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1, 0);
+    }
+}
+
 void DVRConnectManager::closeAllService(int index) {
     DvrConnectionInfo entry = copyEntry(index);
     trace("DVRConnectManager::closeAllService");
@@ -605,12 +619,13 @@ void DVRConnectManager::closeAllService(int index) {
         if (pair.mutex != nullptr) {
             pair.mutex->lock();
         }
+        // Forgotten before it closes and before the mutex is free again, so that no one borrows or aborts
+        // the closed handle.
+        forgetServiceHandle(entry.dvrId, service);
         if (pair.handle != nullptr) {
             kyvCloseService(device, pair.handle);
         }
         pair.handle = nullptr;
-        // Before the mutex is free again, so that no one borrows the closed handle.
-        forgetServiceHandle(entry.dvrId, service);
         if (pair.mutex != nullptr) {
             pair.mutex->unlock();
         }

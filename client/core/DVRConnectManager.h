@@ -78,6 +78,9 @@ public:
     // open, or (tryLock) the service is busy.
     KyvHandle getServiceHandle(const QUuid& recorder, int service, bool tryLock);
     void returnServiceHandle(const QUuid& recorder, int service);
+    // Makes the recorder's waiting playback requests give up now, without waiting for the playback
+    // service's mutex, which a request waiting on a silent recorder holds up to the device time-out.
+    void abortPlaybackWaits(const QUuid& recorder);
 
     // Look-ups; a recorder not listed gives -1, the null QUuid or the default entry (address, user name and
     // password "0", port 0).

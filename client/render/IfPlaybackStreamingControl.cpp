@@ -175,9 +175,26 @@ void IfPlaybackStreamingControl::stopAllStreaming(bool wait) {
     PLAYBACK_LOG(kTrace, "stopAllStreaming", "Receive");
     // Opens queued before the stop are dropped: each would wait on its recorder only to be closed.
     setWaitFlag(true);
+    abortWaitsOfRegisteredRecorders();
     emit internalStopAll();
     if (wait) {
         waitCmdProcess(true);
+    }
+}
+
+// After the wait flag is set: an open that has not yet checked the flag is skipped, and one that has is
+// on a recorder already registered here, so its wait is aborted.
+void IfPlaybackStreamingControl::abortWaitsOfRegisteredRecorders() {
+    if (connectionManager == nullptr) {
+        return;
+    }
+    QSet<QUuid> recorders;
+    {
+        QMutexLocker lock(&registeredMutex);
+        recorders = registeredRecorders;
+    }
+    for (const QUuid& recorder : std::as_const(recorders)) {
+        connectionManager->abortPlaybackWaits(recorder);
     }
 }
 
@@ -381,6 +398,9 @@ void IfPlaybackStreamingControl::openStopped(int channel, const QDateTime& start
     if (recorderStreamCount.value(recorder, -1) == -1 && !registerRecorder(recorder, index)) {
         return;
     }
+    if (waiting()) {
+        return;
+    }
     KyvPlaybackInfo& info = playbackInfo[channel];
     const uint32_t begin = toRecorderSeconds(start.isNull() ? getPlayTime() : start);
     info.beginTime = KyvTime{KYV_TIME_LINUX, begin, 0};
@@ -415,6 +435,10 @@ bool IfPlaybackStreamingControl::registerRecorder(const QUuid& recorder, int ind
     if (!connectionManager->refPlaybackServiceHandleByUUID(recorder)) {
         PLAYBACK_LOG(kError, "onInternalStart", "no playback unit, service=%d", index);
         return false;
+    }
+    {
+        QMutexLocker registeredLock(&registeredMutex);
+        registeredRecorders.insert(recorder);
     }
     const int mode = IfCommandFacade::kModeWithoutCursor;
     sendServiceRequest(recorder, kPlaybackService, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 0, 0, mode);
@@ -455,10 +479,16 @@ void IfPlaybackStreamingControl::abortRecorderWaits(const QUuid& recorder) {
                        IfCommandFacade::kModeWithoutCursor);
 }
 
+void IfPlaybackStreamingControl::forgetRegisteredRecorder(const QUuid& recorder) {
+    QMutexLocker lock(&registeredMutex);
+    registeredRecorders.remove(recorder);
+}
+
 void IfPlaybackStreamingControl::giveUnitBack(const QUuid& recorder) {
     if (connectionManager != nullptr) {
         connectionManager->derefPlaybackServiceHandleByUUID(recorder);
     }
+    forgetRegisteredRecorder(recorder);
     recorderStreamCount.insert(recorder, -1);
     PLAYBACK_LOG(kTrace, "giveUnitBack", "close service=%d",
                  connectionManager != nullptr ? connectionManager->getIndexByUUID(recorder) : -1);
@@ -466,6 +496,7 @@ void IfPlaybackStreamingControl::giveUnitBack(const QUuid& recorder) {
 
 void IfPlaybackStreamingControl::giveUnitBackAt(int position, const QUuid& recorder) {
     connectionManager->derefPlaybackServiceHandle(position);
+    forgetRegisteredRecorder(recorder);
     recorderStreamCount.insert(recorder, -1);
     PLAYBACK_LOG(kTrace, "onInternalStopAll", "close service=%d", position);
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QUuid>
 
@@ -177,6 +178,13 @@ private:
     QDateTime playClockValue();
     void setPlayClockValue(const QDateTime& time);
 
+    // From the caller's thread: the control's thread may be held by a recorder that does not answer.
+    void abortWaitsOfRegisteredRecorders();
+    void forgetRegisteredRecorder(const QUuid& recorder);
+
+    // Registered-recorders mutex: the recorders whose playback units the control holds, read by callers.
+    QMutex registeredMutex;
+    QSet<QUuid> registeredRecorders;
     QMutex channelTimeMutex;
     QTimer* syncTimer = nullptr;
     // Clock mutex: guards the three times, taken last and only for a read or write, since the GUI thread

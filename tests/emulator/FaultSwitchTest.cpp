@@ -4,7 +4,7 @@
 
 TEST_F(EmulatorTest, StatusAndBodyOverridesReplaceTheAnswer) {
     start({"--status", "/Quor/Register=503", "--body", "/webFile.txt=<bad", "--status", "ALIVE=404", "--body",
-           "ALIVE=gone"});
+           "ALIVE=gone", "--status", "/Quor/PB/list/*=502"});
     ASSERT_TRUE(started());
     struct Case {
         const char* method;
@@ -16,6 +16,7 @@ TEST_F(EmulatorTest, StatusAndBodyOverridesReplaceTheAnswer) {
         {"POST", "/Quor/Register", 503, ""},
         {"GET", "/webFile.txt", 200, "<bad"},
         {"GET", "ALIVE", 404, "gone"},
+        {"GET", "/Quor/PB/list/20261215000000/20261215010000/1.0.m3u8", 502, ""},
     };
     for (const Case& overridden : cases) {
         auto answer = ask(overridden.method, overridden.target);

@@ -152,7 +152,14 @@ bool HttpServer::answer(ClientConnection& connection, const HttpRequest& request
 const PathFaults& HttpServer::faultsFor(const std::string& path) const {
     static const PathFaults none;
     auto found = faults_.find(path);
-    return found == faults_.end() ? none : found->second;
+    if (found != faults_.end())
+        return found->second;
+    // "PREFIX*" stands for every path that starts with PREFIX, for paths that carry times or numbers.
+    for (const auto& [pattern, faults] : faults_) {
+        if (!pattern.empty() && pattern.back() == '*' && path.starts_with(pattern.substr(0, pattern.size() - 1)))
+            return faults;
+    }
+    return none;
 }
 
 } // namespace emulator

@@ -142,7 +142,8 @@ Notify stream (the answer to "/Login"):
   --end-notify-after MS     end each stream with its closing boundary MS after its head
   --drop-notify-after MS    close each stream's connection MS after its head, without boundary
 
-Faults for one request path (PATH is the request target without query, e.g. /Login or ALIVE):
+Faults for one request path (PATH is the request target without query, e.g. /Login or ALIVE; a PATH
+that ends in "*" stands for every path that starts with what comes before it):
   --refuse-login            answer every "/Login" with 401, whatever the credentials
   --status PATH=CODE        answer PATH with this status (and an empty body unless --body)
   --body PATH=TEXT          answer PATH with this body (status 200 unless --status)

@@ -94,8 +94,9 @@ TEST_F(FramesTest, LivePictureFrameIsDrawnIntoItsPortAndStampsTheRedrawTime) {
     EXPECT_NE(drawSize(kPicturePort), livePicture) << "a playback picture reaches the port in playback";
 }
 
-// Each record comes right after a picture of another size, so that the cell's draw size and the port's
-// redraw time tell whether it was drawn (the update-image counter leaves a port drawn within 500 ms alone).
+// Each record comes right after a picture or status image of another size, so that the cell's draw size and
+// the port's redraw time tell whether it was drawn (the update-image counter leaves a port drawn within
+// 500 ms alone, and a playback port's no-data image as drawn).
 TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
     const struct {
         const char* what;
@@ -120,11 +121,14 @@ TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
         window->toolBarExchange(kLiveView);
         FrameRecord picture = FrameRecord::picture(704, 480);
         MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), picture.frame());
+        if (test.mode == kPlayback) {
+            window->toolBarExchange(kPlayback);
+            ASSERT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(5)));
+        }
         const QSize drawn = drawSize(kPicturePort);
         const qint64 redrawn = window->getPortRedrawTime(kPicturePort);
         QTest::qWait(2);
 
-        window->toolBarExchange(test.mode);
         FrameRecord record = test.record();
         if (test.playbackCallback) {
             MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), record.package());

@@ -92,10 +92,16 @@ std::vector<std::string> recordedSince1970(std::vector<std::string> options) {
 
 class PlaybackAgainstEmulator : public ManagerFixture {
 protected:
+    virtual std::vector<std::string> faultOptions() const { return {}; }
+
     void SetUp() override {
         ASSERT_TRUE(kTokyo);
-        ASSERT_TRUE(emulator.started());
-        a.port = emulator.port();
+        std::vector<std::string> options = acceptingOptions(recordPath("a"));
+        const std::vector<std::string> faults = faultOptions();
+        options.insert(options.end(), faults.begin(), faults.end());
+        emulator = std::make_unique<RecorderEmulatorProcess>(recordedSince1970(options));
+        ASSERT_TRUE(emulator->started());
+        a.port = emulator->port();
         store({&a});
         ASSERT_NE(start(std::chrono::milliseconds(0)), nullptr);
         ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
@@ -107,6 +113,10 @@ protected:
     }
 
     void TearDown() override {
+        if (control == nullptr) {
+            ManagerFixture::TearDown();
+            return;
+        }
         control->stopAllStreaming(true);
         {
             std::lock_guard lock(frames().mutex);
@@ -116,12 +126,21 @@ protected:
         ManagerFixture::TearDown();
     }
 
+    void showCamera(int channel, int camera) {
+        ViewPortChannelInfo node;
+        node.NVR_CH_ID = camera;
+        node.nvrUuid = a.dvrId;
+        node.cameraEnable = 1;
+        node.connetOrDisplayMode = 1;
+        control->setStreaming(channel, node);
+    }
+
     std::set<intptr_t> userDataSeen() {
         std::lock_guard lock(frames().mutex);
         return frames().userData;
     }
 
-    RecorderEmulatorProcess emulator{recordedSince1970(acceptingOptions(recordPath("a")))};
+    std::unique_ptr<RecorderEmulatorProcess> emulator;
     StoredRecorder a;
     std::unique_ptr<CountingPlaybackControl> control;
 };
@@ -130,12 +149,7 @@ TEST_F(PlaybackAgainstEmulator, FourCellsPlayTogetherWithoutDriftAndStopAllGives
     control->setBoundStreaming(0, 4);
     control->setPlayClock(QDateTime::currentDateTime().addDays(-1));
     for (int channel = 0; channel < 4; ++channel) {
-        ViewPortChannelInfo node;
-        node.NVR_CH_ID = channel + 1;
-        node.nvrUuid = a.dvrId;
-        node.cameraEnable = 1;
-        node.connetOrDisplayMode = 1;
-        control->setStreaming(channel, node);
+        showCamera(channel, channel + 1);
     }
     control->flush();
     for (int channel = 0; channel < 4; ++channel) {
@@ -161,6 +175,41 @@ TEST_F(PlaybackAgainstEmulator, FourCellsPlayTogetherWithoutDriftAndStopAllGives
     }
     EXPECT_FALSE(control->getPlayTime().isNull());
     EXPECT_GE(control->getPlayTime(), played) << "the last play time is kept";
+}
+
+// A recorder that takes the playback open's media list request and never answers it; the device time-out
+// is a minute.
+class PlaybackAgainstSilentRecorder : public PlaybackAgainstEmulator {
+protected:
+    std::vector<std::string> faultOptions() const override { return {"--delay", "/Quor/PB/list/*=600000"}; }
+
+    bool listRequested() const {
+        for (const std::string& request : RecorderEmulatorProcess::readRecord(recordPath("a"))) {
+            if (request.rfind("GET /Quor/PB/list/", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(PlaybackAgainstSilentRecorder, StopAllEndsAnOpenWaitingOnTheRecorderAndFreesTheCallersAtOnce) {
+    control->setBoundStreaming(0, 4);
+    control->setPlayClock(QDateTime::currentDateTime().addDays(-1));
+    showCamera(0, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listRequested(); }));
+
+    std::atomic<bool> stopped{false};
+    std::thread leavingPlayback([&] {
+        control->stopAllStreaming(true);
+        control->setBoundStreaming(0, 1);
+        stopped = true;
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stopped.load(); }, std::chrono::seconds(20)))
+        << "leaving playback waits for the recorder's time-out";
+    leavingPlayback.join();
+    EXPECT_EQ(control->getChannelState(0), IfStreamingControl::kStopped);
+    EXPECT_EQ(entry(a.dvrId).playbackCount->available(), 64) << "the unit is given back";
 }
 
 } // namespace
