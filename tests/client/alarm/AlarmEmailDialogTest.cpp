@@ -133,6 +133,25 @@ TEST_F(AlarmEmailDialogTest, CameraSlotsBeyondTheRulesCamerasAreNotOffered) {
     EXPECT_EQ(child<QComboBox>("snapshotCameraCombo")->count(), 36);
 }
 
+TEST_F(AlarmEmailDialogTest, AVideoSizeCountBeyondItsTableStopsAtTheTable) {
+    capability.EmailVideoSize.listValue.count = 70;
+    open(-1);
+    EXPECT_EQ(child<QComboBox>("snapshotVideoSizeCombo")->count(), KYVCST_LIST_SLOTS);
+}
+
+// The page always hands both over; without them the dialog offers no camera or size and holds no interval.
+TEST_F(AlarmEmailDialogTest, WithoutCapabilityOrCamerasNothingIsOffered) {
+    seedValidMail();
+    dialog->setSettingTarget(block.get(), nullptr, nullptr);
+    dialog->initSetting(0);
+
+    EXPECT_EQ(child<QComboBox>("snapshotCameraCombo")->count(), 0);
+    EXPECT_EQ(child<QComboBox>("snapshotVideoSizeCombo")->count(), 0);
+    EXPECT_EQ(text("serverNameEdit"), "smtp.example.net");
+    retype("mailNoticeIntervalSpin", "99");
+    EXPECT_EQ(dialog->checkSettingInfo(), 1);
+}
+
 TEST_F(AlarmEmailDialogTest, AStoredPortOfZeroShowsTheMailPort) {
     seedValidMail();
     block->server.smtpPort = 0;
