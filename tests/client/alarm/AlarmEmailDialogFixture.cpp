@@ -1,0 +1,97 @@
+#include "AlarmEmailDialogFixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstring>
+
+#include "widgets/DialogButtonIds.h"
+
+namespace alarmemailtest {
+
+std::vector<char> bytesOf(const AlarmMailBlock& block) {
+    const auto* bytes = reinterpret_cast<const char*>(&block);
+    return std::vector<char>(bytes, bytes + sizeof(block));
+}
+
+void AlarmEmailDialogFixture::SetUp() {
+    SetupDialogFixture::SetUp();
+    std::memset(block.get(), 0, sizeof(AlarmMailBlock));
+    capability.EmailNoticeInterval = {"SliderBar", 1, 60, 1, 10};
+    std::strcpy(videoSizes[0], "CIF");
+    std::strcpy(videoSizes[1], "D1");
+    std::strcpy(videoSizes[2], "4CIF");
+    capability.EmailVideoSize.status = 1;
+    capability.EmailVideoSize.listValue = {3, KYVCST_LIST_ENTRY_SIZE, videoSizes};
+    dialog = std::make_unique<UiAlarmActionEmailDialog>();
+}
+
+void AlarmEmailDialogFixture::TearDown() {
+    dialog.reset();
+    SetupDialogFixture::TearDown();
+}
+
+void AlarmEmailDialogFixture::seedValidMail() {
+    AlarmMailBlock& mail = *block;
+    mail.on = 1;
+    std::strcpy(mail.server.smtpServer, "smtp.example.net");
+    mail.server.smtpPort = 587;
+    mail.server.authentication = 1;
+    std::strcpy(mail.server.userName, "alarm5");
+    std::strcpy(mail.server.password, "pw");
+    std::strcpy(mail.message.from, "nvr@example.net");
+    std::strcpy(mail.message.to, "guard@example.net");
+    std::strcpy(mail.message.subject, "Alarm");
+    std::strcpy(mail.message.message, "Rule 5 triggered.");
+    mail.message.noticeInterval = 10;
+    mail.snapshot.attach = 1;
+    mail.snapshot.camera = 2;
+    mail.snapshot.pictureSize = 1;
+}
+
+void AlarmEmailDialogFixture::open(int alarmIndex) {
+    dialog->setSettingTarget(block.get(), &capability, &cameras);
+    dialog->initSetting(alarmIndex);
+    dialog->show();
+    QApplication::processEvents();
+}
+
+void AlarmEmailDialogFixture::retype(const char* name, const QString& text) {
+    auto* field = child<QWidget>(name);
+    ASSERT_NE(field, nullptr) << name;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
+        spin->selectAll();
+    } else {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClick(field, Qt::Key_Backspace);
+    // The test library types only ASCII by key; other characters come as key events with their text.
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80) {
+            QTest::keyClick(field, character.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
+    }
+}
+
+void AlarmEmailDialogFixture::click(const char* name) {
+    auto* button = child<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    // A check box takes clicks on its mark and text only, at its left.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+}
+
+void AlarmEmailDialogFixture::pressOk() {
+    QTest::mouseClick(dialog->findChild<QButtonGroup*>()->button(kOkId), Qt::LeftButton);
+}
+
+void AlarmEmailDialogFixture::pressCancel() {
+    QTest::mouseClick(dialog->findChild<QButtonGroup*>()->button(kCancelId), Qt::LeftButton);
+}
+
+} // namespace alarmemailtest
