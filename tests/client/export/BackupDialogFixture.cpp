@@ -18,7 +18,7 @@ void BackupDialogFixture::SetUp() {
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
     ASSERT_TRUE(log.waitFor("deviceConnected", b.dvrId));
     eventsOfA.watch(manager, a.dvrId);
-    cameraTree = std::make_unique<BackupCameraTree>(QList<int>{4, 2, 0});
+    cameraTree = std::make_unique<testsupport::RecorderCameraTree>(QList<int>{4, 2, 0});
     panel = std::make_unique<UiBaseWidget>(nullptr, QStringLiteral("  Manual Backup"), 8, false, 0);
     dialog = new UiBackupDialog(panel.get());
     panel->setContentWidget(dialog);

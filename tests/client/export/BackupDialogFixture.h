@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "BackupCameraTree.h"
+#include "RecorderCameraTree.h"
 #include "BackupEventLog.h"
 #include "ManagerFixture.h"
 #include "ScratchFolder.h"
@@ -64,7 +64,7 @@ protected:
     managertest::StoredRecorder c;
     testsupport::ScratchFolder scratch;
     BackupEventLog eventsOfA;
-    std::unique_ptr<BackupCameraTree> cameraTree;
+    std::unique_ptr<testsupport::RecorderCameraTree> cameraTree;
     std::unique_ptr<UiBaseWidget> panel;
     UiBackupDialog* dialog = nullptr;
 

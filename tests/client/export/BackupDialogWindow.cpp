@@ -3,7 +3,7 @@
 // checks that look at a real screen: "All" of group 1 and boxes 1 and 3 of group 2 ticked. Prints in screen
 // coordinates, as "x y width height" each: the panel, groups 1, 2 and 3, the browse button, "OK" and box 1 of
 // group 1. Runs until its standard input ends, then ends the connection manager.
-#include "BackupCameraTree.h"
+#include "RecorderCameraTree.h"
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
 #include "core/DVRConnectManager.h"
@@ -41,7 +41,7 @@ int showDialog(int output) {
         return 1;
     }
     DVRConnectManager::returnInstance();
-    const exporttest::BackupCameraTree cameraTree({4});
+    const testsupport::RecorderCameraTree cameraTree({4});
     UiBaseWidget panel(nullptr, QStringLiteral("  Manual Backup"), 8, false, 0);
     auto* dialog = new UiBackupDialog(&panel);
     panel.setContentWidget(dialog);

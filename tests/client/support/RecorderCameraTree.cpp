@@ -1,16 +1,19 @@
-#include "BackupCameraTree.h"
+#include "RecorderCameraTree.h"
+
+#include <algorithm>
 
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
 #include "interface/shell/UiGlobalHolder.h"
 
-namespace exporttest {
+namespace testsupport {
 
-BackupCameraTree::BackupCameraTree(const QList<int>& cameraCounts) {
+RecorderCameraTree::RecorderCameraTree(const QList<int>& cameraCounts) {
     QList<PreviewServerItemInfo> servers;
     IfPreviewCameraTree().getServerItems(servers);
     for (const PreviewServerItemInfo& server : servers) {
         QList<PreviewCameraItemInfo> cameras;
-        const int count = server.index < cameraCounts.size() ? cameraCounts[server.index] : 0;
+        const qsizetype entry = std::min<qsizetype>(server.index, cameraCounts.size() - 1);
+        const int count = entry < 0 ? 0 : cameraCounts[entry];
         for (int id = 0; id < count; ++id) {
             PreviewCameraItemInfo camera;
             camera.cameraId = id;
@@ -25,9 +28,9 @@ BackupCameraTree::BackupCameraTree(const QList<int>& cameraCounts) {
     UiGlobalHolder::getInstance()->setCameraTreeView(&view_);
 }
 
-BackupCameraTree::~BackupCameraTree() {
+RecorderCameraTree::~RecorderCameraTree() {
     UiGlobalHolder::getInstance()->setCameraTreeView(nullptr);
     UiGlobalHolder::getInstance()->setCameraTreeMutex(nullptr);
 }
 
-} // namespace exporttest
+} // namespace testsupport
