@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "ModalBoxAnswerer.h"
 #include "WaitUntil.h"
 #include "export/UiOutputVideoClipProgressBar.h"
+#include "search/UiCalendarWidget.h"
 
 namespace exporttest {
 namespace {
@@ -65,9 +68,37 @@ TEST_F(BackupDialog, OpensWithTheRecordersListedAndTheFirstOneChosen) {
     EXPECT_FALSE(okEnabled());
     EXPECT_TRUE(child<QLineEdit>("lineEditStoragePath")->text().isEmpty());
     EXPECT_FALSE(button("btnBrowser")->icon().isNull());
+    auto* bar = dialog->findChild<UiOutputVideoClipProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->parentWidget(), nullptr);
+    EXPECT_TRUE(bar->parentWidget()->isWindow());
+    EXPECT_TRUE(bar->parentWidget()->isHidden());
+    EXPECT_EQ(bar->parentWidget()->windowModality(), Qt::WindowModal);
+}
+
+// Dates from 1970 to 2037 in the recording calendar, read and shown the same whatever the client's language.
+TEST_F(BackupDialog, TheDateAndTimeEditsStartNowWithinTheirLimits) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (int group = 1; group <= 3; ++group) {
-        for (const char* edit : {"dateEditStart_g%1", "dateEditEnd_g%1"}) {
-            EXPECT_EQ(child<QDateEdit>(QString(edit).arg(group))->date(), QDate::currentDate());
+        SCOPED_TRACE(group);
+        auto* start = child<QDateEdit>(QString("dateEditStart_g%1").arg(group));
+        auto* end = child<QDateEdit>(QString("dateEditEnd_g%1").arg(group));
+        for (QDateEdit* date : {start, end}) {
+            EXPECT_EQ(date->date(), QDate::currentDate());
+            EXPECT_EQ(date->displayFormat(), "yyyy/MM/dd");
+            EXPECT_EQ(date->locale(), english);
+            EXPECT_TRUE(date->calendarPopup());
+            EXPECT_NE(qobject_cast<UiCalendarWidget*>(date->calendarWidget()), nullptr);
+        }
+        EXPECT_EQ(start->minimumDate(), QDate(1970, 1, 1));
+        EXPECT_EQ(end->maximumDate(), QDate(2037, 12, 31));
+        for (const char* name : {"timeEditStart_g%1", "timeEditEnd_g%1"}) {
+            auto* time = child<QTimeEdit>(QString(name).arg(group));
+            EXPECT_EQ(time->displayFormat(), "hh:mm:ss");
+            EXPECT_EQ(time->locale(), english);
+            // Across midnight the two times lie a day apart less a few seconds.
+            const int apart = std::abs(time->time().secsTo(QTime::currentTime()));
+            EXPECT_LE(std::min(apart, 86400 - apart), 60);
         }
     }
 }
