@@ -1,16 +1,6 @@
 #include "BackupAgainstEmulator.h"
 
-#include <chrono>
-
-#include "WaitUntil.h"
-
 namespace exporttest {
-
-namespace {
-
-constexpr int kBackupService = 11;
-
-} // namespace
 
 void BackupAgainstEmulator::SetUp() {
     ASSERT_TRUE(emulator.started());
@@ -18,15 +8,7 @@ void BackupAgainstEmulator::SetUp() {
     store({&a});
     ASSERT_NE(start(), nullptr);
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
-    QObject::connect(
-        manager, &DVRConnectManager::receivedNotifciation, manager,
-        [this](QUuid recorder, int service, KyvCode code, void* data, void*) {
-            if (recorder == a.dvrId && service == kBackupService) {
-                std::lock_guard lock(mutex_);
-                events_.push_back({code, data});
-            }
-        },
-        Qt::DirectConnection);
+    backupEvents.watch(manager, a.dvrId);
     backup = std::make_unique<IfBackup>();
     QObject::connect(backup.get(), &IfBackup::completeBackup,
                      [this](bool ok) { note(ok ? "completeBackup(true)" : "completeBackup(false)"); });
@@ -58,26 +40,8 @@ std::string BackupAgainstEmulator::served(const std::string& path) const {
 
 void BackupAgainstEmulator::downloadAndUnpack(const QString& folder) {
     ASSERT_TRUE(backup->downloadPlayer(&request, folder, a.dvrId));
-    ASSERT_TRUE(waitForEvent(KYVCODE_M_BACKUP_DOWNLOAD_COMPLETE));
+    ASSERT_TRUE(backupEvents.waitFor(KYVCODE_M_BACKUP_DOWNLOAD_COMPLETE));
     backup->onCompleteDownloadPlayer();
-}
-
-std::vector<BackupEvent> BackupAgainstEmulator::events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-}
-
-bool BackupAgainstEmulator::waitForEvent(KyvCode code) const {
-    return testsupport::waitUntil(
-        [&] {
-            for (const BackupEvent& event : events()) {
-                if (event.code == code) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60), std::chrono::milliseconds(5));
 }
 
 std::vector<std::string> BackupAgainstEmulator::signalsSeen() const {

@@ -9,21 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "BackupEventLog.h"
 #include "ManagerFixture.h"
 #include "ScratchFolder.h"
 #include "interface/export/IfBackup.h"
 
 namespace exporttest {
 
-// One backup-service event as the connection manager relayed it.
-struct BackupEvent {
-    KyvCode code = 0;
-    void* data = nullptr;
-};
-
 // The connection manager logged into one recorder emulator (recorder A), a scratch folder T for the backups,
 // and an IfBackup whose signals are written down in order ("completeBackup(true)", "updateProgress(0)",
-// "receiveError(1,0)"). The backup service's events are noted as the manager relays them.
+// "receiveError(1,0)"). The backup service's events are noted in `backupEvents` as the manager relays them.
 class BackupAgainstEmulator : public managertest::ManagerFixture {
 protected:
     void SetUp() override;
@@ -37,8 +32,6 @@ protected:
     // Downloads the player package into the folder, waits for its end (4130005) and unpacks it.
     void downloadAndUnpack(const QString& folder);
 
-    std::vector<BackupEvent> events() const;
-    bool waitForEvent(KyvCode code) const;
     std::vector<std::string> signalsSeen() const;
     // The requests of the emulator's record that reached its backup side.
     int backupRequests() const;
@@ -46,6 +39,7 @@ protected:
     testsupport::RecorderEmulatorProcess emulator{acceptingOptions(recordPath("a"))};
     managertest::StoredRecorder a;
     testsupport::ScratchFolder scratch;
+    BackupEventLog backupEvents;
     std::unique_ptr<IfBackup> backup;
     // The request's user pointer points here.
     int marker = 0;
@@ -56,7 +50,6 @@ private:
     void note(const std::string& signal);
 
     mutable std::mutex mutex_;
-    std::vector<BackupEvent> events_;
     std::vector<std::string> signals_;
 };
 

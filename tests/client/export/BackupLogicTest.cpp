@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BackupAgainstEmulator.h"
+#include "CameraPeriodFiles.h"
 #include "PlayerPackages.h"
 #include "ThreeRecorders.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -20,10 +21,6 @@ namespace exporttest {
 namespace {
 
 using Signals = std::vector<std::string>;
-
-// 2024-03-04 09:00:00 to 10:00:00, the recorder's wall clock read as UTC.
-constexpr uint32_t kHourStart = 1709542800;
-constexpr uint32_t kHourEnd = kHourStart + 3600;
 
 class BackupLogic : public BackupAgainstEmulator {
 protected:
@@ -35,15 +32,7 @@ protected:
 
     // Camera c's hour names one block list holding its files.
     void serveCamera(int camera, const std::vector<std::string>& files) {
-        const std::string period = "LINUX-" + std::to_string(kHourStart) + "-0/LINUX-" + std::to_string(kHourEnd) + "-0/";
-        const std::string blockList = "/Quor/BU/B/" + period + std::to_string(camera) + ".m3u8";
-        serve("/Quor/BU/list/" + period + std::to_string(camera) + ".m3u8", blockList + "\n");
-        std::string lines;
-        for (const std::string& file : files) {
-            lines += file + "\n";
-            ASSERT_EQ(200, emulator.control("POST", "/emulator/backup-file?path=" + file + "&size=300000", ""));
-        }
-        serve(blockList, lines);
+        serveCameraPeriod(emulator, kHourStart, kHourEnd, camera, files, 300000);
     }
 };
 
@@ -62,13 +51,13 @@ TEST_F(BackupLogic, APeriodBackupBringsTheFilesAndEndsWithTheRequestsUserPointer
     ASSERT_TRUE(backup->getBackupSize(a.dvrId, &request));
     const std::string folder = scratch.file("a");
     ASSERT_TRUE(backup->startPeriodBackup(&request, QString::fromStdString(folder)));
-    ASSERT_TRUE(waitForEvent(KYVCODE_M_BACKUP_COMPLETE));
+    ASSERT_TRUE(backupEvents.waitFor(KYVCODE_M_BACKUP_COMPLETE));
 
     EXPECT_EQ(readFile(folder + "/0/DayBlockFile_1"), served("/Quor/BU/0/x/DayBlockFile_1.dat"));
     EXPECT_EQ(readFile(folder + "/0/IndexBlockFile_1"), served("/Quor/BU/0/x/IndexBlockFile_1.idx"));
     EXPECT_EQ(readFile(folder + "/1/DayBlockFile_2"), served("/Quor/BU/1/x/DayBlockFile_2.dat"));
     // 4130006 carries a file's path instead.
-    for (const BackupEvent& event : events()) {
+    for (const BackupEvent& event : backupEvents.events()) {
         if (event.code == KYVCODE_M_BACKUP_COMPLETE || event.code == KYVCODE_M_BACKUP_PROGRESS) {
             EXPECT_EQ(event.data, &marker) << event.code;
         }
@@ -88,8 +77,8 @@ TEST_F(BackupLogic, ThePlayerPackageIsUnpackedByteForByteAndThenRemoved) {
     EXPECT_TRUE(sameBytes(folder + "/player/sub/b.bin", packages.source("player/sub/b.bin")));
     EXPECT_FALSE(existsOrLinks(folder + "/Tivreel.tar.gz"));
     EXPECT_EQ(signalsSeen(), (Signals{"completeBackup(true)", "updateProgress(0)"}));
-    ASSERT_FALSE(events().empty());
-    EXPECT_EQ(events().back().data, &marker);
+    ASSERT_FALSE(backupEvents.events().empty());
+    EXPECT_EQ(backupEvents.events().back().data, &marker);
 }
 
 TEST_F(BackupLogic, WithoutAKnownRecorderNothingIsAskedAndTheRefusalIsReported) {

@@ -13,7 +13,7 @@ void FileDialogAnswerer::answer() {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible())
         return;
-    ++opened_;
+    opened_.append({dialog->windowTitle(), dialog->directory().absolutePath()});
     if (fileName_.isEmpty()) {
         dialog->reject();
         return;

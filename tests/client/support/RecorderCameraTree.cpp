@@ -1,18 +1,20 @@
-#include "FourCameraTree.h"
+#include "RecorderCameraTree.h"
 
-#include <QList>
+#include <algorithm>
 
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
 #include "interface/shell/UiGlobalHolder.h"
 
-namespace searchtest {
+namespace testsupport {
 
-FourCameraTree::FourCameraTree() {
+RecorderCameraTree::RecorderCameraTree(const QList<int>& cameraCounts) {
     QList<PreviewServerItemInfo> servers;
     IfPreviewCameraTree().getServerItems(servers);
     for (const PreviewServerItemInfo& server : servers) {
         QList<PreviewCameraItemInfo> cameras;
-        for (int id = 0; id < 4; ++id) {
+        const qsizetype entry = std::min<qsizetype>(server.index, cameraCounts.size() - 1);
+        const int count = entry < 0 ? 0 : cameraCounts[entry];
+        for (int id = 0; id < count; ++id) {
             PreviewCameraItemInfo camera;
             camera.cameraId = id;
             camera.cameraType = 1;
@@ -26,9 +28,9 @@ FourCameraTree::FourCameraTree() {
     UiGlobalHolder::getInstance()->setCameraTreeView(&view_);
 }
 
-FourCameraTree::~FourCameraTree() {
+RecorderCameraTree::~RecorderCameraTree() {
     UiGlobalHolder::getInstance()->setCameraTreeView(nullptr);
     UiGlobalHolder::getInstance()->setCameraTreeMutex(nullptr);
 }
 
-} // namespace searchtest
+} // namespace testsupport

@@ -1,0 +1,340 @@
+#include "export/UiBackupDialog.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimeEdit>
+
+#include <algorithm>
+#include <iterator>
+
+#include "export/UiOutputVideoClipProgressBar.h"
+#include "interface/shell/UiGlobalHolder.h"
+#include "search/UiCalendarWidget.h"
+#include "ui_UiBackupDialog.h"
+#include "widgets/ShowMessageBox.h"
+#include "widgets/UiBaseWidget.h"
+
+namespace {
+
+constexpr char kBrowseIcon[] = "./images/FileIcon/open-file.png";
+constexpr uint64_t kFullPercent = 100;
+
+// A backup result code and the entry of the error-text table that explains it.
+struct BackupResultText {
+    int code;
+    int errorText;
+};
+
+constexpr BackupResultText kBackupResultTexts[] = {
+    {2, 2000209},  {3, 2000210}, {4, 2000211}, {5, 2000212},  {6, 2000207},
+    {7, 2000213},  {8, 2000214}, {9, 2000209}, {10, 3000001}, {11, 2000018},
+};
+
+// The screen the main window's panels open on: the one that holds the main window.
+int mainWindowScreenIndex() {
+    const QMainWindow* window = UiGlobalHolder::getInstance()->getMainWindow();
+    if (window == nullptr) {
+        return 0;
+    }
+    return std::max(0, static_cast<int>(QGuiApplication::screens().indexOf(window->screen())));
+}
+
+bool isValidGroup(int group) {
+    return group >= 0 && group < UiBackupDialog::kGroupCount;
+}
+
+} // namespace
+
+UiBackupDialog::UiBackupDialog(QWidget* parent)
+    : QFrame(parent), ui(new Ui::UiBackupDialog), backup(new IfBackup(this)), panel(parent) {
+    ui->setupUi(this);
+    initGroupControls();
+    groups[1].box->hide();
+    groups[2].box->hide();
+    ui->lineEditStoragePath->setText(storagePath);
+    ui->btnBrowser->setIcon(QIcon(QString::fromLatin1(kBrowseIcon)));
+    ui->btnOK->setEnabled(false);
+    createProgressWindow();
+    initDateTimes();
+    backupRequest.cameras = channels.data();
+    backupRequest.userData = backup;
+    initConnections();
+    backup->getDeviceList(&deviceList);
+    refreshServerComboBox();
+}
+
+UiBackupDialog::~UiBackupDialog() {
+    delete ui;
+}
+
+void UiBackupDialog::initGroupControls() {
+    groups = {{
+        {ui->group1, ui->ckxAll_g1, ui->dateEditStart_g1, ui->timeEditStart_g1, ui->dateEditEnd_g1, ui->timeEditEnd_g1},
+        {ui->group2, ui->ckxAll_g2, ui->dateEditStart_g2, ui->timeEditStart_g2, ui->dateEditEnd_g2, ui->timeEditEnd_g2},
+        {ui->group3, ui->ckxAll_g3, ui->dateEditStart_g3, ui->timeEditStart_g3, ui->dateEditEnd_g3, ui->timeEditEnd_g3},
+    }};
+}
+
+void UiBackupDialog::createProgressWindow() {
+    progressWindow = new UiBaseWidget(this, QStringLiteral(" %1").arg(tr("Progress")), 0, false, mainWindowScreenIndex());
+    progressBar = new UiOutputVideoClipProgressBar(progressWindow);
+    progressWindow->setFrameWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    progressWindow->setWindowModality(Qt::WindowModal);
+    progressWindow->setContentWidget(progressBar);
+    progressWindow->setResizable(false);
+    progressWindow->raise();
+}
+
+void UiBackupDialog::initDateTimes() {
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const GroupControls& group : groups) {
+        for (QDateEdit* date : {group.startDate, group.endDate}) {
+            date->setDate(now.date());
+            date->setCalendarWidget(new UiCalendarWidget(date));
+        }
+        group.startTime->setTime(now.time());
+        group.endTime->setTime(now.time());
+    }
+}
+
+void UiBackupDialog::initConnections() {
+    collectChannelBoxes();
+    using StateSlot = void (UiBackupDialog::*)(bool);
+    const std::array<StateSlot, kGroupCount> stateSlots = {&UiBackupDialog::onCkxGroup1StateChanged,
+                                                           &UiBackupDialog::onCkxGroup2StateChanged,
+                                                           &UiBackupDialog::onCkxGroup3StateChanged};
+    for (int group = 0; group < kGroupCount; ++group) {
+        for (QCheckBox* box : checkBoxes[group]) {
+            connect(box, &QCheckBox::clicked, this, stateSlots[group]);
+        }
+    }
+    connect(backup, &IfBackup::updateProgress, this, &UiBackupDialog::onUpdateProgress);
+    connect(progressBar, &UiOutputVideoClipProgressBar::closeProgressBar, this, &UiBackupDialog::onStopBackup);
+}
+
+void UiBackupDialog::collectChannelBoxes() {
+    for (int group = 0; group < kGroupCount; ++group) {
+        for (int index = 0; index < kChannelBoxCount; ++index) {
+            const QString name = QStringLiteral("ckx%1_g%2").arg(index + 1, 2, 10, QLatin1Char('0')).arg(group + 1);
+            checkBoxes[group][index] = groups[group].box->findChild<QCheckBox*>(name);
+        }
+    }
+}
+
+void UiBackupDialog::refreshServerComboBox() {
+    ui->cbxServer->clear();
+    for (const DeviceInfo& device : deviceList) {
+        ui->cbxServer->addItem(QIcon(), device.name, device.dvrUuid.toString());
+    }
+}
+
+void UiBackupDialog::on_cbxServer_currentIndexChanged(int index) {
+    backup->getCameraList(index, &channelList);
+    applyCameraCount();
+}
+
+void UiBackupDialog::applyCameraCount() {
+    const int count = std::min(static_cast<int>(channelList.size()), kChannelBoxCount);
+    for (const auto& boxes : checkBoxes) {
+        for (int index = 0; index < kChannelBoxCount; ++index) {
+            boxes[index]->setEnabled(index < count);
+            boxes[index]->setChecked(false);
+        }
+    }
+    for (const GroupControls& group : groups) {
+        group.all->setChecked(false);
+        group.box->setEnabled(count > 0);
+    }
+    ui->btnCalculate->setEnabled(count > 0);
+    ui->btnOK->setEnabled(false);
+}
+
+void UiBackupDialog::setGroupChecked(int group, bool checked) {
+    if (!isValidGroup(group)) {
+        return;
+    }
+    for (QCheckBox* box : checkBoxes[group]) {
+        // setChecked does not emit clicked, so the group's state slot stays out of it.
+        if (box->isEnabledTo(groups[group].box)) {
+            box->setChecked(checked);
+        }
+    }
+    disableOk();
+}
+
+void UiBackupDialog::on_ckxAll_g1_clicked(bool checked) {
+    setGroupChecked(0, checked);
+}
+
+void UiBackupDialog::on_ckxAll_g2_clicked(bool checked) {
+    setGroupChecked(1, checked);
+}
+
+void UiBackupDialog::on_ckxAll_g3_clicked(bool checked) {
+    setGroupChecked(2, checked);
+}
+
+void UiBackupDialog::onCkxGroup1StateChanged(bool checked) {
+    updateAllBox(0, checked);
+}
+
+void UiBackupDialog::onCkxGroup2StateChanged(bool checked) {
+    updateAllBox(1, checked);
+}
+
+void UiBackupDialog::onCkxGroup3StateChanged(bool checked) {
+    updateAllBox(2, checked);
+}
+
+// The enabled boxes are always the leading run, so the walk covers exactly the recorder's cameras.
+void UiBackupDialog::updateAllBox(int group, bool checked) {
+    bool agree = true;
+    for (const QCheckBox* box : checkBoxes[group]) {
+        if (!box->isEnabledTo(groups[group].box)) {
+            break;
+        }
+        if (box->isChecked() != checked) {
+            agree = false;
+            break;
+        }
+    }
+    groups[group].all->setChecked(agree && checked);
+    disableOk();
+}
+
+void UiBackupDialog::on_dateEditStart_g1_dateChanged(QDate date) {
+    limitEndDate(0, date);
+}
+
+void UiBackupDialog::on_dateEditStart_g2_dateChanged(QDate date) {
+    limitEndDate(1, date);
+}
+
+void UiBackupDialog::on_dateEditStart_g3_dateChanged(QDate date) {
+    limitEndDate(2, date);
+}
+
+// A minimum above the shown end date moves the end date up to it.
+void UiBackupDialog::limitEndDate(int group, QDate start) {
+    groups[group].endDate->setMinimumDate(start);
+    disableOk();
+}
+
+void UiBackupDialog::on_dateEditEnd_g1_dateChanged(QDate) {
+    disableOk();
+}
+
+void UiBackupDialog::on_dateEditEnd_g2_dateChanged(QDate) {
+    disableOk();
+}
+
+void UiBackupDialog::on_dateEditEnd_g3_dateChanged(QDate) {
+    disableOk();
+}
+
+void UiBackupDialog::on_timeEditStart_g1_timeChanged(QTime) {
+    disableOk();
+}
+
+void UiBackupDialog::on_timeEditStart_g2_timeChanged(QTime) {
+    disableOk();
+}
+
+void UiBackupDialog::on_timeEditStart_g3_timeChanged(QTime) {
+    disableOk();
+}
+
+void UiBackupDialog::on_timeEditEnd_g1_timeChanged(QTime) {
+    disableOk();
+}
+
+void UiBackupDialog::on_timeEditEnd_g2_timeChanged(QTime) {
+    disableOk();
+}
+
+void UiBackupDialog::on_timeEditEnd_g3_timeChanged(QTime) {
+    disableOk();
+}
+
+void UiBackupDialog::on_ckxIncludePlayer_toggled(bool) {
+    disableOk();
+}
+
+// The size calculated before no longer describes what would be backed up.
+void UiBackupDialog::disableOk() {
+    ui->btnOK->setEnabled(false);
+}
+
+void UiBackupDialog::on_btnAdd_clicked() {
+    setUpdatesEnabled(false);
+    if (groups[1].box->isHidden()) {
+        groups[1].box->show();
+    } else if (groups[2].box->isHidden()) {
+        groups[2].box->show();
+        ui->btnAdd->hide();
+    }
+    if (panel != nullptr && screen() != nullptr) {
+        // The screen's own origin is not added: the panel lands on the first screen's coordinates.
+        const QRect area = screen()->geometry();
+        const QSize hint = minimumSizeHint();
+        panel->move((area.width() - hint.width()) / 2, (area.height() - hint.height()) / 2);
+    }
+    setUpdatesEnabled(true);
+}
+
+void UiBackupDialog::on_btnBrowser_clicked() {
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Backup Path"), storagePath, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) {
+        return;
+    }
+    storagePath = folder;
+    ui->lineEditStoragePath->setText(storagePath);
+}
+
+// The percentage of the whole backup: finished groups count in completedSize. Without a size or a unit there
+// is nothing to divide by, and a report beyond the calculated size still shows a full bar.
+void UiBackupDialog::onUpdateProgress(uint value) {
+    const uint64_t unit = backupRequest.progressUnit;
+    const uint64_t units = unit == 0 ? 0 : totalSize / unit;
+    const uint64_t done = completedSize + value;
+    const uint64_t percent = units == 0 ? 0 : std::min(done * kFullPercent / units, kFullPercent);
+    progressBar->setProgress(static_cast<int>(percent));
+}
+
+void UiBackupDialog::onStopBackup(bool finished) {
+    if (!finished) {
+        backup->stopBackup();
+    }
+    ui->btnOK->setEnabled(false);
+    progressWindow->hide();
+}
+
+void UiBackupDialog::showBackupResult(int code) {
+    const auto* entry = std::find_if(std::begin(kBackupResultTexts), std::end(kBackupResultTexts),
+                                     [code](const BackupResultText& text) { return text.code == code; });
+    const QString text = entry != std::end(kBackupResultTexts)
+                             ? UiGlobalHolder::getInstance()->getErrorText(entry->errorText)
+                             : QStringLiteral("%1").arg(code);
+    showMessageBox(tr("Warning"), text, MessageBoxWarning, this);
+}
+
+void UiBackupDialog::setSizeStateForTest(uint64_t total, uint32_t unit, uint64_t completed) {
+    totalSize = total;
+    backupRequest.progressUnit = unit;
+    completedSize = completed;
+}
+
+void UiBackupDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+    }
+    QFrame::changeEvent(event);
+}

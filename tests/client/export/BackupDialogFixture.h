@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "RecorderCameraTree.h"
+#include "BackupEventLog.h"
+#include "ManagerFixture.h"
+#include "ScratchFolder.h"
+#include "export/UiBackupDialog.h"
+#include "widgets/UiBaseWidget.h"
+
+namespace exporttest {
+
+// The manual backup dialog in its framed panel, shown offscreen, over the connection manager logged into
+// emulator A (4 cameras in the live view's tree) and emulator B (2 cameras), with a third stored recorder C
+// that never connects and has no camera. Camera 0's period on A is sent slowly enough to be stopped midway.
+// Groups and boxes are counted from 1 as the form names them.
+class BackupDialogFixture : public managertest::ManagerFixture {
+public:
+    // The recorders' rows in the server box and the camera tree.
+    static constexpr int kRowA = 0;
+    static constexpr int kRowB = 1;
+    static constexpr int kRowC = 2;
+
+protected:
+    static constexpr const char* kSlowFile = "/Quor/BU/0/x/DayBlockFile_1.dat";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    template <typename Widget>
+    Widget* child(const QString& name) const {
+        Widget* found = dialog->findChild<Widget*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QCheckBox* box(int group, int number) const {
+        return child<QCheckBox>(QStringLiteral("ckx%1_g%2").arg(number, 2, 10, QLatin1Char('0')).arg(group));
+    }
+    QCheckBox* allBox(int group) const { return child<QCheckBox>(QStringLiteral("ckxAll_g%1").arg(group)); }
+    QGroupBox* groupBox(int group) const { return child<QGroupBox>(QStringLiteral("group%1").arg(group)); }
+    QAbstractButton* button(const char* name) const { return child<QAbstractButton>(QString::fromLatin1(name)); }
+    // Whether the box is usable once its group is.
+    bool usable(int group, int number) const { return box(group, number)->isEnabledTo(groupBox(group)); }
+
+    void chooseServer(int row);
+    // Near the left edge: a check box answers clicks on its indicator and text, not across its whole width.
+    static void click(QAbstractButton* button);
+    // Presses "Add" until the group is shown.
+    void showGroup(int group);
+    // "OK" as a successful calculation leaves it.
+    void enableOk() const { button("btnOK")->setEnabled(true); }
+
+    testsupport::RecorderEmulatorProcess emulatorA{slowOptions(recordPath("a"))};
+    testsupport::RecorderEmulatorProcess emulatorB{acceptingOptions(recordPath("b"))};
+    managertest::StoredRecorder a;
+    managertest::StoredRecorder b;
+    managertest::StoredRecorder c;
+    testsupport::ScratchFolder scratch;
+    BackupEventLog eventsOfA;
+    std::unique_ptr<testsupport::RecorderCameraTree> cameraTree;
+    std::unique_ptr<UiBaseWidget> panel;
+    UiBackupDialog* dialog = nullptr;
+
+private:
+    static std::vector<std::string> slowOptions(const std::string& recordPath);
+};
+
+} // namespace exporttest
