@@ -1,10 +1,14 @@
 #include "setup/camera/UiCameraBaseTabWidget.h"
 
+#include <QAbstractButton>
+#include <QIcon>
+#include <QMainWindow>
 #include <QtDebug>
 
 #include <cmath>
 
 #include "interface/setup/common/IfCameraSetting.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 
 namespace {
@@ -50,6 +54,18 @@ void UiCameraBaseTabWidget::setContext(int index, IfCameraIpCamBaseCapability* r
                         cameraIndex < IfCameraSetting::kCapacity;
     cameraRecord = inList ? cameraList->records + cameraIndex : nullptr;
     capability = reader;
+}
+
+void UiCameraBaseTabWidget::connectKeyboardButton(QAbstractButton* button) {
+    button->setIcon(QIcon(QStringLiteral("./images/SoftKeyboard/soft-keyboard.png")));
+    // The main window's class lives above this library; its slot is reached by name.
+    if (QMainWindow* mainWindow = UiGlobalHolder::getInstance()->getMainWindow(); mainWindow != nullptr) {
+        connect(button, SIGNAL(clicked()), mainWindow, SLOT(vKeyboard()));
+    }
+}
+
+int32_t UiCameraBaseTabWidget::cameraNumber() const {
+    return cameraRecord != nullptr ? cameraRecord->cameraNumber : -1;
 }
 
 void UiCameraBaseTabWidget::setRegionRect(int id, int left, int top, int right, int bottom, int imageWidth,

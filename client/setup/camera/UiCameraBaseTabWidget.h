@@ -3,10 +3,13 @@
 #include <QRect>
 #include <QWidget>
 
+#include <cstdint>
+
 #include "QuorSDK.h"
 #include "QuorSetting.h"
 
 class IfCameraIpCamBaseCapability;
+class QAbstractButton;
 class IfCameraSetting;
 class QEvent;
 class UiCameraPreviewScene;
@@ -18,6 +21,21 @@ class UiCameraPreviewScene;
 // picture (the region image) when the form emits showImage(true); that emission returns only after the
 // page has fetched the picture and set regionImageData, or cleared it. Regions move between the camera's
 // picture and the 400 x 300 scene with setRegionRect and getRegionRectInImage. GUI thread.
+//
+// The operations a tab form implements, and what each one is for:
+//   setContext(index, reader)   the camera to show (cameraRecord, cameraIndex) and its capability reader
+//                               (capability: profileKind 0 ONVIF, 1 advanced, 2 multi-stream, 3 standard,
+//                               4 none; analogModel); sends nothing.
+//   refresh()                   reads and shows the camera's settings, ends not modified.
+//   onApplyButtonClicked()      the form's apply: collects the controls and sends one set; the set's result
+//                               goes through cautionUnlessApplied, and only a taken change clears the mark.
+//   onCancelButtonClicked()     the form's cancel: shows what was read last and clears the mark.
+//   updateRegionImage()         the form's activate: asks for the region image, enables the form with it.
+//   deactivate()                the tab is left without changes.
+//   setModified(bool)           a form with Apply and Cancel overrides it to enable both with the mark.
+//   setRegionRect, getRegionRectInImage   a region between the camera's visual range and the scene.
+// A form with Apply and Cancel also has a keyboard button (connectKeyboardButton) and marks itself modified
+// on every edit.
 class UiCameraBaseTabWidget : public QWidget {
     Q_OBJECT
 
@@ -33,7 +51,7 @@ public:
     virtual void deactivate();
 
 public slots:
-    // Writes the form's settings to the recorder and clears the modified mark.
+    // Writes the form's settings to the recorder; clears the modified mark when the recorder took them.
     virtual void onApplyButtonClicked() = 0;
     // Drops the edits and clears the modified mark.
     virtual void onCancelButtonClicked() = 0;
@@ -67,6 +85,11 @@ signals:
 protected:
     // On a language change a form sets its texts again, then hands the event to QWidget.
     void changeEvent(QEvent* event) override = 0;
+    // Gives the button the keyboard picture; a click shows or hides the on-screen keyboard of the main window
+    // registered in UiGlobalHolder (none registered: the button does nothing).
+    void connectKeyboardButton(QAbstractButton* button);
+    // The camera number of the shown camera's record (the first word), -1 without a record.
+    int32_t cameraNumber() const;
 
     UiCameraPreviewScene* scene = nullptr;
     IfCameraSetting* cameraSetting = nullptr;
