@@ -24,6 +24,15 @@ UiCameraBaseTabWidget::UiCameraBaseTabWidget(QWidget* parent) : QWidget(parent) 
 
 void UiCameraBaseTabWidget::setModified(bool value) {
     modified = value;
+    for (QAbstractButton* button : {applyButton, cancelButton}) {
+        if (button != nullptr) {
+            button->setEnabled(value);
+        }
+    }
+}
+
+void UiCameraBaseTabWidget::onContentModified() {
+    setModified(true);
 }
 
 bool UiCameraBaseTabWidget::isModified() {
@@ -62,6 +71,14 @@ void UiCameraBaseTabWidget::connectKeyboardButton(QAbstractButton* button) {
     if (QMainWindow* mainWindow = UiGlobalHolder::getInstance()->getMainWindow(); mainWindow != nullptr) {
         connect(button, SIGNAL(clicked()), mainWindow, SLOT(vKeyboard()));
     }
+}
+
+void UiCameraBaseTabWidget::connectApplyButtons(QAbstractButton* apply, QAbstractButton* cancel) {
+    applyButton = apply;
+    cancelButton = cancel;
+    connect(apply, &QAbstractButton::clicked, this, &UiCameraBaseTabWidget::onApplyButtonClicked);
+    connect(cancel, &QAbstractButton::clicked, this, &UiCameraBaseTabWidget::onCancelButtonClicked);
+    setModified(modified);
 }
 
 int32_t UiCameraBaseTabWidget::cameraNumber() const {

@@ -32,10 +32,10 @@ class UiCameraPreviewScene;
 //   onCancelButtonClicked()     the form's cancel: shows what was read last and clears the mark.
 //   updateRegionImage()         the form's activate: asks for the region image, enables the form with it.
 //   deactivate()                the tab is left without changes.
-//   setModified(bool)           a form with Apply and Cancel overrides it to enable both with the mark.
+//   setModified(bool)           stores the mark and enables the form's Apply and Cancel with it.
 //   setRegionRect, getRegionRectInImage   a region between the camera's visual range and the scene.
-// A form with Apply and Cancel also has a keyboard button (connectKeyboardButton) and marks itself modified
-// on every edit.
+// A form with Apply and Cancel hands them to connectApplyButtons, has a keyboard button
+// (connectKeyboardButton) and connects every edit to onContentModified.
 class UiCameraBaseTabWidget : public QWidget {
     Q_OBJECT
 
@@ -57,6 +57,8 @@ public slots:
     virtual void onCancelButtonClicked() = 0;
     // Asks for the region image and enables the form only when it came.
     virtual void updateRegionImage();
+    // An edit: marks the form modified.
+    void onContentModified();
 
 public:
     // A null scene keeps the one given before.
@@ -88,6 +90,8 @@ protected:
     // Gives the button the keyboard picture; a click shows or hides the on-screen keyboard of the main window
     // registered in UiGlobalHolder (none registered: the button does nothing).
     void connectKeyboardButton(QAbstractButton* button);
+    // Clicks run onApplyButtonClicked and onCancelButtonClicked; setModified enables both with the mark.
+    void connectApplyButtons(QAbstractButton* apply, QAbstractButton* cancel);
     // The camera number of the shown camera's record (the first word), -1 without a record.
     int32_t cameraNumber() const;
 
@@ -99,4 +103,8 @@ protected:
     RegionImageRecord* regionImageData = nullptr;
     bool modified = false;
     int cameraIndex = -1;
+
+private:
+    QAbstractButton* applyButton = nullptr;
+    QAbstractButton* cancelButton = nullptr;
 };

@@ -22,22 +22,14 @@ UiCameraBasicForm::UiCameraBasicForm(QWidget* parent)
     editors = {form_->videoAdjBrightSEWidget, form_->videoAdjContrastSEWidget, form_->videoAdjHueSEWidget,
                form_->videoAdjSaturationSEWidget, form_->videoAdjSharpnessSEWidget};
     connectKeyboardButton(form_->keyboardButton);
-    connect(form_->applyButton, &QPushButton::clicked, this, &UiCameraBasicForm::onApplyButtonClicked);
-    connect(form_->cancelButton, &QPushButton::clicked, this, &UiCameraBasicForm::onCancelButtonClicked);
+    connectApplyButtons(form_->applyButton, form_->cancelButton);
     for (UiSetupSliderEditForm* editor : editors) {
         connect(editor, &UiSetupSliderEditForm::valueChanged, this, &UiCameraBasicForm::onContentModified);
     }
-    setModified(false);
 }
 
 UiCameraBasicForm::~UiCameraBasicForm() {
     delete form_;
-}
-
-void UiCameraBasicForm::setModified(bool value) {
-    form_->applyButton->setEnabled(value);
-    form_->cancelButton->setEnabled(value);
-    UiCameraBaseTabWidget::setModified(value);
 }
 
 UiCameraBasicForm::Path UiCameraBasicForm::path() const {
@@ -142,10 +134,6 @@ int UiCameraBasicForm::sendLevels() {
 void UiCameraBasicForm::onCancelButtonClicked() {
     refresh();
     setModified(false);
-}
-
-void UiCameraBasicForm::onContentModified() {
-    setModified(true);
 }
 
 void UiCameraBasicForm::changeEvent(QEvent* event) {

@@ -30,13 +30,11 @@ public:
     UiCameraBasicForm(const UiCameraBasicForm&) = delete;
     UiCameraBasicForm& operator=(const UiCameraBasicForm&) = delete;
 
-    void setModified(bool modified) override;
     void refresh() override;
 
 public slots:
     void onApplyButtonClicked() override;
     void onCancelButtonClicked() override;
-    void onContentModified();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -50,11 +50,9 @@ UiCameraStreamForm::UiCameraStreamForm(QWidget* parent)
     : UiCameraBaseTabWidget(parent), form_(new Ui::UiCameraStreamForm) {
     form_->setupUi(this);
     connectKeyboardButton(form_->keyboardButton);
-    connect(form_->applyButton, &QPushButton::clicked, this, &UiCameraStreamForm::onApplyButtonClicked);
-    connect(form_->cancelButton, &QPushButton::clicked, this, &UiCameraStreamForm::onCancelButtonClicked);
+    connectApplyButtons(form_->applyButton, form_->cancelButton);
     buildRows();
     connectRows();
-    setModified(false);
 }
 
 UiCameraStreamForm::~UiCameraStreamForm() {
@@ -93,12 +91,6 @@ void UiCameraStreamForm::connectRows() {
             connect(box, &QComboBox::currentIndexChanged, this, &UiCameraStreamForm::onIpCamStreamComboChanged);
         }
     }
-}
-
-void UiCameraStreamForm::setModified(bool value) {
-    form_->applyButton->setEnabled(value);
-    form_->cancelButton->setEnabled(value);
-    UiCameraBaseTabWidget::setModified(value);
 }
 
 void UiCameraStreamForm::refresh() {
@@ -418,10 +410,6 @@ int UiCameraStreamForm::sendRecord() {
 void UiCameraStreamForm::onCancelButtonClicked() {
     showRecord();
     setModified(false);
-}
-
-void UiCameraStreamForm::onContentModified() {
-    setModified(true);
 }
 
 void UiCameraStreamForm::changeEvent(QEvent* event) {

@@ -32,13 +32,11 @@ public:
     UiCameraStreamForm(const UiCameraStreamForm&) = delete;
     UiCameraStreamForm& operator=(const UiCameraStreamForm&) = delete;
 
-    void setModified(bool modified) override;
     void refresh() override;
 
 public slots:
     void onApplyButtonClicked() override;
     void onCancelButtonClicked() override;
-    void onContentModified();
     // A codec, resolution or bitrate-mode combo of a row changed: that row's view is resolved again.
     void onIpCamStreamComboChanged(int index);
 
