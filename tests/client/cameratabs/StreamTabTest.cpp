@@ -3,10 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+
+#include "ScratchFolder.h"
 
 #include "CameraTabFixture.h"
 #include "ModalBoxAnswerer.h"
@@ -256,6 +260,60 @@ TEST_F(StreamTab, ASingleStreamStandardCameraListsTheCodecsOfItsStandardCapabili
     enter(*form, reader(3, tabData("StandardOneStream.xml")));
     EXPECT_EQ(entriesOf(child<QComboBox>("stream1CodecCombo")), (QStringList{"H264", "MJPEG"}));
     EXPECT_TRUE(child<QComboBox>("stream2CodecCombo")->count() == 0);
+}
+
+TEST_F(StreamTab, ACodecNameLongerThanItsFieldIsCutAtACharacterBoundary) {
+    enterAdvanced(tabData("AdvancedAutoCodec.xml"), twoStreams());
+    // "H264" and fourteen two-byte letters: 32 bytes, of which the 31 that fit end inside a letter.
+    const QString longName = QStringLiteral("H264") + QString(14, QChar(0xe9));
+    choose("stream1CodecCombo", longName);
+
+    clickApply();
+
+    const std::vector<uint8_t> sent = sentRecord();
+    ASSERT_EQ(sent.size(), sizeof(CameraStreamBlock));
+    const QByteArray kept = longName.toUtf8().left(30);
+    EXPECT_EQ(std::vector<uint8_t>(sent.begin() + 36, sent.begin() + 66), bytesOf(kept.constData(), 30));
+    EXPECT_EQ(std::vector<uint8_t>(sent.begin() + 66, sent.begin() + 68), (std::vector<uint8_t>{0, 0}));
+}
+
+TEST_F(StreamTab, AnOnvifCameraOffersFrameRateAndBitrateRangesOnSliders) {
+    testsupport::ScratchFolder folder;
+    const std::string source = folder.file("ONVIF.ini");
+    std::filesystem::copy_file(capabilityData("ONVIF.ini").toStdString(), source);
+    char converted[256] = {};
+    ASSERT_EQ(kyvConvertToXmlFile(source.c_str(), converted), 1);
+    CameraStreamBlock block{};
+    std::strcpy(block.codecName[0], "H264");
+    block.bitRateMode[0] = 1;
+    block.frameRate[0] = 10;
+    block.quality[0] = 4;
+    answerCamera(SettingExport::Get, kIpStreamBlock, 1,
+                 [block](void*, void* streams) { std::memcpy(streams, &block, sizeof block); });
+    keepCameraWrite(SettingExport::Set, kIpStreamBlock, sizeof(CameraStreamBlock));
+    enter(*form, reader(0, QString::fromUtf8(converted)));
+
+    auto* frameRate = child<UiSetupSliderEditForm>("stream1FpsSEWidget");
+    auto* quality = child<UiSetupSliderEditForm>("stream1QualitySEWidget");
+    EXPECT_TRUE(frameRate->isVisible());
+    EXPECT_FALSE(child<QComboBox>("stream1FpsCombo")->isVisible());
+    EXPECT_EQ(frameRate->getSlider()->maximum(), 30);
+    EXPECT_EQ(frameRate->getValue(), 10);
+    EXPECT_EQ(child<QComboBox>("stream1BitrateCombo")->currentText(), "VBR");
+    EXPECT_TRUE(quality->isVisible());
+    EXPECT_FALSE(child<QComboBox>("stream1QualityCombo")->isVisible());
+    EXPECT_EQ(quality->getValue(), 4);
+    EXPECT_EQ(entriesOf(child<QComboBox>("stream2CodecCombo")), QStringList());
+    EXPECT_FALSE(form->isModified());
+    frameRate->getSlider()->setFocus();
+    QTest::keyClick(frameRate->getSlider(), Qt::Key_Right);
+
+    clickApply();
+
+    const std::vector<SettingCall> sets = callsOf(SettingExport::Set, kIpStreamBlock);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(wordAt(sets[0].secondBytes, 132), 11);
+    EXPECT_EQ(wordAt(sets[0].secondBytes, 168), 4);
 }
 
 TEST_F(StreamTab, ARefusedApplyKeepsTheMarkAndShowsTheCodesText) {
