@@ -9,8 +9,8 @@
 #include "QuorSetting.h"
 
 class IfCameraIpCamBaseCapability;
-class QAbstractButton;
 class IfCameraSetting;
+class QAbstractButton;
 class QEvent;
 class UiCameraPreviewScene;
 
