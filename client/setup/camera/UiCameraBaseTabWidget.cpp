@@ -1,10 +1,14 @@
 #include "setup/camera/UiCameraBaseTabWidget.h"
 
+#include <QAbstractButton>
+#include <QIcon>
+#include <QMainWindow>
 #include <QtDebug>
 
 #include <cmath>
 
 #include "interface/setup/common/IfCameraSetting.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 
 namespace {
@@ -20,6 +24,15 @@ UiCameraBaseTabWidget::UiCameraBaseTabWidget(QWidget* parent) : QWidget(parent) 
 
 void UiCameraBaseTabWidget::setModified(bool value) {
     modified = value;
+    for (QAbstractButton* button : {applyButton, cancelButton}) {
+        if (button != nullptr) {
+            button->setEnabled(value);
+        }
+    }
+}
+
+void UiCameraBaseTabWidget::onContentModified() {
+    setModified(true);
 }
 
 bool UiCameraBaseTabWidget::isModified() {
@@ -50,6 +63,26 @@ void UiCameraBaseTabWidget::setContext(int index, IfCameraIpCamBaseCapability* r
                         cameraIndex < IfCameraSetting::kCapacity;
     cameraRecord = inList ? cameraList->records + cameraIndex : nullptr;
     capability = reader;
+}
+
+void UiCameraBaseTabWidget::connectKeyboardButton(QAbstractButton* button) {
+    button->setIcon(QIcon(QStringLiteral("./images/SoftKeyboard/soft-keyboard.png")));
+    // The main window's class lives above this library; its slot is reached by name.
+    if (QMainWindow* mainWindow = UiGlobalHolder::getInstance()->getMainWindow(); mainWindow != nullptr) {
+        connect(button, SIGNAL(clicked()), mainWindow, SLOT(vKeyboard()));
+    }
+}
+
+void UiCameraBaseTabWidget::connectApplyButtons(QAbstractButton* apply, QAbstractButton* cancel) {
+    applyButton = apply;
+    cancelButton = cancel;
+    connect(apply, &QAbstractButton::clicked, this, &UiCameraBaseTabWidget::onApplyButtonClicked);
+    connect(cancel, &QAbstractButton::clicked, this, &UiCameraBaseTabWidget::onCancelButtonClicked);
+    setModified(modified);
+}
+
+int32_t UiCameraBaseTabWidget::cameraNumber() const {
+    return cameraRecord != nullptr ? cameraRecord->cameraNumber : -1;
 }
 
 void UiCameraBaseTabWidget::setRegionRect(int id, int left, int top, int right, int bottom, int imageWidth,
