@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -19,6 +18,7 @@
 #include "setup/ReattachSoftKeyboard.h"
 #include "setup/UiDialogTitleBar.h"
 #include "setup/user/UiUpgradeProgresDialog.h"
+#include "setup/user/LineEditWidening.h"
 #include "setup/user/UiUpgradeWarningDialog.h"
 #include "setup/user/UpgradeNotificationHandler.h"
 #include "ui_UiUpgradeDialog.h"
@@ -111,12 +111,7 @@ void UiUpgradeDialog::reject() {
 void UiUpgradeDialog::on_localFileComboBox_currentTextChanged(const QString& /*text*/) {}
 
 void UiUpgradeDialog::on_fileNameLineEdit_textChanged(const QString& text) {
-    QLineEdit* line = form_->fileNameLineEdit;
-    const int width = QFontMetrics(line->font()).horizontalAdvance(text);
-    if (width > line->width()) {
-        line->resize(width + kFileLineSlack, line->height());
-        line->setMinimumSize(line->size());
-    }
+    LineEditWidening::widenToText(form_->fileNameLineEdit, text, kFileLineSlack);
 }
 
 void UiUpgradeDialog::showEvent(QShowEvent* event) {

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "setup/UiDialogTitleBar.h"
+#include "setup/user/LineEditWidening.h"
 #include "setup/user/UiUpgradeWarningDialog.h"
 #include "setup/user/UpgradeNotificationHandler.h"
 #include "ui_UiUpgradeProgresDialog.h"
@@ -76,7 +76,8 @@ void UiUpgradeProgresDialog::setUploadRecord(ToolDownloadTarget* record) {
 
 void UiUpgradeProgresDialog::start() {
     notifications_.start(connectManager_);
-    emit setUpgradeStatus(currentSetupDevice(), true);
+    jobRecorder_ = currentSetupDevice();
+    emit setUpgradeStatus(jobRecorder_, true);
     buttonGroup->button(kOkId)->setEnabled(false);
     QString text;
     uploadFailed_ = IfSystemVersion::getLastResult(text) != KYVCODE_S_OKAY;
@@ -164,7 +165,7 @@ void UiUpgradeProgresDialog::leaveJob() {
     upgradeType_ = kUpgradeIdle;
     uploadFailed_ = false;
     notifications_.stop();
-    emit setUpgradeStatus(currentSetupDevice(), false);
+    emit setUpgradeStatus(jobRecorder_, false);
 }
 
 // The "Retry" button, disabled from setUpgradeType on.
@@ -183,19 +184,14 @@ void UiUpgradeProgresDialog::accept() {
 void UiUpgradeProgresDialog::reject() {
     timer_.stop();
     if (upgradeType_ == kUpgradeFirmware || upgradeType_ == kUpgradeIpCamImage) {
-        systemVersion_.cancelTransfer(currentSetupDevice());
+        systemVersion_.cancelTransfer(jobRecorder_);
     }
     leaveJob();
     QDialog::reject();
 }
 
 void UiUpgradeProgresDialog::on_fileNameLineEdit_textChanged(const QString& text) {
-    QLineEdit* line = form_->lineEdit;
-    const int width = QFontMetrics(line->font()).horizontalAdvance(text);
-    if (width > line->width()) {
-        line->resize(width + kLineEditSlack, line->height());
-        line->setMinimumSize(line->size());
-    }
+    LineEditWidening::widenToText(form_->lineEdit, text, kLineEditSlack);
 }
 
 void UiUpgradeProgresDialog::setTabFocus() {}

@@ -68,6 +68,8 @@ private:
     QTimer timer_;
     int progress_ = 0;
     int upgradeType_ = kUpgradeIdle;
+    // The recorder marked as upgrading by start(), even when the setup tree selects another one meanwhile.
+    QUuid jobRecorder_;
     ToolDownloadTarget* uploadRecord_ = nullptr;
     QPointer<UiUpgradeWarningDialog> warningDialog_;
     int dots_ = 0;

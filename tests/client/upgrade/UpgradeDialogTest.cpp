@@ -18,6 +18,7 @@
 #include "FileDialogAnswerer.h"
 #include "ModalBoxAnswerer.h"
 #include "WaitUntil.h"
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "interface/setup/user/IfSystemVersion.h"
 #include "setup/user/UiUpgradeDialog.h"
@@ -293,4 +294,22 @@ TEST_F(StalledExportTest, CancelDuringTheWaitClosesTheDialogAndShowsFailed) {
     EXPECT_EQ(dialog.warningDialog()->resultText(), "Failed");
     EXPECT_TRUE(dialog.warningDialog()->noticeText().isEmpty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(files.file("stalled.cfg"))));
+}
+
+TEST_F(StalledExportTest, AClosingForTheSetupDevicesDisconnectEndsTheWait) {
+    files.write("download/export", std::string(1000, 'x'));
+    UiUpgradeDialog dialog(nullptr);
+    open(dialog, 3);
+    choose(dialog, files.file("stalled.cfg"));
+    // A recorder the manager does not list counts as disconnected.
+    const QUuid gone = QUuid::createUuid();
+    QTimer::singleShot(500, &dialog, [&dialog, gone] {
+        setCurrentSetupDevice(gone);
+        dialog.onDeviceDisconnected(gone);
+    });
+
+    dialog.jobButton()->click();
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.warningDialog()->resultText(), "Failed");
 }

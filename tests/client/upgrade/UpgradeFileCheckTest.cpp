@@ -27,6 +27,10 @@ struct PackageCase {
     bool passes;
 };
 
+void PrintTo(const PackageCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
 class PackageCheckTest : public UpgradeFixture, public ::testing::WithParamInterface<PackageCase> {};
 
 // The CheckIni upload of a passed check holds exactly the header.ini.
@@ -159,6 +163,10 @@ struct ConfigurationCase {
     bool suffixError;
 };
 
+void PrintTo(const ConfigurationCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
 class ConfigurationCheckTest : public UpgradeFixture, public ::testing::WithParamInterface<ConfigurationCase> {};
 
 TEST_P(ConfigurationCheckTest, AcceptsOnlyAnImportHeaderTheRecorderTakes) {
@@ -203,6 +211,10 @@ struct RefusedCase {
     QStringList arguments;
     QString message;
 };
+
+void PrintTo(const RefusedCase& value, std::ostream* out) {
+    *out << value.label;
+}
 
 class RefusedHeaderTest : public UpgradeFixture, public ::testing::WithParamInterface<RefusedCase> {
 protected:

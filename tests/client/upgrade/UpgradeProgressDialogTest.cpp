@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include "WaitUntil.h"
+#include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "interface/setup/user/IfSystemVersion.h"
 #include "setup/user/UiUpgradeProgresDialog.h"
@@ -101,6 +102,10 @@ struct IgnoredCase {
     bool shown;
 };
 
+void PrintTo(const IgnoredCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
 class IgnoredNotificationTest : public ProgressDialogTest, public ::testing::WithParamInterface<IgnoredCase> {};
 
 TEST_P(IgnoredNotificationTest, ChangesNothing) {
@@ -170,6 +175,10 @@ struct FailureCase {
     const char* text;
 };
 
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
 class JobFailureTest : public ProgressDialogTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(JobFailureTest, EndsWithTheCodesTextWithoutTheNoticeAndClearsTheMark) {
@@ -218,6 +227,23 @@ TEST_F(ProgressDialogTest, CancelEndsTheToolTransferAndClearsTheMarkWithoutAResu
     EXPECT_EQ(dialog->upgradeType(), kUpgradeIdle);
 }
 
+TEST_F(ProgressDialogTest, AClosingForTheSetupDevicesDisconnectEndsTheJobAndClearsTheMark) {
+    startJob();
+    ASSERT_TRUE(waitFor([&] { return upgrading(); }));
+    // A recorder the manager does not list counts as disconnected.
+    const QUuid gone = QUuid::createUuid();
+    setCurrentSetupDevice(gone);
+
+    dialog->onDeviceDisconnected(gone);
+
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->upgradeType(), kUpgradeIdle);
+    EXPECT_TRUE(waitFor([&] { return !upgrading(); }));
+    sendProgress(KYVCODE_M_TOOL_UPGRADE_PROGRESS, "100", session.recorder);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result()->isVisible());
+}
+
 struct ResultCase {
     const char* label;
     int type;
@@ -226,6 +252,10 @@ struct ResultCase {
     bool notice;
     bool tellsFailure;
 };
+
+void PrintTo(const ResultCase& value, std::ostream* out) {
+    *out << value.label;
+}
 
 class ResultDialogTest : public UpgradeFixture, public ::testing::WithParamInterface<ResultCase> {};
 

@@ -222,23 +222,21 @@ bool IfSystemVersion::fillTransferRecord(ToolDownloadTarget& record, const QStri
 // The checks. Each unpacks into a temporary folder of its own, which goes with every end of the check.
 
 bool IfSystemVersion::checkUpgradeFile(const QString& path, QString& text, int type, const QUuid& recorder) {
-    const QTemporaryDir work(UpgradeArchive::workFolderTemplate());
-    if (!work.isValid()) {
-        text += kFormatError;
-        return endCheck(false);
-    }
-    const CheckEnd end = checkPackage(path, text, type, recorder, work.path());
-    return end == CheckEnd::UnknownRecorder ? false : endCheck(end == CheckEnd::Passed);
+    return runCheck(&IfSystemVersion::checkPackage, path, text, type, recorder);
 }
 
 bool IfSystemVersion::checkConfigurationFile(const QString& path, QString& text, int type,
                                              const QUuid& recorder) {
+    return runCheck(&IfSystemVersion::checkConfiguration, path, text, type, recorder);
+}
+
+bool IfSystemVersion::runCheck(Check check, const QString& path, QString& text, int type, const QUuid& recorder) {
     const QTemporaryDir work(UpgradeArchive::workFolderTemplate());
     if (!work.isValid()) {
         text += kFormatError;
         return endCheck(false);
     }
-    const CheckEnd end = checkConfiguration(path, text, type, recorder, work.path());
+    const CheckEnd end = (this->*check)(path, text, type, recorder, work.path());
     return end == CheckEnd::UnknownRecorder ? false : endCheck(end == CheckEnd::Passed);
 }
 

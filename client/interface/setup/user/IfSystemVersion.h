@@ -73,6 +73,10 @@ public:
 
 private:
     enum class CheckEnd { Passed, Failed, UnknownRecorder };
+    using Check = CheckEnd (IfSystemVersion::*)(const QString&, QString&, int, const QUuid&, const QString&);
+
+    // Runs the check in a temporary folder of its own, removed at every end.
+    bool runCheck(Check check, const QString& path, QString& text, int type, const QUuid& recorder);
 
     CheckEnd checkPackage(const QString& path, QString& text, int type, const QUuid& recorder,
                           const QString& folder);
