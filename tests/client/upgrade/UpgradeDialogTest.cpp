@@ -135,6 +135,7 @@ TEST_F(FirmwareDialogTest, AFirmwarePackageIsCheckedSentAndFollowedToSuccess) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(parseUploadLine(sent[1]).form, "FirmwareUpload");
     EXPECT_EQ(parseUploadLine(sent[1]).size, fileBytes(package).size());
+    EXPECT_NE(uploadBody(parseUploadLine(sent[1]).uuid).find(fileBytes(package).toStdString()), std::string::npos);
     QSignalSpy told(result, &UiUpgradeWarningDialog::upgradeFail);
     dialogButton(*result, "OK")->click();
     EXPECT_EQ(told.count(), 0);
