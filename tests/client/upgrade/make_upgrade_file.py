@@ -10,14 +10,16 @@ import tempfile
 HEAD_SIZE = 324
 
 
-def make_archive(work, header_text, archiver):
-    if header_text is not None:
+def make_archive(work, header_text, archiver, header_link=None):
+    if header_link is not None:
+        os.symlink(header_link, os.path.join(work, "header.ini"))
+    elif header_text is not None:
         with open(os.path.join(work, "header.ini"), "w", encoding="utf-8", newline="") as header:
             header.write(header_text)
     else:
         with open(os.path.join(work, "readme.txt"), "w", encoding="utf-8") as other:
             other.write("no header here\n")
-    member = "header.ini" if header_text is not None else "readme.txt"
+    member = "header.ini" if header_text is not None or header_link is not None else "readme.txt"
     archive = os.path.join(work, "archive")
     if archiver == "7z":
         archive += ".7z"
@@ -42,6 +44,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--kind", choices=["package", "config", "raw"], default="package")
     parser.add_argument("--header-text", help="header.ini's text; none when left out")
+    parser.add_argument("--header-link", help="header.ini is a link to this path")
     parser.add_argument("--archiver", choices=["7z", "tar"], default="7z")
     parser.add_argument("--magic", default="")
     parser.add_argument("--value", type=int, default=1)
@@ -54,7 +57,7 @@ def main():
             out.write(bytes(options.raw_size))
         return
     with tempfile.TemporaryDirectory(dir=os.path.dirname(os.path.abspath(options.out))) as work:
-        archive = make_archive(work, options.header_text, options.archiver)
+        archive = make_archive(work, options.header_text, options.archiver, options.header_link)
     with open(options.out, "wb") as out:
         if options.kind == "package":
             out.write(package_head(options, len(archive)))
