@@ -17,8 +17,8 @@
 #include "setup/MainWindowCentring.h"
 #include "setup/ReattachSoftKeyboard.h"
 #include "setup/UiDialogTitleBar.h"
-#include "setup/user/UiUpgradeProgresDialog.h"
 #include "setup/user/LineEditWidening.h"
+#include "setup/user/UiUpgradeProgresDialog.h"
 #include "setup/user/UiUpgradeWarningDialog.h"
 #include "setup/user/UpgradeNotificationHandler.h"
 #include "ui_UiUpgradeDialog.h"
@@ -67,8 +67,10 @@ UiUpgradeDialog::UiUpgradeDialog(QWidget* parent)
     progressDialog_ = new UiUpgradeProgresDialog(nullptr);
     form_->localFileComboBox->hide();
     form_->browserPushButton->setIcon(QIcon(QStringLiteral("./images/FileIcon/open-file.png")));
-    connect(form_->browserPushButton, &QPushButton::clicked, this, &UiUpgradeDialog::on_browserPushButton_clicked);
-    connect(form_->fileNameLineEdit, &QLineEdit::textChanged, this, &UiUpgradeDialog::on_fileNameLineEdit_textChanged);
+    connect(form_->browserPushButton, &QPushButton::clicked, this,
+            &UiUpgradeDialog::on_browserPushButton_clicked);
+    connect(form_->fileNameLineEdit, &QLineEdit::textChanged, this,
+            &UiUpgradeDialog::on_fileNameLineEdit_textChanged);
     connect(form_->localFileComboBox, &QComboBox::currentTextChanged, this,
             &UiUpgradeDialog::on_localFileComboBox_currentTextChanged);
     connect(warningDialog_, &UiUpgradeWarningDialog::upgradeFail, this, &UiUpgradeDialog::upgradeFailHandler);
@@ -161,11 +163,14 @@ QString UiUpgradeDialog::askForFile() {
     switch (upgradeType_) {
     case kUpgradeFirmware:
     case kUpgradeIpCamImage:
-        return QFileDialog::getOpenFileName(this, tr("Open file"), start, tr("files (*.bin);;All files (*.*)"));
+        return QFileDialog::getOpenFileName(this, tr("Open file"), start,
+                                            tr("files (*.bin);;All files (*.*)"));
     case kImportConfiguration:
-        return QFileDialog::getOpenFileName(this, tr("Open file"), start, tr("files (*.cfg);;All files (*.*)"));
+        return QFileDialog::getOpenFileName(this, tr("Open file"), start,
+                                            tr("files (*.cfg);;All files (*.*)"));
     case kExportConfiguration:
-        return QFileDialog::getSaveFileName(this, tr("save file"), start, tr("files (*.cfg);;All files (*.*)"));
+        return QFileDialog::getSaveFileName(this, tr("save file"), start,
+                                            tr("files (*.cfg);;All files (*.*)"));
     default:
         return QString();
     }
@@ -211,10 +216,11 @@ void UiUpgradeDialog::accept() {
         startUpgrade();
         break;
     case kImportConfiguration:
-        if (showMessageBox(QString(),
-                           tr("After import configruation will need to reboot system!! Do you reall want to do "
-                              "this action?"),
-                           MessageBoxYesCancel, nullptr) == QMessageBox::Yes) {
+        if (showMessageBox(
+                QString(),
+                tr("After import configruation will need to reboot system!! Do you reall want to do "
+                   "this action?"),
+                MessageBoxYesCancel, nullptr) == QMessageBox::Yes) {
             runConfigurationJob();
         }
         break;

@@ -35,9 +35,10 @@ UiUpgradeProgresDialog::UiUpgradeProgresDialog(QWidget* parent)
     warningDialog_ = new UiUpgradeWarningDialog(nullptr);
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &UiUpgradeProgresDialog::timerFunction);
-    connect(form_->lineEdit, &QLineEdit::textChanged, this, &UiUpgradeProgresDialog::on_fileNameLineEdit_textChanged);
-    connect(&notifications_, &ToolNotificationCopy::copied, this, &UiUpgradeProgresDialog::onNotifciationReceived,
-            Qt::QueuedConnection);
+    connect(form_->lineEdit, &QLineEdit::textChanged, this,
+            &UiUpgradeProgresDialog::on_fileNameLineEdit_textChanged);
+    connect(&notifications_, &ToolNotificationCopy::copied, this,
+            &UiUpgradeProgresDialog::onNotifciationReceived, Qt::QueuedConnection);
     connectManager_ = DVRConnectManager::getInstance(true);
     if (connectManager_ != nullptr) {
         DVRConnectManager::returnInstance();
@@ -114,7 +115,8 @@ bool UiUpgradeProgresDialog::isJobFailure(KyvCode code) const {
     if (upgradeType_ == kUpgradeFirmware && code == KYVCODE_M_TOOL_UPLOAD_ABORT) {
         return true;
     }
-    return std::find(kUpgradeFailureCodes.begin(), kUpgradeFailureCodes.end(), code) != kUpgradeFailureCodes.end();
+    return std::find(kUpgradeFailureCodes.begin(), kUpgradeFailureCodes.end(), code) !=
+           kUpgradeFailureCodes.end();
 }
 
 // A progress above 100 ends the job without reaching the bar.
@@ -127,7 +129,8 @@ void UiUpgradeProgresDialog::showProgress() {
 
 void UiUpgradeProgresDialog::showStatus(const QString& codeText) {
     const QString dots(dots_, QLatin1Char('.'));
-    form_->lineEdit->setText(codeText.isEmpty() ? tr("Upgrading ") + dots : codeText + QLatin1Char(' ') + dots);
+    form_->lineEdit->setText(codeText.isEmpty() ? tr("Upgrading ") + dots
+                                                : codeText + QLatin1Char(' ') + dots);
 }
 
 void UiUpgradeProgresDialog::endWithFailure(KyvCode code, const QString& text) {

@@ -64,7 +64,8 @@ void UiUpgradeWarningDialog::setResult(const QString& /*text*/, KyvCode code) {
     resultText_ = UiGlobalHolder::getInstance()->getErrorText(code);
     form_->label->setText(resultText_);
     if (resultText_.isEmpty()) {
-        const bool complete = std::find(kCompleteCodes.begin(), kCompleteCodes.end(), code) != kCompleteCodes.end();
+        const bool complete =
+            std::find(kCompleteCodes.begin(), kCompleteCodes.end(), code) != kCompleteCodes.end();
         form_->label->setText(complete ? QStringLiteral("Complete!") : QStringLiteral("Fail!"));
     }
 }

@@ -6,8 +6,8 @@
 #include "core/ServiceNumbers.h"
 #include "interface/setup/user/IfSystemVersion.h"
 
-bool UpgradeNotificationHandler::handle(const QWidget& receiver, const QUuid& recorder, int service, KyvCode event,
-                                        qintptr code, const QByteArray& progressText) {
+bool UpgradeNotificationHandler::handle(const QWidget& receiver, const QUuid& recorder, int service,
+                                        KyvCode event, qintptr code, const QByteArray& progressText) {
     qDebug("UiUpgradeProgresDialog::onNotifciationReceived \n");
     if (!receiver.isVisible() || recorder != currentSetupDevice() || service != kToolService) {
         return false;

@@ -14,6 +14,6 @@ class QWidget;
 class UpgradeNotificationHandler {
 public:
     // Whether the notification was taken.
-    static bool handle(const QWidget& receiver, const QUuid& recorder, int service, KyvCode event, qintptr code,
-                       const QByteArray& progressText);
+    static bool handle(const QWidget& receiver, const QUuid& recorder, int service, KyvCode event,
+                       qintptr code, const QByteArray& progressText);
 };

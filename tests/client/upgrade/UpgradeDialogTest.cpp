@@ -59,7 +59,9 @@ class UpgradeDialogTest : public UpgradeFixture {
 protected:
     UpgradeDialogTest() { QDir().mkpath(QString::fromStdString(downloadFolder())); }
 
-    std::vector<std::string> emulatorOptions() const override { return {"--download-folder", downloadFolder()}; }
+    std::vector<std::string> emulatorOptions() const override {
+        return {"--download-folder", downloadFolder()};
+    }
     std::string downloadFolder() const { return files.file("download"); }
 
     void open(UiUpgradeDialog& dialog, int type) {
@@ -80,7 +82,9 @@ protected:
     std::string makeConfiguration(const std::string& name, const char* headerText) const {
         return makeFile(name, {"--kind", "config", "--archiver", "tar", "--header-text", headerText});
     }
-    bool upgrading() const { return session.manager->getDvrConnectionInfoByUUID(session.recorder).isUpgrading; }
+    bool upgrading() const {
+        return session.manager->getDvrConnectionInfoByUUID(session.recorder).isUpgrading;
+    }
 };
 
 // Slow receipts, so that the dialog's 300 ms timer sees every one of them.
@@ -118,8 +122,8 @@ TEST_F(FirmwareDialogTest, AFirmwarePackageIsCheckedSentAndFollowedToSuccess) {
     ASSERT_TRUE(waitWithEvents([&] { return upgradeEnds.load() == 1; }));
 
     QList<int> bar;
-    QObject::connect(dialog.progressDialog()->findChild<QProgressBar*>("progressBar"), &QProgressBar::valueChanged,
-                     [&bar](int value) { bar << value; });
+    QObject::connect(dialog.progressDialog()->findChild<QProgressBar*>("progressBar"),
+                     &QProgressBar::valueChanged, [&bar](int value) { bar << value; });
     dialog.jobButton()->click();
     EXPECT_TRUE(waitWithEvents([&] { return upgrading(); }));
     UiUpgradeWarningDialog* result = dialog.progressDialog()->warningDialog();
@@ -135,7 +139,8 @@ TEST_F(FirmwareDialogTest, AFirmwarePackageIsCheckedSentAndFollowedToSuccess) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(parseUploadLine(sent[1]).form, "FirmwareUpload");
     EXPECT_EQ(parseUploadLine(sent[1]).size, fileBytes(package).size());
-    EXPECT_NE(uploadBody(parseUploadLine(sent[1]).uuid).find(fileBytes(package).toStdString()), std::string::npos);
+    EXPECT_NE(uploadBody(parseUploadLine(sent[1]).uuid).find(fileBytes(package).toStdString()),
+              std::string::npos);
     QSignalSpy told(result, &UiUpgradeWarningDialog::upgradeFail);
     dialogButton(*result, "OK")->click();
     EXPECT_EQ(told.count(), 0);
@@ -159,9 +164,11 @@ TEST_F(UpgradeDialogTest, ABadPackageKeepsTheJobButtonDisabledAndACancelledChoic
 }
 
 TEST_F(UpgradeDialogTest, AFileWhoseFolderDoesNotFitTheTransferRecordIsRefused) {
-    const QString folder = QString::fromStdString(files.path()) + "/" + QString(150, 'a') + "/" + QString(120, 'b');
+    const QString folder =
+        QString::fromStdString(files.path()) + "/" + QString(150, 'a') + "/" + QString(120, 'b');
     ASSERT_TRUE(QDir().mkpath(folder));
-    const std::string package = makeFirmwarePackage((QString(150, 'a') + "/" + QString(120, 'b') + "/fw.bin").toStdString());
+    const std::string package =
+        makeFirmwarePackage((QString(150, 'a') + "/" + QString(120, 'b') + "/fw.bin").toStdString());
     UiUpgradeDialog dialog(nullptr);
     open(dialog, 0);
 
@@ -199,7 +206,10 @@ TEST_F(UpgradeDialogTest, AnExportIntoANewFileGetsTheRecordersConfiguration) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.jobButton()->isEnabled());
     EXPECT_EQ(fileBytes(target), configuration);
-    EXPECT_EQ(QDir(QString::fromStdString(files.path())).entryList({".export-*"}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(QDir(QString::fromStdString(files.path()))
+                  .entryList({".export-*"}, QDir::Files | QDir::Hidden)
+                  .size(),
+              0);
 }
 
 TEST_F(UpgradeDialogTest, AnExportTheRecorderHasNotEndsWithNoFileToDownloadAndKeepsTheChosenFile) {
@@ -216,7 +226,10 @@ TEST_F(UpgradeDialogTest, AnExportTheRecorderHasNotEndsWithNoFileToDownloadAndKe
     EXPECT_EQ(dialog.warningDialog()->resultText(), "No File to Download");
     EXPECT_TRUE(dialog.warningDialog()->noticeText().isEmpty());
     EXPECT_EQ(fileBytes(target), QByteArray("the configuration of last week"));
-    EXPECT_EQ(QDir(QString::fromStdString(files.path())).entryList({".export-*"}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(QDir(QString::fromStdString(files.path()))
+                  .entryList({".export-*"}, QDir::Files | QDir::Hidden)
+                  .size(),
+              0);
 }
 
 TEST_F(UpgradeDialogTest, CancellingTheImportQuestionSendsNothing) {

@@ -34,7 +34,8 @@ void PrintTo(const PackageCase& value, std::ostream* out) {
 class PackageCheckTest : public UpgradeFixture, public ::testing::WithParamInterface<PackageCase> {};
 
 // The CheckIni upload of a passed check holds exactly the header.ini.
-void expectHeaderSent(const std::vector<std::string>& uploads, const std::string& body, const QString& header) {
+void expectHeaderSent(const std::vector<std::string>& uploads, const std::string& body,
+                      const QString& header) {
     ASSERT_EQ(uploads.size(), 1u);
     const upgradetest::UploadLine line = parseUploadLine(uploads.front());
     EXPECT_EQ(line.form, "CheckIni");
@@ -51,7 +52,8 @@ TEST_P(PackageCheckTest, ShowsTheHeaderAndTheErrorLinesAndLeavesNothingBehind) {
     IfSystemVersion version;
 
     QString message;
-    const bool passed = version.checkUpgradeFile(QString::fromStdString(path), message, check.type, session.recorder);
+    const bool passed =
+        version.checkUpgradeFile(QString::fromStdString(path), message, check.type, session.recorder);
 
     EXPECT_EQ(passed, check.passes);
     EXPECT_EQ(message, check.message);
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     Packages, PackageCheckTest,
     ::testing::Values(
         PackageCase{"TwentyByteFile", {"--kind", "raw", "--raw-size", "20"}, 0, kFormatError, false},
-        PackageCase{"HeaderValueFive", {"--value", "5", "--header-text", kFirmwareHeader}, 0, kFormatError, false},
+        PackageCase{
+            "HeaderValueFive", {"--value", "5", "--header-text", kFirmwareHeader}, 0, kFormatError, false},
         PackageCase{"IpCamImageWithAnotherMagic",
                     {"--magic", "ABCDEF", "--header-text", kIpCamHeader},
                     1,
@@ -144,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     kFirmwareHeader,
                     true},
-        PackageCase{"IpCamImage", {"--magic", "MVIPCAMIMG", "--header-text", kIpCamHeader}, 1, kIpCamHeader, true}),
+        PackageCase{
+            "IpCamImage", {"--magic", "MVIPCAMIMG", "--header-text", kIpCamHeader}, 1, kIpCamHeader, true}),
     [](const ::testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeFixture, AFirmwareCheckForARecorderOutsideTheListShowsOnlyTheHeaderAndSendsNothing) {
@@ -172,7 +176,8 @@ void PrintTo(const ConfigurationCase& value, std::ostream* out) {
     *out << value.label;
 }
 
-class ConfigurationCheckTest : public UpgradeFixture, public ::testing::WithParamInterface<ConfigurationCase> {};
+class ConfigurationCheckTest : public UpgradeFixture,
+                               public ::testing::WithParamInterface<ConfigurationCase> {};
 
 TEST_P(ConfigurationCheckTest, AcceptsOnlyAnImportHeaderTheRecorderTakes) {
     const ConfigurationCase& check = GetParam();
@@ -181,10 +186,12 @@ TEST_P(ConfigurationCheckTest, AcceptsOnlyAnImportHeaderTheRecorderTakes) {
     IfSystemVersion version;
 
     QString message;
-    EXPECT_EQ(version.checkConfigurationFile(QString::fromStdString(path), message, check.type, session.recorder),
-              check.expectedPass);
+    EXPECT_EQ(
+        version.checkConfigurationFile(QString::fromStdString(path), message, check.type, session.recorder),
+        check.expectedPass);
 
-    EXPECT_EQ(message, QString::fromLatin1(check.headerText) + (check.suffixError ? kFormatError : QString()));
+    EXPECT_EQ(message,
+              QString::fromLatin1(check.headerText) + (check.suffixError ? kFormatError : QString()));
     EXPECT_EQ(uploads().size(), check.expectedPass && check.type == 2 ? 1u : 0u);
     EXPECT_TRUE(temporaryEntries().isEmpty());
 }
@@ -234,8 +241,9 @@ TEST_P(RefusedHeaderTest, AppendsTheJobsLinesToTheHeader) {
     IfSystemVersion version;
 
     QString message;
-    const bool passed = check.type >= 2 ? version.checkConfigurationFile(path, message, check.type, session.recorder)
-                                        : version.checkUpgradeFile(path, message, check.type, session.recorder);
+    const bool passed = check.type >= 2
+                            ? version.checkConfigurationFile(path, message, check.type, session.recorder)
+                            : version.checkUpgradeFile(path, message, check.type, session.recorder);
 
     EXPECT_FALSE(passed);
     EXPECT_EQ(message, check.message);
@@ -254,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "404",
                                   1,
                                   {"--magic", "MVIPCAMIMG", "--header-text", kIpCamHeader},
-                                  kIpCamHeader + "Server test file header fail!\n404 Not Found\n" + kFormatError},
+                                  kIpCamHeader + "Server test file header fail!\n404 Not Found\n" +
+                                      kFormatError},
                       RefusedCase{"Import",
                                   "503",
                                   2,

@@ -12,8 +12,8 @@ namespace upgradetest {
 
 void UpgradeFixture::SetUp() {
     ASSERT_NO_FATAL_FAILURE(loadErrorTexts(ENGLISH_TRANSLATION_FILE));
-    std::vector<std::string> options{"--user", "ops:s3cret", "--record", files.file("record"), "--upload-progress",
-                                     "0,50,100,150,200"};
+    std::vector<std::string> options{
+        "--user", "ops:s3cret", "--record", files.file("record"), "--upload-progress", "0,50,100,150,200"};
     for (const std::string& option : emulatorOptions()) {
         options.push_back(option);
     }
@@ -34,15 +34,17 @@ void UpgradeFixture::TearDown() {
 std::string UpgradeFixture::makeFile(const std::string& name, const QStringList& arguments) const {
     const std::string path = files.file(name);
     QProcess script;
-    script.start(QStringLiteral("python3"), QStringList{QStringLiteral(UPGRADE_FILE_SCRIPT), QStringLiteral("--out"),
-                                                         QString::fromStdString(path)} +
-                                                 arguments);
+    script.start(QStringLiteral("python3"),
+                 QStringList{QStringLiteral(UPGRADE_FILE_SCRIPT), QStringLiteral("--out"),
+                             QString::fromStdString(path)} +
+                     arguments);
     EXPECT_TRUE(script.waitForFinished(60000));
     EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     return path;
 }
 
-std::string UpgradeFixture::makeFirmwarePackage(const std::string& name, const std::string& headerText) const {
+std::string UpgradeFixture::makeFirmwarePackage(const std::string& name,
+                                                const std::string& headerText) const {
     return makeFile(name, {QStringLiteral("--header-text"), QString::fromStdString(headerText)});
 }
 

@@ -35,7 +35,8 @@ protected:
     // An upgrade file made by make_upgrade_file.py with these arguments; its path.
     std::string makeFile(const std::string& name, const QStringList& arguments) const;
     // A firmware package named "pkg.7z" inside, holding a header.ini with that text.
-    std::string makeFirmwarePackage(const std::string& name, const std::string& headerText = kFirmwareHeader) const;
+    std::string makeFirmwarePackage(const std::string& name,
+                                    const std::string& headerText = kFirmwareHeader) const;
     // The emulator's uploads: "uuid form file size" a line.
     std::vector<std::string> uploads() const;
     // The body of the recorded upload of that uuid.

@@ -63,14 +63,17 @@ protected:
     }
     // As the device library hands them on: a progress text as the data, a number as the last argument.
     void sendProgress(KyvCode event, const char* text, const QUuid& recorder, int service = kToolService) {
-        emit session.manager->receivedNotifciation(recorder, service, event, const_cast<char*>(text), nullptr);
+        emit session.manager->receivedNotifciation(recorder, service, event, const_cast<char*>(text),
+                                                   nullptr);
     }
     void sendCode(KyvCode event, KyvCode code) {
         emit session.manager->receivedNotifciation(session.recorder, kToolService, event, nullptr,
                                                    reinterpret_cast<void*>(static_cast<intptr_t>(code)));
     }
     // The mark is set on the connection manager's thread.
-    bool upgrading() const { return session.manager->getDvrConnectionInfoByUUID(session.recorder).isUpgrading; }
+    bool upgrading() const {
+        return session.manager->getDvrConnectionInfoByUUID(session.recorder).isUpgrading;
+    }
     QProgressBar* bar() const { return dialog->findChild<QProgressBar*>("progressBar"); }
     QString percentage() const { return dialog->findChild<QLabel*>("label_3")->text(); }
     QString statusLine() const { return dialog->findChild<QLineEdit*>("lineEdit")->text(); }
@@ -106,7 +109,8 @@ void PrintTo(const IgnoredCase& value, std::ostream* out) {
     *out << value.label;
 }
 
-class IgnoredNotificationTest : public ProgressDialogTest, public ::testing::WithParamInterface<IgnoredCase> {};
+class IgnoredNotificationTest : public ProgressDialogTest,
+                                public ::testing::WithParamInterface<IgnoredCase> {};
 
 TEST_P(IgnoredNotificationTest, ChangesNothing) {
     const IgnoredCase& notice = GetParam();
@@ -116,8 +120,8 @@ TEST_P(IgnoredNotificationTest, ChangesNothing) {
     }
     IfSystemVersion::setProgress(7);
 
-    sendProgress(KYVCODE_M_TOOL_UPLOAD_PROGRESS, "42", notice.otherRecorder ? QUuid::createUuid() : session.recorder,
-                 notice.service);
+    sendProgress(KYVCODE_M_TOOL_UPLOAD_PROGRESS, "42",
+                 notice.otherRecorder ? QUuid::createUuid() : session.recorder, notice.service);
     QCoreApplication::processEvents();
 
     EXPECT_EQ(IfSystemVersion::getProgress(), 7);
@@ -197,11 +201,11 @@ TEST_P(JobFailureTest, EndsWithTheCodesTextWithoutTheNoticeAndClearsTheMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, JobFailureTest,
-    ::testing::Values(FailureCase{"UpgradeAbort", 0, KYVCODE_M_TOOL_UPGRADE_ABORT, 4120017, "Upgrade Failed"},
-                      FailureCase{"UploadAbortOfAFirmware", 0, KYVCODE_M_TOOL_UPLOAD_ABORT, 4120014, "No Disk"},
-                      FailureCase{"UploadAbortOfAnIpCamImage", 1, KYVCODE_M_TOOL_UPLOAD_ABORT, 4120014, "No Disk"},
-                      FailureCase{"BusyUploadAbort", 1, KYVCODE_M_TOOL_UPLOAD_ABORT, 4004001,
-                                  "#KYVCODE_E_COMMAND_BUSY"}),
+    ::testing::Values(
+        FailureCase{"UpgradeAbort", 0, KYVCODE_M_TOOL_UPGRADE_ABORT, 4120017, "Upgrade Failed"},
+        FailureCase{"UploadAbortOfAFirmware", 0, KYVCODE_M_TOOL_UPLOAD_ABORT, 4120014, "No Disk"},
+        FailureCase{"UploadAbortOfAnIpCamImage", 1, KYVCODE_M_TOOL_UPLOAD_ABORT, 4120014, "No Disk"},
+        FailureCase{"BusyUploadAbort", 1, KYVCODE_M_TOOL_UPLOAD_ABORT, 4004001, "#KYVCODE_E_COMMAND_BUSY"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ProgressDialogTest, AnUploadRequestThatFailedAtOnceEndsTheJobWithItsCode) {

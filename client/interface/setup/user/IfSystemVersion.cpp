@@ -73,7 +73,8 @@ PackageHead readPackageHead(const QString& path) {
     const auto headerBytes = std::min<qsizetype>(bytes.size(), sizeof head.header);
     std::memcpy(&head.header, bytes.constData(), static_cast<size_t>(headerBytes));
     if (bytes.size() > headerBytes) {
-        std::memcpy(&head.entry, bytes.constData() + headerBytes, static_cast<size_t>(bytes.size() - headerBytes));
+        std::memcpy(&head.entry, bytes.constData() + headerBytes,
+                    static_cast<size_t>(bytes.size() - headerBytes));
     }
     return head;
 }
@@ -193,9 +194,10 @@ void IfSystemVersion::takeNotification(KyvCode event, intptr_t code, const QByte
         return;
     }
     KyvCode result = static_cast<KyvCode>(code);
-    const bool transferEnd = event == KYVCODE_M_TOOL_UPLOAD_COMPLETE || event == KYVCODE_M_TOOL_UPLOAD_ABORT ||
-                             event == KYVCODE_M_TOOL_UPGRADE_COMPLETE || event == KYVCODE_M_TOOL_UPGRADE_ABORT ||
-                             event == KYVCODE_M_TOOL_DOWNLOAD_COMPLETE || event == KYVCODE_M_TOOL_DOWNLOAD_ABORT;
+    const bool transferEnd =
+        event == KYVCODE_M_TOOL_UPLOAD_COMPLETE || event == KYVCODE_M_TOOL_UPLOAD_ABORT ||
+        event == KYVCODE_M_TOOL_UPGRADE_COMPLETE || event == KYVCODE_M_TOOL_UPGRADE_ABORT ||
+        event == KYVCODE_M_TOOL_DOWNLOAD_COMPLETE || event == KYVCODE_M_TOOL_DOWNLOAD_ABORT;
     if (!transferEnd && result == 0) {
         result = event;
     }
@@ -230,7 +232,8 @@ bool IfSystemVersion::checkConfigurationFile(const QString& path, QString& text,
     return runCheck(&IfSystemVersion::checkConfiguration, path, text, type, recorder);
 }
 
-bool IfSystemVersion::runCheck(Check check, const QString& path, QString& text, int type, const QUuid& recorder) {
+bool IfSystemVersion::runCheck(Check check, const QString& path, QString& text, int type,
+                               const QUuid& recorder) {
     const QTemporaryDir work(UpgradeArchive::workFolderTemplate());
     if (!work.isValid()) {
         text += kFormatError;
@@ -250,7 +253,8 @@ IfSystemVersion::CheckEnd IfSystemVersion::checkPackage(const QString& path, QSt
         return CheckEnd::Failed;
     }
     // The IP-camera image is checked with any recorder, listed or not.
-    const bool askable = type == kUpgradeIpCamImage ? hasMainWindow() : type == kUpgradeFirmware && mayAskRecorder();
+    const bool askable =
+        type == kUpgradeIpCamImage ? hasMainWindow() : type == kUpgradeFirmware && mayAskRecorder();
     if (!askable || !holdsTypeLine(text, type)) {
         text += kFormatError;
         return CheckEnd::Failed;
@@ -262,8 +266,8 @@ IfSystemVersion::CheckEnd IfSystemVersion::checkPackage(const QString& path, QSt
     if (result == KYVCODE_S_OKAY) {
         return CheckEnd::Passed;
     }
-    text += QStringLiteral("Server test file header fail!\n") + UiGlobalHolder::getInstance()->getErrorText(result) +
-            QLatin1Char('\n');
+    text += QStringLiteral("Server test file header fail!\n") +
+            UiGlobalHolder::getInstance()->getErrorText(result) + QLatin1Char('\n');
     if (type == kUpgradeIpCamImage) {
         text += kFormatError;
     }
@@ -321,7 +325,8 @@ KyvCode IfSystemVersion::sendHeaderCheck(const QString& folder, const QUuid& rec
     ToolDownloadTarget header{};
     FixedTextField::write(header.folder, folder);
     FixedTextField::write(header.fileName, QLatin1String(UpgradeArchive::kHeaderName));
-    return runCommand(recorder, kOpControl, kToolService, kToolUpload, &header, const_cast<char*>("CheckIni"), 0);
+    return runCommand(recorder, kOpControl, kToolService, kToolUpload, &header, const_cast<char*>("CheckIni"),
+                      0);
 }
 
 bool IfSystemVersion::hasMainWindow() {

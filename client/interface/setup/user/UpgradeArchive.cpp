@@ -40,7 +40,8 @@ bool UpgradeArchive::copyOut(const QString& package, qint64 offset, qint64 lengt
 
 void UpgradeArchive::extract(const QString& archive, const QString& folder) {
     const SevenZipRunner sevenZip;
-    sevenZip.run({QStringLiteral("x"), archive, QStringLiteral("-o") + folder + QLatin1Char('/'), QStringLiteral("-y")});
+    sevenZip.run({QStringLiteral("x"), archive, QStringLiteral("-o") + folder + QLatin1Char('/'),
+                  QStringLiteral("-y")});
 }
 
 bool UpgradeArchive::readHeader(const QString& folder, QString& text) {
