@@ -327,3 +327,22 @@ TEST_F(StalledExportTest, AClosingForTheSetupDevicesDisconnectEndsTheWait) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.warningDialog()->resultText(), "Failed");
 }
+
+TEST_F(StalledExportTest, AnUploadAbortEndsTheWaitWithTheCodeItCarries) {
+    files.write("download/export", std::string(1000, 'x'));
+    UiUpgradeDialog dialog(nullptr);
+    open(dialog, 3);
+    choose(dialog, files.file("stalled.cfg"));
+    DVRConnectManager* manager = session.manager;
+    const QUuid recorder = session.recorder;
+    QTimer::singleShot(500, &dialog, [manager, recorder] {
+        emit manager->receivedNotifciation(recorder, 10, KYVCODE_M_TOOL_UPLOAD_ABORT, nullptr,
+                                           reinterpret_cast<void*>(intptr_t{KYVCODE_E_UPLOAD_NOT_FOUND}));
+    });
+
+    dialog.jobButton()->click();
+
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.warningDialog()->resultText(), "No Disk");
+    EXPECT_TRUE(dialog.jobButton()->isEnabled());
+}
