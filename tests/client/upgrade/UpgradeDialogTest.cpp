@@ -25,30 +25,14 @@
 #include "setup/user/UiUpgradeProgresDialog.h"
 #include "setup/user/UiUpgradeWarningDialog.h"
 
+using upgradetest::buttonWithText;
 using upgradetest::parseUploadLine;
 using upgradetest::UpgradeFixture;
+using upgradetest::waitWithEvents;
 
 namespace {
 
 const QString kRestartNotice = QStringLiteral("System will be restart and Setup will be close!!");
-
-QPushButton* dialogButton(const QWidget& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
-bool waitWithEvents(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(60), std::chrono::milliseconds(5));
-}
 
 QByteArray fileBytes(const std::string& path) {
     QFile file(QString::fromStdString(path));
@@ -142,7 +126,7 @@ TEST_F(FirmwareDialogTest, AFirmwarePackageIsCheckedSentAndFollowedToSuccess) {
     EXPECT_NE(uploadBody(parseUploadLine(sent[1]).uuid).find(fileBytes(package).toStdString()),
               std::string::npos);
     QSignalSpy told(result, &UiUpgradeWarningDialog::upgradeFail);
-    dialogButton(*result, "OK")->click();
+    buttonWithText(*result, "OK")->click();
     EXPECT_EQ(told.count(), 0);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.jobButton()->isEnabled());
@@ -265,7 +249,7 @@ TEST_F(UpgradeDialogTest, AnAcceptedImportEndsWithUploadCompleteAndItsResultClos
     const std::vector<std::string> sent = uploads();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(parseUploadLine(sent[1]).form, "Import");
-    dialogButton(*result, "OK")->click();
+    buttonWithText(*result, "OK")->click();
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -300,7 +284,7 @@ TEST_F(StalledExportTest, CancelDuringTheWaitClosesTheDialogAndShowsFailed) {
     UiUpgradeDialog dialog(nullptr);
     open(dialog, 3);
     choose(dialog, files.file("stalled.cfg"));
-    QTimer::singleShot(500, &dialog, [&dialog] { dialogButton(dialog, "Cancel")->click(); });
+    QTimer::singleShot(500, &dialog, [&dialog] { buttonWithText(dialog, "Cancel")->click(); });
 
     dialog.jobButton()->click();
 

@@ -1,11 +1,13 @@
 #include "UpgradeFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 
 #include <sstream>
 
 #include "LoadErrorTexts.h"
+#include "WaitUntil.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace upgradetest {
@@ -68,6 +70,24 @@ std::string UpgradeFixture::uploadBody(const std::string& uuid) const {
 QStringList UpgradeFixture::temporaryEntries() const {
     return QDir(QString::fromStdString(temporary.path()))
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QPushButton* buttonWithText(const QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool waitWithEvents(const std::function<bool()>& condition) {
+    return testsupport::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return condition();
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(5));
 }
 
 UploadLine parseUploadLine(const std::string& line) {

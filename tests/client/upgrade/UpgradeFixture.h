@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,11 @@ protected:
     setuptest::SelectedRecorderSession session;
     QMainWindow mainWindow;
 };
+
+// The push button of the dialog that reads `text`; null when there is none.
+QPushButton* buttonWithText(const QWidget& dialog, const QString& text);
+// Waits for the condition with the events processed meanwhile, at most a minute.
+bool waitWithEvents(const std::function<bool()>& condition);
 
 // The fields of one "uuid form file size" line of the emulator's uploads.
 struct UploadLine {

@@ -17,29 +17,13 @@
 #include "setup/user/UiUpgradeProgresDialog.h"
 #include "setup/user/UiUpgradeWarningDialog.h"
 
+using upgradetest::buttonWithText;
 using upgradetest::UpgradeFixture;
+using upgradetest::waitWithEvents;
 
 namespace {
 
 constexpr int kToolService = 10;
-
-QPushButton* buttonWithText(const QWidget& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    return testsupport::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(20), std::chrono::milliseconds(5));
-}
 
 class ProgressDialogTest : public UpgradeFixture {
 protected:
@@ -89,11 +73,11 @@ TEST_F(ProgressDialogTest, TheCurrentRecordersProgressTextMovesTheBarAndAWordSet
     startJob();
 
     sendProgress(KYVCODE_M_TOOL_UPLOAD_PROGRESS, "42", session.recorder);
-    EXPECT_TRUE(waitFor([&] { return bar()->value() == 42; }));
+    EXPECT_TRUE(waitWithEvents([&] { return bar()->value() == 42; }));
     EXPECT_EQ(percentage(), "42%");
 
     sendProgress(KYVCODE_M_TOOL_UPLOAD_PROGRESS, "abc", session.recorder);
-    EXPECT_TRUE(waitFor([&] { return bar()->value() == 0; }));
+    EXPECT_TRUE(waitWithEvents([&] { return bar()->value() == 0; }));
     EXPECT_EQ(percentage(), "0%");
     EXPECT_TRUE(dialog->isVisible());
 }
@@ -158,17 +142,17 @@ TEST_F(ProgressDialogTest, TheStatusLineShowsTheResultTextAndDotsRunningOneToFiv
 TEST_F(ProgressDialogTest, AProgressAboveOneHundredEndsTheJobWithoutReachingTheBar) {
     startJob();
     sendProgress(KYVCODE_M_TOOL_UPGRADE_PROGRESS, "60", session.recorder);
-    ASSERT_TRUE(waitFor([&] { return bar()->value() == 60; }));
-    EXPECT_TRUE(waitFor([&] { return upgrading(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return bar()->value() == 60; }));
+    EXPECT_TRUE(waitWithEvents([&] { return upgrading(); }));
 
     sendProgress(KYVCODE_M_TOOL_UPGRADE_PROGRESS, "120", session.recorder);
 
-    EXPECT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !dialog->isVisible(); }));
     EXPECT_EQ(bar()->value(), 60);
     EXPECT_TRUE(result()->isVisible());
     EXPECT_EQ(result()->noticeText(), "System will be restart and Setup will be close!!");
     EXPECT_EQ(dialog->upgradeType(), kUpgradeIdle);
-    EXPECT_TRUE(waitFor([&] { return !upgrading(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !upgrading(); }));
 }
 
 struct FailureCase {
@@ -188,15 +172,15 @@ class JobFailureTest : public ProgressDialogTest, public ::testing::WithParamInt
 TEST_P(JobFailureTest, EndsWithTheCodesTextWithoutTheNoticeAndClearsTheMark) {
     const FailureCase& failure = GetParam();
     startJob(failure.type);
-    EXPECT_TRUE(waitFor([&] { return upgrading(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return upgrading(); }));
 
     sendCode(failure.event, failure.code);
 
-    EXPECT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !dialog->isVisible(); }));
     EXPECT_TRUE(result()->isVisible());
     EXPECT_EQ(result()->resultText(), failure.text);
     EXPECT_TRUE(result()->noticeText().isEmpty());
-    EXPECT_TRUE(waitFor([&] { return !upgrading(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !upgrading(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,14 +196,14 @@ TEST_F(ProgressDialogTest, AnUploadRequestThatFailedAtOnceEndsTheJobWithItsCode)
     IfSystemVersion::setLastResult(QString(), 4000005);
     startJob();
 
-    EXPECT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !dialog->isVisible(); }));
     EXPECT_EQ(result()->resultText(), "Connection Failed!");
-    EXPECT_TRUE(waitFor([&] { return !upgrading(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !upgrading(); }));
 }
 
 TEST_F(ProgressDialogTest, CancelEndsTheToolTransferAndClearsTheMarkWithoutAResult) {
     startJob();
-    ASSERT_TRUE(waitFor([&] { return upgrading(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return upgrading(); }));
 
     buttonWithText(*dialog, "Cancel")->click();
 
@@ -227,13 +211,13 @@ TEST_F(ProgressDialogTest, CancelEndsTheToolTransferAndClearsTheMarkWithoutAResu
     EXPECT_EQ(IfSystemVersion::getLastResult(text), 0);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(result()->isVisible());
-    EXPECT_TRUE(waitFor([&] { return !upgrading(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !upgrading(); }));
     EXPECT_EQ(dialog->upgradeType(), kUpgradeIdle);
 }
 
 TEST_F(ProgressDialogTest, AClosingForTheSetupDevicesDisconnectEndsTheJobAndClearsTheMark) {
     startJob();
-    ASSERT_TRUE(waitFor([&] { return upgrading(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return upgrading(); }));
     // A recorder the manager does not list counts as disconnected.
     const QUuid gone = QUuid::createUuid();
     setCurrentSetupDevice(gone);
@@ -242,7 +226,7 @@ TEST_F(ProgressDialogTest, AClosingForTheSetupDevicesDisconnectEndsTheJobAndClea
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->upgradeType(), kUpgradeIdle);
-    EXPECT_TRUE(waitFor([&] { return !upgrading(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !upgrading(); }));
     sendProgress(KYVCODE_M_TOOL_UPGRADE_PROGRESS, "100", session.recorder);
     QCoreApplication::processEvents();
     EXPECT_FALSE(result()->isVisible());

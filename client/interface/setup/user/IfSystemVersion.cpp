@@ -22,10 +22,6 @@
 namespace {
 
 constexpr int kVersionSetting = 1000001;
-constexpr int kToolUpload = 81;
-constexpr int kToolUploadAsync = 82;
-constexpr int kToolDownload = 83;
-constexpr int kToolCancel = 153;
 constexpr int32_t kExportDownloadKind = 5;
 constexpr char kIpCamMagic[] = "MVIPCAMIMG";
 
@@ -104,8 +100,8 @@ IfSystemVersion::IfSystemVersion() = default;
 // Transfers.
 
 KyvCode IfSystemVersion::startUpload(ToolDownloadTarget* file, const char* kind, const QUuid& recorder) {
-    const KyvCode result =
-        runCommand(recorder, kOpControl, kToolService, kToolUploadAsync, file, const_cast<char*>(kind), 0);
+    const KyvCode result = runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_UPLOAD_ASYNC, file,
+                                      const_cast<char*>(kind), 0);
     systemVersionLastCode = result;
     return result;
 }
@@ -127,13 +123,15 @@ KyvCode IfSystemVersion::importConfiguration(ToolDownloadTarget* file, const QUu
 KyvCode IfSystemVersion::exportConfiguration(ToolDownloadTarget* file, const QUuid& recorder) {
     ToolDownloadRequest request{};
     request.kind = kExportDownloadKind;
-    const KyvCode result = runCommand(recorder, kOpControl, kToolService, kToolDownload, file, &request, 0);
+    const KyvCode result =
+        runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_DOWNLOAD, file, &request, 0);
     systemVersionLastCode = result;
     return result;
 }
 
 void IfSystemVersion::cancelTransfer(const QUuid& recorder) {
-    systemVersionLastCode = runCommand(recorder, kOpControl, kToolService, kToolCancel, nullptr, nullptr, 0);
+    systemVersionLastCode =
+        runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_CANCEL, nullptr, nullptr, 0);
 }
 
 // The version record.
@@ -325,8 +323,8 @@ KyvCode IfSystemVersion::sendHeaderCheck(const QString& folder, const QUuid& rec
     ToolDownloadTarget header{};
     FixedTextField::write(header.folder, folder);
     FixedTextField::write(header.fileName, QLatin1String(UpgradeArchive::kHeaderName));
-    return runCommand(recorder, kOpControl, kToolService, kToolUpload, &header, const_cast<char*>("CheckIni"),
-                      0);
+    return runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_UPLOAD, &header,
+                      const_cast<char*>("CheckIni"), 0);
 }
 
 bool IfSystemVersion::hasMainWindow() {
