@@ -302,7 +302,8 @@ KyvCode UiUpgradeDialog::waitForTransferEnd(QString& text) {
             cancelled_ = true;
             return KYVCODE_E_FAILURE;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, kWaitPassMs);
+        // Sleeps until an event comes; the wake-up timer brings one at least every pass.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         code = IfSystemVersion::getLastResult(text);
     }
     return code;
