@@ -94,6 +94,9 @@ TEST(OptionParser, RefusesWhatItCannotReadAndNamesTheOption) {
         // Settings.
         {{"--setting", "1/2:text"}, "--setting"},
         {{"--ptz-setting", "1/2:text"}, "--ptz-setting"},
+        // Tool service.
+        {{"--upload-progress-pause", "0"}, "--upload-progress-pause"},
+        {{"--upload-progress-pause", "10001"}, "--upload-progress-pause"},
         // The "=" form is read like the spaced one.
         {{"--cameras=65"}, "--cameras"},
     };
@@ -112,7 +115,7 @@ TEST(OptionParser, ReadsTheValuesAtTheEdgesOfWhatItAccepts) {
                              "--audio", "all", "--pos", "2,3", "--channels", "0", "--channel-mask",
                              "14=" + std::string(64, '1'), "--slow", "ALIVE=1:0", "--user", "a:b:c",
                              "--clock-offset", "-50400", "--motion", "1,3", "--video-loss", "2=0",
-                             "--video-loss", "3=86400"}))
+                             "--video-loss", "3=86400", "--upload-progress-pause", "10000"}))
         << parser.error();
     const emulator::EmulatorOptions& options = parser.options();
     EXPECT_EQ(0, options.port);
@@ -126,6 +129,7 @@ TEST(OptionParser, ReadsTheValuesAtTheEdgesOfWhatItAccepts) {
     EXPECT_EQ(-50400, options.clockOffset);
     EXPECT_EQ((std::set<int>{1, 3}), options.motionCameras);
     EXPECT_EQ((std::map<int, int>{{2, 0}, {3, 86400}}), options.videoLossFrom);
+    EXPECT_EQ(10000, options.tool.uploadProgressPauseMs);
     ASSERT_EQ(1u, options.users.size()) << "the default account only when none is given";
     EXPECT_EQ("a", options.users[0].name);
     EXPECT_EQ("b:c", options.users[0].password);

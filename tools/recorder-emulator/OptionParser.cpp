@@ -297,6 +297,8 @@ Tool service ("/Quor/ToolService" holds the settings conversation on the setting
                             multipart form; --status and --body change the answer), notify these
                             progress values to uid N, 20 ms apart (Notify 20: Item 90 the value,
                             Item 69 the kind)
+  --upload-progress-pause MS
+                            the pause between those notifications (default 20)
   --upload-kind KIND        the kind those notifications name (default: the upload's form name)
   --two-way-tone MS         "/Quor/ToolService/TwoWayAudioRead/N" (multipart "Audio/NVR" parts)
                             sends MS of a 1 kHz mu-law tone every MS (default 40; 0: only parts

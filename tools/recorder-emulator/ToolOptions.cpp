@@ -9,7 +9,7 @@ namespace emulator {
 namespace {
 
 const std::set<std::string> kNames = {"--download-folder", "--file", "--upload-progress", "--upload-kind",
-                                      "--two-way-tone"};
+                                      "--upload-progress-pause", "--two-way-tone"};
 
 bool parseValues(const std::string& text, std::vector<int>& values) {
     std::vector<int> parsed;
@@ -56,6 +56,11 @@ bool ToolOptions::apply(const std::string& name, const std::string& value, std::
         uploadKind = value;
         error = "empty --upload-kind";
         return !value.empty();
+    }
+    if (name == "--upload-progress-pause") {
+        error = "bad --upload-progress-pause " + value + " (MS, 1..10000)";
+        return TextFields::parseInt(value, uploadProgressPauseMs) && uploadProgressPauseMs >= 1 &&
+               uploadProgressPauseMs <= 10000;
     }
     error = "bad --two-way-tone " + value + " (MS, 0 for none)";
     return TextFields::parseInt(value, twoWayToneMs) && twoWayToneMs >= 0 && twoWayToneMs <= 10000;

@@ -15,6 +15,8 @@ struct ToolOptions {
     // Progress values notified after each upload, and the kind they name (default: the upload's form name).
     std::vector<int> uploadProgress;
     std::string uploadKind;
+    // The pause before each of those notifications but the first.
+    int uploadProgressPauseMs = 20;
     // Period of the tone parts on a two-way read stream; 0 sends only the parts a test pushes.
     int twoWayToneMs = 40;
 

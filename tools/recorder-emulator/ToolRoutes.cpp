@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kDownloadPrefix = "/Download/Quor/";
 constexpr const char* kUploadPath = "/Quor/ToolService/Upload";
-constexpr int kNotifyPauseMs = 20;
 
 // A relative path that stays inside its folder.
 bool staysInside(const std::string& path) {
@@ -149,7 +148,7 @@ void ToolRoutes::upload(Exchange& exchange) {
 void ToolRoutes::notifyProgress(Exchange& exchange, const std::string& uuid, const std::string& kind) {
     for (int value : options_.uploadProgress) {
         if (streams_.push(progressNotification(uuid, value, kind), std::string()) == 0 ||
-            !exchange.stopper().sleepFor(kNotifyPauseMs))
+            !exchange.stopper().sleepFor(options_.uploadProgressPauseMs))
             return;
     }
 }

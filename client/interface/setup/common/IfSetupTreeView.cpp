@@ -20,11 +20,11 @@
 #include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfSystemNetwork.h"
 #include "interface/setup/common/IfUserSetting.h"
+#include "interface/setup/user/IfSystemVersion.h"
 
 namespace {
 
 constexpr int kDeviceInformationAction = 78;
-constexpr int kVersionId = 1000001;
 constexpr int kOnvifKind = 9;
 constexpr unsigned long kPollMs = 10;
 // 3002 polls: measured by the clock, for sleeps overshoot on a loaded machine.
@@ -102,12 +102,6 @@ IfSetupTreeView::~IfSetupTreeView() {
     commandFacade = nullptr;
 }
 
-int IfSetupTreeView::runRequest(const QUuid& device, int op, int id, void* record) {
-    IfCommand command(device, op, kSettingsService, id, 0, reinterpret_cast<intptr_t>(record), this);
-    commandFacade->executeCommand(&command, 0);
-    return command.result;
-}
-
 int IfSetupTreeView::getDeviceInformation(const QUuid& device, DeviceInformationRecord* record) {
     if (connectManager == nullptr) {
         return 0;
@@ -126,10 +120,10 @@ int IfSetupTreeView::getDeviceInformation(const QUuid& device, DeviceInformation
 void IfSetupTreeView::getDeviceFirmwareVersion(const QUuid& device, QString& firmwareVersion,
                                                QString& ipCameraModuleVersion) {
     writePldLog(kTraceLevel, __FILE__, __LINE__, "IfSetupTreeView::getDeviceFirmwareVersion", "Enter");
-    VersionRecord version{};
-    runRequest(device, kOpGet, kVersionId, &version);
-    firmwareVersion = textOf(version.firmwareVersion, sizeof(version.firmwareVersion));
-    ipCameraModuleVersion = textOf(version.ipCameraModuleVersion, sizeof(version.ipCameraModuleVersion));
+    IfSystemVersion version;
+    version.readVersionInfo(device);
+    firmwareVersion = version.firmwareVersion();
+    ipCameraModuleVersion = version.ipCamModuleVersion();
 }
 
 QString IfSetupTreeView::getDeviceServerName(const QUuid& device) {

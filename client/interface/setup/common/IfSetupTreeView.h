@@ -59,7 +59,6 @@ public slots:
     void onNotifciationReceived(QUuid recorder, int service, KyvCode code, void* data, void* extra);
 
 private:
-    int runRequest(const QUuid& device, int op, int id, void* record);
     bool resolveCapabilityPath(const QUuid& device, int kind, QString& path, const QString& first,
                                const QString& second, int channel);
     bool download(const QUuid& device, const QString& folderPath, const CapabilityFileKind& file);
