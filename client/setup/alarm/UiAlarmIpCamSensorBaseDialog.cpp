@@ -11,13 +11,14 @@
 
 namespace {
 
-using SensorLevel = AlarmIpCamSensorWords::Level;
+using IpCamSensorLevel = AlarmIpCamSensorWords::Level;
 
-SensorLevel levelOfColumn(int column) {
-    return column == UiAlarmIpCamSensorBaseDialog::kHighColumn ? SensorLevel::High : SensorLevel::Low;
+IpCamSensorLevel ipCamSensorLevelOfColumn(int column) {
+    return column == UiAlarmIpCamSensorBaseDialog::kHighColumn ? IpCamSensorLevel::High
+                                                               : IpCamSensorLevel::Low;
 }
 
-int otherLevelColumn(int column) {
+int ipCamSensorOtherColumn(int column) {
     return column == UiAlarmIpCamSensorBaseDialog::kHighColumn ? UiAlarmIpCamSensorBaseDialog::kLowColumn
                                                                : UiAlarmIpCamSensorBaseDialog::kHighColumn;
 }
@@ -71,9 +72,9 @@ void UiAlarmIpCamSensorBaseDialog::loadSetting() {
 void UiAlarmIpCamSensorBaseDialog::showLoadedMark(int row) {
     const int camera = points_->cameraOf(row);
     const int sensor = points_->pointOf(row);
-    if (own_.value(SensorLevel::High, camera, sensor) == 1) {
+    if (own_.value(IpCamSensorLevel::High, camera, sensor) == 1) {
         table_->item(row, kHighColumn)->setText(mark());
-    } else if (own_.value(SensorLevel::Low, camera, sensor) == 1) {
+    } else if (own_.value(IpCamSensorLevel::Low, camera, sensor) == 1) {
         table_->item(row, kLowColumn)->setText(mark());
     }
 }
@@ -84,8 +85,8 @@ void UiAlarmIpCamSensorBaseDialog::traceRows() const {
     for (int row = 0; row < table_->rowCount(); ++row) {
         const int camera = points_->cameraOf(row);
         const int sensor = points_->pointOf(row);
-        trace << " " << own_.value(SensorLevel::High, camera, sensor) << "/"
-              << own_.value(SensorLevel::Low, camera, sensor);
+        trace << " " << own_.value(IpCamSensorLevel::High, camera, sensor) << "/"
+              << own_.value(IpCamSensorLevel::Low, camera, sensor);
     }
 }
 
@@ -96,8 +97,10 @@ void UiAlarmIpCamSensorBaseDialog::saveSetting() {
     for (int row = 0; row < table_->rowCount(); ++row) {
         const int camera = points_->cameraOf(row);
         const int sensor = points_->pointOf(row);
-        own_.set(SensorLevel::High, camera, sensor, table_->item(row, kHighColumn)->text() == mark() ? 1 : 0);
-        own_.set(SensorLevel::Low, camera, sensor, table_->item(row, kLowColumn)->text() == mark() ? 1 : 0);
+        own_.set(IpCamSensorLevel::High, camera, sensor,
+                 table_->item(row, kHighColumn)->text() == mark() ? 1 : 0);
+        own_.set(IpCamSensorLevel::Low, camera, sensor,
+                 table_->item(row, kLowColumn)->text() == mark() ? 1 : 0);
     }
     modified_ = false;
 }
@@ -149,14 +152,14 @@ UiAlarmIpCamSensorBaseDialog::CellClick UiAlarmIpCamSensorBaseDialog::clickCurre
 UiAlarmIpCamSensorBaseDialog::CellClick UiAlarmIpCamSensorBaseDialog::chooseLevel(int row, int column) {
     const int camera = points_->cameraOf(row);
     const int sensor = points_->pointOf(row);
-    const SensorLevel level = levelOfColumn(column);
+    const IpCamSensorLevel level = ipCamSensorLevelOfColumn(column);
     const bool heldByOther = other_.value(level, camera, sensor) == 1;
     if (heldByOther && confirmOtherBlockConflict() != QMessageBox::Yes) {
         return CellClick::Nothing;
     }
     table_->item(row, column)->setText(mark());
     other_.set(level, camera, sensor, 0);
-    table_->item(row, otherLevelColumn(column))->setText(QString());
+    table_->item(row, ipCamSensorOtherColumn(column))->setText(QString());
     return heldByOther ? CellClick::MarkedAfterClearingOther : CellClick::Marked;
 }
 

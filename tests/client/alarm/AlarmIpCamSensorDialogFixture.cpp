@@ -15,9 +15,10 @@ namespace alarmipcamsensortest {
 
 namespace {
 
-const std::string kServedP1 = std::string(ALARM_IPCAM_SENSOR_DATA) + "/download/capability/ipcam/P1/";
+const std::string kIpCamSensorServedP1 =
+    std::string(ALARM_IPCAM_SENSOR_DATA) + "/download/capability/ipcam/P1/";
 
-void writeText(char* field, size_t width, const char* text) {
+void writeIpCamText(char* field, size_t width, const char* text) {
     std::memset(field, 0, width);
     std::strncpy(field, text, width - 1);
 }
@@ -27,9 +28,10 @@ void writeText(char* field, size_t width, const char* text) {
 void AlarmIpCamSensorDialogFixture::SetUp() {
     CameraCapabilityFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(connectRecorder());
-    std::filesystem::copy_file(kServedP1 + "P1_List.xml", cached("P1_List.xml"));
+    std::filesystem::copy_file(kIpCamSensorServedP1 + "P1_List.xml", cached("P1_List.xml"));
     for (const char* model : {"M1", "M40", "M0"}) {
-        std::filesystem::copy_file(kServedP1 + model + ".xml", cached(std::string("P1_") + model + ".xml"));
+        std::filesystem::copy_file(kIpCamSensorServedP1 + model + ".xml",
+                                   cached(std::string("P1_") + model + ".xml"));
     }
     setCurrentSetupDevice(recorder.dvrId);
     std::fill(storage.begin() + sizeof(AlarmRuleRecord), storage.end(), kGuardByte);
@@ -56,9 +58,9 @@ void AlarmIpCamSensorDialogFixture::seedIpCamera(int camera, const char* address
     CameraSettingRecord& record = records[camera];
     record.cameraNumber = camera;
     record.connection.connection = 1;
-    writeText(record.connection.ipAddress, sizeof record.connection.ipAddress, address);
-    writeText(record.connection.protocolName, sizeof record.connection.protocolName, "P1");
-    writeText(record.connection.modelName, sizeof record.connection.modelName, model);
+    writeIpCamText(record.connection.ipAddress, sizeof record.connection.ipAddress, address);
+    writeIpCamText(record.connection.protocolName, sizeof record.connection.protocolName, "P1");
+    writeIpCamText(record.connection.modelName, sizeof record.connection.modelName, model);
 }
 
 void AlarmIpCamSensorDialogFixture::seedFourCameras() {
@@ -69,7 +71,7 @@ void AlarmIpCamSensorDialogFixture::seedFourCameras() {
     const char* names[] = {"Door", "Window", "Gate", "Hall"};
     for (int sensor = 0; sensor < 4; ++sensor) {
         char* name = records[2].ip.sensors.points.names[sensor];
-        writeText(name, sizeof records[2].ip.sensors.points.names[sensor], names[sensor]);
+        writeIpCamText(name, sizeof records[2].ip.sensors.points.names[sensor], names[sensor]);
     }
     seedIpCamera(3, "10.0.0.6", "M0");
     cameras.count = 4;
