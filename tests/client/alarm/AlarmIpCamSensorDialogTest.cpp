@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstring>
 #include <ostream>
 
 #include "AlarmIpCamSensorDialogFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "interface/setup/alarm/AlarmIpCamPointListing.h"
 #include "setup/MainWindowCentring.h"
 #include "setup/UiDialogTitleBar.h"
 #include "setup/alarm/UiAlarmConditionIpCamSensorDialog.h"
@@ -275,6 +277,29 @@ TEST_P(AlarmIpCamSensorDialogTest, ListingAndWritesStayInsideTheBlocks) {
     EXPECT_EQ(rule->reset.resetTime, 45);
     EXPECT_EQ(rule->reset.cameraSensorCount, 32);
     EXPECT_TRUE(guardIntact());
+}
+
+using AlarmIpCamPointListingTest = AlarmIpCamSensorDialogFixture;
+
+// The relay dialog's listing: the same cameras by their relay counts (M1 has 2, M40 40), with the relay
+// names.
+TEST_F(AlarmIpCamPointListingTest, RelaysAreListedByTheirOwnCountAndNames) {
+    seedFourCameras();
+    seedIpCamera(35, "10.0.0.36", "M40");
+    std::strcpy(records[2].ip.relays.points.names[0], "Siren");
+    std::strcpy(records[2].ip.relays.points.names[1], "Lamp");
+    cameras.count = 36;
+
+    const QList<AlarmIpCamPoints> relays =
+        AlarmIpCamPointListing::read(&cameras, AlarmIpCamPointListing::Kind::Relays);
+
+    ASSERT_EQ(relays.size(), 2);
+    EXPECT_EQ(relays[0].camera, 2);
+    EXPECT_EQ(relays[0].entryText, "Camera: 3 (P1 - M1 IP: 10.0.0.5)");
+    EXPECT_EQ(relays[0].names, (QStringList{"Siren", "Lamp"}));
+    EXPECT_EQ(relays[1].camera, 35);
+    EXPECT_EQ(relays[1].names.size(), 32);
+    EXPECT_TRUE(AlarmIpCamPointListing::read(nullptr, AlarmIpCamPointListing::Kind::Relays).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, AlarmIpCamSensorDialogTest, ::testing::Values(kTriggerSide, kResetSide),
