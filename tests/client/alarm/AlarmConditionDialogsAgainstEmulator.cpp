@@ -1,22 +1,16 @@
 // The motion and POS keyword dialogs end to end: they edit the blocks of a rule read from the recorder
 // emulator through the real settings library and SDK, and the rule written back carries the edits in the
 // emulator's store and in a fresh read.
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "RecorderEmulatorProcess.h"
-#include "ScopedDataFolder.h"
-#include "SelectedRecorderSession.h"
+#include "AlarmRuleEmulatorFixture.h"
 #include "SetupDialogKeys.h"
 #include "interface/setup/alarm/IfAlarmSetting.h"
 #include "setup/alarm/UiAlarmConditionMotionDialog.h"
@@ -45,18 +39,10 @@ std::string rangeOf(const AlarmRuleRecord& rule, std::size_t at, std::size_t siz
     return std::string(reinterpret_cast<const char*>(&rule) + at, size);
 }
 
-class AlarmConditionDialogsAgainstEmulator : public ::testing::Test {
+class AlarmConditionDialogsAgainstEmulator : public alarmruletest::AlarmRuleEmulatorFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emulator.started());
-        ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
-    }
-    void TearDown() override { session.close(); }
+    AlarmConditionDialogsAgainstEmulator() : AlarmRuleEmulatorFixture(kConditionRuleSeed) {}
 
-    bool stored(const std::string& line) const {
-        const std::vector<std::string> lines = emulator.settingStoreLines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
     // The recorder's first rule, read as the rule page reads it.
     static AlarmRuleRecord* readFirstRule(IfAlarmSetting& setting) {
         if (setting.getAlarmList() != 1 || setting.getData()->count != 1) {
@@ -65,10 +51,6 @@ protected:
         setting.getAlarm(0);
         return &setting.getData()->rules[0];
     }
-
-    testsupport::ScopedDataFolder dataFolder;
-    testsupport::RecorderEmulatorProcess emulator{kConditionRuleSeed};
-    setuptest::SelectedRecorderSession session;
 };
 
 TEST_F(AlarmConditionDialogsAgainstEmulator, TheRuleWrittenBackCarriesTheNewDurationAndKeyword) {
