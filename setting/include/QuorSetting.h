@@ -577,7 +577,8 @@ typedef struct AlarmSystemConditionBlock {
 typedef struct AlarmPosKeywordBlock {
     int32_t cameraCount;
     int32_t cameras[36];
-    int32_t k70t47;
+    /* How many keywords the recorder takes; readers hold it within the ten slots. */
+    int32_t keywordCapacity;
     char keywords[10][32];
     int32_t keywordWords[10];
 } AlarmPosKeywordBlock;

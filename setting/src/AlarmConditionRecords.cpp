@@ -60,7 +60,7 @@ constexpr SettingField kSystemFields[] = {
 
 constexpr SettingField kPosFields[] = {
     digitList(17, "", offsetof(Pos, cameras), sizeof Pos::cameras, offsetof(Pos, cameraCount), true),
-    number(70, "type=47", offsetof(Pos, k70t47)),
+    number(70, "type=47", offsetof(Pos, keywordCapacity)),
     textRows(56, offsetof(Pos, keywords), sizeof Pos::keywords[0], 10),
     indexedNumbers(57, "", offsetof(Pos, keywordWords), 10),
 };

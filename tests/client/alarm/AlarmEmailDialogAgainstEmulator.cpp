@@ -1,19 +1,15 @@
 // The e-mail dialog end to end: it fills the e-mail block of a rule read from the recorder emulator through
 // the real settings library and SDK, and the rule written back carries the new mail settings in the
 // emulator's store.
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "RecorderEmulatorProcess.h"
-#include "ScopedDataFolder.h"
-#include "SelectedRecorderSession.h"
+#include "AlarmRuleEmulatorFixture.h"
+#include "SetupDialogKeys.h"
 #include "interface/setup/alarm/IfAlarmCapability.h"
 #include "interface/setup/alarm/IfAlarmSetting.h"
 #include "setup/alarm/UiAlarmActionEmailDialog.h"
@@ -22,28 +18,13 @@ namespace {
 
 const std::string kMailSeedFile = std::string(QUOR_SETTING_DATA) + "/alarm-rules-5-and-7.txt";
 
-class AlarmEmailDialogAgainstEmulator : public ::testing::Test {
+class AlarmEmailDialogAgainstEmulator : public alarmruletest::AlarmRuleEmulatorFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emulator.started());
-        ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
-    }
-    void TearDown() override { session.close(); }
-
-    bool stored(const std::string& line) const {
-        const std::vector<std::string> lines = emulator.settingStoreLines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    static void retype(QWidget* field, const QString& text) {
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
+    AlarmEmailDialogAgainstEmulator()
+        : AlarmRuleEmulatorFixture({"--user", "ops:s3cret", "--port", "0", "--setting-file", kMailSeedFile}) {
     }
 
-    testsupport::ScopedDataFolder dataFolder;
-    testsupport::RecorderEmulatorProcess emulator{
-        std::vector<std::string>{"--user", "ops:s3cret", "--port", "0", "--setting-file", kMailSeedFile}};
-    setuptest::SelectedRecorderSession session;
+    static void retype(QWidget* field, const QString& text) { setuptest::retypeByKeys(field, text); }
 };
 
 TEST_F(AlarmEmailDialogAgainstEmulator, TheRuleWrittenBackCarriesTheDialogsMail) {

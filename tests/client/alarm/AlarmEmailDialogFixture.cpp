@@ -1,14 +1,13 @@
 #include "AlarmEmailDialogFixture.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <cstring>
 
+#include "SetupDialogKeys.h"
 #include "widgets/DialogButtonIds.h"
 
 namespace alarmemailtest {
@@ -63,20 +62,7 @@ void AlarmEmailDialogFixture::open(int alarmIndex) {
 void AlarmEmailDialogFixture::retype(const char* name, const QString& text) {
     auto* field = child<QWidget>(name);
     ASSERT_NE(field, nullptr) << name;
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
-        spin->selectAll();
-    } else {
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    }
-    QTest::keyClick(field, Qt::Key_Backspace);
-    // The test library types only ASCII by key; other characters come as key events with their text.
-    for (const QChar character : text) {
-        if (character.unicode() < 0x80) {
-            QTest::keyClick(field, character.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
-        }
-    }
+    setuptest::retypeByKeys(field, text);
 }
 
 void AlarmEmailDialogFixture::click(const char* name) {
@@ -87,11 +73,11 @@ void AlarmEmailDialogFixture::click(const char* name) {
 }
 
 void AlarmEmailDialogFixture::pressOk() {
-    QTest::mouseClick(dialog->findChild<QButtonGroup*>()->button(kOkId), Qt::LeftButton);
+    setuptest::clickDialogButton(dialog.get(), kOkId);
 }
 
 void AlarmEmailDialogFixture::pressCancel() {
-    QTest::mouseClick(dialog->findChild<QButtonGroup*>()->button(kCancelId), Qt::LeftButton);
+    setuptest::clickDialogButton(dialog.get(), kCancelId);
 }
 
 } // namespace alarmemailtest
