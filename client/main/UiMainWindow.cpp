@@ -478,7 +478,7 @@ void MainWindow::setMode(int mode) {
             ui_->btnPreview->setEnabled(true);
         }
         ui_->btnPreview->setChecked(true);
-        ui_->stackModeControl->setCurrentIndex(0);
+        showModePage(0);
     } else if (mode == 1) {
         ui_->btnPlayback->setChecked(true);
         ui_->btnPreview->setChecked(false);
@@ -486,7 +486,7 @@ void MainWindow::setMode(int mode) {
             ui_->btnPreview->setEnabled(false);
             ui_->btnPlayback->setEnabled(true);
         }
-        ui_->stackModeControl->setCurrentIndex(1);
+        showModePage(1);
     }
 }
 
@@ -637,8 +637,6 @@ void MainWindow::onCloseISPDialog(int result) {
 }
 
 // Later parts of the window.
-
-void MainWindow::SwitchToSetupPage() {}
 
 void MainWindow::onbtnLivePlayback_click(int, int) {}
 void MainWindow::switchShowPanel(int) {}
