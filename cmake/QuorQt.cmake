@@ -38,12 +38,16 @@ endfunction()
 
 # quor_qt_target(target [UIC] [GTEST]): moc for the target's QObject classes, uic for its forms when UIC is
 # given, and the precompiled Qt headers, with gtest's header too for a test program (GTEST). Programs reuse
-# a shared precompiled header; a library's sources are compiled with -fPIC, so it keeps its own.
+# a shared precompiled header; a library's sources are compiled with -fPIC, so it keeps its own. A unity
+# build parses the headers once per batch already: there a precompiled header costs more than it saves.
 function(quor_qt_target target)
   cmake_parse_arguments(QUOR_QT "UIC;GTEST" "" "" ${ARGN})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ${QUOR_QT_UIC})
   get_target_property(type ${target} TYPE)
-  if(QUOR_QT_GTEST)
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(unity AND NOT target IN_LIST QUOR_FILE_BY_FILE_TESTS)
+    return()
+  elseif(QUOR_QT_GTEST)
     quor_shared_pch(quor_qt_gtest_pch GTEST ${QUOR_QT_PRECOMPILED_HEADERS} <gtest/gtest.h>)
     target_precompile_headers(${target} REUSE_FROM quor_qt_gtest_pch)
   elseif(type STREQUAL "EXECUTABLE")

@@ -2,11 +2,7 @@
 
 #include <QTime>
 
-namespace {
-
-constexpr int kHoursPerDay = 24;
-
-} // namespace
+#include "DayMasks.h"
 
 HourSpan::HourSpan(uint32_t mask) {
     for (int hour = 0; hour < kHoursPerDay; ++hour) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kHoursPerDay = 24;
 constexpr int kDaysPerWeek = 7;
 
 bool hasHour(uint32_t mask, int hour) {

@@ -273,7 +273,7 @@ constexpr CapabilityRecordReader kSensorRefReader = {.nameSession = recordSessio
 constexpr CapabilityRecordReader kNamedListReader = {.nameSession = recordSession<AdvNamedListCapability>,
                                                      .fields = kNamedList};
 
-constexpr CapabilityCatalogueEntry kCatalogue[] = {
+constexpr CapabilityCatalogueEntry kAdvancedCatalogue[] = {
     {KYVCST_SESSION_IPCAM_ADVANCED_STREAM_COUNT, kAlone<ipCamStreamCountReader>},
     {KYVCST_SESSION_IPCAM_ADVANCED_SETTING, kAlone<ipCamSettingReader>},
     {KYVCST_SESSION_IPCAM_ADVANCED_IO, kAlone<ipCamIoReader>},
@@ -300,7 +300,7 @@ constexpr CapabilityCatalogueEntry kCatalogue[] = {
 } // namespace
 
 std::span<const CapabilityCatalogueEntry> advancedCapabilityCatalogue() {
-    return kCatalogue;
+    return kAdvancedCatalogue;
 }
 
 } // namespace Quor

@@ -267,7 +267,7 @@ constexpr CapabilityGroupMember kIpCamStandard[] = {
     {&kIpCamStreamUtilityReader, offsetof(IpCamStandardCapability, streamUtility)},
 };
 
-constexpr CapabilityCatalogueEntry kCatalogue[] = {
+constexpr CapabilityCatalogueEntry kIpCamCatalogue[] = {
     {KYVCST_SESSION_IPCAM_MODULE, kAlone<kIpCamModuleReader>},
     {KYVCST_SESSION_IPCAM_PROTOCOL_LIST, kAlone<kIpCamProtocolListReader>},
     {KYVCST_SESSION_IPCAM_MODEL_LIST, kAlone<kIpCamModelListReader>},
@@ -293,7 +293,7 @@ constexpr CapabilityCatalogueEntry kCatalogue[] = {
 } // namespace
 
 std::span<const CapabilityCatalogueEntry> ipCamCapabilityCatalogue() {
-    return kCatalogue;
+    return kIpCamCatalogue;
 }
 
 } // namespace Quor

@@ -65,7 +65,7 @@ constexpr CapabilityGroupMember kOnvif[] = {
     {&kOnvifProfileMappingReader, offsetof(OnvifCapability, profileMapping)},
 };
 
-constexpr CapabilityCatalogueEntry kCatalogue[] = {
+constexpr CapabilityCatalogueEntry kOnvifCatalogue[] = {
     {KYVCST_SESSION_ONVIF, kOnvif},
     {KYVCST_SESSION_ONVIF_SETTING, kAlone<kOnvifSettingReader>},
     {KYVCST_SESSION_ONVIF_LIVE_PROFILE, kAlone<kOnvifLiveProfileReader>},
@@ -80,7 +80,7 @@ constexpr CapabilityCatalogueEntry kCatalogue[] = {
 } // namespace
 
 std::span<const CapabilityCatalogueEntry> onvifCapabilityCatalogue() {
-    return kCatalogue;
+    return kOnvifCatalogue;
 }
 
 } // namespace Quor

@@ -195,7 +195,7 @@ constexpr CapabilityGroupMember kPtzIpCamSetup[] = {
     {&kPtzAutoPanReader, offsetof(PtzIpCamSetupCapability, autoPan)},
 };
 
-constexpr CapabilityCatalogueEntry kCatalogue[] = {
+constexpr CapabilityCatalogueEntry kRecorderCatalogue[] = {
     {KYVCST_SESSION_SYSTEM_MAXIMUM, kAlone<kSystemMaximumReader>},
     {KYVCST_SESSION_SYSTEM_BASIC, kAlone<kSystemBasicReader>},
     {KYVCST_SESSION_SYSTEM_ADVANCE, kAlone<kSystemAdvanceReader>},
@@ -225,7 +225,7 @@ constexpr CapabilityCatalogueEntry kCatalogue[] = {
 } // namespace
 
 std::span<const CapabilityCatalogueEntry> recorderCapabilityCatalogue() {
-    return kCatalogue;
+    return kRecorderCatalogue;
 }
 
 } // namespace Quor

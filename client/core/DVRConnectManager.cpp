@@ -16,6 +16,7 @@
 #include "core/PldLog.h"
 #include "core/RecorderDetailsReader.h"
 #include "core/ServiceMessageHandlers.h"
+#include "core/ServiceNumbers.h"
 
 std::atomic<DVRConnectManager*> DVRConnectManager::instance{nullptr};
 QMutex DVRConnectManager::instanceMutex;
@@ -23,19 +24,14 @@ std::atomic<bool> DVRConnectManager::isTerminating{false};
 
 namespace {
 
-constexpr int kDeviceService = 0;
-constexpr int kLivePreviewService = 1;
-constexpr int kPlaybackService = 2;
 constexpr int kAliveService = 4;
 constexpr int kLastService = 12;
 constexpr int kLoginTimeoutSeconds = 60;
-constexpr int kCheckTimeoutSeconds = 5;
 constexpr int kAliveOption = 1;
 constexpr uint32_t kIs64BitServerInfo = 10;
 constexpr int kRemovalRetryMs = 30;
 constexpr int kStreamUserPollMs = 10;
 constexpr auto kPingTimeout = std::chrono::milliseconds(1000);
-constexpr int kErrorLevel = 3;
 
 // Guards the registered stopper and observer.
 QMutex stopperMutex;

@@ -164,6 +164,11 @@ protected:
     void run() override;
 
 private:
+    // How long a recorder that is not connected gets to answer the check whether it is there.
+    static constexpr int kCheckTimeoutSeconds = 5;
+    // The service whose handle is the recorder's login.
+    static constexpr int kDeviceService = 0;
+
     DVRConnectManager();
 
     void runLoop();

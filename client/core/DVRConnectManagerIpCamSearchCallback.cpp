@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kIpCamSearchService = 12;
 constexpr int kGapBetweenCamerasMs = 50;
-constexpr int kErrorLevel = 3;
 
 static_assert(sizeof(IpCamSearchResult) == kIpCamSearchBufferSize, "a result buffer holds one camera record");
 

@@ -9,12 +9,10 @@
 
 namespace {
 
-constexpr int kDeviceService = 0;
 constexpr int kAddedCommand = 1001;
 constexpr int kRemovedCommand = 1002;
 constexpr int kChangedCommand = 1003;
 constexpr int kToOtherPrograms = 2;
-constexpr int kCheckTimeoutSeconds = 5;
 constexpr int32_t kBeingRemoved = 1;
 constexpr int32_t kRemoved = 2;
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kHandshakeId = 1;
-
 bool moveToCommandElement(QXmlStreamReader& reader) {
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("CMD"))

@@ -6,6 +6,9 @@
 // The one-XML-document packages of the local channel and their framing in a byte stream.
 class IPCPackageWrapper {
 public:
+    // The command id of the handshake a program opens its connection with.
+    static constexpr int kHandshakeId = 1;
+
     // The package of a command; for the handshake (id 1) the text is the client kind.
     static void wrapPackage(QString& package, int routingType, int commandId, const QString& text);
 

@@ -5,5 +5,10 @@
 //   "yyyy.MM.dd hh:mm:ss | <level> | MSG: <message> | FILE: <file> | FUNC: <function> | LINE: <line>"
 // with the level 0 "Trace", 1 "Debug", 2 "Warning", 3 "Error" or 4 "Fatal" (others are clamped to these) and
 // the printf-formatted message cut at 1023 bytes. Any thread may call.
+// The levels the client writes.
+constexpr int kTraceLevel = 0;
+constexpr int kWarningLevel = 2;
+constexpr int kErrorLevel = 3;
+
 void writePldLog(int level, const char* sourceFile, int line, const char* function, const char* format, ...)
     __attribute__((format(printf, 5, 6)));

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kHandshakeId = 1;
 constexpr int kProbeWaitMs = 500;
 
 bool hostAnswers(const QString& name) {
@@ -92,7 +91,7 @@ void SocketIPCServer::receiveHandshake(QLocalSocket* socket) {
     QString text;
     int commandId = 0;
     IPCPackageWrapper::unwrapPackage(text, commandId, package.constData(), package.size());
-    if (commandId != kHandshakeId) {
+    if (commandId != IPCPackageWrapper::kHandshakeId) {
         qDebug() << "SocketIPCServer::acceptConnection() recv option" << ":" << commandId;
         dropPendingClient(socket);
         return;

@@ -25,6 +25,7 @@
 #include "interface/shell/UiCommandFacade.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UiWorkThread.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiCompactToolBar.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
@@ -45,10 +46,7 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
-constexpr int kLanguageCommand = 1006;
 constexpr int kMainToolBarHeight = 41;
-constexpr int kRendererCells = 36;
 constexpr int kTickPeriodMs = 1000;
 // The left panel's width by the width of the monitor's screen; any other width gets the default.
 constexpr int kDefaultLeftPanelWidth = 290;
@@ -524,10 +522,15 @@ void MainWindow::toolBarExchange(int mode) {
     if (mode < 0 || mode > 2) {
         mode = currentMode_;
     }
-    if (mode != currentMode_) {
+    const bool changed = mode != currentMode_;
+    if (changed) {
         forgetPictureTimes();
     }
     currentMode_ = mode;
+    if (changed) {
+        // The ports' status images follow the mode.
+        wakeImageCounter();
+    }
     if (pageFrame_ == nullptr) {
         return;
     }

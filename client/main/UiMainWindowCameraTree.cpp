@@ -31,8 +31,6 @@ namespace {
 
 using namespace cameratree;
 
-constexpr int kTraceLevel = 0;
-
 constexpr int kLoadCommand = 0;
 constexpr int kAddCommand = 1;
 constexpr int kRefreshCommand = 2;

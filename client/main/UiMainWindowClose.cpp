@@ -15,6 +15,7 @@
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/IfSystemTimeChecker.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "render/D3DRender.h"
@@ -23,9 +24,6 @@
 #include "widgets/UiGlobalMessageWidget.h"
 
 namespace {
-
-constexpr int kToOtherPrograms = 2;
-constexpr int kCloseCommand = 2;
 
 template <typename T> void deleteAndClear(T*& object) {
     delete object;

@@ -15,6 +15,7 @@
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UserRightType.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiCompactToolBar.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "render/D3DRender.h"
@@ -23,29 +24,6 @@
 
 namespace {
 
-constexpr int kWarningLevel = 2;
-
-enum Command {
-    kCloseCommand = 2,
-    kMonitorQueryCommand = 3,
-    kMonitorRolesCommand = 1004,
-    kCloseAllCommand = 1005,
-    kLanguageCommand = 1006,
-    kCameraTreeCommand = 1007,
-    kMuteCommand = 2001,
-    kLoginUserCommand = 2002,
-    kMinimizeCommand = 2003,
-    kTwoWayAudioStopCommand = 2004,
-    kMonitorAnswerCommand = 2005,
-    kShowFirstInstanceCommand = 2006,
-    kFirstInstanceShownCommand = 2007,
-};
-
-enum Routing {
-    kToHost = 0,
-    kToOtherPrograms = 2,
-};
-
 enum Service {
     kLivePreviewService = 1,
     kDataSearchService = 3,
@@ -53,8 +31,6 @@ enum Service {
     kToolService = 10,
     kBackupService = 11,
 };
-
-constexpr int kPlaybackStartMode = 1;
 
 void logRefusedCommand(int command, const QString& text) {
     qWarning("local-channel command %d ignored: malformed text \"%s\"", command, qPrintable(text.left(256)));

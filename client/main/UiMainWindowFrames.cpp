@@ -10,6 +10,7 @@
 #include "interface/search/IfUpdateImageCounter.h"
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/LivePreviewCallbackRecord.h"
 #include "preview_playback/UiLivePreview.h"
 #include "render/D3DRender.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kLiveViewMode = 0;
-constexpr int kPlaybackMode = 1;
 constexpr int32_t kNotShownFlag = 0x8000;
 constexpr qint64 kRedrawIntervalMs = 500;
 constexpr qint64 kPosRedrawGapMs = 2000;

@@ -11,6 +11,7 @@
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UserRightType.h"
+#include "main/MainWindowConstants.h"
 #include "setup/UiBaseDialog.h"
 #include "widgets/ShowMessageBox.h"
 #include "widgets/UiBaseWidget.h"
@@ -20,11 +21,8 @@
 namespace {
 
 constexpr int kLogInMode = 0;
-constexpr int kPlaybackMode = 1;
 constexpr int kLeftPanelCollapsed = 3;
 constexpr int kLeftPanelShown = 0;
-constexpr int kToOtherPrograms = 2;
-constexpr int kLoginUserCommand = 2002;
 
 QRect monitorScreen(int monitor) {
     const QList<QScreen*> screens = QGuiApplication::screens();

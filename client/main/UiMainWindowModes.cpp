@@ -21,6 +21,7 @@
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UserRightType.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
@@ -36,17 +37,12 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
-
-constexpr int kLiveViewMode = 0;
-constexpr int kPlaybackMode = 1;
-
 // leftPanelState_: 2 is full screen, which the full-screen action sets.
 constexpr int kPanelNormal = 0;
 constexpr int kPanelCompact = 1;
 constexpr int kPanelCollapsed = 3;
 
-constexpr int kRendererCells = 36;
+// The setup page draws no video: one cell, no frames.
 constexpr int kSetupRendererCells = 1;
 constexpr int kPageToolBarHeight = 38;
 constexpr int kStreamRestartDelayMs = 1000;

@@ -10,6 +10,7 @@
 
 #include "core/AppType.h"
 #include "interface/shell/CurrentUser.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "widgets/PlaybackToolBar.h"
 #include "widgets/PreviewToolBar.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int kFirstOtherMonitor = 1;
-constexpr int kLivePreviewStartMode = 0;
-constexpr int kPlaybackStartMode = 1;
 
 // A role window with the role monitor it stands on, the monitor remembered across a role change, the
 // floating rectangle it gets back when closed for a role change, and its tool-bar buttons.

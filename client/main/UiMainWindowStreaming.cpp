@@ -6,6 +6,7 @@
 #include "interface/shell/DivisionModeWindowCount.h"
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "render/D3DRender.h"
 #include "render/IfPlaybackStreamingControl.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kLiveViewMode = 0;
-constexpr int kPlaybackMode = 1;
 constexpr int kAllPorts = -1;
 
 // The bound counts whose first cell is drawn large: a single port, and the division with one large port.

@@ -10,6 +10,7 @@
 #include "interface/shell/DivisionModeWindowCount.h"
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UserRightType.h"
+#include "main/MainWindowConstants.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
@@ -33,12 +34,6 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
-
-constexpr int kLiveViewMode = 0;
-constexpr int kPlaybackMode = 1;
-constexpr int kSetupMode = 2;
-
 // The page frame's header: one trailing add tab and at most four pages.
 constexpr int kTrailingTabs = 1;
 constexpr int kMaxPages = 4;
@@ -58,7 +53,7 @@ constexpr int kSinglePortDivision = 0;
 constexpr int kPlayButtonDown = 1;
 constexpr int kRewindButtonDown = 2;
 
-void trace(const char* function, const char* text) {
+void tracePages(const char* function, const char* text) {
     writePldLog(kTraceLevel, __FILE__, __LINE__, function, "%s", text);
 }
 
@@ -240,7 +235,7 @@ void connectViewPage(UiViewPageWidget* page, MainWindow* window) {
 } // namespace
 
 bool MainWindow::initVisualPage() {
-    trace("MainWindow::initVisualPage", "initialize VisualPage");
+    tracePages("MainWindow::initVisualPage", "initialize VisualPage");
     pageFrame_ = new (std::nothrow) UiNewPageTab(kTrailingTabs, kMaxPages, nullptr);
     if (pageFrame_ == nullptr) {
         return false;
@@ -322,10 +317,10 @@ void MainWindow::onPageAdd(int previous, int page) {
 
 void MainWindow::onPageChanged(int previous) {
     if (renderEnabled_ == 0) {
-        trace("MainWindow::onPageChanged", "onPageChanged isCanDrawing is false.");
+        tracePages("MainWindow::onPageChanged", "onPageChanged isCanDrawing is false.");
         return;
     }
-    trace("MainWindow::onPageChanged", "MainWindow::onPageChanged");
+    tracePages("MainWindow::onPageChanged", "MainWindow::onPageChanged");
     if (viewPage_ == nullptr) {
         return;
     }

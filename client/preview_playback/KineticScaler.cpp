@@ -20,7 +20,7 @@ constexpr int kFarJumpDays = 2;
 constexpr int kFarJumpMarginSeconds = 10;
 constexpr int kMovesBeforeDrag = 4;
 constexpr int kFastestFlick = 30;
-const QColor kBackground(243, 243, 243);
+const QColor kScalerBackground(243, 243, 243);
 const QColor kTickColour(124, 124, 124);
 const QColor kCentreColour(255, 0, 0);
 
@@ -115,7 +115,7 @@ void KineticScaler::paintEvent(QPaintEvent*) {
     reportShift(layout.phase);
 
     QPixmap strip(size());
-    strip.fill(kBackground);
+    strip.fill(kScalerBackground);
     QPainter painter(&strip);
     painter.setRenderHint(QPainter::Antialiasing);
     const int tick = secondsPerTick(currentScaleType);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kNoCamera = -1;
+constexpr int kNoCameraKind = -1;
 
 } // namespace
 
@@ -15,11 +15,11 @@ int UiCameraTreeCameraKind::read(int serverIndex, int channel) {
     const QAbstractItemView* view = UiGlobalHolder::getInstance()->getCameraTreeView();
     const auto* model = view != nullptr ? qobject_cast<const UiPreviewCameraTreeModel*>(view->model()) : nullptr;
     if (model == nullptr) {
-        return kNoCamera;
+        return kNoCameraKind;
     }
     PreviewCameraItemInfo item;
     // Left as it is where the tree has no camera node.
-    item.cameraType = kNoCamera;
+    item.cameraType = kNoCameraKind;
     model->getCameraItem(serverIndex, channel, item);
-    return item.cameraId == kNoCamera ? kNoCamera : item.cameraType;
+    return item.cameraId == kNoCameraKind ? kNoCameraKind : item.cameraType;
 }

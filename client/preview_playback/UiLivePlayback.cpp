@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr qint64 kRecentSeconds = 120;
+constexpr qint64 kLiveRecentSeconds = 120;
 constexpr qint64 kHourSeconds = 3600;
 constexpr int kSliderSteps = 1000;
 constexpr int kSliderWidth = 512;
 constexpr int kButtonsWidth = 256;
-constexpr int kGopCount = 10;
+constexpr int kLiveGopCount = 10;
 constexpr uint32_t kPlayFlags = 2567;
 const char* const kFolderName = "/temp/";
 const char* const kFillImage = "./images/liveplayback/slider-full.png";
@@ -94,7 +94,7 @@ void UiLivePlayback::setTimeRange(const QDateTime& t, bool fromNow) {
     begin = startOfHour(t);
     if (fromNow) {
         end = t;
-        current = std::max(t.addSecs(-kRecentSeconds), begin);
+        current = std::max(t.addSecs(-kLiveRecentSeconds), begin);
     } else {
         current = begin;
         end = begin.addSecs(kHourSeconds);
@@ -129,7 +129,7 @@ bool UiLivePlayback::fillRecord(KyvPlaybackInfo& record) const {
     std::memcpy(record.path, folder.constData(), static_cast<size_t>(folder.size()));
     record.beginTime = recorderTime(current);
     record.endTime = recorderTime(end);
-    record.gopCount = kGopCount;
+    record.gopCount = kLiveGopCount;
     record.userData = reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(portIndex));
     record.flags = kPlayFlags;
     return true;

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPixmap>
 
+#include "core/CameraKinds.h"
 #include "preview_playback/UiPreviewCameraTreeItem.h"
 
 namespace {
@@ -30,8 +31,6 @@ constexpr int kCameraColumns = 8;
 constexpr int kChildColumns = 5;
 
 constexpr int kTreeModeEditable = 2;
-constexpr int kIpCamera = 1;
-constexpr int kAnalogCamera = 0;
 
 const QString kRoot = QStringLiteral("root");
 const QString kSensor = QStringLiteral("Sensor");

@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr int kHandleY = 3;
+constexpr int kSegmentHandleY = 3;
 const char* const kLeftPressed = "./images/PlaybackBar/left-dw.png";
 const char* const kRightPressed = "./images/PlaybackBar/right-dw.png";
 const char* const kLeftReleased = "./images/PlaybackBar/left-up.png";
 const char* const kRightReleased = "./images/PlaybackBar/right-up.png";
 
-bool isLeft(const QLabel* handle) {
+bool isLeftHandle(const QLabel* handle) {
     return handle->property("side").toString() == QLatin1String("left");
 }
 
@@ -62,7 +62,7 @@ bool UiSegmentEventFilter::move(QMouseEvent* event) {
     const int x = handleAtPress.x() + (event->position().toPoint().x() - mouseAtPress.x());
     if (accepts(x)) {
         lastAcceptedX = x;
-        heldHandle->move(x, kHandleY);
+        heldHandle->move(x, kSegmentHandleY);
     }
     emit showSegmentLabelToolTip(heldHandle, false);
     moved = true;
@@ -71,7 +71,7 @@ bool UiSegmentEventFilter::move(QMouseEvent* event) {
 
 bool UiSegmentEventFilter::release() {
     QLabel* handle = heldHandle;
-    handle->setPixmap(QPixmap(isLeft(handle) ? kLeftReleased : kRightReleased));
+    handle->setPixmap(QPixmap(isLeftHandle(handle) ? kLeftReleased : kRightReleased));
     if (moved)
         emit segmentLabelMoved(handle, lastAcceptedX);
     heldHandle = nullptr;
@@ -81,7 +81,7 @@ bool UiSegmentEventFilter::release() {
 
 bool UiSegmentEventFilter::accepts(int x) const {
     const int boundary = heldHandle->property("boundry").toInt();
-    if (isLeft(heldHandle))
+    if (isLeftHandle(heldHandle))
         return x >= 0 && x <= boundary;
     return x >= boundary && x <= cellWidth - heldHandle->width();
 }

@@ -2,6 +2,7 @@
 
 #include "preview_playback/PreviewCameraTreeNames.h"
 
+#include "core/CameraKinds.h"
 #include "core/DVRConnectManager.h"
 #include "interface/preview_playback/ViewDivisionMode.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -36,8 +37,6 @@ constexpr int kKindPortTitleBarHeight = 20;
 constexpr int kNotShowable = 0x8000;
 constexpr int kConnectChoiceMask = 0xF;
 
-constexpr int kAnalogCamera = 0;
-constexpr int kIpCamera = 1;
 constexpr int kMaxIpStreams = 2;
 
 // Commands that make the other running clients switch their port audio and two-way audio off.

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 
-
 #include "D3DDevice.h"
 #include "D3DFont.h"
 #include "D3DLine.h"
@@ -10,6 +9,7 @@
 #include "D3DTexture.h"
 #include "D3DWindow.h"
 #include "Direct3D.h"
+#include "render/D3DRenderRegions.h"
 #include "render/LanguageFontFamily.h"
 #include "render/RenderTrace.h"
 
@@ -26,8 +26,6 @@ namespace {
 constexpr QSize kLargestSurface(2592, 1944);
 constexpr QSize kFallbackSurface(1920, 1200);
 constexpr QSize kSmallestBackBuffer(2048, 1536);
-constexpr int kCellRegions = 4;
-constexpr int kSpareRegions = 12;
 constexpr int kFontPixelHeight = 18;
 constexpr int kFontWeight = 400;
 constexpr QRgb kOverlayGreen = 0xFF00FF00;

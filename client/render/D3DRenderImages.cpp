@@ -8,6 +8,7 @@
 #include "D3DImage.h"
 #include "D3DSurface.h"
 #include "D3DTexture.h"
+#include "render/D3DRenderRegions.h"
 #include "render/RenderTrace.h"
 
 using platform::D3DImage;
@@ -29,10 +30,6 @@ const std::array<const char*, 6> kStatusImageFiles = {
     "./images/ViewItem/nodata.png",  "./images/CameraSetup/Visual_Range_Capture_Failed.png"};
 
 const char* const kFocusPointFile = "./images/CameraSetup/MFZ/focus_point.png";
-
-QSize clamped(QSize size, QSize limit) {
-    return QSize(qMin(size.width(), limit.width()), qMin(size.height(), limit.height()));
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "D3DPainter.h"
 #include "D3DSurface.h"
 #include "D3DTexture.h"
+#include "render/D3DRenderRegions.h"
 #include "render/DashedEdge.h"
 #include "render/RenderTrace.h"
 
@@ -22,7 +23,6 @@ using rendertrace::trace;
 
 namespace {
 
-constexpr int kSpareRegions = 12;
 constexpr int kSpareThickness = 2;
 constexpr int kCrossLineValues = 9;
 // Texels whose alpha is below this are not drawn.

@@ -5,6 +5,7 @@
 #include "D3DDevice.h"
 #include "D3DSurface.h"
 #include "D3DTexture.h"
+#include "render/D3DRenderRegions.h"
 #include "render/RenderTrace.h"
 
 using platform::D3DRect;
@@ -12,16 +13,6 @@ using platform::D3DResult;
 using rendertrace::code;
 using rendertrace::sizeRect;
 using rendertrace::trace;
-
-namespace {
-
-constexpr int kCellRegions = 4;
-
-QSize clamped(QSize size, QSize limit) {
-    return QSize(qMin(size.width(), limit.width()), qMin(size.height(), limit.height()));
-}
-
-} // namespace
 
 void D3DRender::setCellRegionContent(int cell, int region, const VideoOverlayItem& item) {
     const std::lock_guard<std::mutex> guard(mutex_);

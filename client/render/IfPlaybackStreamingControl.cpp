@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/CommandArguments.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
+#include "core/ServiceNumbers.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "render/PlaybackStreamingLog.h"
 
 namespace {
-
-constexpr int kPlaybackService = 2;
-constexpr int kModeWithWaitCursor = 0;
 
 // The open record's constant words.
 constexpr int32_t kGopCount = 15;
@@ -26,7 +25,6 @@ constexpr int32_t kFillOnly = 0x8000;
 
 constexpr int kConnectionFailed = 4000005;
 constexpr int kNoMediaInWindow = 4030005;
-constexpr int kSyncIntervalMs = 1000;
 
 } // namespace
 

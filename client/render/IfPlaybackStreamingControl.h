@@ -148,6 +148,9 @@ protected:
     void run() override;
 
 private:
+    // How often the play position is brought in line with the recorder.
+    static constexpr int kSyncIntervalMs = 1000;
+
     void connectSignals();
     int sendPlaybackRequest(int channel, int option, intptr_t param1, intptr_t param2);
     intptr_t streamHandleOf(int channel) const;

@@ -21,7 +21,6 @@ constexpr unsigned long kSeekRetryMs = 400;
 constexpr unsigned long kContinueRetryMs = 200;
 constexpr int kFastestSpeed = 6;
 constexpr int kSlowestSpeed = -3;
-constexpr int kSyncIntervalMs = 1000;
 constexpr int kShortestSyncIntervalMs = 200;
 constexpr int kNextFrameMs = 33;
 constexpr int kPreviousFrameMs = -1000;

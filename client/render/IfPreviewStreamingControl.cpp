@@ -9,12 +9,11 @@
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/PldLog.h"
+#include "render/PlaybackStreamingLog.h"
 
 namespace {
 
 const char kLogSource[] = "interface\\preview_playback\\common\\IfPreviewStreamingControl";
-constexpr int kTrace = 0;
-constexpr int kError = 3;
 
 // Options of the live-preview service.
 constexpr int kSetUserData = 2;

@@ -6,18 +6,18 @@
 #include <utility>
 
 #include "QuorSetting.h"
+#include "core/CommandArguments.h"
 #include "core/DVRConnectManager.h"
 #include "core/IfCommandFacade.h"
 #include "core/PlaybackRequestMutex.h"
+#include "core/ServiceNumbers.h"
 
 namespace {
 
-constexpr int kSettingsService = 4;
 constexpr int kPosDeviceList = 1410001;
 constexpr int kPosDeviceTable = 1410000;
 // The recorder's count sizes an allocation: anything beyond this is not a POS device table.
 constexpr int32_t kMaximumPosDevices = 256;
-constexpr int kModeWithWaitCursor = 0;
 
 } // namespace
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int kMaxDaysInMonth = 31;
-constexpr uint8_t kRecorded = 1;
+constexpr int kDaysInLongestMonth = 31;
+constexpr uint8_t kRecordedDay = 1;
 
-const char* const kCalendarStyleSheet =
+const char* const kSearchCalendarStyleSheet =
     "QWidget#qt_calendar_navigationbar{background-color: rgb(200, 200, 200);}"
     "QToolButton{padding: 4px;border-radius: 3px;border: 1px solid rgb(200, 200, 200);"
     "background-color: rgb(200, 200, 200);color: black;}"
@@ -28,7 +28,7 @@ const char* const kCalendarStyleSheet =
 UiCalendarWidget::UiCalendarWidget(QWidget* parent) : QCalendarWidget(parent) {
     applyLanguageLocale();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setStyleSheet(QString::fromLatin1(kCalendarStyleSheet));
+    setStyleSheet(QString::fromLatin1(kSearchCalendarStyleSheet));
     setGridVisible(true);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     connect(this, &QCalendarWidget::currentPageChanged, this, &UiCalendarWidget::updateDate);
@@ -79,13 +79,13 @@ void UiCalendarWidget::applyLanguageLocale() {
 }
 
 void UiCalendarWidget::applyDayWeights(int year, int month) {
-    for (int day = 1; day <= kMaxDaysInMonth; ++day) {
+    for (int day = 1; day <= kDaysInLongestMonth; ++day) {
         const QDate date(year, month, day);
         if (!date.isValid()) {
             continue;
         }
         QTextCharFormat format = dateTextFormat(date);
-        format.setFontWeight(dayFlags_[day - 1] == kRecorded ? QFont::Bold : QFont::Normal);
+        format.setFontWeight(dayFlags_[day - 1] == kRecordedDay ? QFont::Bold : QFont::Normal);
         setDateTextFormat(date, format);
     }
 }

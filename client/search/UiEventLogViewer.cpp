@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int kColumnNumber = 0;
-constexpr int kColumnCamera = 2;
-constexpr int kColumnType = 3;
-constexpr int kColumnTime = 4;
-constexpr int kColumnWidths[] = {55, 110, 80, 100, 170};
-constexpr int kEndDateDays = 6;
+constexpr int kLogColumnNumber = 0;
+constexpr int kLogColumnCamera = 2;
+constexpr int kLogColumnType = 3;
+constexpr int kLogColumnTime = 4;
+constexpr int kLogColumnWidths[] = {55, 110, 80, 100, 170};
+constexpr int kLogEndDateDays = 6;
 // The type box's entries: System, Network, Operation, Event, All.
-constexpr uint32_t kTypeMasks[] = {KYV_EVENT_LOG_SYSTEM, KYV_EVENT_LOG_NETWORK, KYV_EVENT_LOG_OPERATION,
+constexpr uint32_t kLogTypeMasks[] = {KYV_EVENT_LOG_SYSTEM, KYV_EVENT_LOG_NETWORK, KYV_EVENT_LOG_OPERATION,
                                    KYV_EVENT_LOG_EVENT, 15};
 
 } // namespace
@@ -63,9 +63,9 @@ void UiEventLogViewer::setupTable() {
     form->tableSearch->setModel(model);
     setHeaders();
     // The last column stretches.
-    for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
-        form->tableSearch->setColumnWidth(column, kColumnWidths[column]);
-    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+    for (int column = 0; column < static_cast<int>(std::size(kLogColumnWidths)); ++column)
+        form->tableSearch->setColumnWidth(column, kLogColumnWidths[column]);
+    form->tableSearch->horizontalHeader()->setSortIndicator(kLogColumnNumber, Qt::AscendingOrder);
 }
 
 void UiEventLogViewer::setHeaders() {
@@ -112,7 +112,8 @@ void UiEventLogViewer::fillRequest(const QDateTime& start, const QDateTime& end)
     request->keyword = form->editKeyword->text().toLatin1();
     KyvEventLogSearchInfo& info = request->info;
     const int type = form->cbxType->currentIndex();
-    info.logKinds = type >= 0 && type < static_cast<int>(std::size(kTypeMasks)) ? kTypeMasks[type] : kTypeMasks[4];
+    const bool listed = type >= 0 && type < static_cast<int>(std::size(kLogTypeMasks));
+    info.logKinds = listed ? kLogTypeMasks[type] : kLogTypeMasks[4];
     info.startTime = SearchSpanEdits::recorderTime(start);
     info.endTime = SearchSpanEdits::recorderTime(end);
     info.keywordLength = static_cast<int32_t>(request->keyword.size());
@@ -125,7 +126,7 @@ void UiEventLogViewer::fillRequest(const QDateTime& start, const QDateTime& end)
 void UiEventLogViewer::resetResults() {
     rowNumber = 1;
     model->removeRows(0, model->rowCount());
-    form->tableSearch->horizontalHeader()->setSortIndicator(kColumnNumber, Qt::AscendingOrder);
+    form->tableSearch->horizontalHeader()->setSortIndicator(kLogColumnNumber, Qt::AscendingOrder);
 }
 
 void UiEventLogViewer::onReceivedNotifciation(QUuid notifying, KyvCode code, void* data, void* detail) {
@@ -145,7 +146,7 @@ void UiEventLogViewer::onReceiveResult(KyvSearchedEventLogResult* result, QStrin
         SearchResults::startAfter(request->info.startTime, result->entries[count - 1].time);
     form->btnMore->setEnabled(full);
     form->btnSearch->setEnabled(true);
-    SearchResults::showPage(form->tableSearch, model, kColumnNumber, kMostRows);
+    SearchResults::showPage(form->tableSearch, model, kLogColumnNumber, kMostRows);
     processDialog->hide();
     update();
 }
@@ -198,8 +199,8 @@ void UiEventLogViewer::on_btnSave_clicked() {
 
 void UiEventLogViewer::onDbClickSearchItem(const QModelIndex& index) {
     const int row = index.row();
-    const int camera = model->index(row, kColumnCamera).data(kRawRole).toInt();
-    const QDateTime time = model->index(row, kColumnTime).data(kRawRole).toDateTime();
+    const int camera = model->index(row, kLogColumnCamera).data(kRawRole).toInt();
+    const QDateTime time = model->index(row, kLogColumnTime).data(kRawRole).toDateTime();
     emit playbackEventLog(recorder, camera, time, tr("Event Log"), true);
 }
 
@@ -213,7 +214,7 @@ void UiEventLogViewer::onSetEventLogIndex(int screen) {
 }
 
 void UiEventLogViewer::on_dateStart_dateChanged(const QDate& date) {
-    form->dateEnd->setDateRange(date, date.addDays(kEndDateDays));
+    form->dateEnd->setDateRange(date, date.addDays(kLogEndDateDays));
 }
 
 void UiEventLogViewer::on_btnKeyboard_clicked() {
@@ -248,7 +249,7 @@ void UiEventLogViewer::dropRecorder(const QUuid& gone) {
 void UiEventLogViewer::onTopLevelChanged(int floating) {
     setUpdatesEnabled(false);
     relayConditions(floating != 0);
-    form->tableSearch->setColumnHidden(kColumnNumber, floating == 0);
+    form->tableSearch->setColumnHidden(kLogColumnNumber, floating == 0);
     setUpdatesEnabled(true);
 }
 
@@ -273,7 +274,7 @@ void UiEventLogViewer::changeEvent(QEvent* event) {
         form->retranslateUi(this);
         setHeaders();
         for (int row = 0; row < model->rowCount(); ++row) {
-            QStandardItem* type = model->item(row, kColumnType);
+            QStandardItem* type = model->item(row, kLogColumnType);
             type->setText(typeText(type->data(kRawRole).toInt()));
         }
     }

@@ -14,6 +14,7 @@
 #include "interface/search/IfEventSearch.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "search/SearchFormCodes.h"
 #include "search/SearchResults.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiEventSearch.h"
@@ -28,16 +29,12 @@ constexpr int kColumnType = 3;
 constexpr int kColumnStart = 4;
 constexpr int kColumnWidths[] = {55, 110, 80, 100, 170, 170};
 constexpr int kPageSize = 20;
-constexpr int kEditMinimumWidth = 100;
 constexpr int kHiddenChannelBit = 0x8000;
-constexpr int kCodeNoRecorder = 2000052;
 constexpr int kCodeNoCondition = 2000053;
-constexpr int kCodeBeginNotBeforeEnd = 2000109;
 constexpr int kCodeNotAuthorised = 2000129;
 constexpr int kCodeNotStarted = 4004002;
 // Entry order of the request: video loss, motion, IVA.
 constexpr uint32_t kTypes[] = {1, 2, 8};
-const char* const kTimeFormat = "yyyy/MM/dd hh:mm:ss";
 
 QDateTime wholeSeconds(const QDate& date, const QTime& time) {
     return QDateTime(date, QTime(time.hour(), time.minute(), time.second()));
@@ -255,9 +252,9 @@ void UiEventSearch::appendRow(const QString& recorderText, const KyvEventSearchH
     type->setData(known ? static_cast<int>(hit.key) : -1, kRawRole);
     const QDateTime begin = WallClockSeconds::toLocal(hit.beginTime.high);
     const QDateTime finish = WallClockSeconds::toLocal(hit.endTime.high);
-    auto* beginItem = new QStandardItem(begin.toString(kTimeFormat));
+    auto* beginItem = new QStandardItem(begin.toString(kRowTimeFormat));
     beginItem->setData(begin, kRawRole);
-    auto* endItem = new QStandardItem(finish.toString(kTimeFormat));
+    auto* endItem = new QStandardItem(finish.toString(kRowTimeFormat));
     endItem->setData(finish, kRawRole);
     model->appendRow({number, new QStandardItem(recorderText), camera, type, beginItem, endItem});
 }

@@ -14,6 +14,7 @@
 #include "interface/search/IntelligentSearchCondition.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "search/SearchFormCodes.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiIntelligentSearch.h"
 #include "widgets/ShowMessageBox.h"
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr int kDefaultSensitivity = 3;
-constexpr int kEditMinimumWidth = 100;
-constexpr int kCodeNoRecorder = 2000052;
-constexpr int kCodeBeginNotBeforeEnd = 2000109;
 const QSize kSnapshotSize(96, 72);
 
 QList<UiIntelligentSearchItem*> tilesOf(const QVBoxLayout* column) {

@@ -17,6 +17,7 @@
 #include "interface/search/PosSearchContext.h"
 #include "interface/search/PosSearchRequest.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "search/SearchFormCodes.h"
 #include "search/SearchResults.h"
 #include "search/SearchSpanEdits.h"
 #include "ui_UiPosViewerDialog.h"
@@ -25,23 +26,20 @@
 
 namespace {
 
-constexpr int kColumnNumber = 0;
-constexpr int kColumnCamera = 2;
-constexpr int kColumnTime = 3;
-constexpr int kColumnWidths[] = {55, 110, 80, 170};
+constexpr int kPosColumnNumber = 0;
+constexpr int kPosColumnCamera = 2;
+constexpr int kPosColumnTime = 3;
+constexpr int kPosColumnWidths[] = {55, 110, 80, 170};
 constexpr int kWideEditWidth = 110;
 constexpr int kNarrowEditWidth = 100;
-constexpr int kEndDateDays = 6;
+constexpr int kPosEndDateDays = 6;
 constexpr int kCameraPopupHeight = 150;
-constexpr int kCodeNoServer = 2000192;
-constexpr int kCodeBeginNotBeforeEnd = 2000109;
-const char* const kTimeFormat = "yyyy/MM/dd hh:mm:ss";
 
-KyvTime wallClock(const QDateTime& local) {
+KyvTime posWallClock(const QDateTime& local) {
     return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(WallClockSeconds::fromLocal(local)), 0};
 }
 
-QString textOf(const char* text) {
+QString posTextOf(const char* text) {
     return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
@@ -150,8 +148,8 @@ void UiPosViewerDialog::fillRequest(const QDateTime& start, const QDateTime& end
     KyvPosSearchInfo& info = request->info;
     info.channelCount = cameraCount;
     info.channels = request->cameras.data();
-    info.startTime = wallClock(start);
-    info.endTime = wallClock(end);
+    info.startTime = posWallClock(start);
+    info.endTime = posWallClock(end);
     info.keywordLength = static_cast<int32_t>(request->keyword.size());
     info.keyword = request->keyword.constData();
     info.matchOptions = form->matchKeyWordsCheckBox->isChecked() ? KYV_SEARCH_MATCH_WHOLE_WORD : 0;
@@ -169,9 +167,9 @@ void UiPosViewerDialog::setHeaders() {
 void UiPosViewerDialog::resetTable() {
     QTableWidget* table = form->searchResultTableWidget;
     setHeaders();
-    table->sortItems(kColumnNumber, Qt::AscendingOrder);
-    for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
-        table->setColumnWidth(column, kColumnWidths[column]);
+    table->sortItems(kPosColumnNumber, Qt::AscendingOrder);
+    for (int column = 0; column < static_cast<int>(std::size(kPosColumnWidths)); ++column)
+        table->setColumnWidth(column, kPosColumnWidths[column]);
     table->setRowCount(0);
 }
 
@@ -188,8 +186,8 @@ void UiPosViewerDialog::onShowSearchResult(KyvSearchedPosResult* result, QString
         return;
     QTableWidget* table = form->searchResultTableWidget;
     if (rowCounter == 0)
-        sortColumn = kColumnNumber;
-    table->sortItems(kColumnNumber, Qt::AscendingOrder);
+        sortColumn = kPosColumnNumber;
+    table->sortItems(kPosColumnNumber, Qt::AscendingOrder);
     table->setSortingEnabled(false);
     const uint32_t count = std::min(result->count, IfPosViewer::kPageSize);
     const auto* context = static_cast<const PosSearchContext*>(result->context);
@@ -223,19 +221,19 @@ void UiPosViewerDialog::appendRow(const QString& recorderText, const KyvPosEntry
     number->setData(Qt::DisplayRole, rowCounter);
     QTableWidgetItem* camera = cell(QString::number(entry.channel + 1), true);
     if (context != nullptr) {
-        camera->setData(kAddressRole, textOf(context->address));
-        camera->setData(kPortRole, textOf(context->port));
+        camera->setData(kAddressRole, posTextOf(context->address));
+        camera->setData(kPortRole, posTextOf(context->port));
         camera->setData(kRecorderIdRole, context->recorder != nullptr ? context->recorder->toString() : QString());
     }
     camera->setData(kCameraRole, entry.channel);
     const QDateTime at = WallClockSeconds::toLocal(entry.time.high);
-    QTableWidgetItem* time = cell(at.toString(kTimeFormat), false);
+    QTableWidgetItem* time = cell(at.toString(kRowTimeFormat), false);
     time->setData(kTimeRole, at);
     const QString text = QString::fromUtf8(entry.text, static_cast<qsizetype>(strnlen(entry.text, sizeof entry.text)));
-    table->setItem(row, kColumnNumber, number);
+    table->setItem(row, kPosColumnNumber, number);
     table->setItem(row, 1, cell(recorderText, true));
-    table->setItem(row, kColumnCamera, camera);
-    table->setItem(row, kColumnTime, time);
+    table->setItem(row, kPosColumnCamera, camera);
+    table->setItem(row, kPosColumnTime, time);
     table->setItem(row, 4, cell(text, false));
 }
 
@@ -257,7 +255,7 @@ void UiPosViewerDialog::keepLastRows() {
 void UiPosViewerDialog::applySort() {
     QTableWidget* table = form->searchResultTableWidget;
     if (sortColumn == -1)
-        table->sortItems(kColumnNumber, Qt::AscendingOrder);
+        table->sortItems(kPosColumnNumber, Qt::AscendingOrder);
     else
         table->sortItems(sortColumn, sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     qDebug() << "sort column" << sortColumn << (sortAscending ? "sortAscending" : "sortDescending");
@@ -308,8 +306,8 @@ void UiPosViewerDialog::on_resultPrintButton_clicked() {}
 
 void UiPosViewerDialog::on_searchResultTableWidget_doubleClicked(const QModelIndex& index) {
     QTableWidget* table = form->searchResultTableWidget;
-    const QTableWidgetItem* camera = table->item(index.row(), kColumnCamera);
-    const QTableWidgetItem* time = table->item(index.row(), kColumnTime);
+    const QTableWidgetItem* camera = table->item(index.row(), kPosColumnCamera);
+    const QTableWidgetItem* time = table->item(index.row(), kPosColumnTime);
     if (camera == nullptr || time == nullptr)
         return;
     emit openPlayback(searchedRecorder, camera->data(kCameraRole).toInt(), time->data(kTimeRole).toDateTime());
@@ -334,7 +332,7 @@ void UiPosViewerDialog::onSetPosLogIndex(int screen) {
 }
 
 void UiPosViewerDialog::on_startDateEdit_dateChanged(const QDate& date) {
-    form->endDateEdit->setDateRange(date, date.addDays(kEndDateDays));
+    form->endDateEdit->setDateRange(date, date.addDays(kPosEndDateDays));
 }
 
 void UiPosViewerDialog::on_btnKeyboard_clicked() {
@@ -407,7 +405,7 @@ void UiPosViewerDialog::setLayoutMode(int mode) {
         form->posViewerGroupBoxVLayout->setContentsMargins(3, 10, 3, 10);
         form->scrollAreaVLayout->setContentsMargins(3, 10, 3, 10);
     }
-    form->searchResultTableWidget->setColumnHidden(kColumnNumber, !wide);
+    form->searchResultTableWidget->setColumnHidden(kPosColumnNumber, !wide);
 }
 
 void UiPosViewerDialog::moveRows(int mode) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<const char*, NVRListTableModel::kColumnCount> kHeaders = {
+constexpr std::array<const char*, NVRListTableModel::kColumnCount> kRecorderListHeaders = {
     nullptr,
     QT_TRANSLATE_NOOP("NVRListTableModel", "Select"),
     QT_TRANSLATE_NOOP("NVRListTableModel", "No."),
@@ -26,7 +26,7 @@ NVRListTableModel::NVRListTableModel(QObject* parent) : UiSystemTableModel(paren
 }
 
 QVariant NVRListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return tableHeader("NVRListTableModel", kHeaders, section, orientation, role);
+    return tableHeader("NVRListTableModel", kRecorderListHeaders, section, orientation, role);
 }
 
 void NVRListTableModel::addRecordRow(const DvrConnectionInfo& entry, int index) {

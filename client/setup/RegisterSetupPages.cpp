@@ -10,6 +10,8 @@
 #include "setup/UiNVRManagementForm.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
 #include "setup/camera/UiCameraSettingForm.h"
+#include "setup/system/UiSystemHardwareDeviceForm.h"
+#include "setup/system/UiSystemStroageSettingForm.h"
 #include "widgets/ShowMessageBox.h"
 
 namespace {
@@ -61,6 +63,14 @@ UiFormObject* createCameraSettingForm() {
     return new (std::nothrow) UiCameraSettingForm(0);
 }
 
+UiFormObject* createSystemStroageSettingForm() {
+    return new (std::nothrow) UiSystemStroageSettingForm();
+}
+
+UiFormObject* createSystemHardwareDeviceForm() {
+    return new (std::nothrow) UiSystemHardwareDeviceForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
@@ -68,5 +78,7 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
     SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
+    SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
+    SetupPageRegistry::instance().registerPage("UiSystemHardwareDeviceForm", &createSystemHardwareDeviceForm);
     setSetupMessagePresenter(&showMessageBox);
 }

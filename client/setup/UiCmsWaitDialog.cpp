@@ -3,6 +3,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/UiDialogTitleBar.h"
 #include "ui_UiCmsWaitDialog.h"
+#include "widgets/DialogButtonIds.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kOkId = 0;
-constexpr int kCancelId = 1;
 constexpr int kTickMilliseconds = 1000;
 constexpr int kTicksPerRound = 10;
 constexpr int kLastTick = 29;

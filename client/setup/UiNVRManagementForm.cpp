@@ -21,7 +21,7 @@ constexpr int kDisconnectErrorCode = 4000008;
 constexpr char kListBusyText[] = "Wait last add/delete operation finish!";
 constexpr int kFullProgress = 100;
 
-QString textOf(const char* text) {
+QString nvrTextOf(const char* text) {
     return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
@@ -297,9 +297,9 @@ int32_t UiNVRManagementForm::deviceSearchCallBack(KyvHandle /*device*/, KyvHandl
         return 0;
     }
     DvrConnectionInfo& result = nvrSearchResults[static_cast<size_t>(nvrSearchResultCount)];
-    result.servername = textOf(found->friendlyName);
-    result.deviceInfoText1 = textOf(found->modelName);
-    result.ip = textOf(found->ip);
+    result.servername = nvrTextOf(found->friendlyName);
+    result.deviceInfoText1 = nvrTextOf(found->modelName);
+    result.ip = nvrTextOf(found->ip);
     result.port = static_cast<uint16_t>(found->port);
     result.connected = false;
     ++nvrSearchResultCount;

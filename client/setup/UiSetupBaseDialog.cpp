@@ -5,6 +5,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/SetupDialogStyleSheet.h"
 #include "setup/UiDialogTitleBar.h"
+#include "widgets/DialogButtonIds.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kOkId = 0;
-constexpr int kCancelId = 1;
 constexpr int kApplyId = 2;
 
 } // namespace

@@ -19,7 +19,7 @@
 namespace {
 
 // In the order they are made; the last two are the pages of "CMS Setting" and "NVR Management".
-constexpr std::array<const char*, 17> kPageKeys = {
+constexpr std::array<const char*, 17> kTreePageKeys = {
     "UiSystemInformationForm", "UiSystemSettingForm",     "UiSystemStroageSettingForm", "UiNetworkSettingForm",
     "UiSystemConfigurationForm", "UiSystemHardwareDeviceForm", "UiCameraStatusForm",    "UiAlarmStatusForm",
     "UiAlarmSettingForm",      "UiUserStatusForm",        "UiUserSettingForm",          "UiScheduleForm",
@@ -106,7 +106,7 @@ void UiTreeViewWidget::initStageI() {
 }
 
 void UiTreeViewWidget::createPages() {
-    for (const char* key : kPageKeys) {
+    for (const char* key : kTreePageKeys) {
         pages_[key] = createSetupPage(key);
     }
 }

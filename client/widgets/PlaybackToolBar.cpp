@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kButtonHeight = 38;
+constexpr int kPlaybackButtonHeight = 38;
 
 const QString& playbackFolder() {
     static const QString folder = QStringLiteral("./images/ToolBar/playback");
@@ -36,7 +36,7 @@ PlaybackToolBar::~PlaybackToolBar() = default;
 std::unique_ptr<UiToolButton> PlaybackToolBar::addButton(const QString& text, const QString& folder,
                                                          const QString& name, int width) {
     auto button = std::make_unique<UiToolButton>(text, folder, name, this);
-    button->setFixedSize(width, kButtonHeight);
+    button->setFixedSize(width, kPlaybackButtonHeight);
     addWidget(button->getButton());
     return button;
 }

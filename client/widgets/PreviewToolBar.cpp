@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kButtonHeight = 38;
+constexpr int kPreviewButtonHeight = 38;
 
 const QString& previewFolder() {
     static const QString folder = QStringLiteral("./images/ToolBar/preview");
@@ -31,7 +31,7 @@ PreviewToolBar::~PreviewToolBar() = default;
 
 std::unique_ptr<UiToolButton> PreviewToolBar::addButton(const QString& text, const QString& name, int width) {
     auto button = std::make_unique<UiToolButton>(text, previewFolder(), name, this);
-    button->setFixedSize(width, kButtonHeight);
+    button->setFixedSize(width, kPreviewButtonHeight);
     addWidget(button->getButton());
     return button;
 }

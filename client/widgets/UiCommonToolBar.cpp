@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kButtonHeight = 39;
+constexpr int kCommonButtonHeight = 39;
 constexpr int kAlarmInterval = 1000;
 
 const QString kPreviewFolder = QStringLiteral("./images/ToolBar/preview");
@@ -40,14 +40,14 @@ UiCommonToolBar::~UiCommonToolBar() {
 
 void UiCommonToolBar::makeButtons() {
     enlargeButton_ = new QPushButton(this);
-    enlargeButton_->setFixedSize(15, kButtonHeight);
+    enlargeButton_->setFixedSize(15, kCommonButtonHeight);
     enlargeButton_->setFocusPolicy(Qt::NoFocus);
     enlargeButton_->setStyleSheet(borderlessButtonStyleSheet(kTabFolder, QStringLiteral("enlarge")));
     snapshotButton_ = std::make_unique<UiToolButton>(QStringLiteral("Snapshot"), kPreviewFolder,
                                                      QStringLiteral("snapshot"), this);
     splitButton_ =
         std::make_unique<UiToolButton>(QStringLiteral("Split"), kSplitFolder, QStringLiteral("split"), this);
-    splitButton_->setFixedSize(54, kButtonHeight);
+    splitButton_->setFixedSize(54, kCommonButtonHeight);
     fullScreenButton_ = std::make_unique<UiToolButton>(QStringLiteral("Entire Screen"), kCommonFolder,
                                                        QStringLiteral("fullscreen"), this);
     fullScreenButton_->getAction()->setCheckable(true);

@@ -8,15 +8,8 @@
 #include "core/PldLog.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "widgets/LoginLevels.h"
 #include "widgets/ShowMessageBox.h"
-
-namespace {
-
-constexpr int kConfirmMode = 1;
-constexpr int kTraceLevel = 0;
-constexpr int kAdministratorLevel = 1;
-
-} // namespace
 
 UiLoginDialog::UiLoginDialog(QWidget* parent, int mode)
     : QDialog(parent), form_(new Ui::UiLoginDialog), mode_(mode) {

@@ -7,14 +7,12 @@
 #include "core/PldLog.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UserRightType.h"
+#include "widgets/LoginLevels.h"
 #include "widgets/UiBaseWidget.h"
 
 namespace {
 
 constexpr int kLogInMode = 0;
-constexpr int kConfirmMode = 1;
-constexpr int kTraceLevel = 0;
-constexpr int kAdministratorLevel = 1;
 
 } // namespace
 

@@ -2,14 +2,12 @@
 
 #include "setup/MainWindowCentring.h"
 #include "ui_UiProgressBarDialog.h"
+#include "widgets/DialogButtonIds.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 
 namespace {
-
-constexpr int kOkId = 0;
-constexpr int kCancelId = 1;
 
 const char* const kBarStyleSheet =
     "QProgressBar:horizontal {background-image: url(./images/OutputVideoClip/progressbar-bottom.png);"

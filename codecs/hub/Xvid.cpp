@@ -13,14 +13,15 @@ namespace {
 constexpr FormatCode decoderFormats[] = {{fourCC("I420"), 2}, {fourCC("YUY2"), 8}, {fourCC("RGB3"), 512}};
 constexpr FormatCode encoderFormats[] = {
     {fourCC("I420"), 2}, {fourCC("YV12"), 4}, {fourCC("YUY2"), 8}, {fourCC("RGB3"), 512}, {fourCC("YVU9"), 65536}};
-constexpr FormatCode reportedFormats[] = {{fourCC("I420"), 2},   {fourCC("YV12"), 4},    {fourCC("YUY2"), 8},
-                                          {fourCC("RGB3"), 512}, {fourCC("RGB2"), 1024}, {fourCC("YVU9"), 65536}};
-constexpr uint32_t yuy2Code = 8;
+constexpr FormatCode xvidReportedFormats[] = {{fourCC("I420"), 2},    {fourCC("YV12"), 4},
+                                              {fourCC("YUY2"), 8},    {fourCC("RGB3"), 512},
+                                              {fourCC("RGB2"), 1024}, {fourCC("YVU9"), 65536}};
+constexpr uint32_t xvidYuy2Code = 8;
 constexpr int32_t firstUnsupportedPreset = 2;
-constexpr uint32_t i420Code = 2;
-constexpr uint32_t yv12Code = 4;
+constexpr uint32_t xvidI420Code = 2;
+constexpr uint32_t xvidYv12Code = 4;
 constexpr uint32_t rgb3Code = 512;
-constexpr uint32_t yvu9Code = 65536;
+constexpr uint32_t xvidYvu9Code = 65536;
 
 // Motion and frame flags of the presets; presets beyond the first two, refused by setParam, use the first.
 constexpr int32_t fastMotionFlags = 0x01000000;
@@ -35,9 +36,9 @@ constexpr int32_t retryQuantizerLimit = 20;
 // Bytes of the first line of a picture in the instance's format.
 int32_t firstStride(uint32_t formatCode, int32_t width) {
     switch (formatCode) {
-    case i420Code:
-    case yv12Code:
-    case yvu9Code:
+    case xvidI420Code:
+    case xvidYv12Code:
+    case xvidYvu9Code:
         return width;
     case rgb3Code:
         return 3 * width;
@@ -49,14 +50,14 @@ int32_t firstStride(uint32_t formatCode, int32_t width) {
 } // namespace
 
 Xvid::Xvid(std::unique_ptr<DecoderPluginLibrary> decoder, std::unique_ptr<XvidCalls> encoder)
-    : KeyedPluginCodec("XviD", fourCC("XVID"),
-                       {fourCC("RGB2"), fourCC("RGB3"), fourCC("YUY2"), fourCC("YVU9"), fourCC("YV12"),
-                        fourCC("I420")},
-                       reportedFormats, std::move(decoder)),
+    : KeyedPluginCodec(
+          "XviD", fourCC("XVID"),
+          {fourCC("RGB2"), fourCC("RGB3"), fourCC("YUY2"), fourCC("YVU9"), fourCC("YV12"), fourCC("I420")},
+          xvidReportedFormats, std::move(decoder)),
       encoder_(std::move(encoder)) {}
 
 int Xvid::openInstance(uint32_t mode, CodecInstance*& instance) {
-    instance = newKeyedInstance(mode, yuy2Code);
+    instance = newKeyedInstance(mode, xvidYuy2Code);
     return instance != nullptr ? PUX_OK : PUX_NO_MEMORY;
 }
 

@@ -12,13 +12,13 @@ constexpr int32_t defaultKeyInterval = 10;
 constexpr int32_t largestKeyInterval = 100;
 constexpr int32_t smallestQuantizer = 2;
 constexpr int32_t largestQuantizerBase = 15;
-constexpr int32_t bitRatePerQuality = 13500;
-constexpr int32_t lowestBitRate = 6000;
+constexpr int32_t xvidBitRatePerQuality = 13500;
+constexpr int32_t xvidLowestBitRate = 6000;
 
-int32_t bitRateFor(int32_t quality, int32_t width, int32_t height) {
-    int32_t bitRate = quality >= 100 ? int32_t(1.5 * bitRatePerQuality * quality)
-                      : quality > 0  ? bitRatePerQuality * quality
-                                     : lowestBitRate;
+int32_t xvidBitRateFor(int32_t quality, int32_t width, int32_t height) {
+    int32_t bitRate = quality >= 100 ? int32_t(1.5 * xvidBitRatePerQuality * quality)
+                      : quality > 0  ? xvidBitRatePerQuality * quality
+                                     : xvidLowestBitRate;
     if (width >= 640 && height >= 480) {
         bitRate *= 3;
     } else if ((width >= 640 && height >= 240) || (width >= 320 && height >= 480)) {
@@ -30,7 +30,8 @@ int32_t bitRateFor(int32_t quality, int32_t width, int32_t height) {
 } // namespace
 
 XvidSettings::XvidSettings(const CodecInstance& instance, ZdnXvidPluginFunction pluginSingle) {
-    singlePass = {ZDN_XVID_VERSION, bitRateFor(instance.quality, instance.width, instance.height), 5, 30, 3};
+    singlePass = {ZDN_XVID_VERSION, xvidBitRateFor(instance.quality, instance.width, instance.height), 5, 30,
+                  3};
     plugin = {pluginSingle, &singlePass};
     create.version = ZDN_XVID_VERSION;
     create.profile = simpleProfile;

@@ -12,7 +12,6 @@ namespace quorsetting {
 namespace {
 
 constexpr int32_t kSelectorKind = 120;
-constexpr int32_t kCountKind = 70;
 constexpr int32_t kRelayListSubCode = 63;
 constexpr int32_t kRelayListType = 69;
 constexpr int32_t kRelayEntryKind = 136;

@@ -13,7 +13,7 @@ using Sensors = AlarmSensorConditionBlock;
 using System = AlarmSystemConditionBlock;
 using Pos = AlarmPosKeywordBlock;
 
-constexpr SettingField kCameraFields[] = {
+constexpr SettingField kAlarmCameraFields[] = {
     number(70, "type=14", offsetof(Cameras, cameraCount)),
     number(54, "type=53", offsetof(Cameras, motionDuration)),
     digitList(22, "type=53", offsetof(Cameras, motion), sizeof Cameras::motion,
@@ -61,20 +61,20 @@ constexpr SettingField kSystemFields[] = {
 constexpr SettingField kPosFields[] = {
     digitList(17, "", offsetof(Pos, cameras), sizeof Pos::cameras, offsetof(Pos, cameraCount), true),
     number(70, "type=47", offsetof(Pos, k70t47)),
-    indexedTexts(56, offsetof(Pos, keywords), sizeof Pos::keywords[0], 10),
+    textRows(56, offsetof(Pos, keywords), sizeof Pos::keywords[0], 10),
     indexedNumbers(57, "", offsetof(Pos, keywordWords), 10),
 };
 
-constexpr SettingField kTwoWordFields[] = {
+constexpr SettingField kAlarmTwoWordFields[] = {
     indexedNumbers(74, "", offsetof(AlarmTwoWordBlock, k74), 2),
 };
 
 } // namespace
 
-extern const FieldTable kAlarmCameraConditionTable{kCameraFields};
+extern const FieldTable kAlarmCameraConditionTable{kAlarmCameraFields};
 extern const FieldTable kAlarmSensorConditionTable{kSensorFields};
 extern const FieldTable kAlarmSystemConditionTable{kSystemFields};
 extern const FieldTable kAlarmPosKeywordTable{kPosFields};
-extern const FieldTable kAlarmTwoWordTable{kTwoWordFields};
+extern const FieldTable kAlarmTwoWordTable{kAlarmTwoWordFields};
 
 } // namespace quorsetting

@@ -23,7 +23,7 @@ constexpr SettingField indexedNumbers(int32_t kind, const char* key, size_t offs
 }
 
 // `rows` texts of `width` bytes from `offset`, text i keyed "index=i".
-constexpr SettingField indexedTexts(int32_t kind, size_t offset, size_t width, int32_t rows) {
+constexpr SettingField textRows(int32_t kind, size_t offset, size_t width, int32_t rows) {
     return {kind, "", ValueForm::Text, offset, width, rows, IndexPlace::First, {}, 0};
 }
 

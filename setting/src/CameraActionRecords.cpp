@@ -12,9 +12,8 @@ namespace {
 
 using ThreeValues = CameraThreeValueEntry;
 using Status = CameraStatusEntry;
-using FourWords = CameraFourStatusWords;
+using StatusWords = CameraFourStatusWords;
 
-constexpr int32_t kCountKind = 70;
 constexpr int32_t kCountType = 104;
 constexpr int32_t kUsedKind = 11;
 constexpr int32_t kTotalKind = 62;
@@ -35,11 +34,11 @@ constexpr SettingField kStatusFields[] = {
     numberField(11, "", offsetof(Status, bitRate)),         numberField(44, "", offsetof(Status, frameRate)),
 };
 
-constexpr SettingField kFourWordFields[] = {
-    numberField(38, "type=14", offsetof(FourWords, k38t14)),
-    numberField(38, "type=55", offsetof(FourWords, k38t55)),
-    numberField(38, "type=91", offsetof(FourWords, k38t91)),
-    numberField(38, "type=64", offsetof(FourWords, k38t64)),
+constexpr SettingField kFourStatusWordFields[] = {
+    numberField(38, "type=14", offsetof(StatusWords, k38t14)),
+    numberField(38, "type=55", offsetof(StatusWords, k38t55)),
+    numberField(38, "type=91", offsetof(StatusWords, k38t91)),
+    numberField(38, "type=64", offsetof(StatusWords, k38t64)),
 };
 
 constexpr FieldTable kThreeValueEntryTable{kThreeValueFields};
@@ -87,7 +86,7 @@ void storeAt(int32_t* words, int32_t room, const SettingItem& item) {
 } // namespace
 
 extern const FieldTable kCameraThreeValueListTable{kThreeValueListFields};
-extern const FieldTable kCameraFourStatusWordsTable{kFourWordFields};
+extern const FieldTable kCameraFourStatusWordsTable{kFourStatusWordFields};
 extern const FieldTable kCameraStatusListTable{kStatusListFields};
 
 void readCameraCapacity(const SettingItem& item, CameraCapacityRecord& record, int32_t room) {

@@ -9,7 +9,7 @@ namespace quorsetting {
 
 namespace {
 
-constexpr SettingField kTwoWordFields[] = {
+constexpr SettingField kIpCamTwoWordFields[] = {
     selectorField(),
     numberField(38, "type=119", offsetof(IpCamTwoWordBlock, k38t119)),
 };
@@ -116,14 +116,14 @@ constexpr SettingField kPrivacyMaskFields[] = {
     listRows(kMasks, fiveNumbers(97, "type=50 unit=4", offsetof(PrivacyMask, area))),
 };
 
-using Motion = IpCamMotionDetectionBlock;
+using IpMotion = IpCamMotionDetectionBlock;
 using MotionRegion = IpCamMotionRegion;
-constexpr EntryList kMotionRegions{offsetof(Motion, regions), std::size(Motion{}.regions),
-                                   sizeof(MotionRegion), offsetof(Motion, regionCount)};
+constexpr EntryList kMotionRegions{offsetof(IpMotion, regions), std::size(IpMotion{}.regions),
+                                   sizeof(MotionRegion), offsetof(IpMotion, regionCount)};
 
 constexpr SettingField kMotionDetectionFields[] = {
     selectorField(),
-    numberField(70, "type=53", offsetof(Motion, regionCount)),
+    numberField(70, "type=53", offsetof(IpMotion, regionCount)),
     listRows(kMotionRegions, numberField(38, "type=53", offsetof(MotionRegion, regionOn))),
     listRows(kMotionRegions, numberField(102, "", offsetof(MotionRegion, sensitivity))),
     listRows(kMotionRegions, numberField(157, "", offsetof(MotionRegion, percentage))),
@@ -133,7 +133,7 @@ constexpr SettingField kMotionDetectionFields[] = {
 
 } // namespace
 
-extern const FieldTable kIpCamTwoWordTable{kTwoWordFields};
+extern const FieldTable kIpCamTwoWordTable{kIpCamTwoWordFields};
 extern const FieldTable kIpCamWhiteBalanceTable{kWhiteBalanceFields};
 extern const FieldTable kIpCamColourTable{kColourFields};
 extern const FieldTable kIpCamAdvancedPictureTable{kAdvancedPictureFields};

@@ -27,7 +27,6 @@ constexpr int32_t kDeviceTableId = 1410000;
 constexpr int32_t kSensorsId = 1420000;
 constexpr int32_t kRelaysId = 1430000;
 constexpr int32_t kPointCount = 96;
-constexpr int32_t kCountKind = 70;
 constexpr int32_t kPointWordKind = 38;
 constexpr int32_t kNameKind = 69;
 constexpr int32_t kDisplayTimeKind = 54;
@@ -74,10 +73,6 @@ int checkCount(int32_t count) {
 
 int32_t sentCount(int32_t count) {
     return std::clamp(count, 0, kPointCount);
-}
-
-std::string indexKey(int32_t i) {
-    return "index=" + std::to_string(i);
 }
 
 std::string typedIndexKey(int32_t type, int32_t i) {

@@ -8,7 +8,7 @@ namespace quorsetting {
 
 namespace {
 
-using Connection = PtzConnectionBlock;
+using PtzConnection = PtzConnectionBlock;
 using Presets = PtzPresetBlock;
 using AutoPan = PtzAutoPanBlock;
 using Speed = PtzSpeedBlock;
@@ -17,11 +17,11 @@ constexpr int32_t kPresetRows = 256;
 
 constexpr SettingField kEnabledFields[] = {numberField(38, "type=64", 0)};
 
-constexpr SettingField kConnectionFields[] = {
-    numberField(21, "", offsetof(Connection, comPort)),
-    numberField(25, "", offsetof(Connection, address)),
-    numberField(10, "", offsetof(Connection, baudRate)),
-    numberField(91, "", offsetof(Connection, protocol)),
+constexpr SettingField kPtzConnectionFields[] = {
+    numberField(21, "", offsetof(PtzConnection, comPort)),
+    numberField(25, "", offsetof(PtzConnection, address)),
+    numberField(10, "", offsetof(PtzConnection, baudRate)),
+    numberField(91, "", offsetof(PtzConnection, protocol)),
 };
 
 // The presets the count names go out, at most the 256 the block holds; a count of 0 or less sends none.
@@ -60,7 +60,7 @@ constexpr SettingField kSpeedFields[] = {
 } // namespace
 
 extern const FieldTable kPtzEnabledTable{kEnabledFields};
-extern const FieldTable kPtzConnectionTable{kConnectionFields};
+extern const FieldTable kPtzConnectionTable{kPtzConnectionFields};
 extern const FieldTable kPtzPresetTable{kPresetFields};
 extern const FieldTable kPtzAutoPanTable{kAutoPanFields};
 extern const FieldTable kPtzSpeedTable{kSpeedFields};

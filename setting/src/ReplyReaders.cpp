@@ -10,7 +10,6 @@ namespace quorsetting {
 
 namespace {
 
-constexpr int32_t kCountKind = 70;
 constexpr int32_t kMaximumKind = 62;
 
 } // namespace

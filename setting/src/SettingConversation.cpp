@@ -1,12 +1,13 @@
 #include "SettingConversation.h"
 
-#include "ConfigurationRecords.h"
 #include "AlarmRecords.h"
+#include "ConfigurationRecords.h"
 #include "ConversationItem.h"
 #include "RecordSchedules.h"
 #include "ReplyReaders.h"
 #include "SettingBlocks.h"
 #include "SettingDispatch.h"
+#include "SettingIds.h"
 #include "SettingQueue.h"
 #include "StorageRecords.h"
 
@@ -14,8 +15,6 @@ namespace quorsetting {
 
 namespace {
 
-constexpr int32_t kStorageId = 1100000;
-constexpr int32_t kConfigurationId = 1300000;
 constexpr int32_t kAlarmListId = 3000000;
 
 int32_t indexOf(const int32_t* index) {

@@ -57,4 +57,8 @@ void readEntryId(const SettingItem& item, SettingListHeader& header, size_t stri
         setId(entryAt(header.entries, stride, entry), *id);
 }
 
+std::string indexKey(int32_t index) {
+    return "index=" + std::to_string(index);
+}
+
 } // namespace quorsetting

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "QuorSDK.h"
 #include "QuorSetting.h"
@@ -17,5 +18,8 @@ void* matchEntry(void* entries, int32_t count, size_t stride, int32_t index);
 // A kind-121 item of a list read: the key's index N selects entry N, which takes the value as its id, when N
 // is 0 or more and below both the header's capacity and `tableSize`, the caller's room.
 void readEntryId(const SettingItem& item, SettingListHeader& header, size_t stride, int32_t tableSize);
+
+// The key "index=N" that addresses a table's entry N.
+std::string indexKey(int32_t index);
 
 } // namespace quorsetting

@@ -13,8 +13,6 @@ constexpr int kQueueOption = 51;
 constexpr int kSendOption = 52;
 constexpr int kFetchOption = 54;
 constexpr size_t kTextBufferSize = 256;
-// Value texts are at most 4095 characters; a longer one is cut there.
-constexpr size_t kLongestValue = 4096;
 
 constexpr int32_t kIdKind = 121;
 constexpr int32_t kTextKind = 69;

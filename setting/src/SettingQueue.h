@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
+
 #include "QuorSDK.h"
 #include "SettingHeader.h"
 
 namespace quorsetting {
+
+// Value texts are at most 4095 characters and their zero; a longer one is cut there.
+constexpr size_t kLongestValue = 4096;
 
 // One conversation's side of a settings or PTZ service: queues items on it, sends them as one request and
 // fetches the reply's items. It counts what it queued, so that a conversation never sends an empty request.

@@ -48,7 +48,6 @@ constexpr SettingField kFormatDiskFields[] = {
 };
 
 // The texts the calculator sends are the caller's zero-terminated texts, within the longest value there is.
-constexpr size_t kLongestValue = 4096;
 constexpr size_t kAnswerWidth = 256;
 
 constexpr SettingField kCalculatorSizeFields[] = {textField(45, "", 0, kLongestValue)};
@@ -58,10 +57,6 @@ constexpr SettingField kCalculatorAnswerFields[] = {textField(45, "", 0, kAnswer
 
 constexpr int32_t kDiskIdKind = 121;
 constexpr int32_t kDiskNameKind = 69;
-
-std::string indexKey(int32_t index) {
-    return "index=" + std::to_string(index);
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "QuorSetting.h"
 #include "SettingBlocks.h"
 #include "SettingHeader.h"
+#include "SettingIds.h"
 #include "SettingQueue.h"
 #include "StorageRecords.h"
 
@@ -11,16 +12,11 @@ namespace quorsetting {
 
 namespace {
 
-constexpr int32_t kStorageId = 1100000;
-constexpr int32_t kNetworkId = 1200000;
-constexpr int32_t kConfigurationId = 1300000;
-constexpr int32_t kPosAndAlarmIoId = 1400000;
-
 const WholeSystemRecord& wholeOf(const void* record) {
     return *static_cast<const WholeSystemRecord*>(record);
 }
 
-int checkWhole(const void* record) {
+int checkWholeSystem(const void* record) {
     const WholeSystemRecord& whole = wholeOf(record);
     if (int result = checkStorageRecord(&whole.storage); result != KYVCODE_S_OKAY)
         return result;
@@ -31,7 +27,7 @@ int checkWhole(const void* record) {
     return checkBlock(kPosAndAlarmIoId, &whole.posAndAlarmIo);
 }
 
-int writeWhole(SettingQueue& queue, const SettingHeader& header, const void* record) {
+int writeWholeSystem(SettingQueue& queue, const SettingHeader& header, const void* record) {
     const WholeSystemRecord& whole = wholeOf(record);
     SettingHeader part = header;
     part.settingId = kStorageId;
@@ -48,7 +44,7 @@ int writeWhole(SettingQueue& queue, const SettingHeader& header, const void* rec
 }
 
 // Each part's reader takes only the items of its own members.
-void readWhole(const SettingItem& item, void* record) {
+void readWholeSystem(const SettingItem& item, void* record) {
     auto& whole = *static_cast<WholeSystemRecord*>(record);
     readBlock(kStorageId, item, &whole.storage);
     readBlock(kNetworkId, item, &whole.network);
@@ -56,11 +52,11 @@ void readWhole(const SettingItem& item, void* record) {
     readBlock(kPosAndAlarmIoId, item, &whole.posAndAlarmIo);
 }
 
-constexpr RecordCodec kWholeCodec{checkWhole, writeWhole, readWhole};
-constexpr SettingField kWholeFields[] = {recordField(kWholeCodec)};
+constexpr RecordCodec kWholeSystemCodec{checkWholeSystem, writeWholeSystem, readWholeSystem};
+constexpr SettingField kWholeSystemFields[] = {recordField(kWholeSystemCodec)};
 
 } // namespace
 
-extern const FieldTable kWholeSystemTable{kWholeFields};
+extern const FieldTable kWholeSystemTable{kWholeSystemFields};
 
 } // namespace quorsetting

@@ -27,7 +27,7 @@ struct IntoCase {
 
 void PrintTo(const IntoCase& testCase, std::ostream* out) { *out << testCase.name; }
 
-const IntoCase kCases[] = {
+const IntoCase kIntoCases[] = {
     {"Baseline420", picture(640, 480, 2, 2), 0},
     {"OddSize422", picture(201, 41, 2, 1), 0},
     {"Progressive", progressive(picture(96, 64, 2, 2)), 0},
@@ -99,7 +99,7 @@ TEST_P(JDec20Into, GivesTheSamePictureAsDecodeFrameByteForByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, JDec20Into, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Pictures, JDec20Into, testing::ValuesIn(kIntoCases),
                          [](const testing::TestParamInfo<IntoCase>& info) { return info.param.name; });
 
 TEST(JDec20IntoBuffer, TooSmallBuffersAreRefusedUntouchedWithThePictureSize) {

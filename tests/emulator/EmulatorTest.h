@@ -10,6 +10,14 @@
 #include "RawHttpClient.h"
 #include "RecorderEmulatorProcess.h"
 
+// The XML declaration every setting document starts with.
+inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+// A setting document: one action with those attributes around those sections.
+inline std::string document(const std::string& action, const std::string& sections) {
+    return kDeclaration + "<Action " + action + ">" + sections + "</Action>\n";
+}
+
 // Starts the emulator per test and talks raw HTTP to it; the emulator must end cleanly.
 class EmulatorTest : public ::testing::Test {
 protected:

@@ -17,12 +17,6 @@ namespace {
 // 2025-01-10 00:00:00 UTC.
 constexpr long long kDay = 1736467200;
 
-uint32_t word(const std::string& bytes, size_t offset) {
-    uint32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 uint16_t half(const std::string& bytes, size_t offset) {
     uint16_t value;
     std::memcpy(&value, bytes.data() + offset, sizeof value);

@@ -11,12 +11,6 @@
 
 namespace {
 
-uint32_t word(const std::string& bytes, size_t offset) {
-    uint32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 // The GOP lines of a GOP list, from "Quor" to the line end.
 std::vector<std::string> gopLines(const std::string& list) {
     std::vector<std::string> lines;

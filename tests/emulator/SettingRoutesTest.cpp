@@ -5,10 +5,6 @@
 
 namespace {
 
-std::string document(const std::string& action, const std::string& sections) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action " + action + ">" + sections + "</Action>\n";
-}
-
 // A logged-in client of an emulator started with startWithSession().
 class SettingRoutesTest : public EmulatorTest {
 protected:

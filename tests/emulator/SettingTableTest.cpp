@@ -8,12 +8,6 @@
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-
-std::string document(const std::string& action, const std::string& sections) {
-    return kDeclaration + "<Action " + action + ">" + sections + "</Action>\n";
-}
-
 class SettingTableTest : public EmulatorTest {
 protected:
     std::optional<Answer> post(const std::string& body,

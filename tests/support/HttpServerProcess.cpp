@@ -42,7 +42,7 @@ print(server.server_address[1], flush=True)
 server.serve_forever()
 )";
 
-constexpr auto kStartTimeout = std::chrono::seconds(60);
+constexpr auto kServerStartTimeout = std::chrono::seconds(60);
 
 } // namespace
 
@@ -71,7 +71,7 @@ HttpServerProcess::HttpServerProcess() {
     }
     reader_ = std::thread([this] { readOutput(); });
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, kStartTimeout, [this] { return port_ != 0 || outputEnded_; });
+    changed_.wait_for(lock, kServerStartTimeout, [this] { return port_ != 0 || outputEnded_; });
     if (port_ == 0) {
         lock.unlock();
         stop();

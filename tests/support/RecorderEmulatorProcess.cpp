@@ -34,7 +34,7 @@ int decodeStatus(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::size_t contentLengthOf(const std::string& head) {
+std::size_t replyContentLength(const std::string& head) {
     const std::string name = "\r\nContent-Length:";
     std::size_t at = head.find(name);
     return at == std::string::npos ? 0 : std::strtoul(head.c_str() + at + name.size(), nullptr, 10);
@@ -238,7 +238,7 @@ std::vector<std::string> RecorderEmulatorProcess::readRecord(const std::string& 
             break;
         }
         std::size_t end =
-            std::min(all.size(), headEnd + 4 + contentLengthOf(all.substr(start, headEnd - start)));
+            std::min(all.size(), headEnd + 4 + replyContentLength(all.substr(start, headEnd - start)));
         requests.push_back(all.substr(start, end - start));
         start = end;
     }

@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "WaitUntil.h"
@@ -24,6 +27,14 @@ struct ThreadMark {
 };
 
 thread_local ThreadMark mark;
+
+// Qt names the threads of a thread pool so; a pool keeps them while its work goes on.
+bool isQtPoolThread(pid_t id) {
+    std::ifstream comm("/proc/self/task/" + std::to_string(id) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name == "Thread (pooled)";
+}
 
 } // namespace
 
@@ -64,6 +75,15 @@ ThreadIds threadsStartedSince(const ThreadIds& before) {
 
 bool waitForThreadsStartedSinceToEnd(const ThreadIds& before, std::chrono::milliseconds patience) {
     return waitUntil([&] { return threadsStartedSince(before).empty(); }, patience);
+}
+
+bool waitForThreadsStartedSinceToEndBesidePools(const ThreadIds& before, std::chrono::milliseconds patience) {
+    return waitUntil(
+        [&] {
+            const ThreadIds started = threadsStartedSince(before);
+            return std::all_of(started.begin(), started.end(), isQtPoolThread);
+        },
+        patience);
 }
 
 bool waitForThreadCount(size_t count, std::chrono::milliseconds patience) {

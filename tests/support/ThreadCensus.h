@@ -26,6 +26,11 @@ ThreadIds threadsStartedSince(const ThreadIds& before);
 bool waitForThreadsStartedSinceToEnd(const ThreadIds& before,
                                      std::chrono::milliseconds patience = std::chrono::seconds(60));
 
+// The same, leaving out the threads of Qt thread pools (the connection manager's job pools keep theirs
+// while its checks go on).
+bool waitForThreadsStartedSinceToEndBesidePools(const ThreadIds& before,
+                                                std::chrono::milliseconds patience = std::chrono::seconds(60));
+
 // Marks the calling thread (again: no change): it counts in markedThreadsRunning() until it has ended,
 // which is before a join of it returns. Unlike the process's list, this knows a joined thread is gone.
 void markCurrentThread();

@@ -13,7 +13,6 @@ constexpr int kRuleHeaderGroup = 3100001;
 constexpr int kAddRule = 1;
 constexpr int kDeleteRule = 11;
 constexpr int kTestMail = 42;
-constexpr int kWriteRequest = 35;
 constexpr int kCountItem = 70;
 constexpr int kMaximumItem = 62;
 constexpr int kIdItem = 121;
@@ -53,7 +52,7 @@ std::vector<SettingRecord> AlarmRuleReplies::listItems() const {
 
 bool AlarmRuleReplies::isRuleAction(const SettingDocument::Request& request) const {
     return request.name == kAddRule || request.name == kDeleteRule || request.name == kTestMail ||
-           (request.name == kWriteRequest && addedId_);
+           (request.name == SettingDocument::kWriteRequest && addedId_);
 }
 
 std::vector<SettingRecord> AlarmRuleReplies::act(const SettingDocument::Request& request) {

@@ -14,7 +14,6 @@ constexpr const char* kPackagePath = "/Download/Quor/tivreel";
 constexpr int kPeriodQuery = 43;
 constexpr int kPackageQuery = 66;
 constexpr int kReplySection = 36;
-constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
 
 std::size_t rangeStart(const HttpRequest& request) {
     const std::optional<std::string> range = request.field("Range");

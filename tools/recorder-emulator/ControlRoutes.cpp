@@ -6,12 +6,6 @@
 
 namespace emulator {
 
-namespace {
-
-constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
-
-} // namespace
-
 void ControlRoutes::install(RouteTable& routes) {
     routes.add(
         "POST", "/emulator/notify", [this](Exchange& exchange) { notify(exchange); }, kNotRecorded);

@@ -6,7 +6,6 @@ namespace emulator {
 
 namespace {
 
-constexpr long long kSecondsPerHour = 3600;
 constexpr int kHours = 24;
 constexpr std::size_t kHourBlockSize = 16;
 constexpr long long kLongestOffset = 65535;

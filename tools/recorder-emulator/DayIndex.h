@@ -15,6 +15,8 @@ namespace emulator {
 // An hour holds an entry of key 1 per run of recording within it, then the events that begin in it.
 class DayIndex {
 public:
+    static constexpr long long kSecondsPerHour = 3600;
+
     static constexpr uint32_t kRecordingKey = 1;
     static constexpr long long kSecondsPerDay = 86400;
 

@@ -21,7 +21,7 @@ constexpr int kLogoutAction = 16;
 constexpr int kLogoutRequest = 19;
 constexpr int kClientIdItem = 121;
 constexpr int kChannelMaskItem = 17;
-constexpr int kTimeItem = 117;
+constexpr int kServerTimeItem = 117;
 
 // The rights items of the register reply, in the order a client reads them.
 constexpr int kRightItems[] = {114, 14, 1, 123, 100, 7, 85, 92, 37, 87, 95};
@@ -118,7 +118,7 @@ std::string DeviceRoutes::registerReply() const {
     XmlReplyWriter reply;
     reply.open("Action", {{"name", std::to_string(kLoginAction)}, {"uid", "0"}});
     reply.open("Response", {{"name", std::to_string(kRegisterRequest)}});
-    reply.leaf("Item", {{"name", std::to_string(kTimeItem)}}, ServerTime::nowText(options_.serverOs));
+    reply.leaf("Item", {{"name", std::to_string(kServerTimeItem)}}, ServerTime::nowText(options_.serverOs));
 
     std::set<int> written;
     for (int item : kRightItems) {

@@ -21,7 +21,7 @@ struct PictureCleaner {
 };
 
 // A fresh encoder per clip, so that every clip is a stream of its own that starts with an IDR picture.
-Encoder openEncoder(const VideoFormat& format, int clipLength) {
+Encoder openX264Encoder(const VideoFormat& format, int clipLength) {
     x264_param_t param;
     if (x264_param_default_preset(&param, "veryfast", "zerolatency") < 0)
         return nullptr;
@@ -66,7 +66,7 @@ uint32_t H264ClipEncoder::fourCC() const {
 
 std::vector<ClipFrame> H264ClipEncoder::encode(const std::vector<std::vector<uint8_t>>& pictures) {
     const Yuv420Converter converter(format_.width, format_.height);
-    Encoder encoder = openEncoder(format_, static_cast<int>(pictures.size()));
+    Encoder encoder = openX264Encoder(format_, static_cast<int>(pictures.size()));
     x264_picture_t input;
     if (!encoder || x264_picture_alloc(&input, X264_CSP_I420, format_.width, format_.height) < 0)
         return {};

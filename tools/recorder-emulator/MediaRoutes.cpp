@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "PlaylistNames.h"
+
 namespace emulator {
 
 namespace {
-
-const char* const kPlaylistType = "application/x-mpegURL";
 
 std::string mediaName(const std::string& kind, int stream, int camera) {
     return "Quor/PV/" + kind + "/" + std::to_string(stream) + "/" + std::to_string(camera);

@@ -28,7 +28,7 @@ using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 
 // A fresh encoder per clip, so that every clip starts with an I picture and its stream headers.
-Context openEncoder(const VideoFormat& format, int clipLength) {
+Context openMpeg4Encoder(const VideoFormat& format, int clipLength) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (codec == nullptr)
         return nullptr;
@@ -84,7 +84,7 @@ uint32_t Mpeg4ClipEncoder::fourCC() const {
 
 std::vector<ClipFrame> Mpeg4ClipEncoder::encode(const std::vector<std::vector<uint8_t>>& pictures) {
     const Yuv420Converter converter(format_.width, format_.height);
-    Context context = openEncoder(format_, static_cast<int>(pictures.size()));
+    Context context = openMpeg4Encoder(format_, static_cast<int>(pictures.size()));
     Frame input = makeInputFrame(format_);
     Packet packet(av_packet_alloc());
     if (!context || !input || !packet)

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "DayIndex.h"
 #include "RecordingPath.h"
 #include "XmlReplyWriter.h"
 
@@ -11,12 +12,9 @@ namespace {
 
 constexpr int kAction = 17;
 constexpr int kRequest = 53;
-constexpr int kTimeItem = 28;
 constexpr int kStatusItem = 26;
-constexpr long long kSecondsPerHour = 3600;
 constexpr long long kSecondsPerDay = 86400;
 constexpr int kHoursPerDay = 24;
-constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
 
 // The first second of the month of `time` (UTC) and the number of its days.
 std::pair<long long, int> monthOf(long long time) {
@@ -33,7 +31,7 @@ std::pair<long long, int> monthOf(long long time) {
 
 std::optional<std::string> timeText(const SettingDocument::Request& request) {
     for (const SettingDocument::Item& item : request.items)
-        if (item.name == kTimeItem)
+        if (item.name == SettingDocument::kTimeItem)
             return item.text;
     return std::nullopt;
 }
@@ -114,7 +112,10 @@ std::string RecordedMediaRoutes::digits(int camera, long long time, bool daySlot
     if (daySlots) {
         const long long day = time - time % kSecondsPerDay;
         for (int hour = 0; hour < kHoursPerDay; ++hour)
-            values += recorded(camera, day + hour * kSecondsPerHour, day + (hour + 1) * kSecondsPerHour) ? '1' : '0';
+            values += recorded(camera, day + hour * DayIndex::kSecondsPerHour,
+                               day + (hour + 1) * DayIndex::kSecondsPerHour)
+                          ? '1'
+                          : '0';
         return values;
     }
     const auto [first, days] = monthOf(time);

@@ -1,23 +1,18 @@
 #include "RecordingPath.h"
 
-#include <charconv>
 #include <string_view>
 #include <vector>
+
+#include "PlaylistNames.h"
+#include "ServerTime.h"
+#include "TextFields.h"
 
 namespace emulator {
 
 namespace {
 
-constexpr std::string_view kArea = "/Quor/PB/";
-constexpr std::string_view kPlaylistEnd = ".m3u8";
-constexpr unsigned long long kFileTimeAt1970 = 116444736000000000ULL;
+constexpr std::string_view kPlaybackArea = "/Quor/PB/";
 constexpr unsigned long long kFileTimePerSecond = 10000000ULL;
-
-template <typename Number> bool readNumber(std::string_view text, Number& value) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return false;
-    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -33,7 +28,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 // "<camera>.<secondary>" at the start of a name.
 bool readChannel(std::string_view name, RecordingPath& path) {
     const std::vector<std::string_view> fields = split(name, '.');
-    return fields.size() >= 2 && readNumber(fields[0], path.camera) && readNumber(fields[1], path.secondary);
+    return fields.size() >= 2 && TextFields::pathNumber(fields[0], path.camera) &&
+           TextFields::pathNumber(fields[1], path.secondary);
 }
 
 // A time text's whole seconds since 1970, and whether it lies past the start of that second.
@@ -45,17 +41,17 @@ struct TextTime {
 std::optional<TextTime> readTime(const std::string& text) {
     const std::vector<std::string_view> words = split(text, '-');
     unsigned long long first = 0, second = 0;
-    if (words.size() != 3 || !readNumber(words[1], first) || !readNumber(words[2], second) ||
-        first > 0xFFFFFFFFULL || second > 0xFFFFFFFFULL)
+    if (words.size() != 3 || !TextFields::pathNumber(words[1], first) ||
+        !TextFields::pathNumber(words[2], second) || first > 0xFFFFFFFFULL || second > 0xFFFFFFFFULL)
         return std::nullopt;
     if (words[0] == "LINUX" || words[0] == "IOS")
         return TextTime{static_cast<long long>(first), second != 0};
     if (words[0] != "WINDOWS")
         return std::nullopt;
     const unsigned long long fileTime = second << 32 | first;
-    if (fileTime < kFileTimeAt1970)
+    if (fileTime < ServerTime::kFileTimeAt1970)
         return std::nullopt;
-    const unsigned long long since1970 = fileTime - kFileTimeAt1970;
+    const unsigned long long since1970 = fileTime - ServerTime::kFileTimeAt1970;
     return TextTime{static_cast<long long>(since1970 / kFileTimePerSecond), since1970 % kFileTimePerSecond != 0};
 }
 
@@ -81,9 +77,9 @@ std::optional<long long> RecordingPath::secondsOf(const std::string& text) {
 
 std::optional<RecordingPath> RecordingPath::parse(const std::string& target) {
     std::string_view text(target);
-    if (!text.starts_with(kArea))
+    if (!text.starts_with(kPlaybackArea))
         return std::nullopt;
-    text.remove_prefix(kArea.size());
+    text.remove_prefix(kPlaybackArea.size());
     std::vector<std::string_view> parts = split(text, '/');
     RecordingPath path;
     if (parts.size() == 4 && parts[0] == "list") {
@@ -111,7 +107,7 @@ std::optional<RecordingPath> RecordingPath::parse(const std::string& target) {
         ++at;
     if (parts[at] == "QUALITYMODE") {
         int quality = 0;
-        if (at + 1 >= parts.size() || !readNumber(parts[at + 1], quality))
+        if (at + 1 >= parts.size() || !TextFields::pathNumber(parts[at + 1], quality))
             return std::nullopt;
         at += 2;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PlaylistNames.h"
 #include "RecorderClock.h"
 #include "ServerTime.h"
 
@@ -10,7 +11,6 @@ namespace emulator {
 
 namespace {
 
-const char* const kPlaylistType = "application/x-mpegURL";
 const char* const kRecordType = "application/octet-stream";
 constexpr long long kDefaultRecordedSeconds = 600;
 constexpr long long kSecondsPerBlock = 3600;

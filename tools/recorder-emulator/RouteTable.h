@@ -50,4 +50,6 @@ private:
     std::set<std::string> faultAnswering_;
 };
 
+constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
+
 } // namespace emulator

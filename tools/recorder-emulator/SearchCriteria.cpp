@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kKindsItem = 120;
 constexpr int kChannelsItem = 17;
-constexpr int kTimeItem = 28;
 constexpr int kKeywordItem = 56;
 constexpr int kPageSizeItem = 62;
 constexpr int kEntryTimeItem = 117;
@@ -55,9 +54,9 @@ SearchCriteria::SearchCriteria(const SettingDocument::Request& request) {
             kinds_ = splitList(item.text);
         else if (item.name == kChannelsItem)
             channels_ = splitList(item.text);
-        else if (item.name == kTimeItem && hasType(item, kStartType))
+        else if (item.name == SettingDocument::kTimeItem && hasType(item, kStartType))
             start_ = timeOrder(item.text);
-        else if (item.name == kTimeItem && hasType(item, kEndType))
+        else if (item.name == SettingDocument::kTimeItem && hasType(item, kEndType))
             end_ = timeOrder(item.text);
         else if (item.name == kKeywordItem)
             keyword_ = item.text;

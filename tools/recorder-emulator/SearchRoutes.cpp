@@ -28,7 +28,6 @@ constexpr int kCameraCountItem = 62;
 // The kind an alarm-message notification names a search page with (2 is the alarm status).
 constexpr int kSearchPageKind = 1;
 constexpr int kCameraItems[] = {55, 86, 60, 124, 66, 120, 71};
-constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
 
 bool isKnownPath(const std::string& path) {
     return std::find(std::begin(kPaths), std::end(kPaths), path) != std::end(kPaths);
@@ -48,16 +47,9 @@ int itemNumber(const SettingDocument::Request& request, int itemName, int fallba
     return fallback;
 }
 
-XmlReplyWriter::Attributes actionAttributes(const SettingDocument& document) {
-    XmlReplyWriter::Attributes attributes{{"name", std::to_string(document.actionName())}};
-    if (!document.actionUid().empty())
-        attributes.emplace_back("uid", document.actionUid());
-    return attributes;
-}
-
 std::string emptyResponse(const SettingDocument& document) {
     XmlReplyWriter reply;
-    reply.open("Action", actionAttributes(document));
+    reply.open("Action", document.replyActionAttributes());
     reply.leaf("Response", {{"name", std::to_string(document.requests().front().name)}}, "");
     return reply.finish();
 }
@@ -168,7 +160,7 @@ void SearchRoutes::readPage(Exchange& exchange, const std::string& path, const S
     }
     const bool cameras = path == kCameraPath;
     XmlReplyWriter reply;
-    reply.open("Action", actionAttributes(document));
+    reply.open("Action", document.replyActionAttributes());
     reply.open("Response", {{"name", std::to_string(cameras ? kNotifySection : kPageRead)},
                             {"number", std::to_string(page.size())}});
     for (std::size_t position = 0; position < page.size(); ++position)
@@ -184,7 +176,7 @@ void SearchRoutes::readPage(Exchange& exchange, const std::string& path, const S
 void SearchRoutes::readActiveIp(Exchange& exchange, const SettingDocument& document) {
     const int camera = itemNumber(document.requests().front(), kNotifyValueItem, -1);
     XmlReplyWriter reply;
-    reply.open("Action", actionAttributes(document));
+    reply.open("Action", document.replyActionAttributes());
     reply.open("Response", {{"name", std::to_string(kActiveIpRead)}});
     {
         std::lock_guard lock(mutex_);
@@ -212,7 +204,7 @@ void SearchRoutes::writeActiveIp(Exchange& exchange, const SettingDocument& docu
 
 void SearchRoutes::announce(const Exchange& exchange, const SettingDocument& document, int value) const {
     XmlReplyWriter notification;
-    notification.open("Action", actionAttributes(document));
+    notification.open("Action", document.replyActionAttributes());
     notification.open("Notify", {{"name", std::to_string(kNotifySection)}});
     if (document.actionName() == 1)
         notification.leaf("Item", {{"name", std::to_string(kNotifyKindItem)}}, std::to_string(kSearchPageKind));

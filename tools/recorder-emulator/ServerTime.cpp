@@ -5,12 +5,6 @@
 
 namespace emulator {
 
-namespace {
-
-constexpr uint64_t kFileTimeAt1970 = 116444736000000000ULL;
-
-} // namespace
-
 ServerTime::Words ServerTime::now(const std::string& form) {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return at(form,

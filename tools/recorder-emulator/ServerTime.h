@@ -10,6 +10,9 @@ namespace emulator {
 // high word of the file time).
 class ServerTime {
 public:
+    // 1970-01-01 as a file time: 100-nanosecond steps since 1601.
+    static constexpr uint64_t kFileTimeAt1970 = 116444736000000000ULL;
+
     struct Words {
         int32_t form;
         uint32_t high;

@@ -72,4 +72,11 @@ bool SettingDocument::parse(const std::string& text) {
     return true;
 }
 
+SettingRecord::Attributes SettingDocument::replyActionAttributes() const {
+    SettingRecord::Attributes attributes{{"name", std::to_string(actionName_)}};
+    if (!actionUid_.empty())
+        attributes.emplace_back("uid", actionUid_);
+    return attributes;
+}
+
 } // namespace emulator

@@ -12,6 +12,11 @@ namespace emulator {
 // Items outside a Request are not part of any entry and are left out.
 class SettingDocument {
 public:
+    // The Item of a time, its type attribute telling which.
+    static constexpr int kTimeItem = 28;
+    // The Request name of a setting write.
+    static constexpr int kWriteRequest = 35;
+
     struct Item {
         int name = 0;
         SettingRecord::Attributes attributes; // besides `name`, in document order
@@ -31,6 +36,8 @@ public:
     int actionName() const { return actionName_; }
     // The Action's uid attribute as written, empty when absent.
     const std::string& actionUid() const { return actionUid_; }
+    // The attributes of the reply's Action: the same name, and the uid when the request had one.
+    SettingRecord::Attributes replyActionAttributes() const;
     const std::vector<Request>& requests() const { return requests_; }
 
 private:

@@ -10,12 +10,6 @@ namespace emulator {
 
 namespace {
 
-bool parseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, out);
-    return !text.empty() && error == std::errc() && rest == end;
-}
-
 bool addRecord(const std::string& line, std::vector<SettingRecord>& records, std::string& error) {
     auto record = SettingRecord::parse(line, error);
     if (!record)
@@ -28,7 +22,7 @@ bool addRecord(const std::string& line, std::vector<SettingRecord>& records, std
 bool addReply(const std::string& text, SettingOptions& options, std::string& error) {
     const std::size_t equals = text.find('=');
     int name = 0;
-    if (equals == std::string::npos || !parseInt(text.substr(0, equals), name)) {
+    if (equals == std::string::npos || !TextFields::parseInt(text.substr(0, equals), name)) {
         error = "expected NAME=GROUP/UID/ITEM...:TEXT";
         return false;
     }
@@ -41,9 +35,9 @@ bool addStatus(const std::string& text, SettingOptions& options, std::string& er
     const std::size_t equals = text.find('=');
     int group = 0, uid = 0, code = 0;
     if (slash == std::string::npos || equals == std::string::npos || equals < slash ||
-        !parseInt(text.substr(0, slash), group) ||
-        !parseInt(text.substr(slash + 1, equals - slash - 1), uid) ||
-        !parseInt(text.substr(equals + 1), code) || code < 100 || code > 999) {
+        !TextFields::parseInt(text.substr(0, slash), group) ||
+        !TextFields::parseInt(text.substr(slash + 1, equals - slash - 1), uid) ||
+        !TextFields::parseInt(text.substr(equals + 1), code) || code < 100 || code > 999) {
         error = "expected GROUP/UID=CODE";
         return false;
     }

@@ -1,17 +1,12 @@
 #include "SettingRecord.h"
 
 #include <cctype>
-#include <charconv>
+
+#include "TextFields.h"
 
 namespace emulator {
 
 namespace {
-
-bool parseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, out);
-    return !text.empty() && error == std::errc() && rest == end;
-}
 
 bool isAttributeName(const std::string& name) {
     if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
@@ -45,8 +40,8 @@ std::optional<SettingRecord> SettingRecord::parse(const std::string& line, std::
     const std::vector<std::string> parts = split(line.substr(0, colon), '/');
     SettingRecord record;
     record.text = line.substr(colon + 1);
-    if (parts.size() < 3 || !parseInt(parts[0], record.group) || !parseInt(parts[1], record.uid) ||
-        !parseInt(parts[2], record.item)) {
+    if (parts.size() < 3 || !TextFields::parseInt(parts[0], record.group) ||
+        !TextFields::parseInt(parts[1], record.uid) || !TextFields::parseInt(parts[2], record.item)) {
         error = "expected GROUP/UID/ITEM before ':'";
         return std::nullopt;
     }
@@ -55,7 +50,7 @@ std::optional<SettingRecord> SettingRecord::parse(const std::string& line, std::
         std::string name = parts[index].substr(0, equals);
         int value = 0;
         if (equals == std::string::npos || !isAttributeName(name) ||
-            !parseInt(parts[index].substr(equals + 1), value)) {
+            !TextFields::parseInt(parts[index].substr(equals + 1), value)) {
             error = "bad attribute " + parts[index] + " (NAME=NUMBER)";
             return std::nullopt;
         }

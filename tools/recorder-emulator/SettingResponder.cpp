@@ -9,9 +9,9 @@ namespace emulator {
 namespace {
 
 constexpr int kSettingAction = 15;
-constexpr int kWriteRequest = 35;
 
-XmlReplyWriter::Attributes sectionAttributes(int name, std::optional<int> group, std::optional<int> uid) {
+XmlReplyWriter::Attributes sectionAttributes(int name, const std::optional<int>& group,
+                                             const std::optional<int>& uid) {
     XmlReplyWriter::Attributes attributes{{"name", std::to_string(name)}};
     if (group)
         attributes.emplace_back("group", std::to_string(*group));
@@ -33,7 +33,7 @@ SettingResponder::Response emptyResponse(const SettingDocument::Request& request
 // An Item without text and without attributes besides its name asks for that item (name 0: the whole entry),
 // except in a write Request, where every Item is a value to keep.
 bool isRead(const SettingDocument::Request& request, const SettingDocument::Item& item) {
-    return request.name != kWriteRequest && item.text.empty() && item.attributes.empty();
+    return request.name != SettingDocument::kWriteRequest && item.text.empty() && item.attributes.empty();
 }
 
 } // namespace

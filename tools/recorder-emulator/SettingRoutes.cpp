@@ -12,14 +12,6 @@ namespace emulator {
 namespace {
 
 constexpr int kPtzCommandAction = 6;
-constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
-
-XmlReplyWriter::Attributes actionAttributes(const SettingDocument& document) {
-    XmlReplyWriter::Attributes attributes{{"name", std::to_string(document.actionName())}};
-    if (!document.actionUid().empty())
-        attributes.emplace_back("uid", document.actionUid());
-    return attributes;
-}
 
 void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
     XmlReplyWriter::Attributes attributes{{"name", std::to_string(record.item)}};
@@ -114,7 +106,7 @@ void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document
         return;
     }
     XmlReplyWriter reply;
-    reply.open("Action", actionAttributes(document));
+    reply.open("Action", document.replyActionAttributes());
     for (const SettingDocument::Request& request : document.requests()) {
         for (const SettingResponder::Response& response : responder.answer(document.actionName(), request)) {
             if (response.items.empty()) {
@@ -153,7 +145,7 @@ void SettingRoutes::acknowledgeCommand(Exchange& exchange, const SettingDocument
         return;
     }
     XmlReplyWriter reply;
-    reply.open("Action", actionAttributes(document));
+    reply.open("Action", document.replyActionAttributes());
     for (const SettingDocument::Request& request : document.requests())
         reply.leaf("Response", {{"name", std::to_string(request.name)}}, "");
     exchange.respond(HttpResponse::xml(200, reply.finish()));

@@ -4,6 +4,12 @@
 
 namespace emulator {
 
+bool TextFields::parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, out);
+    return !text.empty() && error == std::errc() && rest == end;
+}
+
 std::vector<std::string> TextFields::split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace emulator {
@@ -22,6 +23,15 @@ public:
     // starting with '#' are left out. False with the reason when the file cannot be read.
     static bool readLines(const std::string& path, std::vector<Line>& lines, std::string& error);
 
+    // A whole decimal int; `out` may hold a leading number of a text that is not one.
+    static bool parseInt(const std::string& text, int& out);
+    // At most 12 decimal digits, the numbers of a request path.
+    template <typename Number> static bool pathNumber(std::string_view text, Number& value) {
+        if (text.empty() || text.size() > 12 ||
+            text.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+    }
     // A whole decimal number within [low, high]; `out` is left alone when it is not.
     template <typename Number>
     static bool number(const std::string& text, Number& out, Number low, Number high) {

@@ -1,7 +1,8 @@
 #include "ToolOptions.h"
 
-#include <charconv>
 #include <set>
+
+#include "TextFields.h"
 
 namespace emulator {
 
@@ -10,19 +11,13 @@ namespace {
 const std::set<std::string> kNames = {"--download-folder", "--file", "--upload-progress", "--upload-kind",
                                       "--two-way-tone"};
 
-bool parseInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && rest == end;
-}
-
 bool parseValues(const std::string& text, std::vector<int>& values) {
     std::vector<int> parsed;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
         int value = 0;
-        if (!parseInt(text.substr(start, comma - start), value))
+        if (!TextFields::parseInt(text.substr(start, comma - start), value))
             return false;
         parsed.push_back(value);
         if (comma == std::string::npos)
@@ -63,7 +58,7 @@ bool ToolOptions::apply(const std::string& name, const std::string& value, std::
         return !value.empty();
     }
     error = "bad --two-way-tone " + value + " (MS, 0 for none)";
-    return parseInt(value, twoWayToneMs) && twoWayToneMs >= 0 && twoWayToneMs <= 10000;
+    return TextFields::parseInt(value, twoWayToneMs) && twoWayToneMs >= 0 && twoWayToneMs <= 10000;
 }
 
 } // namespace emulator

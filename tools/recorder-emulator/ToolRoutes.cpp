@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kDownloadPrefix = "/Download/Quor/";
 constexpr const char* kUploadPath = "/Quor/ToolService/Upload";
 constexpr int kNotifyPauseMs = 20;
-constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
 
 // A relative path that stays inside its folder.
 bool staysInside(const std::string& path) {

@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kReadPrefix = "/Quor/ToolService/TwoWayAudioRead/";
 constexpr const char* kWritePrefix = "/Quor/ToolService/TwoWayAudioWrite/";
-constexpr auto kNotRecorded = RouteTable::Recording::NotRecorded;
 // Without a tone the stream still looks at its connection this often.
 constexpr int kIdleCheckMs = 200;
 constexpr int kToneHz = 1000;

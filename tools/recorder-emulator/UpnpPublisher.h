@@ -3,6 +3,10 @@
 #include <string>
 
 #include <upnp/upnp.h>
+// libupnp's list.h replaces offsetof with a form that is no constant expression; whatever is compiled after
+// this header gets the compiler's own back.
+#undef offsetof
+#define offsetof(type, member) __builtin_offsetof(type, member)
 
 namespace emulator {
 

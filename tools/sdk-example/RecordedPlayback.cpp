@@ -22,7 +22,7 @@ uint32_t fourCC(const char* text) {
     return value;
 }
 
-void report(const char* call, int code) {
+void reportPlaybackCall(const char* call, int code) {
     std::printf("%-20s -> %d %s\n", call, code, kyvCodeName(code));
 }
 
@@ -76,7 +76,7 @@ void RecordedPlayback::keepPicture(const KyvFramePackageHeader& record) {
 bool RecordedPlayback::run(int seconds, int agoSeconds, const std::string& pictureFolder) {
     KyvHandle service = nullptr;
     int result = kyvOpenService(&service, device_, kPlaybackService, onServiceEvent);
-    report("kyvOpenService 2", result);
+    reportPlaybackCall("kyvOpenService 2", result);
     if (result != KYVCODE_S_OKAY)
         return false;
     kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_MEDIA_CALL_BACK, reinterpret_cast<intptr_t>(&onMedia), 0);
@@ -92,17 +92,17 @@ bool RecordedPlayback::run(int seconds, int agoSeconds, const std::string& pictu
     stream.flags = kClientFlags;
     stream.outputFormat = fourCC("RGB3");
     result = kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, reinterpret_cast<intptr_t>(&stream));
-    report("kyvControl 16 open", result);
+    reportPlaybackCall("kyvControl 16 open", result);
     bool played = false;
     if (result == KYVCODE_S_OKAY) {
         result = kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_PLAY, reinterpret_cast<intptr_t>(stream.streamHandle), 0);
-        report("kyvControl 18 play", result);
+        reportPlaybackCall("kyvControl 18 play", result);
         printRates(seconds);
         result = kyvControl(service, KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, reinterpret_cast<intptr_t>(&stream));
-        report("kyvControl 17 close", result);
+        reportPlaybackCall("kyvControl 17 close", result);
         played = writePicture(pictureFolder);
     }
-    report("kyvCloseService", kyvCloseService(device_, service));
+    reportPlaybackCall("kyvCloseService", kyvCloseService(device_, service));
     return played;
 }
 

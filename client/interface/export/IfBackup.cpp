@@ -2,18 +2,11 @@
 
 #include <QFile>
 
+#include "core/CommandArguments.h"
 #include "core/DVRConnectManager.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
 #include "interface/export/PlayerPackage.h"
-
-namespace {
-
-intptr_t address(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
-
-} // namespace
 
 IfBackup::IfBackup(QObject* parent) : QObject(parent) {
     manager = DVRConnectManager::getInstance(true);

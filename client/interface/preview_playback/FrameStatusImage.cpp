@@ -2,7 +2,7 @@
 
 namespace {
 
-enum StatusImage { Disabled = 0, Display = 1, VideoLoss = 2, NoImage = 3, NoData = 4 };
+enum StatusImage { Disabled = 0, Displayed = 1, VideoLoss = 2, NoImage = 3, NoData = 4 };
 
 } // namespace
 
@@ -11,7 +11,7 @@ int frameStatusImage(const KyvFrameData& frame) {
     case FrameDisabled:
         return Disabled;
     case FrameDisplay:
-        return Display;
+        return Displayed;
     case FrameNoImage:
         return NoImage;
     case FrameNoData:

@@ -6,13 +6,13 @@
 
 namespace {
 
-QMutex instanceMutex;
+QMutex posThreadMutex;
 IfPOSThread* sharedThread = nullptr;
 
 } // namespace
 
 IfPOSThread* IfPOSThread::instance() {
-    QMutexLocker lock(&instanceMutex);
+    QMutexLocker lock(&posThreadMutex);
     if (sharedThread == nullptr) {
         sharedThread = new IfPOSThread;
         qAddPostRoutine(&IfPOSThread::destroyInstance);
@@ -21,7 +21,7 @@ IfPOSThread* IfPOSThread::instance() {
 }
 
 void IfPOSThread::destroyInstance() {
-    QMutexLocker lock(&instanceMutex);
+    QMutexLocker lock(&posThreadMutex);
     delete sharedThread;
     sharedThread = nullptr;
 }
@@ -37,7 +37,7 @@ IfPOSThread::~IfPOSThread() {
 }
 
 void IfPOSThread::detach(QObject* manager) {
-    QMutexLocker instanceLock(&instanceMutex);
+    QMutexLocker instanceLock(&posThreadMutex);
     if (sharedThread != nullptr) {
         QMutexLocker tickLock(&sharedThread->tickMutex_);
         disconnect(sharedThread, nullptr, manager, nullptr);

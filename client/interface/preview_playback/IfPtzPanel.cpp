@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kSettingService = 5;
 constexpr int kPtzFileKind = 5;
-constexpr int kMoveMode = 2;
-constexpr int kPlainMode = 0;
 
 constexpr int kAnalogRecordId = 5100000;
 constexpr int kAnalogConnectionId = 5100002;

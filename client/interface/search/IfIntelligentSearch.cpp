@@ -16,12 +16,12 @@
 #include "core/DvrConnectionInfo.h"
 #include "core/IfCommandFacade.h"
 #include "core/PlaybackRequestMutex.h"
+#include "core/ServiceNumbers.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/Yuy2Converters.h"
 
 namespace {
 
-constexpr int kPlaybackService = 2;
 constexpr int kGopCount = 10;
 // Video and audio delivery, decoded pictures, no full decode and whole GOPs in memory.
 constexpr uint32_t kOpenFlags = 2567;

@@ -6,11 +6,11 @@
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
 #include "core/PlaybackRequestMutex.h"
+#include "core/ServiceNumbers.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 
 namespace {
 
-constexpr int kPlaybackService = 2;
 constexpr uint32_t kVideo = 1;
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 // Applies the enabling rule; true when the status is one the rule knows (0, 1 or 2).
-bool applyStatus(QWidget* control, int status) {
+bool applyKnownStatus(QWidget* control, int status) {
     if (status == 1) {
         control->setEnabled(true);
     } else if (status == 0 || status == 2) {
@@ -32,7 +32,7 @@ int entryCount(const CapabilityListItem& item) {
     return qBound(0, item.listValue.count, static_cast<int>(KYVCST_LIST_SLOTS));
 }
 
-QString entryText(const CapabilityListItem& item, int index) {
+QString listEntryText(const CapabilityListItem& item, int index) {
     return FixedTextField::read(item.listValue.entries[index]);
 }
 
@@ -85,14 +85,14 @@ QString IfSystemCapability::getListValue(int index, const CapabilityListItem& it
     if (index < 0 || index >= entryCount(item)) {
         return {};
     }
-    return entryText(item, index);
+    return listEntryText(item, index);
 }
 
 void IfSystemCapability::applyToSpinBox(QSpinBox* spinBox, const CapabilityNumberItem* item) {
     if (spinBox == nullptr || item == nullptr) {
         return;
     }
-    if (applyStatus(spinBox, item->status)) {
+    if (applyKnownStatus(spinBox, item->status)) {
         spinBox->setReadOnly(false);
     }
     spinBox->setMinimum(item->min);
@@ -105,7 +105,7 @@ void IfSystemCapability::applyToLineEdit(const CapabilityTextItem* item, QLineEd
     if (item == nullptr || lineEdit == nullptr) {
         return;
     }
-    applyStatus(lineEdit, item->status);
+    applyKnownStatus(lineEdit, item->status);
     if (item->length > 0) {
         lineEdit->setText(FixedTextField::read(item->defaultText));
     } else {
@@ -117,7 +117,7 @@ void IfSystemCapability::applyNumberToLineEdit(const CapabilityNumberItem* item,
     if (item == nullptr || lineEdit == nullptr) {
         return;
     }
-    applyStatus(lineEdit, item->status);
+    applyKnownStatus(lineEdit, item->status);
     lineEdit->setText(QString::number(item->defaultValue));
 }
 
@@ -126,13 +126,13 @@ void IfSystemCapability::applyToComboBox(QComboBox* comboBox, const CapabilityLi
         return;
     }
     comboBox->clear();
-    if (applyStatus(comboBox, item->status)) {
+    if (applyKnownStatus(comboBox, item->status)) {
         comboBox->setEditable(false);
     }
     QStringList texts;
     const int count = entryCount(*item);
     for (int index = 0; index < count; ++index) {
-        const QByteArray source = entryText(*item, index).toUtf8();
+        const QByteArray source = listEntryText(*item, index).toUtf8();
         texts.append(QCoreApplication::translate("IfSystemCapability", source.constData()));
     }
     comboBox->insertItems(0, texts);

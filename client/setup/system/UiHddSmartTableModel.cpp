@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<const char*, UiHddSmartTableModel::kColumnCount> kHeaders = {
+constexpr std::array<const char*, UiHddSmartTableModel::kColumnCount> kHddSmartHeaders = {
     QT_TRANSLATE_NOOP("UiHddSmartTableModel", "ID"),
     QT_TRANSLATE_NOOP("UiHddSmartTableModel", "Description"),
     QT_TRANSLATE_NOOP("UiHddSmartTableModel", "Raw Value"),
@@ -24,7 +24,7 @@ UiHddSmartTableModel::UiHddSmartTableModel(QObject* parent) : UiSystemTableModel
 }
 
 QVariant UiHddSmartTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return tableHeader("UiHddSmartTableModel", kHeaders, section, orientation, role);
+    return tableHeader("UiHddSmartTableModel", kHddSmartHeaders, section, orientation, role);
 }
 
 void UiHddSmartTableModel::addAttributeRow(const QStringList& texts) {

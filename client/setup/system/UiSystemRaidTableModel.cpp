@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 10> kHeaders = {
+constexpr std::array<const char*, 10> kSystemRaidHeaders = {
     QT_TRANSLATE_NOOP("UiSystemRaidTableModel", "UniqueID"),
     QT_TRANSLATE_NOOP("UiSystemRaidTableModel", "Disk"),
     QT_TRANSLATE_NOOP("UiSystemRaidTableModel", "Model"),
@@ -25,14 +25,14 @@ constexpr std::array<const char*, 10> kHeaders = {
 } // namespace
 
 UiSystemRaidTableModel::UiSystemRaidTableModel(QObject* parent) : UiSystemTableModel(parent) {
-    setColumnCount(static_cast<int>(kHeaders.size()));
+    setColumnCount(static_cast<int>(kSystemRaidHeaders.size()));
     setCheckBoxColumn(8);
     setProgressColumn(9);
     setButtonColumn(5);
 }
 
 QVariant UiSystemRaidTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return tableHeader("UiSystemRaidTableModel", kHeaders, section, orientation, role);
+    return tableHeader("UiSystemRaidTableModel", kSystemRaidHeaders, section, orientation, role);
 }
 
 // The used space may come out negative when the recorder reports more free space than capacity; it is

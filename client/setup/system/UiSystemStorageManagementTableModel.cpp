@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 5> kHeaders = {
+constexpr std::array<const char*, 5> kSystemStorageManagementHeaders = {
     QT_TRANSLATE_NOOP("UiSystemStorageManagementTableModel", "Selected "),
     QT_TRANSLATE_NOOP("UiSystemStorageManagementTableModel", "Disk Name"),
     QT_TRANSLATE_NOOP("UiSystemStorageManagementTableModel", "Free Space"),
@@ -21,5 +21,5 @@ UiSystemStorageManagementTableModel::UiSystemStorageManagementTableModel(QObject
 
 QVariant UiSystemStorageManagementTableModel::headerData(int section, Qt::Orientation orientation,
                                                          int role) const {
-    return tableHeader("UiSystemStorageManagementTableModel", kHeaders, section, orientation, role);
+    return tableHeader("UiSystemStorageManagementTableModel", kSystemStorageManagementHeaders, section, orientation, role);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 9> kHeaders = {
+constexpr std::array<const char*, 9> kSystemStorageHeaders = {
     QT_TRANSLATE_NOOP("UiSystemStorageTableModel", "UniqueID"),
     QT_TRANSLATE_NOOP("UiSystemStorageTableModel", "Select"),
     QT_TRANSLATE_NOOP("UiSystemStorageTableModel", "Disk"),
@@ -23,14 +23,14 @@ constexpr std::array<const char*, 9> kHeaders = {
 } // namespace
 
 UiSystemStorageTableModel::UiSystemStorageTableModel(QObject* parent) : UiSystemTableModel(parent) {
-    setColumnCount(static_cast<int>(kHeaders.size()));
+    setColumnCount(static_cast<int>(kSystemStorageHeaders.size()));
     setCheckBoxColumn(1);
     setProgressColumn(8);
     setButtonColumn(7);
 }
 
 QVariant UiSystemStorageTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return tableHeader("UiSystemStorageTableModel", kHeaders, section, orientation, role);
+    return tableHeader("UiSystemStorageTableModel", kSystemStorageHeaders, section, orientation, role);
 }
 
 void UiSystemStorageTableModel::updateRow(const void* record, int /*number*/) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 10> kHeaders = {
+constexpr std::array<const char*, 10> kSystemUsedStorageHeaders = {
     QT_TRANSLATE_NOOP("UiSystemUsedStorageTableModel", "UniquieID"),
     QT_TRANSLATE_NOOP("UiSystemUsedStorageTableModel", "Select"),
     QT_TRANSLATE_NOOP("UiSystemUsedStorageTableModel", "Name"),
@@ -24,14 +24,14 @@ constexpr std::array<const char*, 10> kHeaders = {
 } // namespace
 
 UiSystemUsedStorageTableModel::UiSystemUsedStorageTableModel(QObject* parent) : UiSystemTableModel(parent) {
-    setColumnCount(static_cast<int>(kHeaders.size()));
+    setColumnCount(static_cast<int>(kSystemUsedStorageHeaders.size()));
     setCheckBoxColumn(1);
     setProgressColumn(9);
     setButtonColumn(8);
 }
 
 QVariant UiSystemUsedStorageTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return tableHeader("UiSystemUsedStorageTableModel", kHeaders, section, orientation, role);
+    return tableHeader("UiSystemUsedStorageTableModel", kSystemUsedStorageHeaders, section, orientation, role);
 }
 
 void UiSystemUsedStorageTableModel::updateRow(const void* record, int /*number*/) {

@@ -9,16 +9,13 @@
 #include <vector>
 
 #include "SetupRequestFixture.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/alarm/IfAlarmRelay.h"
 #include "interface/setup/alarm/IfAlarmSensor.h"
 #include "interface/setup/alarm/IfCameraSensor.h"
 
 namespace setuptest {
 namespace {
-
-constexpr int kSettingsService = 4;
-constexpr int kCameraService = 5;
-constexpr int kToolService = 10;
 
 template <typename Record> bool allZero(const Record& record) {
     const Record zero{};

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "SetupRequestFixture.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/camera/IfCameraPtzAnalogSetting.h"
 #include "interface/setup/camera/IfCameraPtzIpCamSetting.h"
 #include "interface/setup/common/IfCameraPtzControl.h"
 
 namespace setuptest {
 namespace {
-
-constexpr int kCameraService = 5;
-constexpr int kPtzService = 8;
 
 using CameraRecord = IfCameraPtzControl::PtzCameraRecord;
 

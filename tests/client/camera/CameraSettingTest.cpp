@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "SetupRequestFixture.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/common/IfCameraSetting.h"
 
 namespace setuptest {
 namespace {
 
-constexpr int kCameraService = 5;
 constexpr uint8_t kScribble = 0xAB;
 
 // Whether bytes [from, to) of the record all hold the value.

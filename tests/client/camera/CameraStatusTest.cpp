@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "SetupRequestFixture.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/camera/IfCameraIpCamStatus.h"
 #include "interface/setup/camera/IfCameraStatus.h"
 
 namespace setuptest {
 namespace {
 
-constexpr int kCameraService = 5;
 constexpr int kCapacityAction = 84;
 constexpr int kStatusAction = 87;
 

@@ -14,7 +14,6 @@
 namespace camerasettingtest {
 namespace {
 
-constexpr int kCamera = 5;
 constexpr int kRounds = 50;
 
 // Calls the page's frame callback about 100 times a second with a picture until it is destroyed.

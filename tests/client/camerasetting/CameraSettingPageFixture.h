@@ -23,6 +23,9 @@
 
 namespace camerasettingtest {
 
+// The camera number the page tests show, unlike its place in the recorder's list.
+constexpr int kCamera = 5;
+
 struct ListedCamera {
     std::string protocol;
     std::string model;

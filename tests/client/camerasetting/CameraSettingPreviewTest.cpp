@@ -22,7 +22,6 @@ namespace {
 
 using mainwindowtest::FrameRecord;
 
-constexpr int kCamera = 5;
 
 class CameraSettingPreview : public CameraSettingPageFixture {
 protected:

@@ -17,7 +17,6 @@
 namespace camerasettingtest {
 namespace {
 
-constexpr int kCamera = 5;
 
 struct ProfileCase {
     const char* name;

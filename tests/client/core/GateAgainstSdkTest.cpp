@@ -8,13 +8,13 @@
 #include "RecorderEmulatorProcess.h"
 #include "WaitUntil.h"
 #include "core/IfBase.h"
+#include "core/ServiceNumbers.h"
 
 namespace {
 
 using testsupport::QtMessageCapture;
 using testsupport::RecorderEmulatorProcess;
 
-constexpr int kLivePreviewService = 1;
 constexpr int kAliveOption = 1;
 constexpr int kTimeoutSeconds = 10;
 

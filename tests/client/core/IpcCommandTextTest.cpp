@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* const kRecorder = "{6f1c3a52-0d1e-4c55-9d1a-2b7f3c4d5e6f}";
+const char* const kIpcRecorder = "{6f1c3a52-0d1e-4c55-9d1a-2b7f3c4d5e6f}";
 
 struct CameraRefreshCase {
     std::string text;
@@ -20,12 +20,12 @@ TEST_P(CameraRefreshText, TakesExactlyARecorderAndADecimalNumber) {
     const auto refresh = IpcCommandText::cameraRefresh(QString::fromStdString(entry.text));
     ASSERT_EQ(refresh.has_value(), entry.accepted) << entry.text;
     if (entry.accepted) {
-        EXPECT_EQ(refresh->recorder, QUuid(QString::fromLatin1(kRecorder)));
+        EXPECT_EQ(refresh->recorder, QUuid(QString::fromLatin1(kIpcRecorder)));
         EXPECT_EQ(refresh->camera, entry.camera);
     }
 }
 
-const std::string kUid = std::string("DvrUid=") + kRecorder;
+const std::string kUid = std::string("DvrUid=") + kIpcRecorder;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CameraRefreshText,

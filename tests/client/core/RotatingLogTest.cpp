@@ -19,7 +19,7 @@ using logfiles::readLines;
 using testsupport::ScopedDataFolder;
 
 constexpr int64_t kLimit = RotatingLog::kFileSizeLimit;
-constexpr int64_t kMissing = -1;
+constexpr int64_t kRotatingMissing = -1;
 const QByteArray kLine = "a line";
 const int64_t kLineSize = kLine.size() + 1;
 
@@ -28,10 +28,10 @@ protected:
     std::string path(int number) const {
         return data.dataFile("PldLog/PldLog_" + std::to_string(number) + ".txt");
     }
-    // Files 1 to 5 of the given sizes; kMissing leaves a file out.
+    // Files 1 to 5 of the given sizes; kRotatingMissing leaves a file out.
     void makeFiles(const std::array<int64_t, 5>& sizes) const {
         for (int number = 1; number <= 5; ++number) {
-            if (sizes[number - 1] != kMissing) {
+            if (sizes[number - 1] != kRotatingMissing) {
                 ASSERT_TRUE(makeFileOfSize(path(number), sizes[number - 1]));
             }
         }
@@ -71,16 +71,16 @@ TEST_P(RotatingLogFirstUse, WritesTheFirstFileWithRoom) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RotatingLogFirstUse,
     ::testing::Values(
-        FirstUse{"NoFiles", {kMissing, kMissing, kMissing, kMissing, kMissing}, 1},
-        FirstUse{"FirstOverfullSecondMissing", {3000000, kMissing, kMissing, kMissing, kMissing}, 2},
-        FirstUse{"FirstExactlyFull", {kLimit, kMissing, kMissing, kMissing, kMissing}, 2},
-        FirstUse{"ThreeFullFourthEmpty", {kLimit, 3000000, kLimit, 0, kMissing}, 4},
+        FirstUse{"NoFiles", {kRotatingMissing, kRotatingMissing, kRotatingMissing, kRotatingMissing, kRotatingMissing}, 1},
+        FirstUse{"FirstOverfullSecondMissing", {3000000, kRotatingMissing, kRotatingMissing, kRotatingMissing, kRotatingMissing}, 2},
+        FirstUse{"FirstExactlyFull", {kLimit, kRotatingMissing, kRotatingMissing, kRotatingMissing, kRotatingMissing}, 2},
+        FirstUse{"ThreeFullFourthEmpty", {kLimit, 3000000, kLimit, 0, kRotatingMissing}, 4},
         // The search stops at the fifth file; that one is over the limit, so the first is emptied and used.
         FirstUse{"AllOverfull", {kLimit + 1, kLimit + 1, kLimit + 1, kLimit + 1, kLimit + 1}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RotatingLogFiles, AppendsUntilTheFilePassesTheLimitThenEmptiesTheNext) {
-    makeFiles({kLimit - 52, 100, kMissing, kMissing, kMissing});
+    makeFiles({kLimit - 52, 100, kRotatingMissing, kRotatingMissing, kRotatingMissing});
     const int64_t linesToPass = 52 / kLineSize + 1;
 
     for (int64_t i = 0; i < linesToPass; ++i) {
@@ -96,21 +96,21 @@ TEST_F(RotatingLogFiles, AppendsUntilTheFilePassesTheLimitThenEmptiesTheNext) {
 }
 
 TEST_F(RotatingLogFiles, AFileFilledExactlyToTheLimitIsStillAppendedTo) {
-    makeFiles({kLimit - kLineSize, kMissing, kMissing, kMissing, kMissing});
+    makeFiles({kLimit - kLineSize, kRotatingMissing, kRotatingMissing, kRotatingMissing, kRotatingMissing});
 
     log.append(0, kLine);
     ASSERT_EQ(fileSize(path(1)), kLimit);
     log.append(0, kLine);
 
     EXPECT_EQ(fileSize(path(1)), kLimit + kLineSize);
-    EXPECT_EQ(fileSize(path(2)), kMissing);
+    EXPECT_EQ(fileSize(path(2)), kRotatingMissing);
 }
 
 TEST_F(RotatingLogFiles, AFamilyItDoesNotHaveWritesNothing) {
     log.append(1, kLine);
     log.append(-1, kLine);
 
-    EXPECT_EQ(fileSize(path(1)), kMissing);
+    EXPECT_EQ(fileSize(path(1)), kRotatingMissing);
     log.append(0, kLine);
     EXPECT_EQ(readLines(path(1)), std::vector<std::string>{kLine.toStdString()});
 }
@@ -129,7 +129,7 @@ TEST_F(RotatingLogFiles, AFirstFileLogStartsAtFileOneInItsOwnFolder) {
 
     EXPECT_EQ(fileSize(own(1)), kLimit + 1);
     EXPECT_EQ(readLines(own(2)), std::vector<std::string>{kLine.toStdString()});
-    EXPECT_EQ(fileSize(path(1)), kMissing);
+    EXPECT_EQ(fileSize(path(1)), kRotatingMissing);
 }
 
 } // namespace

@@ -174,13 +174,13 @@ TEST_F(TextCipherFile, TheSecurityFileIsOwnerOnlyAndStaysSo) {
 }
 
 // Round trips under the default key, and whether the payload was compressed.
-struct RoundTripCase {
+struct CipherRoundTripCase {
     const char* name;
     QString password;
     int flags;
 };
 
-class TextCipherRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
+class TextCipherRoundTrip : public ::testing::TestWithParam<CipherRoundTripCase> {
 protected:
     ScopedDataFolder data;
 };
@@ -193,11 +193,11 @@ TEST_P(TextCipherRoundTrip, DeciphersToThePassword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, TextCipherRoundTrip,
-                         ::testing::Values(RoundTripCase{"Empty", QString(), 0x02},
-                                           RoundTripCase{"Ascii", QStringLiteral("admin"), 0x02},
-                                           RoundTripCase{"Cyrillic", QStringLiteral("пароль"), 0x02},
-                                           RoundTripCase{"Repetitive", QString(300, QLatin1Char('z')), 0x03},
-                                           RoundTripCase{"LongAndVaried", variedText(300), 0x03}),
+                         ::testing::Values(CipherRoundTripCase{"Empty", QString(), 0x02},
+                                           CipherRoundTripCase{"Ascii", QStringLiteral("admin"), 0x02},
+                                           CipherRoundTripCase{"Cyrillic", QStringLiteral("пароль"), 0x02},
+                                           CipherRoundTripCase{"Repetitive", QString(300, QLatin1Char('z')), 0x03},
+                                           CipherRoundTripCase{"LongAndVaried", variedText(300), 0x03}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextCipher, TwoRandomBytesChangeEveryEncipheredByte) {

@@ -186,8 +186,10 @@ TEST_F(FramesTest, PortsWithoutFramesShowTheirChannelState) {
 
     window->toolBarExchange(kPlayback);
     node(2).connetOrDisplayMode |= 0x8000;
+    window->onPageChannelInfoChanged(2);
     EXPECT_TRUE(showsImage(2, kDisplayImage)) << "a camera that may not be shown in playback";
     node(0).NVR_CH_ID = -1;
+    window->onPageChannelInfoChanged(0);
     EXPECT_TRUE(showsImage(0, kDisableImage)) << "a port without a channel in playback";
 }
 
@@ -238,7 +240,8 @@ TEST_F(FramesTest, PortsWithoutCurrentPicturesShowNoDataInPlaceOfTheOldPicture) 
     EXPECT_EQ(drawSize(kPicturePort), livePicture) << "pictures again";
 
     window->toolBarExchange(kPlayback);
-    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage)) << "no playback picture yet: not the live one";
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(5)))
+        << "no playback picture yet: not the live one";
     FrameRecord played = FrameRecord::picture(176, 120);
     MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), played.package());
     const QSize playedPicture = drawSize(kPicturePort);

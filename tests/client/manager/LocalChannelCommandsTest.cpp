@@ -18,7 +18,6 @@ namespace {
 
 using testsupport::RecorderEmulatorProcess;
 
-constexpr auto kCheckInterval = std::chrono::milliseconds(300);
 
 bool spinUntil(const std::function<bool()>& condition, int patienceMs = 30000) {
     QDeadlineTimer deadline(patienceMs);

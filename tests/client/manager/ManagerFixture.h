@@ -17,6 +17,9 @@
 
 namespace managertest {
 
+// The status check interval the tests that watch the check start the manager with.
+constexpr auto kCheckInterval = std::chrono::milliseconds(300);
+
 // One recorder of the store as a test writes it.
 struct StoredRecorder {
     QUuid dvrId = QUuid();

@@ -11,6 +11,7 @@
 #include "WaitUntil.h"
 #include "core/DVRConnectManagerIpCamSearchCallback.h"
 #include "core/IpCamSearchBuffers.h"
+#include "core/ServiceNumbers.h"
 
 namespace managertest {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testsupport::RecorderEmulatorProcess;
 
-constexpr int kSettingsService = 4;
 constexpr int kIpCamSearchService = 12;
 constexpr int32_t kSettingsClassUid = 6;
 constexpr int32_t kBoundCode = 4711;

@@ -17,7 +17,6 @@ namespace {
 
 using testsupport::RecorderEmulatorProcess;
 
-constexpr auto kCheckInterval = std::chrono::milliseconds(300);
 
 class RecorderListChange : public ManagerFixture {
 protected:

@@ -9,14 +9,12 @@
 #include "LoopbackListener.h"
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
+#include "core/ServiceNumbers.h"
 
 namespace managertest {
 namespace {
 
 using testsupport::RecorderEmulatorProcess;
-
-constexpr int kLivePreviewService = 1;
-constexpr int kSettingsService = 4;
 
 class ConnectedRecorder : public ManagerFixture {
 protected:

@@ -9,7 +9,6 @@ namespace {
 
 using testsupport::RecorderEmulatorProcess;
 
-constexpr auto kCheckInterval = std::chrono::milliseconds(300);
 // Enough passes of the check for a recorder that is checked to be disconnected or connected.
 constexpr auto kSeveralChecks = kCheckInterval * 8;
 constexpr int kLastService = 12;

@@ -36,6 +36,8 @@ public:
     };
 
     static constexpr QSize kScreen{1280, 720};
+    // The page of ports on the full-screen frame, as the frame lays it out on this screen.
+    static constexpr QRect kPage{305, 83, 960, 622};
 
     // More options of the emulator beside the cameras, the account and the request record.
     explicit PldConsoleOnX(std::vector<std::string> emulatorOptions = {});

@@ -17,16 +17,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr QRect kPage{305, 83, 960, 622};
 constexpr QPoint kLiveViewButton{71, 60};
 constexpr QPoint kPlaybackButton{183, 60};
 constexpr int kPorts = 4;
 
 // The middle of a port of the 2 x 2 wall, away from its title bar and the camera's number in its corner.
 QRect portMiddle(int port) {
-    const int width = kPage.width() / 2;
-    const int height = kPage.height() / 2;
-    const QPoint corner(kPage.left() + (port % 2) * width, kPage.top() + (port / 2) * height);
+    const int width = PldConsoleOnX::kPage.width() / 2;
+    const int height = PldConsoleOnX::kPage.height() / 2;
+    const QPoint corner(PldConsoleOnX::kPage.left() + (port % 2) * width, PldConsoleOnX::kPage.top() + (port / 2) * height);
     return {corner + QPoint(width / 4, height / 4), QSize(width / 2, height / 2)};
 }
 

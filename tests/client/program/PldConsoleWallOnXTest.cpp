@@ -16,9 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The page of ports on the frame, the division-mode button and its menu's first item, one item below the
-// other, as the frame lays them out on this screen.
-constexpr QRect kPage{305, 83, 960, 622};
+// The division-mode button and its menu's first item, one item below the other, as the frame lays them out on
+// this screen.
 constexpr QPoint kDivisionButton{1014, 62};
 constexpr QPoint kFirstDivisionItem{1014, 101};
 constexpr int kDivisionItemStep = 41;
@@ -41,10 +40,10 @@ bool isTitleBarColour(QRgb pixel) {
 std::vector<QPoint> missingTitleBars(const QImage& screen, int n) {
     std::vector<QPoint> missing;
     for (int row = 0; row < n; ++row) {
-        const int y = kPage.top() + row * kPage.height() / n + kTitleBarMiddle;
+        const int y = PldConsoleOnX::kPage.top() + row * PldConsoleOnX::kPage.height() / n + kTitleBarMiddle;
         for (int column = 0; column < n; ++column) {
-            const int left = kPage.left() + column * kPage.width() / n + kTitleBarLeftButton;
-            const int right = kPage.left() + (column + 1) * kPage.width() / n - kTitleBarRightButtons;
+            const int left = PldConsoleOnX::kPage.left() + column * PldConsoleOnX::kPage.width() / n + kTitleBarLeftButton;
+            const int right = PldConsoleOnX::kPage.left() + (column + 1) * PldConsoleOnX::kPage.width() / n - kTitleBarRightButtons;
             int bar = 0;
             for (int x = left; x < right; ++x) {
                 bar += isTitleBarColour(screen.pixel(x, y)) ? 1 : 0;

@@ -298,7 +298,7 @@ TEST_F(AlarmLogLogic, DestroyingTheWorkerDuringAnOpenRefreshEndsItsThreadAndKeep
 
     logic.reset();
 
-    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEndBesidePools(before));
     EXPECT_EQ(
         testsupport::requestsNamed(RecorderEmulatorProcess::postedBodies(recordPath("a"), kAlarmMessagePath),
                                    kAlarmStopRequest)

@@ -291,7 +291,7 @@ TEST_F(AlarmLogViewer, DestroyingThePanelDuringARefreshEndsItsWorkerThread) {
 
     panel.reset();
 
-    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEndBesidePools(before));
 }
 
 } // namespace

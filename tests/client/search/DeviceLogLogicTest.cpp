@@ -122,7 +122,7 @@ TEST_F(DeviceLogLogic, DestroyingTheWorkerDuringAGatheringEndsItsThread) {
 
     logic.reset();
 
-    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEndBesidePools(before));
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(DeviceLogViewer, DestroyingThePanelDuringAGatheringEndsItsWorkerThread) {
 
     panel.reset();
 
-    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before));
+    EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEndBesidePools(before));
 }
 
 } // namespace

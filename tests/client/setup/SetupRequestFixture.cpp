@@ -5,14 +5,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include "core/CurrentSetupDevice.h"
+#include "core/ServiceNumbers.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace setuptest {
 
 namespace {
-
-constexpr int kSettingsService = 4;
 
 std::string nameOf(SettingExport function) {
     switch (function) {
@@ -57,6 +58,11 @@ std::vector<std::string> SetupRequestFixture::callNames() const {
         names.push_back(nameOf(call.function) + " " + std::to_string(call.id));
     }
     return names;
+}
+
+std::vector<std::string> SetupRequestFixture::callNamesSinceMark() const {
+    const std::vector<std::string> names = callNames();
+    return {names.begin() + static_cast<std::ptrdiff_t>(std::min(callsAtMark, names.size())), names.end()};
 }
 
 SettingCall SetupRequestFixture::onlyCall(SettingExport function, int id) const {

@@ -3,6 +3,8 @@
 // A recorder emulator connected through the connection manager, whose settings service handle the settings
 // library's stand-in answers as each test scripts it; the calls that the test's requests made, in order.
 
+#include <gtest/gtest.h>
+
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
@@ -28,6 +30,9 @@ protected:
     // service.
     std::vector<std::string> callNames() const;
     std::vector<SettingCall> newCalls() const;
+    // Marks the calls made so far; callNamesSinceMark() gives those made after.
+    void markCalls() { callsAtMark = newCalls().size(); }
+    std::vector<std::string> callNamesSinceMark() const;
     // The one new call of this export and id; fails the test when there is not exactly one.
     SettingCall onlyCall(SettingExport function, int id) const;
 
@@ -45,8 +50,16 @@ protected:
 
 private:
     size_t baseline = 0;
+    size_t callsAtMark = 0;
     QMainWindow mainWindow;
 };
+
+// The child of `parent` with that object name; fails the test when there is none.
+template <typename T> T* namedChild(const QObject& parent, const char* name) {
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 // Closes every message box that opens from now on with QTest, and keeps their titles and texts.
 class MessageBoxCloser {

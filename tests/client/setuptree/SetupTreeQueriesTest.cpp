@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "SetupTreeFixture.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "setup/AskApplyModifiedConfiguration.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kUserListId = 4000000;
 constexpr int kNetworkId = 1200000;
-constexpr int kSettingsService = 4;
 
 class SetupTreeQueriesTest : public SetupTreeFixture {
 protected:

@@ -3,25 +3,20 @@
 #include <QMutexLocker>
 #include <QtDebug>
 
+#include "core/CommandArguments.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
+#include "core/ServiceNumbers.h"
 
 namespace {
 
-constexpr int kLivePreviewService = 1;
-constexpr int kModeWithWaitCursor = 0;
 constexpr int kSetVideoCallback = 3;
-constexpr int kStart = 6;
-constexpr int kStop = 7;
-constexpr int kOneRecord = 1;
+constexpr int kStartPreview = 6;
+constexpr int kStopPreview = 7;
 constexpr int kNoCamera = -1;
 constexpr int32_t kFramePoolEntries = 5;
-
-intptr_t address(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
 
 } // namespace
 
@@ -98,14 +93,14 @@ void IfCameraPreview::clearRecord() {
 int IfCameraPreview::startPreview() {
     QMutexLocker lock(&mutex);
     send(kSetVideoCallback, address(reinterpret_cast<const void*>(frameCallback)), 0);
-    const int result = send(kStart, kOneRecord, address(&record));
+    const int result = send(kStartPreview, kOneRecord, address(&record));
     if (result != KYVCODE_S_OKAY || connectionManager == nullptr || !unitRecorder.isNull()) {
         return result;
     }
     const QUuid recorder = currentSetupDevice();
     if (!connectionManager->refPreviewServiceHandleByUUID(recorder)) {
         qDebug("startPreview: no free preview unit");
-        send(kStop, kOneRecord, address(&record));
+        send(kStopPreview, kOneRecord, address(&record));
         record.streamHandle = nullptr;
         return KYVCODE_E_FAILURE;
     }
@@ -116,7 +111,7 @@ int IfCameraPreview::startPreview() {
 int IfCameraPreview::stopPreview() {
     QMutexLocker lock(&mutex);
     if (record.cameraUid != kNoCamera) {
-        send(kStop, kOneRecord, address(&record));
+        send(kStopPreview, kOneRecord, address(&record));
     }
     if (!unitRecorder.isNull()) {
         connectionManager->derefPreviewServiceHandleByUUID(unitRecorder);

@@ -9,23 +9,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CommandArguments.h"
 #include "core/DVRConnectManager.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
 #include "core/PlaybackRequestMutex.h"
+#include "core/ServiceNumbers.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 
 namespace {
 
-constexpr int kPlaybackService = 2;
-constexpr int kModeWithWaitCursor = 0;
-constexpr int kOneRecord = 1;
 // From this speed step on only key frames are asked for.
 constexpr int kKeyFrameSpeed = 2;
-
-intptr_t address(const void* pointer) {
-    return reinterpret_cast<intptr_t>(pointer);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "QuorSetting.h"
+#include "core/CameraKinds.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
 #include "core/FixedTextField.h"
@@ -18,11 +19,8 @@
 
 namespace {
 
-constexpr int kTraceLevel = 0;
 constexpr const char* kLogSource = "interface\\preview_playback\\common\\IfPreviewCameraTree";
 constexpr const char* kGetCameraItems = "IfPreviewCameraTree::getCameraItems";
-constexpr int kAnalogCamera = 0;
-constexpr int kIpCamera = 1;
 constexpr int kAllCameras = -1;
 // The room of a state record: word 0 is the count, words 1 to 96 the states.
 constexpr int kStateRoom = 96;

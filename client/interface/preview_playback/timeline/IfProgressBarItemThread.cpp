@@ -7,6 +7,7 @@
 #include "core/IfCommandFacade.h"
 #include "core/PlaybackLog.h"
 #include "core/PlaybackRequestMutex.h"
+#include "core/ServiceNumbers.h"
 #include "interface/preview_playback/timeline/TimeLineAnswerReader.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kLevelDebug = 1;
 constexpr int kLevelError = 3;
-constexpr int kPlaybackService = 2;
 constexpr int kControlSetCallback = 38;
 constexpr int kControlStartSearch = 39;
 constexpr int kControlStopSearch = 41;

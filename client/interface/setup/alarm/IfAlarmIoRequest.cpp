@@ -2,10 +2,10 @@
 
 #include <QtDebug>
 
+#include "core/CommandArguments.h"
+
 namespace {
 
-// The facade's ordinary mode: the wait cursor while a request runs on the GUI thread.
-constexpr int kWithWaitCursor = 0;
 constexpr int kTracedStates = 10;
 
 } // namespace
@@ -15,7 +15,7 @@ IfAlarmIoRequest::IfAlarmIoRequest(bool keep) : keep_(keep) {}
 IfAlarmIoRequest::~IfAlarmIoRequest() = default;
 
 int IfAlarmIoRequest::request(const QUuid& recorder, int op, int service, int id, void* first, void* second) {
-    return runCommand(recorder, op, service, id, first, second, kWithWaitCursor);
+    return runCommand(recorder, op, service, id, first, second, kModeWithWaitCursor);
 }
 
 void IfAlarmIoRequest::traceStates(const char* resultText, const char* statesText, int result,

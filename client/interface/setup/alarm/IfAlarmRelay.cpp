@@ -6,11 +6,10 @@
 #include <cstring>
 
 #include "core/CurrentSetupDevice.h"
+#include "core/ServiceNumbers.h"
 
 namespace {
 
-constexpr int kSettingsService = 4;
-constexpr int kToolService = 10;
 constexpr int kRelaySettings = 1430000;
 constexpr int kRelayStatesRead = 94;
 constexpr int kRelayStatesWrite = 96;

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ServiceNumbers.h"
+
 namespace {
 
-constexpr int kSettingsService = 4;
 constexpr int kSensorSettings = 1420000;
 constexpr int kSensorStates = 93;
 

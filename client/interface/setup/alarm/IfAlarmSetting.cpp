@@ -5,6 +5,7 @@
 
 #include "interface/setup/common/IfRequestBase.h"
 #include "interface/setup/common/OperationTraceLines.h"
+#include "interface/setup/common/SettingCallResult.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr int kPtzPresetActionId = 3120009;
 constexpr int kAddAlarm = 55;
 constexpr int kDeleteAlarm = 56;
 constexpr int kTestEmail = 73;
-constexpr int kSuccess = 1;
 
 } // namespace
 

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "core/ServiceNumbers.h"
+
 namespace {
 
-constexpr int kCameraService = 5;
 constexpr int kCameraSensorStates = 88;
 constexpr int kCameraRelayStates = 95;
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kNoFileCount = -1;
 constexpr int kNtsc = 2;
 constexpr int kSlots = KYVCST_LIST_SLOTS;
 

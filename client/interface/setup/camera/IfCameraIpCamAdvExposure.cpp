@@ -2,9 +2,9 @@
 
 namespace {
 
-constexpr int kGet = 162;
-constexpr int kSet = 175;
-constexpr int32_t kSelector = 1;
+constexpr int kGetExposure = 162;
+constexpr int kSetExposure = 175;
+constexpr int32_t kExposureSelector = 1;
 
 } // namespace
 
@@ -12,15 +12,15 @@ IfCameraIpCamAdvExposure::IfCameraIpCamAdvExposure() : exposureCapability(reader
 
 void IfCameraIpCamAdvExposure::getExposure(IpCamExposureBlock* exposure, int32_t camera,
                                            const QUuid& recorder) {
-    control(kGet, exposure, camera, recorder);
+    control(kGetExposure, exposure, camera, recorder);
 }
 
 int IfCameraIpCamAdvExposure::setExposure(IpCamExposureBlock* exposure, int32_t camera,
                                           const QUuid& recorder) {
     if (exposure != nullptr) {
-        exposure->selector = kSelector;
+        exposure->selector = kExposureSelector;
     }
-    return control(kSet, exposure, camera, recorder);
+    return control(kSetExposure, exposure, camera, recorder);
 }
 
 IfCameraIpCamAdvExposure::CapabilityBlock* IfCameraIpCamAdvExposure::readCapability(int kind,

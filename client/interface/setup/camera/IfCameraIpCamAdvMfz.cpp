@@ -2,15 +2,15 @@
 
 namespace {
 
-constexpr int kGet = 166;
-constexpr int kSet = 179;
+constexpr int kGetMfz = 166;
+constexpr int kSetMfz = 179;
 
 } // namespace
 
 bool IfCameraIpCamAdvMfz::getMfz(IpCamFocusZoomBlock* lens, int32_t camera, const QUuid& recorder) {
-    return query(kGet, lens, camera, recorder);
+    return query(kGetMfz, lens, camera, recorder);
 }
 
 int IfCameraIpCamAdvMfz::setMfz(IpCamFocusZoomBlock* lens, int32_t camera, const QUuid& recorder) {
-    return control(kSet, lens, camera, recorder);
+    return control(kSetMfz, lens, camera, recorder);
 }

@@ -2,17 +2,17 @@
 
 namespace {
 
-constexpr int kGet = 165;
-constexpr int kSet = 178;
+constexpr int kGetMotionDetection = 165;
+constexpr int kSetMotionDetection = 178;
 
 } // namespace
 
 bool IfCameraIpCamAdvMotionDetection::getMotionDetection(IpCamMotionDetectionBlock* motion, int32_t camera,
                                                          const QUuid& recorder) {
-    return query(kGet, motion, camera, recorder);
+    return query(kGetMotionDetection, motion, camera, recorder);
 }
 
 int IfCameraIpCamAdvMotionDetection::setMotionDetection(IpCamMotionDetectionBlock* motion, int32_t camera,
                                                         const QUuid& recorder) {
-    return control(kSet, motion, camera, recorder);
+    return control(kSetMotionDetection, motion, camera, recorder);
 }

@@ -2,17 +2,17 @@
 
 namespace {
 
-constexpr int kGet = 163;
-constexpr int kSet = 176;
+constexpr int kGetPrivacyMask = 163;
+constexpr int kSetPrivacyMask = 176;
 
 } // namespace
 
 bool IfCameraIpCamAdvPrivacyMask::getPrivacyMask(IpCamPrivacyMaskBlock* masks, int32_t camera,
                                                  const QUuid& recorder) {
-    return query(kGet, masks, camera, recorder);
+    return query(kGetPrivacyMask, masks, camera, recorder);
 }
 
 int IfCameraIpCamAdvPrivacyMask::setPrivacyMask(IpCamPrivacyMaskBlock* masks, int32_t camera,
                                                 const QUuid& recorder) {
-    return control(kSet, masks, camera, recorder);
+    return control(kSetPrivacyMask, masks, camera, recorder);
 }

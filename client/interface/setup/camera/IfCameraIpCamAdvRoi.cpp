@@ -2,15 +2,15 @@
 
 namespace {
 
-constexpr int kGet = 167;
-constexpr int kSet = 180;
+constexpr int kGetRoi = 167;
+constexpr int kSetRoi = 180;
 
 } // namespace
 
 bool IfCameraIpCamAdvRoi::getRoi(IpCamRoiBlock* regions, int32_t camera, const QUuid& recorder) {
-    return query(kGet, regions, camera, recorder);
+    return query(kGetRoi, regions, camera, recorder);
 }
 
 int IfCameraIpCamAdvRoi::setRoi(IpCamRoiBlock* regions, int32_t camera, const QUuid& recorder) {
-    return control(kSet, regions, camera, recorder);
+    return control(kSetRoi, regions, camera, recorder);
 }

@@ -2,17 +2,17 @@
 
 namespace {
 
-constexpr int kGet = 168;
-constexpr int kSet = 181;
+constexpr int kGetSmartStream = 168;
+constexpr int kSetSmartStream = 181;
 
 } // namespace
 
 bool IfCameraIpCamAdvSmartStream::getSmartStream(IpCamSmartStreamBlock* regions, int32_t camera,
                                                  const QUuid& recorder) {
-    return query(kGet, regions, camera, recorder);
+    return query(kGetSmartStream, regions, camera, recorder);
 }
 
 int IfCameraIpCamAdvSmartStream::setSmartStream(IpCamSmartStreamBlock* regions, int32_t camera,
                                                 const QUuid& recorder) {
-    return control(kSet, regions, camera, recorder);
+    return control(kSetSmartStream, regions, camera, recorder);
 }

@@ -2,19 +2,19 @@
 
 namespace {
 
-constexpr int kGet = 171;
-constexpr int kSet = 184;
-constexpr int32_t kSelector = 1;
+constexpr int kGetStream = 171;
+constexpr int kSetStream = 184;
+constexpr int32_t kStreamSelector = 1;
 
 } // namespace
 
 void IfCameraIpCamAdvStream::getStream(CameraStreamBlock* streams, int32_t camera, const QUuid& recorder) {
-    control(kGet, streams, camera, recorder);
+    control(kGetStream, streams, camera, recorder);
 }
 
 int IfCameraIpCamAdvStream::setStream(CameraStreamBlock* streams, int32_t camera, const QUuid& recorder) {
     if (streams != nullptr) {
-        streams->selector = kSelector;
+        streams->selector = kStreamSelector;
     }
-    return control(kSet, streams, camera, recorder);
+    return control(kSetStream, streams, camera, recorder);
 }

@@ -2,17 +2,17 @@
 
 namespace {
 
-constexpr int kGet = 170;
-constexpr int kSet = 183;
+constexpr int kGetVideoAdjust = 170;
+constexpr int kSetVideoAdjust = 183;
 
 } // namespace
 
 bool IfCameraIpCamAdvVideoAdjust::getVideoAdjust(CameraVideoAdjustBlock* levels, int32_t camera,
                                                  const QUuid& recorder) {
-    return clearedQuery(kGet, levels, camera, recorder);
+    return clearedQuery(kGetVideoAdjust, levels, camera, recorder);
 }
 
 int IfCameraIpCamAdvVideoAdjust::setVideoAdjust(CameraVideoAdjustBlock* levels, int32_t camera,
                                                 const QUuid& recorder) {
-    return control(kSet, levels, camera, recorder);
+    return control(kSetVideoAdjust, levels, camera, recorder);
 }

@@ -29,6 +29,9 @@ public:
     bool analogModel = false;
 
 protected:
+    // The derived readers' counts without a file.
+    static constexpr int kNoFileCount = -1;
+
     bool hasNoFile() const { return filePath.namesNoFile(); }
     // Reads one record of that id from the file; what the library answers.
     int readRecord(int typeId, void* record) const;

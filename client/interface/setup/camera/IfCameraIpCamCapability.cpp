@@ -1,11 +1,5 @@
 #include "interface/setup/camera/IfCameraIpCamCapability.h"
 
-namespace {
-
-constexpr int kNoFileCount = -1;
-
-} // namespace
-
 int IfCameraIpCamCapability::getSensorNumber() {
     return hasNoFile() ? kNoFileCount : readIoCounts(KYVCST_SESSION_IPCAM_IO).SensorNum;
 }

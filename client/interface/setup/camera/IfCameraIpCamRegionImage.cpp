@@ -1,12 +1,7 @@
 #include "interface/setup/camera/IfCameraIpCamRegionImage.h"
 
-namespace {
-
-constexpr int kSuccess = 1;
-// The facade's mode that shows the wait cursor on the GUI thread.
-constexpr int kWithWaitCursor = 0;
-
-} // namespace
+#include "core/CommandArguments.h"
+#include "interface/setup/common/SettingCallResult.h"
 
 IfCameraIpCamRegionImage::IfCameraIpCamRegionImage() {
     image.data = picture.data();
@@ -22,11 +17,11 @@ void IfCameraIpCamRegionImage::clear() {
 bool IfCameraIpCamRegionImage::fetchImage(int camera, const QUuid& recorder) {
     clear();
     if (runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_REGION_IMAGE_NAME, &camera, name.data(),
-                   kWithWaitCursor) != kSuccess) {
+                   kModeWithWaitCursor) != kSuccess) {
         return false;
     }
     // The name goes back as a request path: it ends inside its buffer whatever came.
     name.back() = '\0';
     return runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_REGION_IMAGE, name.data(), &image,
-                      kWithWaitCursor) == kSuccess;
+                      kModeWithWaitCursor) == kSuccess;
 }

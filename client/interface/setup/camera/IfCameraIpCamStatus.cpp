@@ -1,8 +1,9 @@
 #include "interface/setup/camera/IfCameraIpCamStatus.h"
 
+#include "core/ServiceNumbers.h"
+
 namespace {
 
-constexpr int kCameraService = 5;
 constexpr int kCapacityAction = 84;
 
 } // namespace

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int kGroupId = 5200000;
-constexpr int kPresetsId = 5200002;
+constexpr int kIpCamGroupId = 5200000;
+constexpr int kIpCamPresetsId = 5200002;
 
 } // namespace
 
@@ -25,13 +25,13 @@ void IfCameraPtzIpCamSetting::clearRecord() {
 
 void IfCameraPtzIpCamSetting::getPtzSetting(const QUuid& recorder) {
     clearRecord();
-    settingRequest(recorder, kOpGet, kGroupId, record);
+    settingRequest(recorder, kOpGet, kIpCamGroupId, record);
 }
 
 void IfCameraPtzIpCamSetting::setPtzSetting(const QUuid& recorder) {
-    settingRequest(recorder, kOpSet, kGroupId, record);
+    settingRequest(recorder, kOpSet, kIpCamGroupId, record);
 }
 
 void IfCameraPtzIpCamSetting::setPtzPresets(const QUuid& recorder) {
-    settingRequest(recorder, kOpSet, kPresetsId, &record->presets);
+    settingRequest(recorder, kOpSet, kIpCamPresetsId, &record->presets);
 }

@@ -8,16 +8,15 @@
 #include "core/CurrentSetupDevice.h"
 #include "interface/setup/camera/IfCameraIpCamModelList.h"
 #include "interface/setup/camera/IpCamModelProfile.h"
+#include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 
-constexpr int kOnvifKind = IpCamModelProfile::kOnvif;
+constexpr int kOnvifProfileKind = IpCamModelProfile::kOnvif;
 constexpr int kAdvancedKind = IpCamModelProfile::kAdvanced;
-constexpr int kModelListFile = 7;
 constexpr int kModelFile = 8;
-constexpr int kAnyChannel = -1;
 
 } // namespace
 
@@ -41,7 +40,7 @@ int IfCameraSensorRelayNumberCapability::getStreamNumber() {
     if (hasNoFile()) {
         return 0;
     }
-    if (profileKind == kOnvifKind) {
+    if (profileKind == kOnvifProfileKind) {
         return 1;
     }
     return readStreamCount(profileKind == kAdvancedKind ? KYVCST_SESSION_IPCAM_ADVANCED_STREAM_COUNT
@@ -67,7 +66,7 @@ void IfCameraSensorRelayNumberCapability::readSensorRelayCounts() {
     }
     sensorCount = 0;
     relayCount = 0;
-    if (profileKind == kOnvifKind) {
+    if (profileKind == kOnvifProfileKind) {
         return;
     }
     const IpCamIoCapability counts =
@@ -112,7 +111,7 @@ void IfCameraSensorRelayNumberCapability::selectCapabilityFile(const QUuid& devi
     }
     const QUuid recorder = device.isNull() ? currentSetupDevice() : device;
     if (protocol == QLatin1String("ONVIF")) {
-        profileKind = kOnvifKind;
+        profileKind = kOnvifProfileKind;
         return;
     }
     IfSetupTreeView tree(nullptr);

@@ -1,8 +1,9 @@
 #include "interface/setup/camera/IfCameraStatus.h"
 
+#include "core/ServiceNumbers.h"
+
 namespace {
 
-constexpr int kCameraService = 5;
 constexpr int kCameraStatusAction = 87;
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// The kind of an IP camera's model list, and the channel of a file that belongs to no camera.
+constexpr int kModelListFile = 7;
+constexpr int kAnyChannel = -1;
+
 // One capability file as a kind names it: where it is kept in the cache and what the recorder is asked for.
 struct CapabilityFileKind {
     QString localName;

@@ -7,17 +7,14 @@
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/common/PtzControlIds.h"
 
 namespace {
 
-constexpr int kCameraService = 5;
-constexpr int kPtzService = 8;
 using namespace ptzcontrol;
 
 // Movements run in the facade's mode 2, the rest in mode 0; both show the wait cursor.
-constexpr int kMoveMode = 2;
-constexpr int kPlainMode = 0;
 constexpr unsigned long kStopRetryMs = 10;
 // The device time-out that the connection manager logs the recorders in with.
 constexpr std::chrono::seconds kStopWait(60);

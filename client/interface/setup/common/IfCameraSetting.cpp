@@ -2,16 +2,19 @@
 
 #include <cstring>
 
+#include "core/CameraKinds.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "core/DvrConnectionInfo.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/camera/IfCameraIpCamModelList.h"
+#include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfRequestBase.h"
 #include "interface/setup/common/IfSetupTreeView.h"
+#include "interface/setup/common/SettingCallResult.h"
 
 namespace {
 
-constexpr int kCameraService = 5;
 constexpr int kCameraListId = 2000001;
 constexpr int kPrimaryId = 2100001;
 constexpr int kGeneralId = 2100002;
@@ -26,12 +29,7 @@ constexpr int kIpRelaysId = 2122000;
 constexpr int kRecordScheduleId = 6000001;
 constexpr int kConnectAction = 69;
 constexpr int kCancelConnectAction = 70;
-constexpr int kSuccess = 1;
 constexpr int kStreams = 3;
-constexpr int kAnalogCamera = 0;
-constexpr int kIpCamera = 1;
-constexpr int kModelListFile = 7;
-constexpr int kAnyChannel = -1;
 
 QString fieldText(const char* field, size_t width) {
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, width)));

@@ -3,13 +3,7 @@
 #include <algorithm>
 
 #include "core/PldLog.h"
-
-namespace {
-
-constexpr int kErrorLevel = 3;
-constexpr int kSuccess = 1;
-
-} // namespace
+#include "interface/setup/common/SettingCallResult.h"
 
 IfRequestBase::IfRequestBase() : operation_("IfRequestBase") {}
 

@@ -15,6 +15,7 @@
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
 #include "core/PldLog.h"
+#include "core/ServiceNumbers.h"
 #include "core/SettingUtility.h"
 #include "interface/setup/common/CapabilityFileKind.h"
 #include "interface/setup/common/IfSystemNetwork.h"
@@ -22,12 +23,8 @@
 
 namespace {
 
-constexpr int kSettingsService = 4;
-constexpr int kToolService = 10;
 constexpr int kDeviceInformationAction = 78;
 constexpr int kVersionId = 1000001;
-constexpr int kTraceLevel = 0;
-constexpr int kErrorLevel = 3;
 constexpr int kOnvifKind = 9;
 constexpr unsigned long kPollMs = 10;
 // 3002 polls: measured by the clock, for sleeps overshoot on a loaded machine.

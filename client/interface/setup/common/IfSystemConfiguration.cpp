@@ -1,17 +1,17 @@
 #include "interface/setup/common/IfSystemConfiguration.h"
 
+#include "interface/setup/common/SystemSettingIds.h"
+
 #include <cstring>
 
 namespace {
 
-constexpr int kConfigurationId = 1300000;
 constexpr int kLanguageVideoId = 1300001;
 constexpr int kTimeServerId = 1300002;
 constexpr int kDaylightTimeId = 1300003;
 constexpr int kAutoLoginId = 1300004;
 constexpr int kSystemAdvanceId = 1300005;
 constexpr int kBackupScheduleId = 1320000;
-constexpr int kReadTime = 76;
 constexpr int kSetClock = 79;
 constexpr int kSynchronizeTime = 80;
 constexpr int kResetToDefault = 198;

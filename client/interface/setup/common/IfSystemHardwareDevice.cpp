@@ -38,14 +38,14 @@ void IfSystemHardwareDevice::getPosDeviceList(const QUuid& recorder) {
     readList(&posList->posDevices, kPosListId, kCapacity, recorder);
 }
 
-void IfSystemHardwareDevice::addPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {
+int IfSystemHardwareDevice::addPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemHardwareDevice::addPosDevice");
-    request(recorder, kOpControl, kAddPosDevice, entry, nullptr);
+    return request(recorder, kOpControl, kAddPosDevice, entry, nullptr);
 }
 
-void IfSystemHardwareDevice::setPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {
+int IfSystemHardwareDevice::setPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemHardwareDevice::setPosDevice");
-    request(recorder, kOpSet, kPosDeviceId, entry, entry);
+    return request(recorder, kOpSet, kPosDeviceId, entry, entry);
 }
 
 void IfSystemHardwareDevice::deletePosDevice(PosDeviceRecord* entry, const QUuid& recorder) {

@@ -16,9 +16,10 @@ public:
 
     // The list protocol; a failed header request leaves the list as it was.
     void getPosDeviceList(const QUuid& recorder = QUuid());
-    // The recorder gives the new device its id.
-    void addPosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
-    void setPosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
+    // The recorder gives the new device its id. Both give the command's result, so that a refused save is
+    // not taken for a stored one.
+    int addPosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
+    int setPosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
     void deletePosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());
 
     PosDeviceTableRecord* getPosDeviceListRecord() { return posList; }

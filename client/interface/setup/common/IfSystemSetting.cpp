@@ -1,13 +1,7 @@
 #include "interface/setup/common/IfSystemSetting.h"
 
-namespace {
-
-constexpr int kDiskListId = 1100000;
-constexpr int kConfigurationId = 1300000;
-constexpr int kReadTime = 76;
-constexpr int kSuccess = 1;
-
-} // namespace
+#include "interface/setup/common/SettingCallResult.h"
+#include "interface/setup/common/SystemSettingIds.h"
 
 IfSystemSetting::IfSystemSetting() {
     initDataStructure();

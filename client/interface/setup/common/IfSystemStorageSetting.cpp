@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "interface/setup/common/SettingCallResult.h"
 #include "interface/setup/common/SettingTextBuffer.h"
 #include "interface/setup/common/SetupMessagePresenter.h"
+#include "interface/setup/common/SystemSettingIds.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace {
 
-constexpr int kDiskListId = 1100000;
 constexpr int kStorageOptionsId = 1100002;
 constexpr int kDiskArrayListId = 1440000;
 constexpr int kAddToUsedStorage = 59;
@@ -21,7 +22,6 @@ constexpr int kSizeFromDays = 75;
 constexpr int kTotalRecordingDays = 77;
 constexpr int kUsbDriveCode = 2000002;
 constexpr int kPlainErrorCode = 0;
-constexpr int kSuccess = 1;
 
 QString errorText(int code) {
     return UiGlobalHolder::getInstance()->getErrorText(code);
@@ -67,9 +67,9 @@ void IfSystemStorageSetting::getDiskArrayList(const QUuid& recorder) {
     readList(diskArrayList, kDiskArrayListId, kCapacity, recorder);
 }
 
-void IfSystemStorageSetting::setStorageOptions(const QUuid& recorder) {
+int IfSystemStorageSetting::setStorageOptions(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemStorageSetting::setStorageOptions");
-    request(recorder, kOpSet, kStorageOptionsId, nullptr, &diskList->options);
+    return request(recorder, kOpSet, kStorageOptionsId, nullptr, &diskList->options);
 }
 
 void IfSystemStorageSetting::formatDisk(DiskEntry* entry, const QUuid& recorder) {

@@ -20,8 +20,8 @@ public:
     // The disk list (the header request first; count 0 when it fails), then the disk-array list.
     void getStorageInfo(const QUuid& recorder = QUuid());
     void getDiskArrayList(const QUuid& recorder = QUuid());
-    // Sends the storage options of the disk list.
-    void setStorageOptions(const QUuid& recorder = QUuid());
+    // Sends the storage options of the disk list; the command's result (1 applied).
+    int setStorageOptions(const QUuid& recorder = QUuid());
     // Nothing for a null entry.
     void formatDisk(DiskEntry* entry, const QUuid& recorder = QUuid());
     void cancelFormatDisk(DiskEntry* entry, const QUuid& recorder = QUuid());

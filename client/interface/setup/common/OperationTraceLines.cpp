@@ -2,12 +2,6 @@
 
 #include "core/PldLog.h"
 
-namespace {
-
-constexpr int kTraceLevel = 0;
-
-} // namespace
-
 OperationTraceLines::OperationTraceLines(const char* operation) : operation_(operation) {
     writePldLog(kTraceLevel, __FILE__, __LINE__, operation_, "Enter");
 }

@@ -3,6 +3,10 @@
 // The control ids of the PTZ service's camera actions, shared by the setup page's and the live view's PTZ.
 namespace ptzcontrol {
 
+// The facade's modes of the PTZ commands: movements run in mode 2, the rest in mode 0.
+constexpr int kMoveMode = 2;
+constexpr int kPlainMode = 0;
+
 constexpr int kFocusIn = 97;
 constexpr int kFocusOut = 98;
 constexpr int kZoomIn = 99;

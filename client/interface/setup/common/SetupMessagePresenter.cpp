@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kWarningLevel = 2;
-
 SetupMessagePresenter installedPresenter = nullptr;
 
 } // namespace

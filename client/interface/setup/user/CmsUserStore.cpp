@@ -17,8 +17,6 @@ constexpr char kLoginNameKey[] = "LoginUser/loginname";
 constexpr char kTakenOverGroup[] = "DefaultUser";
 constexpr char kAdministratorDescription[] = "Admin";
 constexpr char kAllowed[] = "1";
-constexpr int kTraceLevel = 0;
-constexpr int kErrorLevel = 3;
 
 QString organisation() {
     return QString::fromLatin1(kOrganisationName);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "SearchReplyItems.h"
 #include "XmlMessageReader.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int32_t kEventLogAction = 9;
 constexpr int32_t kPosAction = 11;
-constexpr int32_t kNotifySection = 20;
-constexpr int32_t kNotifyValueItem = 121;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "SearchRequestTexts.h"
 
 namespace Quor {
@@ -23,9 +24,6 @@ constexpr PagedSearch::Kind kEventLog{
 };
 
 constexpr int32_t kLogKindsItem = 120;
-constexpr int32_t kChannelItem = 14;
-constexpr int32_t kTimeItem = 117;
-constexpr int32_t kTextItem = 26;
 
 struct KindName {
     const char* name;
@@ -77,7 +75,7 @@ void EventLogSearch::storeItem(int32_t itemName, const XmlMessageReader& reader,
     case kChannelItem:
         reader.readInt(entry.channel);
         break;
-    case kTimeItem:
+    case kEntryTimeItem:
         reader.readTime(entry.time);
         break;
     case kTextItem:

@@ -1,6 +1,7 @@
 #include "PosSearch.h"
 
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "SearchRequestTexts.h"
 
 namespace Quor {
@@ -20,11 +21,7 @@ constexpr PagedSearch::Kind kPos{
     .deviceCall = "getDevice()",
 };
 
-constexpr int32_t kChannelListItem = 17;
 constexpr int32_t kSourceNumberItem = 120;
-constexpr int32_t kChannelItem = 14;
-constexpr int32_t kTimeItem = 117;
-constexpr int32_t kTextItem = 26;
 
 } // namespace
 
@@ -51,7 +48,7 @@ void PosSearch::storeItem(int32_t itemName, const XmlMessageReader& reader, uint
     case kChannelItem:
         reader.readInt(entry.channel);
         break;
-    case kTimeItem:
+    case kEntryTimeItem:
         reader.readTime(entry.time);
         break;
     case kTextItem:

@@ -24,6 +24,9 @@ public:
     static constexpr int32_t kOneItemRequest = 53;
     static constexpr int32_t kNextReplyItem = 54;
 
+    // The item a service call's parameter points to.
+    static SettingItem* itemAt(intptr_t parameter) { return reinterpret_cast<SettingItem*>(parameter); }
+
     // Events are posted through `service`; its serial id addresses the requests.
     SettingPacket(Service& service, std::string servicePath);
     // Tells the service that its conversation is over (4040006).

@@ -6,14 +6,6 @@
 
 namespace Quor {
 
-namespace {
-
-SettingItem* itemAt(intptr_t parameter) {
-    return reinterpret_cast<SettingItem*>(parameter);
-}
-
-} // namespace
-
 SettingService::SettingService(KyvMessageHandler messageHandler, Device* device)
     : Service(messageHandler, device, ServiceClassId::kSetting) {}
 
@@ -54,17 +46,17 @@ int SettingService::getInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!packet_)
         return 0;
     if (option == SettingPacket::kNextReplyItem)
-        return packet_->getReplyItem(itemAt(parameter1));
+        return packet_->getReplyItem(SettingPacket::itemAt(parameter1));
     if (option != SettingPacket::kOneItemRequest)
         return 0;
     packet_->setActionName(kReadAction);
-    return packet_->sendCommand(option, itemAt(parameter1));
+    return packet_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }
 
 int SettingService::setInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!packet_)
         return 0;
-    const SettingItem* item = itemAt(parameter1);
+    const SettingItem* item = SettingPacket::itemAt(parameter1);
     if (item != nullptr)
         packet_->setActionName(item->category);
     return packet_->sendCommand(option, item);

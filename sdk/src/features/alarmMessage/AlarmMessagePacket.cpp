@@ -5,6 +5,7 @@
 
 #include "Device.h"
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "SdkLog.h"
 #include "SearchReplyItems.h"
 #include "Service.h"
@@ -13,14 +14,12 @@ namespace Quor {
 
 namespace {
 
-constexpr const char* kPath = "/Quor/AlarmMessageService";
-constexpr int32_t kAction = 1;
+constexpr const char* kAlarmMessagePath = "/Quor/AlarmMessageService";
+constexpr int32_t kAlarmMessageAction = 1;
 constexpr int32_t kEnableRequest = 41;
 constexpr int32_t kResetRequest = 51;
 constexpr int32_t kEnableItem = 38;
-constexpr int32_t kNotifySection = 20;
-constexpr int32_t kKindItem = 120;
-constexpr int32_t kNotifyValueItem = 121;
+constexpr int32_t kAlarmKindItem = 120;
 constexpr int32_t kChannelDigitsItem = 17;
 constexpr int32_t kItem110 = 110;
 constexpr int32_t kAlarmStatusKind = 2;
@@ -56,7 +55,7 @@ int AlarmMessagePacket::resetAlarmMessageStatus() {
 const char* AlarmMessagePacket::buildCommand(int32_t option, void*, intptr_t value) {
     if (option != kEnableCommand && option != kResetCommand)
         return nullptr;
-    writer_.beginAction(kAction);
+    writer_.beginAction(kAlarmMessageAction);
     writer_.addIntAttribute("uid", service_.getSerialId());
     if (option == kEnableCommand) {
         writer_.beginRequest(kEnableRequest);
@@ -77,7 +76,7 @@ int AlarmMessagePacket::sendCommand(int32_t option, void* parameter, intptr_t va
     const char* command = buildCommand(option, parameter, value);
     if (command == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
-    const int result = service_.getDevice().doHttpPostRequest(kPath, command, nullptr);
+    const int result = service_.getDevice().doHttpPostRequest(kAlarmMessagePath, command, nullptr);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, &service_,
                 "function service.getDevice().doHttpPostRequest(\"/Quor/AlarmMessageService\", "
@@ -98,14 +97,15 @@ void AlarmMessagePacket::onNotify(int32_t event, const char* text, int32_t size)
     std::optional<int32_t> kind;
     if (text != nullptr && size > 0 && reader.parse(std::string_view(text, size), actionName) &&
         reader.nextSection(sectionName) && sectionName == kNotifySection && reader.nextItem(itemName) &&
-        itemName == kKindItem)
+        itemName == kAlarmKindItem)
         kind = SearchReplyItems::numberOf(reader);
     if (kind == kAlarmStatusKind) {
         postAlarmStatus(reader);
         return;
     }
     std::optional<int32_t> value;
-    if (kind && actionName == kAction && reader.nextItem(itemName) && itemName == kNotifyValueItem)
+    if (kind && actionName == kAlarmMessageAction && reader.nextItem(itemName) &&
+        itemName == kNotifyValueItem)
         value = SearchReplyItems::numberOf(reader);
     if (value)
         search_.readPage(*value);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "SearchRequestTexts.h"
 
 namespace Quor {
@@ -23,16 +24,12 @@ constexpr PagedSearch::Kind kAlarmMessages{
     .deviceCall = "service.getDevice()",
 };
 
-constexpr int32_t kChannelListItem = 17;
 constexpr int32_t kItem69 = 69;
 constexpr int32_t kItem22 = 22;
 constexpr int32_t kItem89 = 89;
 constexpr int32_t kItem121 = 121;
 constexpr int32_t kItem31 = 31;
-constexpr int32_t kChannelItem = 14;
 constexpr int32_t kItem120 = 120;
-constexpr int32_t kTimeItem = 117;
-constexpr int32_t kTextItem = 26;
 
 void addIntItem(XmlMessageWriter& writer, int32_t name, int32_t value) {
     writer.beginItem(name);
@@ -82,7 +79,7 @@ void AlarmMessageSearch::storeItem(int32_t itemName, const XmlMessageReader& rea
     case kItem89:
         reader.readInt(entry.item89Value);
         break;
-    case kTimeItem:
+    case kEntryTimeItem:
         reader.readTime(entry.time);
         break;
     case kTextItem:

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "CharClasses.h"
 #include "KyvCode.h"
 
 namespace Quor::backup {
@@ -14,10 +15,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '/' || c == '\\';
-}
-
-bool isBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 // Where the folders to create begin: behind a drive's ":/", else behind the first character.
@@ -36,7 +33,7 @@ bool ensureDirectory(const std::string& path) {
 } // namespace
 
 int BackupFolder::normalise(const char* text, std::string& out) {
-    while (isBlank(*text))
+    while (isWhiteSpace(*text))
         ++text;
     std::string result;
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
@@ -45,7 +42,7 @@ int BackupFolder::normalise(const char* text, std::string& out) {
         else if (result.empty() || result.back() != '/')
             result += '/';
     }
-    while (!result.empty() && isBlank(result.back()))
+    while (!result.empty() && isWhiteSpace(result.back()))
         result.pop_back();
     if (!result.empty() && result.back() != '/')
         result += '/';

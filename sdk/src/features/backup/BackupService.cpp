@@ -8,6 +8,7 @@
 #include "BackupWork1.h"
 #include "Device.h"
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "PeriodRequest.h"
 #include "SdkLog.h"
 #include "ThreadPool.h"
@@ -18,18 +19,15 @@ namespace Quor {
 
 namespace {
 
-constexpr const char* kPath = "/Quor/BackupService";
+constexpr const char* kBackupPath = "/Quor/BackupService";
 constexpr const char* kPackagePath = "/Download/Quor/tivreel";
 constexpr const char* kPackageName = "Tivreel.tar.gz";
 constexpr const char* kIniName = "backup.ini";
-constexpr int32_t kAction = 2;
+constexpr int32_t kBackupAction = 2;
 constexpr int32_t kPeriodRequest = 43;
 constexpr int32_t kPackageRequest = 66;
 constexpr int32_t kReplySection = 36;
 constexpr int32_t kCameraListItem = 17;
-constexpr int32_t kTimeItem = 28;
-constexpr int32_t kStartTimeType = 80;
-constexpr int32_t kEndTimeType = 25;
 constexpr int32_t kProgressUnitItem = 122;
 constexpr int32_t kSizeItem = 138;
 constexpr int64_t kDefaultProgressUnit = 1048576;
@@ -38,8 +36,8 @@ constexpr int64_t kDefaultProgressUnit = 1048576;
 bool openReply(XmlMessageReader& reader, const std::string& reply) {
     int32_t actionName = 0;
     int32_t sectionName = 0;
-    return reader.parse(reply, actionName) && actionName == kAction && reader.nextSection(sectionName) &&
-           sectionName == kReplySection;
+    return reader.parse(reply, actionName) && actionName == kBackupAction &&
+           reader.nextSection(sectionName) && sectionName == kReplySection;
 }
 
 } // namespace
@@ -81,7 +79,7 @@ int BackupService::query(KyvBackupPeriod* period) {
     if (!backup::PeriodRequest::cameraListText(*period, cameras))
         return KYVCODE_E_BUFFER_FULL;
     XmlMessageWriter writer;
-    writer.beginAction(kAction);
+    writer.beginAction(kBackupAction);
     writer.addIntAttribute("uid", getSerialId());
     writer.beginRequest(kPeriodRequest);
     writer.beginItem(kCameraListItem);
@@ -112,7 +110,7 @@ int BackupService::query(KyvBackupPeriod* period) {
 }
 
 int BackupService::post(const XmlMessageWriter& writer, std::string& reply) {
-    const int result = getDevice().doHttpPostRequest(kPath, writer.getContent(), &reply);
+    const int result = getDevice().doHttpPostRequest(kBackupPath, writer.getContent(), &reply);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, this,
                 "function getDevice().doHttpPostRequest(\"/Quor/BackupService\", writer.getContent(), "
@@ -125,7 +123,7 @@ int BackupService::queryTivreel(uint32_t* size) {
     if (size == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     XmlMessageWriter writer;
-    writer.beginAction(kAction);
+    writer.beginAction(kBackupAction);
     writer.addIntAttribute("uid", getSerialId());
     writer.beginRequest(kPackageRequest);
     writer.beginItem(0);

@@ -6,20 +6,13 @@
 #include "BackupAsyncSocketHandler1.h"
 #include "BackupService.h"
 #include "CameraSection.h"
+#include "CharClasses.h"
 #include "Device.h"
 #include "KyvCode.h"
 #include "PeriodRequest.h"
 #include "SdkLog.h"
 
 namespace Quor::backup {
-
-namespace {
-
-bool isBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-} // namespace
 
 BackupWork1::BackupWork1(BackupService& service) : service_(service) {
     service_.addPending(1);
@@ -61,13 +54,13 @@ int BackupWork1::foreachHeader(const std::string& header) {
     service_.addPending(length);
     int outcome = KYVCODE_S_OKAY;
     for (size_t at = 0; at < list.size() && outcome == KYVCODE_S_OKAY;) {
-        if (isBlank(list[at])) {
+        if (isWhiteSpace(list[at])) {
             ++at;
         } else if (list[at] == '#') {
             at = list.find('\n', at);
         } else {
             size_t end = at;
-            while (end < list.size() && !isBlank(list[end]))
+            while (end < list.size() && !isWhiteSpace(list[end]))
                 ++end;
             outcome = foreachLine(list.substr(at, end - at));
             if (outcome != KYVCODE_S_OKAY)

@@ -7,6 +7,7 @@
 #include "BackupAsyncSocketHandler2.h"
 #include "BackupFolder.h"
 #include "BackupService.h"
+#include "CharClasses.h"
 #include "Device.h"
 #include "KyvCode.h"
 #include "SdkLog.h"
@@ -16,13 +17,9 @@ namespace Quor::backup {
 namespace {
 
 constexpr const char* kFilePrefix = "/Quor/BU/";
-constexpr size_t kLineSize = 256;
+constexpr size_t kBlockListLineSize = 256;
 constexpr int64_t kDayBlockLimit = 32 * 1024 * 1024;
 constexpr int64_t kOtherFileLimit = 64 * 1024 * 1024;
-
-bool isBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 
 // A part of a local path taken from the recorder must stay one plain name inside the folder.
 bool isPlainName(const std::string& part) {
@@ -55,15 +52,15 @@ Device* BackupWork2::owner() const {
 }
 
 void BackupWork2::doWork() {
-    char buffer[kLineSize];
+    char buffer[kBlockListLineSize];
     while (!service_.isStopping() && std::fgets(buffer, sizeof buffer, blockList_) != nullptr) {
         const char* start = buffer;
-        while (isBlank(*start))
+        while (isWhiteSpace(*start))
             ++start;
         if (*start == '\0' || *start == '#')
             continue;
         std::string line(start);
-        line.erase(std::find_if(line.begin(), line.end(), isBlank), line.end());
+        line.erase(std::find_if(line.begin(), line.end(), isWhiteSpace), line.end());
         const int result = processLine(line, service_.period().resumeDownload);
         if (result != KYVCODE_S_OKAY) {
             SDK_LOG(3, &service_, "function processLine(str, info->resumeDownload) return ERROR(%d)", result);

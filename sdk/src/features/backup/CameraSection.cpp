@@ -9,7 +9,7 @@ namespace Quor::backup {
 namespace {
 
 constexpr const char* kBlockListPrefix = "/Quor/BU/B/";
-constexpr size_t kLineSize = 256;
+constexpr size_t kSectionLineSize = 256;
 // Keeps the whole section within its line.
 constexpr int kMaxCameraTextLength = 160;
 
@@ -49,7 +49,7 @@ std::string CameraSection::of(const std::string& entry, const KyvBackupPeriod& p
     end = std::max(std::min<unsigned long>(end, period.endTime.high), start);
     const size_t cameraEnd = entry.find('.', cameraAt);
     const std::string camera = entry.substr(cameraAt, cameraEnd == std::string::npos ? cameraEnd : cameraEnd - cameraAt);
-    char line[kLineSize];
+    char line[kSectionLineSize];
     std::snprintf(line, sizeof line, "[Camera%.*s]\n\tstartTime=%lu\n\tendTime=%lu\n\n", kMaxCameraTextLength,
                   camera.c_str(), start, end);
     return line;

@@ -7,8 +7,8 @@ namespace Quor {
 namespace {
 
 constexpr char kRecorderType[] = ":QuorNVR:";
-constexpr char kScheme[] = "http://";
-constexpr std::size_t kSchemeLength = sizeof kScheme - 1;
+constexpr char kUrlScheme[] = "http://";
+constexpr std::size_t kUrlSchemeLength = sizeof kUrlScheme - 1;
 
 } // namespace
 
@@ -39,9 +39,10 @@ const char* DeviceDescription::value(const char* elementName) const {
 
 std::optional<uint32_t> DeviceDescription::controlUrlPort(const char* url) {
     // Only the host part may hold the port: a colon further on belongs to the path.
-    if (url == nullptr || std::strlen(url) <= kSchemeLength || std::strncmp(url, kScheme, kSchemeLength) != 0)
+    if (url == nullptr || std::strlen(url) <= kUrlSchemeLength ||
+        std::strncmp(url, kUrlScheme, kUrlSchemeLength) != 0)
         return std::nullopt;
-    const char* host = url + kSchemeLength;
+    const char* host = url + kUrlSchemeLength;
     const char* hostEnd = host + std::strcspn(host, "/");
     const char* colon = static_cast<const char*>(std::memchr(host, ':', static_cast<std::size_t>(hostEnd - host)));
     if (colon == nullptr || colon + 1 == hostEnd)

@@ -66,6 +66,9 @@ static_assert(offsetof(FrameHeader64, timeLow) == 40 && offsetof(FrameHeader64, 
 static_assert(offsetof(FrameHeader64, videoLoss) == 52 && offsetof(FrameHeader64, endOffset) == 72);
 static_assert(offsetof(FrameHeader64, dataOffset) == 76 && offsetof(FrameHeader64, reserved80) == 80);
 
+// The bits of a frame header's frameType that tell key, predicted and audio frames apart.
+constexpr uint32_t kFrameTypeMask = 0x1F0;
+
 // Where the fields that differ between the two headers lie; the first 22 bytes are the same in both.
 struct FrameHeaderLayout {
     uint32_t headerSize;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "CharClasses.h"
 #include "DeviceInfo.h"
 #include "KyvCode.h"
 
@@ -54,9 +55,6 @@ int writeHead(char*& cursor, const char* end, const char* method, const char* ur
     return fits ? KYVCODE_S_OKAY : KYVCODE_E_BUFFER_FULL;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -65,13 +63,13 @@ bool isAlphanumeric(int c) {
 }
 
 const char* skipBlanks(const char* p, const char* end) {
-    while (p < end && isBlank(*p))
+    while (p < end && isSpaceOrTab(*p))
         ++p;
     return p;
 }
 
 const char* skipWord(const char* p, const char* end) {
-    while (p < end && !isBlank(*p))
+    while (p < end && !isSpaceOrTab(*p))
         ++p;
     return p;
 }

@@ -4,6 +4,7 @@
 
 #include "Device.h"
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "SdkLog.h"
 #include "SearchReplyItems.h"
 #include "SearchRequestTexts.h"
@@ -16,12 +17,9 @@ namespace {
 constexpr int32_t kPageRequest = 38;
 constexpr int32_t kStopRequest = 39;
 constexpr int32_t kPageRead = 36;
-constexpr int32_t kNotifyValueItem = 121;
 constexpr int32_t kMatchOptionsItem = 73;
 constexpr int32_t kKeywordItem = 56;
 constexpr int32_t kPageSizeItem = 62;
-constexpr int32_t kStartTimeType = 80;
-constexpr int32_t kEndTimeType = 25;
 
 } // namespace
 

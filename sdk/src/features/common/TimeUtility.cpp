@@ -4,18 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace Quor {
 
 namespace {
 
-constexpr int64_t kMicrosecondsPerSecond = 1000000;
 // File time of 1970-01-01 in microseconds since 1601-01-01.
 constexpr int64_t kFileTimeEpochMicroseconds = 11644473600000000LL;
-
-uint64_t fileTimeOf(const KyvTime& time) {
-    return (static_cast<uint64_t>(time.low) << 32) | time.high;
-}
 
 int64_t microsecondsSince1970(const KyvTime& time) {
     return static_cast<int64_t>(fileTimeOf(time) / 10) - kFileTimeEpochMicroseconds;
@@ -49,6 +45,10 @@ int stepTime(int speed, const KyvTime& in, KyvTime& out, bool forward) {
 }
 
 } // namespace
+
+uint64_t fileTimeOf(const KyvTime& time) {
+    return (static_cast<uint64_t>(time.low) << 32) | time.high;
+}
 
 int64_t getTimeSeconds(const KyvTime& time) {
     if (time.type == 0)
@@ -201,6 +201,10 @@ int parseUrlTime(const char* text, KyvTime* out, const char* separator) {
         return 0;
     out->low = static_cast<uint32_t>(std::strtoul(second + std::strlen(separator), nullptr, 10));
     return 1;
+}
+
+void sleepMilliseconds(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace Quor

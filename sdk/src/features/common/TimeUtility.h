@@ -15,11 +15,15 @@ enum : int {
     TIME_LATER = 8,
 };
 
+constexpr int64_t kMicrosecondsPerSecond = 1000000;
+
 struct TimeOfDay {
     int64_t seconds = 0;
     int64_t microseconds = 0;
 };
 
+// A Windows time's 100-nanosecond count since 1601: `low` holds its high word, `high` its low word.
+uint64_t fileTimeOf(const KyvTime& time);
 int64_t getTimeSeconds(const KyvTime& time);
 int64_t getTimeMicroseconds(const KyvTime& time);
 int compareTime(const KyvTime& a, const KyvTime& b);
@@ -31,6 +35,7 @@ int stepTimeForward(int speed, const KyvTime& in, KyvTime& out);
 int stepTimeBackward(int speed, const KyvTime& in, KyvTime& out);
 int getTimeOfDay(TimeOfDay& out);
 void getCurrentTime(KyvTime& time);
+void sleepMilliseconds(int milliseconds);
 
 // "LINUX", "WINDOWS", "IOS", or "UNKNOWN" for anything else.
 const char* timeFormName(int32_t type);

@@ -4,13 +4,12 @@
 
 #include <rapidxml/rapidxml_print.hpp>
 
+#include "MessageNames.h"
 #include "TimeUtility.h"
 
 namespace Quor {
 
 namespace {
-
-constexpr int32_t kTimeItem = 28;
 
 std::string decimal(int32_t value) {
     return std::to_string(value);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "CharClasses.h"
 #include "KyvCode.h"
 #include "SdkLog.h"
 
@@ -9,17 +10,13 @@ namespace Quor::eventsearch {
 
 namespace {
 
-bool isBlank(int c) {
-    return std::isspace(c) != 0;
-}
-
 // The line's first word: from its first character that is no white space to the next white space.
 std::string firstWord(const std::string& line) {
     size_t start = 0;
-    while (start < line.size() && isBlank(static_cast<unsigned char>(line[start])))
+    while (start < line.size() && isWhiteSpace(line[start]))
         ++start;
     size_t end = start;
-    while (end < line.size() && !isBlank(static_cast<unsigned char>(line[end])))
+    while (end < line.size() && !isWhiteSpace(line[end]))
         ++end;
     return line.substr(start, end - start);
 }

@@ -7,6 +7,7 @@
 #include "Device.h"
 #include "IpCamRecordItems.h"
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "SdkLog.h"
 #include "SearchReplyItems.h"
 #include "Service.h"
@@ -15,10 +16,9 @@ namespace Quor {
 
 namespace {
 
-constexpr const char* kPath = "/Quor/IPCamSearchService";
-constexpr int32_t kAction = 10;
+constexpr const char* kIpCamSearchPath = "/Quor/IPCamSearchService";
+constexpr int32_t kIpCamSearchAction = 10;
 constexpr int32_t kCountItem = 62;
-constexpr int32_t kNotifyValueItem = 121;
 constexpr int32_t kCamerasSection = 20;
 constexpr int32_t kActiveIpRead = 69;
 constexpr int32_t kActiveIpWrite = 70;
@@ -39,7 +39,7 @@ IPCamSearchPacket::~IPCamSearchPacket() {
 const char* IPCamSearchPacket::buildCommand(int32_t option, void*, intptr_t value) {
     if (option != kSearchCommand && option != kStopCommand && option != kReadCommand)
         return nullptr;
-    writer_.beginAction(kAction);
+    writer_.beginAction(kIpCamSearchAction);
     writer_.addIntAttribute("uid", service_.getSerialId());
     writer_.beginRequest(option);
     if (option == kSearchCommand) {
@@ -60,7 +60,7 @@ int IPCamSearchPacket::sendCommand(int32_t option, void* parameter, intptr_t val
 }
 
 int IPCamSearchPacket::post(XmlMessageWriter& writer, std::string* reply) {
-    const int result = service_.getDevice().doHttpPostRequest(kPath, writer.getContent(), reply);
+    const int result = service_.getDevice().doHttpPostRequest(kIpCamSearchPath, writer.getContent(), reply);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, &service_,
                 "function service.getDevice().doHttpPostRequest(\"/Quor/IPCamSearchService\", "
@@ -108,8 +108,8 @@ void IPCamSearchPacket::onNotify(int32_t event, const char* text, int32_t size) 
     int32_t itemName = 0;
     std::optional<int32_t> value;
     if (text != nullptr && size > 0 && reader.parse(std::string_view(text, size), actionName) &&
-        actionName == kAction && reader.nextSection(sectionName) && sectionName == kCamerasSection &&
-        reader.nextItem(itemName) && itemName == kNotifyValueItem)
+        actionName == kIpCamSearchAction && reader.nextSection(sectionName) &&
+        sectionName == kCamerasSection && reader.nextItem(itemName) && itemName == kNotifyValueItem)
         value = SearchReplyItems::numberOf(reader);
     if (value)
         readIpcamSearch(*value);
@@ -148,8 +148,8 @@ int IPCamSearchPacket::readIpcamSearch(int32_t value) {
 bool IPCamSearchPacket::parseCameras(const std::string& reply, uint32_t& number) {
     int32_t actionName = 0;
     int32_t sectionName = 0;
-    if (!reader_.parse(reply, actionName) || actionName != kAction || !reader_.nextSection(sectionName) ||
-        sectionName != kCamerasSection)
+    if (!reader_.parse(reply, actionName) || actionName != kIpCamSearchAction ||
+        !reader_.nextSection(sectionName) || sectionName != kCamerasSection)
         return false;
     // Without a usable count the reply cannot say how many cameras it holds.
     const int32_t count = reader_.getIntAttribute("number");
@@ -206,7 +206,7 @@ int IPCamSearchPacket::getActiveIpInfo(int32_t cameraNumber, const IpCamActiveIp
     if (!usable(request))
         return KYVCODE_E_INVALID_PARAMETER;
     XmlMessageWriter writer;
-    writer.beginAction(kAction);
+    writer.beginAction(kIpCamSearchAction);
     writer.addIntAttribute("uid", service_.getSerialId());
     writer.beginRequest(kActiveIpRead);
     writer.beginItem(kNotifyValueItem);
@@ -219,8 +219,8 @@ int IPCamSearchPacket::getActiveIpInfo(int32_t cameraNumber, const IpCamActiveIp
     XmlMessageReader reader;
     int32_t actionName = 0;
     int32_t sectionName = 0;
-    if (!reader.parse(reply, actionName) || actionName != kAction || !reader.nextSection(sectionName) ||
-        sectionName != kActiveIpRead) {
+    if (!reader.parse(reply, actionName) || actionName != kIpCamSearchAction ||
+        !reader.nextSection(sectionName) || sectionName != kActiveIpRead) {
         service_.postEvent(KYVCODE_M_NETWORK_ERROR, nullptr, KYVCODE_E_NETWORK_MALFORMED_ANSWER);
         return KYVCODE_E_NETWORK_MALFORMED_ANSWER;
     }
@@ -234,7 +234,7 @@ int IPCamSearchPacket::setActiveIpInfo(int32_t cameraNumber, const IpCamActiveIp
     if (!usable(request))
         return KYVCODE_E_INVALID_PARAMETER;
     XmlMessageWriter writer;
-    writer.beginAction(kAction);
+    writer.beginAction(kIpCamSearchAction);
     writer.addIntAttribute("uid", service_.getSerialId());
     writer.beginRequest(kActiveIpWrite);
     IpCamRecordItems::writeActiveIp(writer, cameraNumber, *request);

@@ -11,6 +11,7 @@
 #include "KyvCode.h"
 #include "PreviewFrame.h"
 #include "SdkLog.h"
+#include "TimeUtility.h"
 #include "Utility.h"
 #include "VideoFramePool.h"
 #include "generic/mediaCodec/VideoOutputFormat.h"
@@ -25,7 +26,6 @@ using Clock = std::chrono::steady_clock;
 // stream's start, 10 ms after the queue ran empty.
 constexpr int32_t kWarmedUp = 50;
 constexpr int32_t kIdleRestart = 40;
-constexpr int64_t kMicrosecondsPerSecond = 1000000;
 
 // Microseconds since 1970 for the forms that count real time.
 bool toMicroseconds(const KyvTime& time, int64_t& out) {

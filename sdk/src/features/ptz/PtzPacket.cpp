@@ -2,6 +2,7 @@
 
 #include "Device.h"
 #include "KyvCode.h"
+#include "MessageNames.h"
 #include "QuorSDK.h"
 #include "SdkLog.h"
 #include "Service.h"
@@ -12,7 +13,6 @@ namespace Quor {
 namespace {
 
 constexpr int32_t kCommandAction = 6;
-constexpr int32_t kChannelItem = 14;
 constexpr int32_t kPresetItem = 88;
 constexpr int32_t kSpeedItem = 109;
 constexpr int32_t kMovePresetRequest = 26;

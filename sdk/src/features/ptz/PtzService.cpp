@@ -6,14 +6,6 @@
 
 namespace Quor {
 
-namespace {
-
-SettingItem* itemAt(intptr_t parameter) {
-    return reinterpret_cast<SettingItem*>(parameter);
-}
-
-} // namespace
-
 PtzService::PtzService(KyvMessageHandler messageHandler, Device* device)
     : Service(messageHandler, device, ServiceClassId::kPtz) {}
 
@@ -55,18 +47,18 @@ int PtzService::getInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!settingPacket_)
         return 0;
     if (option == SettingPacket::kNextReplyItem)
-        return settingPacket_->getReplyItem(itemAt(parameter1));
+        return settingPacket_->getReplyItem(SettingPacket::itemAt(parameter1));
     if (option != SettingPacket::kOneItemRequest)
         return 0;
     aimSettingPacket();
-    return settingPacket_->sendCommand(option, itemAt(parameter1));
+    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }
 
 int PtzService::setInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!settingPacket_)
         return 0;
     aimSettingPacket();
-    return settingPacket_->sendCommand(option, itemAt(parameter1));
+    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }
 
 void PtzService::aimSettingPacket() {

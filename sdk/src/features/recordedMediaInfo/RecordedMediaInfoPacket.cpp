@@ -15,7 +15,7 @@ namespace Quor {
 
 namespace {
 
-constexpr int32_t kAction = 17;
+constexpr int32_t kMediaInfoAction = 17;
 constexpr int32_t kRequest = 53;
 constexpr int32_t kDataTypeItem = 120;
 constexpr int32_t kTimeType = 80;
@@ -29,7 +29,7 @@ const char* RecordedMediaInfoPacket::buildCommand(int32_t option, void* record, 
         (option != KYVOPT_RECORDED_MEDIA_GET_MONTH_STATUS && option != KYVOPT_RECORDED_MEDIA_GET_DAY_STATUS))
         return nullptr;
     const auto& status = *static_cast<const KyvRecordStatusInfo*>(record);
-    writer_.beginAction(kAction);
+    writer_.beginAction(kMediaInfoAction);
     writer_.addIntAttribute("uid", service_.getSerialId());
     writer_.beginRequest(kRequest);
     if (status.cameraId >= 0)
@@ -77,7 +77,7 @@ int RecordedMediaInfoPacket::exchange(Span span, KyvRecordStatusInfo& record) {
     }
     XmlMessageReader reader;
     int32_t name = 0;
-    if (!reader.parse(reply, name) || name != kAction)
+    if (!reader.parse(reply, name) || name != kMediaInfoAction)
         return KYVCODE_E_NETWORK_MALFORMED_ANSWER;
     while (reader.nextSection(name)) {
         if (name != kRequest)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "FrameHeaderLayout.h"
 #include "RecordedMediaPlaybackStreamContext.h"
 #include "SdkLog.h"
 #include "TimeUtility.h"
@@ -11,8 +12,6 @@
 namespace Quor {
 
 namespace {
-
-constexpr uint32_t kTypeMask = 0x1F0;
 
 // The POS data as text, cut at its size.
 std::string posText(const KyvFrameData& header) {
@@ -33,7 +32,7 @@ void CallBackLog(const RecordedMediaPlaybackStreamContext* stream, const KyvFram
     const auto microseconds = static_cast<unsigned>(getTimeMicroseconds(header.time));
     const uint32_t handle = traceId(stream);
     const Service* owner = stream != nullptr ? stream->logOwner() : nullptr;
-    switch (header.frameType & kTypeMask) {
+    switch (header.frameType & kFrameTypeMask) {
     case KYV_FRAME_TYPE_KEY:
         SDK_LOG(1, owner, "V cH = %d, sH = %08X, w = %d, h = %d, t = %u.%u, ud = %d", header.channel, handle,
                 header.width, header.height, seconds, microseconds,

@@ -32,6 +32,7 @@ static_assert(sizeof(FramePackagePrefix) == 32 && offsetof(FramePackagePrefix, t
 static_assert(sizeof(FramePackageRecord32) == 104 && offsetof(FramePackageRecord32, header) == 32);
 static_assert(sizeof(FramePackageRecord64) == 120 && offsetof(FramePackageRecord64, header) == 32);
 
+constexpr uint32_t kFramePackagePrefixSize = sizeof(FramePackagePrefix);
 inline constexpr char kFramePackageMagic[4] = {'0', '6', 'T', 'R'};
 
 } // namespace Quor

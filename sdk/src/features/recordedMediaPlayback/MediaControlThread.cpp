@@ -1,22 +1,14 @@
 #include "MediaControlThread.h"
 
 #include <chrono>
-#include <thread>
 
 #include "IdlePause.h"
 #include "RecordedMediaPlaybackStreamContext.h"
 #include "SdkLog.h"
+#include "TimeUtility.h"
 #include "Utility.h"
 
 namespace Quor {
-
-namespace {
-
-void sleepMilliseconds(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-} // namespace
 
 MediaControlThread::~MediaControlThread() {
     end();

@@ -6,12 +6,6 @@ namespace Quor {
 
 namespace {
 
-constexpr int64_t kMicrosecondsPerSecond = 1000000;
-
-uint64_t fileTimeOf(const KyvTime& time) {
-    return (static_cast<uint64_t>(time.low) << 32) | time.high;
-}
-
 int64_t scaled(int64_t microseconds, int speed) {
     return speed >= 0 ? microseconds * (int64_t{1} << speed) : microseconds / (int64_t{1} << -speed);
 }

@@ -22,7 +22,6 @@ constexpr uint32_t kHeaderAt = PlaybackFrameDecoder::kPrefixSize;
 constexpr uint32_t kDataAt = PlaybackFrameDecoder::kPrefixSize + PlaybackFrameDecoder::kHeaderSize;
 // The header's data field holds an address in a decoded record: 8 bytes from header byte 64 on.
 constexpr uint32_t kAddressAt = kHeaderAt + offsetof(FrameHeader32, dataOffset);
-constexpr uint32_t kTypeMask = 0x1F0;
 
 void writeAddress(uint8_t* record, const void* address) {
     std::memcpy(record + kAddressAt, &address, sizeof address);
@@ -60,7 +59,7 @@ int PlaybackFrameDecoder::decodeFrame(const uint8_t* record, MediaFrameEntry* en
         return KYVCODE_E_OUT_OF_MEMORY;
     const uint32_t type = headerField(record, offsetof(FrameHeader32, frameType));
     std::printf("decodeFrame: ch=%d, type=%d\r\n", read16(record, kHeaderAt), static_cast<int>(type));
-    switch (type & kTypeMask) {
+    switch (type & kFrameTypeMask) {
     case KYV_FRAME_TYPE_KEY:
     case KYV_FRAME_TYPE_PREDICTED:
         return decodeVideoFrame(record, entry);
@@ -73,7 +72,7 @@ int PlaybackFrameDecoder::decodeFrame(const uint8_t* record, MediaFrameEntry* en
 }
 
 bool PlaybackFrameDecoder::admitVideo(uint32_t type, uint8_t sequence) {
-    if ((type & kTypeMask) == KYV_FRAME_TYPE_KEY) {
+    if ((type & kFrameTypeMask) == KYV_FRAME_TYPE_KEY) {
         gopStarted_ = 1;
         previousSequence_ = sequence;
         return true;
@@ -97,7 +96,7 @@ int PlaybackFrameDecoder::decodeVideoFrame(const uint8_t* record, MediaFrameEntr
         return KYVCODE_E_OUT_OF_MEMORY;
     const uint32_t type = headerField(record, offsetof(FrameHeader32, frameType));
     const uint8_t sequence = record[kHeaderAt + offsetof(FrameHeader32, sequence)];
-    const uint32_t masked = type & kTypeMask;
+    const uint32_t masked = type & kFrameTypeMask;
     if (masked != KYV_FRAME_TYPE_KEY && masked != KYV_FRAME_TYPE_PREDICTED) {
         SDK_LOG(4, logOwner_, "pkt %08X => There is no codec support to such frame type!!!", traceId(record));
         return 0;
@@ -150,7 +149,7 @@ int PlaybackFrameDecoder::decodeVideoFrame(const uint8_t* record, MediaFrameEntr
 // is made only by the second decode.
 int PlaybackFrameDecoder::warmUp(const uint8_t* keyFrame, MediaFrameEntry& entry) {
     if (keyFrame == nullptr ||
-        (headerField(keyFrame, offsetof(FrameHeader32, frameType)) & kTypeMask) != KYV_FRAME_TYPE_KEY)
+        (headerField(keyFrame, offsetof(FrameHeader32, frameType)) & kFrameTypeMask) != KYV_FRAME_TYPE_KEY)
         return 0;
     // The private entry has no buffer before its first decode; the decode grows it to the picture.
     if (!entry.buffer && !entry.grow(kOverhead))

@@ -1,20 +1,10 @@
 #include "RecordedMediaCallBackThread.h"
 
-#include <chrono>
-#include <thread>
-
 #include "KyvCode.h"
 #include "RecordedMediaPlaybackStreamContext.h"
+#include "TimeUtility.h"
 
 namespace Quor {
-
-namespace {
-
-void sleepMilliseconds(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-} // namespace
 
 RecordedMediaCallBackThread::~RecordedMediaCallBackThread() {
     end();

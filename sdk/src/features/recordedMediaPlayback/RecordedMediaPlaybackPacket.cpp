@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <thread>
 
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
@@ -26,12 +25,11 @@ namespace Quor {
 
 namespace {
 
-constexpr std::string_view kSequenceTag = "SEQUENCE:";
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kGopSequenceTag = "SEQUENCE:";
+constexpr std::string_view kGopLineEnd = "\r\n";
 constexpr std::string_view kGopLineStart = "Quor";
 constexpr std::string_view kReverse = "REVERSE";
 constexpr size_t kFirstLineCompared = 50;
-constexpr uint32_t kPrefixSize = sizeof(FramePackagePrefix);
 constexpr uint32_t kTrailerSize = 4;
 // The mark of the end of an empty key-frame list: a cleared record whose frame type says so.
 constexpr uint32_t kEndRecordSize = sizeof(FramePackageRecord32);
@@ -42,10 +40,6 @@ std::string periodText(const KyvTime& time) {
     char text[48];
     std::snprintf(text, sizeof text, "%s-%u-%u", form, time.high, time.low);
     return text;
-}
-
-void sleepOneMillisecond() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool readTime(std::string_view text, KyvTime& out) {
@@ -82,7 +76,8 @@ std::condition_variable& RecordedMediaPlaybackPacket::packetCondition() {
 RecordedMediaPlaybackPacket::RecordedMediaPlaybackPacket(Service* service, const DeviceInfo& record,
                                                          HttpConnection* mediaConnection, int32_t timeForm)
     : HLSPacket(service, record, mediaConnection), timeForm_(timeForm), is64Bit_(record.is64BitServer == 1),
-      recordHeaderSize_(kPrefixSize + (record.is64BitServer == 1 ? sizeof(FrameHeader64) : sizeof(FrameHeader32))),
+      recordHeaderSize_(kFramePackagePrefixSize +
+                        (record.is64BitServer == 1 ? sizeof(FrameHeader64) : sizeof(FrameHeader32))),
       storageName_(StorageNames::take(traceId(this))), beginCopy_{timeForm, 0, 0}, endCopy_{timeForm, 0, 0},
       receivedQueue_(service), decodedQueue_(service), decoder_(service) {}
 
@@ -277,13 +272,13 @@ int RecordedMediaPlaybackPacket::takeList(const char* data, int size) {
 
 int RecordedMediaPlaybackPacket::parseList() {
     const std::string_view list(listPieces_);
-    const size_t tag = list.find(kSequenceTag);
+    const size_t tag = list.find(kGopSequenceTag);
     if (tag == std::string_view::npos) {
         SDK_LOG(1, service(), "M3U8 list error: No Sequence tag %s", listPieces_.c_str());
         return kProtocolError;
     }
-    const size_t start = tag + kSequenceTag.size();
-    const size_t end = list.find(kLineEnd, start);
+    const size_t start = tag + kGopSequenceTag.size();
+    const size_t end = list.find(kGopLineEnd, start);
     if (end == std::string_view::npos) {
         SDK_LOG(1, service(), "M3U8 list error: No line end %s", listPieces_.c_str());
         return kProtocolError;
@@ -366,7 +361,7 @@ size_t RecordedMediaPlaybackPacket::getUrl(size_t cursor, std::string& line, con
             line.clear();
             return std::string::npos;
         }
-        const size_t lineEnd = list.find(kLineEnd, start);
+        const size_t lineEnd = list.find(kGopLineEnd, start);
         if (lineEnd == std::string_view::npos) {
             SDK_LOG(0, service(), "The url %s is searched and no match", line.c_str());
             line.clear();
@@ -754,13 +749,14 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::beginRecord(c
 
 // The sizes a recorder's record must keep before anything is sized by them.
 bool RecordedMediaPlaybackPacket::recordIsSane(const uint8_t* record, const FrameHeaderLayout& layout) {
-    const uint8_t* header = record + kPrefixSize;
+    const uint8_t* header = record + kFramePackagePrefixSize;
     const uint64_t total = read32(record + offsetof(FramePackagePrefix, totalLength));
     const uint64_t dataOffset = read32(header + layout.dataOffset);
     const uint64_t dataSize = read32(header + offsetof(FrameHeader32, dataSize));
     return std::memcmp(record, kFramePackageMagic, sizeof kFramePackageMagic) == 0 &&
-           total >= kPrefixSize + layout.headerSize && total <= static_cast<uint64_t>(kMaxPartLength) &&
-           dataOffset >= layout.headerSize && kPrefixSize + dataOffset + dataSize + kTrailerSize <= total;
+           total >= kFramePackagePrefixSize + layout.headerSize &&
+           total <= static_cast<uint64_t>(kMaxPartLength) && dataOffset >= layout.headerSize &&
+           kFramePackagePrefixSize + dataOffset + dataSize + kTrailerSize <= total;
 }
 
 bool RecordedMediaPlaybackPacket::takeHeader(const uint8_t* data, int size) {
@@ -773,7 +769,7 @@ bool RecordedMediaPlaybackPacket::takeHeader(const uint8_t* data, int size) {
     // Only the header is needed here; the whole piece is copied once the record's size is known.
     std::memcpy(record + frameCursor_, data, recordHeaderSize_ - frameCursor_);
     const FrameHeaderLayout& layout = frameLayout();
-    const uint8_t* header = record + kPrefixSize;
+    const uint8_t* header = record + kFramePackagePrefixSize;
     if (!recordIsSane(record, frameLayout())) {
         std::printf("=== Wrong Frame in File:: CH=%d, Codec Type=%d ===\n", read16(header),
                     static_cast<int>(read32(header + layout.fourCC)));
@@ -814,7 +810,7 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::finishRecord(
             traceId(this), static_cast<int>(cursor + static_cast<uint32_t>(size) - total), static_cast<int>(cursor),
             size, static_cast<int>(total));
     const FrameHeaderLayout& layout = frameLayout();
-    const uint8_t* header = currentRecord_ + kPrefixSize;
+    const uint8_t* header = currentRecord_ + kFramePackagePrefixSize;
     if (read32(header + layout.endOffset) - read32(header + layout.dataOffset) !=
         read32(header + offsetof(FrameHeader32, dataSize))) {
         std::printf("=== Not a Correct Gop ===\n");
@@ -872,7 +868,7 @@ MediaFrameEntry* RecordedMediaPlaybackPacket::peekFrameEntryFromQueue() {
 
 uint8_t* RecordedMediaPlaybackPacket::adjustFrameBy64Bits(uint8_t* record) {
     FrameHeader64 wide;
-    std::memcpy(&wide, record + kPrefixSize, sizeof wide);
+    std::memcpy(&wide, record + kFramePackagePrefixSize, sizeof wide);
     if (wide.fourCC == 0)
         std::printf("adjustFrameBy64Bits::FramePackageHeader=%08X, Codec Type=%d \n", traceId(record), 0);
     FrameHeader32 narrow{};
@@ -892,8 +888,8 @@ uint8_t* RecordedMediaPlaybackPacket::adjustFrameBy64Bits(uint8_t* record) {
     narrow.endOffset = wide.dataSize + static_cast<uint32_t>(sizeof(FrameHeader32));
     narrow.dataOffset = wide.dataOffset;
     narrow.reserved68 = wide.reserved80;
-    std::memset(record + kPrefixSize, 0, sizeof wide);
-    std::memcpy(record + kPrefixSize, &narrow, sizeof narrow);
+    std::memset(record + kFramePackagePrefixSize, 0, sizeof wide);
+    std::memcpy(record + kFramePackagePrefixSize, &narrow, sizeof narrow);
     return record;
 }
 
@@ -905,12 +901,13 @@ int RecordedMediaPlaybackPacket::decodeFrameOnly(const uint8_t* record, uint8_t*
     // Key-frame passes decode on the receive thread, the others on the media control thread.
     std::lock_guard lock(decoder_.decodeMutex());
     MediaFrameEntry& entry = decoder_.privateEntry();
-    const uint32_t type = record != nullptr ? read32(record + kPrefixSize + offsetof(FrameHeader32, frameType)) : 0;
+    const uint32_t type =
+        record != nullptr ? read32(record + kFramePackagePrefixSize + offsetof(FrameHeader32, frameType)) : 0;
     entry.state = MediaFrameEntry::kInUse;
     entry.type = static_cast<int32_t>(type);
     uint64_t needed = 0;
     if ((type & 0x1F0) == KYV_FRAME_TYPE_KEY || (type & 0x1F0) == KYV_FRAME_TYPE_PREDICTED) {
-        const uint8_t* header = record + kPrefixSize;
+        const uint8_t* header = record + kFramePackagePrefixSize;
         const uint64_t pixels = uint64_t{read16(header + offsetof(FrameHeader32, width))} *
                                 read16(header + offsetof(FrameHeader32, height));
         needed = 2 * pixels + read32(record + offsetof(FramePackagePrefix, totalLength)) -
@@ -921,9 +918,10 @@ int RecordedMediaPlaybackPacket::decodeFrameOnly(const uint8_t* record, uint8_t*
             *out = nullptr;
         return 0;
     }
-    entry.time = KyvTime{static_cast<int32_t>(read32(record + kPrefixSize + offsetof(FrameHeader32, timeForm))),
-                         read32(record + kPrefixSize + offsetof(FrameHeader32, timeHigh)),
-                         read32(record + kPrefixSize + offsetof(FrameHeader32, timeLow))};
+    entry.time = KyvTime{
+        static_cast<int32_t>(read32(record + kFramePackagePrefixSize + offsetof(FrameHeader32, timeForm))),
+        read32(record + kFramePackagePrefixSize + offsetof(FrameHeader32, timeHigh)),
+        read32(record + kFramePackagePrefixSize + offsetof(FrameHeader32, timeLow))};
     if (needed > entry.capacity && (needed > UINT32_MAX || !entry.grow(static_cast<uint32_t>(needed)))) {
         if (out != nullptr)
             *out = nullptr;
@@ -941,10 +939,12 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
         return 0;
     std::lock_guard lock(decoder_.decodeMutex());
     SDK_LOG(0, service(), "currentDecodedMediaFrameEntry = %08X", traceId(entry));
-    const uint32_t type = record != nullptr ? read32(record + kPrefixSize + offsetof(FrameHeader32, frameType)) : 0;
+    const uint32_t type =
+        record != nullptr ? read32(record + kFramePackagePrefixSize + offsetof(FrameHeader32, frameType)) : 0;
     if (entry == nullptr) {
         if ((type & 0x30) != 0)
-            std::printf("No entry to allocate. Frame No %d\n", record[kPrefixSize + offsetof(FrameHeader32, sequence)]);
+            std::printf("No entry to allocate. Frame No %d\n",
+                        record[kFramePackagePrefixSize + offsetof(FrameHeader32, sequence)]);
         return 0;
     }
     decodedQueue_.takeEntry(entry);
@@ -1001,7 +1001,7 @@ void RecordedMediaPlaybackPacket::pushDecodedEntry(MediaFrameEntry* entry) {
 
 void RecordedMediaPlaybackPacket::waitWhileBusy() {
     while (busy_.load())
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
 }
 
 bool RecordedMediaPlaybackPacket::endConnection(HttpConnection& media, bool askPool, int timeoutSeconds) {
@@ -1012,7 +1012,7 @@ bool RecordedMediaPlaybackPacket::endConnection(HttpConnection& media, bool askP
     while (!connectionGone()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     }
     return true;
 }

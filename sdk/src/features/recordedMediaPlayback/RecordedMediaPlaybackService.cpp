@@ -21,7 +21,7 @@ namespace {
 
 std::atomic<int> openConnections{0};
 
-int64_t secondsNow() {
+int64_t steadySecondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
@@ -336,7 +336,7 @@ int RecordedMediaPlaybackService::close(int32_t count, KyvPlaybackInfo* records)
 }
 
 int RecordedMediaPlaybackService::snapshot(int32_t count, KyvSnapshotInfo* windows) {
-    const int64_t started = secondsNow();
+    const int64_t started = steadySecondsNow();
     {
         std::lock_guard lock(snapshotLock_);
         if (snapshotBusy_) {
@@ -352,7 +352,7 @@ int RecordedMediaPlaybackService::snapshot(int32_t count, KyvSnapshotInfo* windo
         if (stream)
             stream->close();
         SDK_LOG(1, this, "KYVOPT_RECORDED_MEDIA_SNAPSHOT: time consuming: %d(sec)",
-                static_cast<int>(secondsNow() - started));
+                static_cast<int>(steadySecondsNow() - started));
     }
     std::lock_guard lock(snapshotLock_);
     snapshotBusy_ = false;

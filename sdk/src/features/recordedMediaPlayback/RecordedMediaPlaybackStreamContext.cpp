@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
-#include <thread>
 
 #include "CallBackLog.h"
 #include "Deadline.h"
@@ -30,24 +29,23 @@ namespace Quor {
 
 namespace {
 
-constexpr uint32_t kPrefixSize = sizeof(FramePackagePrefix);
 constexpr uint32_t kNarrowRecordHead = sizeof(FramePackageRecord32);
-constexpr uint32_t kTypeMask = 0x1F0;
 constexpr int32_t kWindowSeconds = 600;
 constexpr int32_t kGroupKeyBase = 2001;
-constexpr long kPollMicroseconds = 100000;
+constexpr long kStreamPollMicroseconds = 100000;
 constexpr int kMinSpeed = -3;
 constexpr int kMaxSpeed = 6;
 // Path parts the stream sets on its packet.
 enum PathField { kDirection, kQuality, kKind, kArea, kCamera, kSuffix };
 
 KyvTime recordTime(const uint8_t* record, const FrameHeaderLayout& layout) {
-    return KyvTime{static_cast<int32_t>(read32(record, kPrefixSize + layout.timeForm)),
-                   read32(record, kPrefixSize + layout.timeHigh), read32(record, kPrefixSize + layout.timeLow)};
+    return KyvTime{static_cast<int32_t>(read32(record, kFramePackagePrefixSize + layout.timeForm)),
+                   read32(record, kFramePackagePrefixSize + layout.timeHigh),
+                   read32(record, kFramePackagePrefixSize + layout.timeLow)};
 }
 
 uint32_t recordType(const uint8_t* record) {
-    return read32(record, kPrefixSize + offsetof(FrameHeader32, frameType));
+    return read32(record, kFramePackagePrefixSize + offsetof(FrameHeader32, frameType));
 }
 
 uint32_t recordTotal(const uint8_t* record) {
@@ -55,15 +53,12 @@ uint32_t recordTotal(const uint8_t* record) {
 }
 
 bool isVideo(uint32_t type) {
-    return (type & kTypeMask) == KYV_FRAME_TYPE_KEY || (type & kTypeMask) == KYV_FRAME_TYPE_PREDICTED;
+    return (type & kFrameTypeMask) == KYV_FRAME_TYPE_KEY ||
+           (type & kFrameTypeMask) == KYV_FRAME_TYPE_PREDICTED;
 }
 
 bool sameTime(const KyvTime& a, const KyvTime& b) {
     return a.type == b.type && a.high == b.high && a.low == b.low;
-}
-
-void sleepOneMillisecond() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int64_t secondsOf(const KyvTime& time) {
@@ -72,7 +67,7 @@ int64_t secondsOf(const KyvTime& time) {
 
 // The data field, an offset from the header, becomes the data's address.
 void dataOffsetToAddress(uint8_t* record) {
-    uint8_t* header = record + kPrefixSize;
+    uint8_t* header = record + kFramePackagePrefixSize;
     void* address = header + read32(header, offsetof(FrameHeader32, dataOffset));
     std::memcpy(header + offsetof(FrameHeader32, dataOffset), &address, sizeof address);
 }
@@ -182,7 +177,7 @@ int RecordedMediaPlaybackStreamContext::waitForState(int timeoutSeconds, int kin
             return KYVCODE_E_NETWORK_CONNECT_FAILED;
         if (deadline.passed())
             return kWaitAborted;
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     }
 }
 
@@ -210,7 +205,7 @@ int RecordedMediaPlaybackStreamContext::waitFor(int32_t wanted) {
             return broken;
         if (deadline.passed())
             return KYVCODE_E_RECORDED_MEDIA_RECORD_STATUS_FAILURE;
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     }
     return KYVCODE_S_OKAY;
 }
@@ -374,7 +369,7 @@ HttpConnection* RecordedMediaPlaybackStreamContext::renewConnection() {
     request.timeout = device_.timeout;
     const int count = service_ != nullptr ? service_->connectionCount() : 0;
     request.groupKey = count % getCpuCount() + kGroupKeyBase;
-    request.pollMicroseconds = kPollMicroseconds;
+    request.pollMicroseconds = kStreamPollMicroseconds;
     HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
     if (service_ != nullptr)
         service_->incrementConnectionCount();
@@ -627,7 +622,7 @@ bool RecordedMediaPlaybackStreamContext::showFirstFrame() {
         SDK_LOG(0, logOwner(), "sh: %08X => w", traceId(this));
         if (connectionLost_.load() == 1 || abortWait() != 0 || deadline.passed())
             return false;
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     }
     return true;
 }
@@ -777,7 +772,7 @@ void RecordedMediaPlaybackStreamContext::waitWhileRequested(int32_t wanted) {
     while (state_.load() != wanted && abortWait() == 0 && !deadline.passed()) {
         if (connectionLost_.load() == 1)
             return;
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     }
 }
 
@@ -973,7 +968,7 @@ int RecordedMediaPlaybackStreamContext::popKeyFrame(MediaFrameEntry*& decodeEntr
 int RecordedMediaPlaybackStreamContext::giveOut(uint8_t* record, MediaFrameEntry* decodeEntry) {
     const uint32_t type = recordType(record);
     const uint32_t flags = current_.flags;
-    const bool audio = (type & kTypeMask) == KYV_FRAME_TYPE_AUDIO;
+    const bool audio = (type & kFrameTypeMask) == KYV_FRAME_TYPE_AUDIO;
     const bool decodeVideo = isVideo(type) && (flags & KYV_PLAYBACK_FLAG_DECODE_VIDEO) != 0;
     const bool decodeAudio = audio && (flags & KYV_PLAYBACK_FLAG_DECODE_AUDIO) != 0 && audioSwitch_.load() != 0;
     SDK_LOG(0, logOwner(), "ret: %d, GOP media type: %d", 1, static_cast<int>(type));
@@ -982,8 +977,9 @@ int RecordedMediaPlaybackStreamContext::giveOut(uint8_t* record, MediaFrameEntry
         if (decodedQueue()) {
             result = packet_->decodeFrameAndPushToQueue(record, decodeEntry,
                                                         reinterpret_cast<intptr_t>(current_.userData));
-            SDK_LOG(0, logOwner(), "==> decode frame result %d, type:%d, no:%d", result, static_cast<int>(type),
-                    record[kPrefixSize + offsetof(FrameHeader32, sequence)]);
+            SDK_LOG(0, logOwner(), "==> decode frame result %d, type:%d, no:%d", result,
+                    static_cast<int>(type),
+                    record[kFramePackagePrefixSize + offsetof(FrameHeader32, sequence)]);
         } else {
             result = packet_->decodeFrameOnly(record, &decodedRecord_);
             if (result == 1) {
@@ -1067,7 +1063,7 @@ int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, ui
         return 0;
     }
     const FrameHeaderLayout& layout = FrameHeaderLayout::of(device_.is64BitServer == 1);
-    const uint32_t head = kPrefixSize + layout.headerSize;
+    const uint32_t head = kFramePackagePrefixSize + layout.headerSize;
     std::memset(frameBuffer_.get(), 0, kNarrowRecordHead);
     const long start = std::ftell(file);
     if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) {
@@ -1108,9 +1104,9 @@ int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, ui
     }
     const uint32_t type = recordType(buffer);
     SDK_LOG(0, logOwner(), "sh: %08X => sn = %d | ty = %d | pbCurFT = %d", traceId(this),
-            buffer[kPrefixSize + offsetof(FrameHeader32, sequence)], static_cast<int>(type),
+            buffer[kFramePackagePrefixSize + offsetof(FrameHeader32, sequence)], static_cast<int>(type),
             static_cast<int>(secondsOf(time)));
-    const uint16_t channel = read16(buffer, kPrefixSize);
+    const uint16_t channel = read16(buffer, kFramePackagePrefixSize);
     if (channel != static_cast<uint16_t>(current_.cameraId)) {
         // The record's sizes were checked: the whole of it is passed over, whatever its type.
         if (std::fseek(file, static_cast<long>(total - head), SEEK_CUR) != 0)
@@ -1527,12 +1523,12 @@ int RecordedMediaPlaybackStreamContext::stepForward() {
                 return KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA;
             }
         } else if ((result & kShown) != 0) {
-            sleepOneMillisecond();
+            sleepMilliseconds(1);
             break;
         } else {
             deadline.emplace(deviceTimeout());
         }
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     }
     const KyvTime current = clock_.playbackCurrentFrameTime;
     resetPlayTime(&current);
@@ -1744,7 +1740,7 @@ int RecordedMediaPlaybackStreamContext::askSnapshotFrame(KyvSnapshotInfo& window
                 snapshotWindowFailure(window, text);
                 return 0;
             }
-            sleepOneMillisecond();
+            sleepMilliseconds(1);
             break;
         case RecordedMediaPlaybackPacket::kGopStopped:
             std::printf("snapshot(): user stops\n");
@@ -1780,11 +1776,11 @@ int RecordedMediaPlaybackStreamContext::handOverSnapshotFrame(KyvSnapshotInfo& w
             snapshotWindowFailure(window, "snapshot(): time out and no frame data received");
             return 0;
         }
-        sleepOneMillisecond();
+        sleepMilliseconds(1);
     }
     window.record = reinterpret_cast<KyvFramePackageHeader*>(record);
     const uint32_t type = recordType(record);
-    const bool audio = (type & kTypeMask) == KYV_FRAME_TYPE_AUDIO;
+    const bool audio = (type & kFrameTypeMask) == KYV_FRAME_TYPE_AUDIO;
     const bool decode = (isVideo(type) && (window.flags & KYV_PLAYBACK_FLAG_DECODE_VIDEO) != 0) ||
                         (audio && (window.flags & KYV_PLAYBACK_FLAG_DECODE_AUDIO) != 0);
     const KyvTime time = recordTime(record, kFrameHeaderLayout32);
@@ -1838,7 +1834,7 @@ int RecordedMediaPlaybackStreamContext::decodedMediaPopOut() {
         deliverTo(delivered, userData);
         CallBackLog(this, delivered, userData);
         SDK_LOG(0, logOwner(), "===> Output frame type:%d, no:%d", static_cast<int>(type),
-                record[kPrefixSize + offsetof(FrameHeader32, sequence)]);
+                record[kFramePackagePrefixSize + offsetof(FrameHeader32, sequence)]);
         result = static_cast<int>(type);
     }
     SDK_LOG(0, logOwner(), "resetMediaBuffer decoded buf: sec = %d, usec = %d", static_cast<int>(secondsOf(time)),

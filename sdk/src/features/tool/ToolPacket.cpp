@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kProgressSection = 20;
 constexpr int32_t kProgressItem = 90;
-constexpr int32_t kKindItem = 69;
+constexpr int32_t kDownloadKindItem = 69;
 constexpr size_t kKindTextSize = 32;
 constexpr int32_t kUploadDone = 100;
 constexpr int32_t kUpgradeDone = 200;
@@ -342,7 +342,7 @@ void ToolPacket::onProgressNotify(int32_t event, const char* text, int32_t size)
         if (item == kProgressItem) {
             reader.readInt(value);
             valueSeen = true;
-        } else if (item == kKindItem) {
+        } else if (item == kDownloadKindItem) {
             reader.copyText(kind, sizeof kind);
             kindSeen = true;
         }

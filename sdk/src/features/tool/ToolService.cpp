@@ -18,11 +18,7 @@ namespace Quor {
 namespace {
 
 // A busy receive thread of the tool service's groups waits this long per pass.
-constexpr long kPollMicroseconds = 100000;
-
-SettingItem* itemAt(intptr_t parameter) {
-    return reinterpret_cast<SettingItem*>(parameter);
-}
+constexpr long kToolPollMicroseconds = 100000;
 
 // The numeric status of an answer's head, 0 when it has none.
 int statusNumber(const std::string& status) {
@@ -136,18 +132,18 @@ int ToolService::getInfoBody(int32_t option, intptr_t parameter1) {
     if (!ensureSettingPacket())
         return 0;
     if (option == SettingPacket::kNextReplyItem)
-        return settingPacket_->getReplyItem(itemAt(parameter1));
+        return settingPacket_->getReplyItem(SettingPacket::itemAt(parameter1));
     if (option != SettingPacket::kOneItemRequest)
         return 0;
     settingPacket_->setActionName(kSettingAction);
-    return settingPacket_->sendCommand(option, itemAt(parameter1));
+    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }
 
 int ToolService::setInfoBody(int32_t option, intptr_t parameter1) {
     if (!ensureSettingPacket())
         return 0;
     settingPacket_->setActionName(kSettingAction);
-    return settingPacket_->sendCommand(option, itemAt(parameter1));
+    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }
 
 bool ToolService::ensureSettingPacket() {
@@ -189,7 +185,7 @@ HttpConnection* ToolService::createConnection(int32_t groupKey) {
     request.mode = HttpConnection::kModeAsynchronous;
     request.timeout = info.timeout;
     request.groupKey = groupKey;
-    request.pollMicroseconds = kPollMicroseconds;
+    request.pollMicroseconds = kToolPollMicroseconds;
     HttpConnection* connection = RecvHandlerPool::getInstance().createConnection(request);
     if (connection == nullptr)
         return nullptr;

@@ -9,7 +9,7 @@ namespace Quor {
 
 namespace {
 
-std::mutex instanceMutex;
+std::mutex writeThreadMutex;
 ToolTwoWayWriteThread* instance = nullptr;
 
 } // namespace
@@ -19,7 +19,7 @@ ToolTwoWayWriteThread::~ToolTwoWayWriteThread() {
 }
 
 bool ToolTwoWayWriteThread::serve(ToolTwoWayAudioPacket* packet) {
-    std::lock_guard lock(instanceMutex);
+    std::lock_guard lock(writeThreadMutex);
     if (instance == nullptr) {
         auto* created = new (std::nothrow) ToolTwoWayWriteThread();
         if (created == nullptr)
@@ -40,7 +40,7 @@ bool ToolTwoWayWriteThread::serve(ToolTwoWayAudioPacket* packet) {
 }
 
 void ToolTwoWayWriteThread::wake() {
-    std::lock_guard lock(instanceMutex);
+    std::lock_guard lock(writeThreadMutex);
     if (instance == nullptr)
         return;
     std::lock_guard threadLock(instance->mutex_);
@@ -51,7 +51,7 @@ void ToolTwoWayWriteThread::wake() {
 void ToolTwoWayWriteThread::stop(const ToolTwoWayAudioPacket* packet) {
     ToolTwoWayWriteThread* stopping = nullptr;
     {
-        std::lock_guard lock(instanceMutex);
+        std::lock_guard lock(writeThreadMutex);
         if (instance == nullptr)
             return;
         {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "CharClasses.h"
+
 namespace Quor {
 
 namespace {
@@ -19,8 +21,6 @@ constexpr std::array<uint8_t, 256> makeValues() {
 constexpr std::array<uint8_t, 256> kValues = makeValues();
 
 uint8_t valueOf(char c) { return kValues[static_cast<uint8_t>(c)]; }
-
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // Calls emit(byte) for every byte the text decodes to, in order.
 template <class Emit> void decodeGroups(std::string_view text, Emit emit) {

@@ -20,7 +20,7 @@ namespace Quor {
 
 namespace {
 
-int64_t secondsNow() {
+int64_t wallSecondsNow() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
@@ -106,7 +106,7 @@ void HttpTool::close() {
     connected_ = false;
     boundary_.clear();
     bodyRemaining_ = 0;
-    closeTime_.store(secondsNow());
+    closeTime_.store(wallSecondsNow());
 }
 
 int HttpTool::buildRequest(const char* method, const char* url, const std::string& body) {
@@ -199,7 +199,7 @@ int HttpTool::onReceive() {
 }
 
 int HttpTool::requestAgain() {
-    if (secondsNow() - requestAgainBaseTime_ < kRequestAgainDelaySeconds)
+    if (wallSecondsNow() - requestAgainBaseTime_ < kRequestAgainDelaySeconds)
         return KYVCODE_E_COMMAND_BUSY;
     requestLength_ = 0;
     sendPosition_ = 0;

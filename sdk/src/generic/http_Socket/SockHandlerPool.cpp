@@ -1,11 +1,10 @@
 #include "SockHandlerPool.h"
 
 #include <algorithm>
-#include <chrono>
 #include <new>
-#include <thread>
 
 #include "KyvCode.h"
+#include "TimeUtility.h"
 
 namespace Quor {
 
@@ -19,10 +18,6 @@ std::mutex& instanceMutex() {
 std::unique_ptr<SockHandlerPool>& instanceHolder() {
     static std::unique_ptr<SockHandlerPool> pool;
     return pool;
-}
-
-void sleepOneMillisecond() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 } // namespace
@@ -57,7 +52,7 @@ void SockHandlerPool::releaseGroups() {
         // A connection still being opened counts too; it is marked as soon as it arrives.
         while (group.handler->occupancy() != 0) {
             group.handler->closeAll();
-            sleepOneMillisecond();
+            sleepMilliseconds(1);
         }
         group.thread.reset();
         group.handler.reset();
@@ -122,7 +117,7 @@ int SockHandlerPool::closeConnection(HttpTool* connection, int wait) {
     group->requestClose(connection);
     if (wait == 1)
         while (group->contains(connection))
-            sleepOneMillisecond();
+            sleepMilliseconds(1);
     return KYVCODE_S_OKAY;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "CharClasses.h"
 #include "Exception.h"
 #include "SocketError.h"
 #include "SocketHandler.h"
@@ -22,8 +23,6 @@ namespace {
 // Reads reported while paused, across all sockets: every third one sleeps, so that a paused
 // socket whose peer keeps sending does not spin its handler's thread.
 std::atomic<unsigned> pausedReads{0};
-
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool setNonBlocking(int handle) {
     int flags = ::fcntl(handle, F_GETFL, 0);

@@ -1,21 +1,17 @@
 #include "WordParser.h"
 
+#include "CharClasses.h"
+
 namespace Quor {
-
-namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-} // namespace
 
 WordParser::WordParser(const std::string& text, const std::string& separators)
     : text_(text.substr(0, text.find('\0'))), separators_(separators.substr(0, separators.find('\0'))) {}
 
 bool WordParser::isSeparator(char c) const { return separators_.find(c) != std::string::npos; }
 
-bool WordParser::isWordEnd(char c) const { return isBlank(c) || isLineEnd(c) || isSeparator(c); }
+bool WordParser::isWordEnd(char c) const {
+    return isSpaceOrTab(c) || isLineEnd(c) || isSeparator(c);
+}
 
 const std::string& WordParser::nextWord() {
     size_t start = position_;
@@ -32,7 +28,7 @@ const std::string& WordParser::nextWord() {
 
 std::string WordParser::rest() const {
     size_t start = position_;
-    while (start < text_.size() && (isBlank(text_[start]) || isSeparator(text_[start])))
+    while (start < text_.size() && (isSpaceOrTab(text_[start]) || isSeparator(text_[start])))
         ++start;
     return text_.substr(start);
 }

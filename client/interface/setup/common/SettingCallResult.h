@@ -1,0 +1,4 @@
+#pragma once
+
+// What the setting library's calls return when they succeed.
+constexpr int kSuccess = 1;
