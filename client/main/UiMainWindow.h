@@ -529,6 +529,8 @@ private:
     int playbackPortKind(int port) const;
     // A mode change: no port has shown a picture of the new mode yet.
     void forgetPictureTimes();
+    // A new renderer holds none of the status images drawn so far.
+    void forgetDrawnStatus();
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);

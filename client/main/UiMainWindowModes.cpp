@@ -378,9 +378,12 @@ void MainWindow::enterViewMode(int entryMode) {
             leftTabCornerButtonClicked();
         }
         ui_->widget_3->clearSelection();
-        QMutexLocker lock(&frameDrawMutex);
-        delete renderer_;
-        renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+        {
+            QMutexLocker lock(&frameDrawMutex);
+            delete renderer_;
+            renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+        }
+        forgetDrawnStatus();
     }
     if (leftPanelState_ == kPanelCompact && pageFrame_ != nullptr) {
         pageFrame_->getCommonToolBar()->getEnlargeButton()->setStyleSheet(enlargeStyleSheet());
