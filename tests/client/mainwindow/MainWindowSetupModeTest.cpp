@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTreeView>
 
@@ -104,6 +105,12 @@ protected:
     int page() const { return child<QStackedWidget>("stackModeControl")->currentIndex(); }
     UiTreeViewWidget* tree() const { return child<UiTreeViewWidget>("widget_3"); }
     QItemSelectionModel* treeSelection() const { return tree()->findChild<QTreeView*>()->selectionModel(); }
+    // "NVR Management" under "CMS Setting".
+    QModelIndex nvrManagementRow() const {
+        const QAbstractItemModel* model = tree()->findChild<QTreeView*>()->model();
+        return model->index(0, 0, model->index(0, 0));
+    }
+    QString setupTitle() const { return child<QLabel>("setupTittleLabel")->text(); }
     UiCommonToolBar* commonBar() const { return window->getPageFrame()->getCommonToolBar(); }
     bool commonActionShown(UiToolButton* button) const { return actionShown(commonBar(), button->getButton()); }
     bool setupPageEntered() const {
@@ -165,6 +172,37 @@ TEST_F(MainWindowSetupMode, TheSetupPageStopsTheWallAndShowsTheRecordersTree) {
 
     window->SwitchToSetupPage();
     EXPECT_EQ(window->getD3DRender(), setupRenderer) << "a second click changes nothing";
+}
+
+// A second visit enters again the row that was current when setup was left: the selection comes back and the
+// setup area shows that row's page under its title.
+TEST_F(MainWindowSetupMode, ASecondVisitEntersTheRowLeftBefore) {
+    window->SwitchToSetupPage();
+    ASSERT_TRUE(setupPageEntered());
+    const QModelIndex management = nvrManagementRow();
+    ASSERT_TRUE(management.isValid());
+    treeSelection()->setCurrentIndex(management, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(setupTitle(), QStringLiteral("NVR Management"));
+    window->on_btnPreview_clicked();
+    ASSERT_FALSE(treeSelection()->hasSelection());
+    window->setSetupTitle(QString());
+
+    window->SwitchToSetupPage();
+
+    EXPECT_TRUE(treeSelection()->isRowSelected(management.row(), management.parent()));
+    EXPECT_EQ(setupTitle(), QStringLiteral("NVR Management")) << "the row's page is entered again";
+    EXPECT_TRUE(child<QWidget>("setupLayer1Frame")->isVisible());
+}
+
+// The close process begun in setup leaves the entered page: the tree keeps no selection.
+TEST_F(MainWindowSetupMode, TheCloseProcessInSetupClearsTheTreesSelection) {
+    window->SwitchToSetupPage();
+    ASSERT_TRUE(setupPageEntered());
+
+    window->begeinCloseProcess();
+
+    EXPECT_TRUE(window->isClosing());
+    EXPECT_FALSE(treeSelection()->hasSelection());
 }
 
 // Live View and Playback bring the wall back from setup: a collapsed left panel shows again, the tree's page is
