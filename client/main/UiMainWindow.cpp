@@ -320,6 +320,9 @@ void MainWindow::setSetupPageWidget(QWidget* widget) {
     }
     layout->addWidget(widget);
     widget->show();
+    // Shown anew, the frame draws over what the setup renderer presented for the page before (a camera's
+    // preview), as a window drawn over a device's presents would.
+    ui_->setupLayer1Frame->hide();
     ui_->setupLayer1Frame->show();
 }
 
