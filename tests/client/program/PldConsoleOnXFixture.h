@@ -35,6 +35,8 @@ protected:
     static constexpr QPoint kExitButton{52, 133};
     static constexpr QPoint kMinimizeButton{-58, 20};
     static constexpr QPoint kPowerButton{-20, 20};
+    // The title frame's Setup button, at the frame's top-left corner.
+    static constexpr QPoint kSetupButton{55, 20};
     static constexpr int kWallPorts = 4;
 
     explicit PldConsoleOnXFixture(std::vector<std::string> emulatorOptions = {});

@@ -23,8 +23,6 @@ using namespace std::chrono_literals;
 // The setup area beside the tree, where the wall was.
 constexpr QRect kSetupArea{305, 41, 960, 664};
 constexpr QPoint kLiveViewButtonOfSetup{71, 60};
-// The title frame's Setup button, at its top-left corner.
-constexpr QPoint kSetupButton{55, 20};
 // The setup tree's rows in the left panel, one below the other, from "CMS Setting".
 constexpr QPoint kFirstTreeRow{110, 133};
 constexpr int kTreeRowStep = 22;
