@@ -109,4 +109,14 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
     ASSERT_NO_FATAL_FAILURE(expectCleanExit());
 }
 
+// Power and Exit from the setup page: the close process leaves the entered page and the program ends cleanly.
+TEST_F(PldConsoleSetupOnXTest, TheProgramClosedFromTheSetupPageExitsCleanly) {
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    ASSERT_TRUE(client.clickAt(kSetupButton));
+    ASSERT_FALSE(settledSetupArea().isNull());
+    ASSERT_TRUE(client.clickAt(treeRow(0)));
+    ASSERT_NO_FATAL_FAILURE(exitByPower());
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit());
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // The live page left for the setup page, with the real settings library behind the camera tree: back in live
-// view its ports hold the same cameras, enabled and shown, and play again.
+// view its ports hold the same cameras, enabled and shown, and play again; playback opens the same cameras.
 #include <QItemSelectionModel>
 #include <QStackedWidget>
 
@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 constexpr int kWallCameras = 4;
 constexpr int kFourPortDivision = 1;
 constexpr int kLiveViewPage = 0;
+constexpr int kPlaybackPage = 1;
 constexpr int kSetupPage = 2;
 
 class BackFromSetup : public CameraTreeWindowFixture {
@@ -82,6 +83,20 @@ protected:
         });
     }
 
+    // The recorded-list requests with which playback opens a camera.
+    int playbackListRequests() const {
+        int opens = 0;
+        for (const std::string& request : testsupport::RecorderEmulatorProcess::readRecord(a.recordPath)) {
+            opens += request.rfind("GET /Quor/PB/list/", 0) == 0 ? 1 : 0;
+        }
+        return opens;
+    }
+    void leaveTheWallForSetup() const {
+        window->SwitchToSetupPage();
+        ASSERT_EQ(modePage(), kSetupPage);
+        ASSERT_TRUE(setupPageEntered());
+    }
+
     int modePage() const { return window->findChild<QStackedWidget*>(QStringLiteral("stackModeControl"))->currentIndex(); }
     bool setupPageEntered() const {
         auto* tree = window->findChild<UiTreeViewWidget*>(QStringLiteral("widget_3"));
@@ -100,9 +115,7 @@ TEST_F(BackFromSetup, LiveViewPlaysTheSamePortsAgain) {
     ASSERT_EQ(before[0], "camera 0 enabled 1 mode 0x1 stream 0");
     ASSERT_TRUE(everyCameraAsksAgain()) << "the wall plays";
 
-    window->SwitchToSetupPage();
-    ASSERT_EQ(modePage(), kSetupPage);
-    ASSERT_TRUE(setupPageEntered());
+    ASSERT_NO_FATAL_FAILURE(leaveTheWallForSetup());
 
     window->on_btnPreview_clicked();
 
@@ -110,6 +123,18 @@ TEST_F(BackFromSetup, LiveViewPlaysTheSamePortsAgain) {
     EXPECT_EQ(wallPorts(), before);
     EXPECT_TRUE(everyCameraAsksAgain()) << "the four ports play again";
     EXPECT_EQ(wallPorts(), before);
+}
+
+TEST_F(BackFromSetup, PlaybackOpensTheWallsCameras) {
+    showCamerasOnFourPorts();
+    ASSERT_NO_FATAL_FAILURE(leaveTheWallForSetup());
+    const int opensBefore = playbackListRequests();
+
+    window->on_btnPlayback_clicked();
+
+    ASSERT_EQ(modePage(), kPlaybackPage);
+    EXPECT_TRUE(spinUntil([&] { return playbackListRequests() >= opensBefore + kWallCameras; }))
+        << "the four cameras' recordings are not opened";
 }
 
 } // namespace
