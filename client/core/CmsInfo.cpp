@@ -10,6 +10,7 @@ namespace {
 constexpr char kCmsInfoApplication[] = "cms_info";
 constexpr char kNameKey[] = "GENERAL_INFO/name";
 constexpr char kLanguageKey[] = "GENERAL_INFO/language";
+constexpr char kSetupProgramKey[] = "SETUP/program";
 constexpr char kDefaultName[] = "QV7100";
 
 QString cmsInfoFilePath() {
@@ -29,6 +30,7 @@ void CmsInfo::load(const QString& versionFolder) {
     name_ = settings->value(QLatin1String(kNameKey), QString()).toString();
     version_ = readUiTag(versionFolder);
     language_ = settings->value(QLatin1String(kLanguageKey), QString()).toString();
+    setupProgram_ = settings->value(QLatin1String(kSetupProgramKey), QString()).toString();
 }
 
 void CmsInfo::writeDefaults() {

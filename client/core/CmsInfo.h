@@ -24,10 +24,13 @@ public:
     QString getName() const { return name_; }
     QString getVersion() const { return version_; }
     QString getLanguage() const { return language_; }
+    // The path of the outside setup program; empty when none is configured, the window's own setup page.
+    QString getSetupProgram() const { return setupProgram_; }
     void setLanguage(const QString& language) { language_ = language; }
 
 private:
     QString name_;
     QString version_;
     QString language_;
+    QString setupProgram_;
 };

@@ -320,6 +320,9 @@ void MainWindow::setSetupPageWidget(QWidget* widget) {
     }
     layout->addWidget(widget);
     widget->show();
+    // Shown anew, the frame draws over what the setup renderer presented for the page before (a camera's
+    // preview), as a window drawn over a device's presents would.
+    ui_->setupLayer1Frame->hide();
     ui_->setupLayer1Frame->show();
 }
 
@@ -476,7 +479,7 @@ void MainWindow::setMode(int mode) {
             ui_->btnPreview->setEnabled(true);
         }
         ui_->btnPreview->setChecked(true);
-        ui_->stackModeControl->setCurrentIndex(0);
+        showModePage(0);
     } else if (mode == 1) {
         ui_->btnPlayback->setChecked(true);
         ui_->btnPreview->setChecked(false);
@@ -484,7 +487,7 @@ void MainWindow::setMode(int mode) {
             ui_->btnPreview->setEnabled(false);
             ui_->btnPlayback->setEnabled(true);
         }
-        ui_->stackModeControl->setCurrentIndex(1);
+        showModePage(1);
     }
 }
 
@@ -640,8 +643,6 @@ void MainWindow::onCloseISPDialog(int result) {
 }
 
 // Later parts of the window.
-
-void MainWindow::SwitchToSetupPage() {}
 
 void MainWindow::onbtnLivePlayback_click(int, int) {}
 void MainWindow::switchShowPanel(int) {}

@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow, public UiBase, public TwoWayAudioOwner, p
 public:
     static constexpr int kPortCount = 36;
     static constexpr int kMonitorCount = IfMonitorSetting::kMonitorCount;
+    // The mode of the setup page, after live view (0) and playback (1).
+    static constexpr int kSetupMode = 2;
 
     MainWindow(QWidget* parent, int monitor);
     ~MainWindow() override;
@@ -118,6 +120,7 @@ public:
     void setConsoleFlag(bool console) { consoleFlag_ = console; }
     void previewChangeAction();
     void playbackChangeAction();
+    void setupChangeAction();
     void manualUpdate();
     // keepDocked leaves the docked tool windows open; floating ones close only on the first screen.
     void closePageToolWindows(QVBoxLayout* layout, bool keepDocked);
@@ -490,8 +493,17 @@ private:
     void showAudioMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at);
 
     void setRightViewWidget(QWidget* widget);
+    // Setup.
+    void openOwnSetupPage();
+    // Starts the outside setup program, or raises its window when it runs.
+    void startSetupProgram();
     // Modes and docking.
+    static void warnUnauthorized();
+    // The stack's page of the mode; a page other than setup's first leaves the setup tree's page.
+    void showModePage(int page);
     void enterViewMode(int entryMode);
+    void deleteLivePlaybackWindows();
+    void hidePlaybackBar();
     void takeCameraTreePanel(QVBoxLayout* layout);
     // Live view's in mode 0, playback's otherwise.
     QVBoxLayout* currentPageLayout() const;
@@ -517,6 +529,8 @@ private:
     int playbackPortKind(int port) const;
     // A mode change: no port has shown a picture of the new mode yet.
     void forgetPictureTimes();
+    // A new renderer holds none of the status images drawn so far.
+    void forgetDrawnStatus();
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);
@@ -584,6 +598,8 @@ private:
     int alarmLogRemembered_ = 0;
     int monitorUse_[kMonitorCount] = {};
     bool consoleFlag_ = false;
+    // Looks for the outside setup program's window while it starts; null otherwise.
+    QTimer* setupWindowSearch_ = nullptr;
 
     // Read by the stream callbacks.
     std::atomic<bool> viewActive_{false};

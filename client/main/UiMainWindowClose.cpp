@@ -1,5 +1,7 @@
 #include "main/UiMainWindow.h"
 
+#include "ui_UiMainWindow.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QMutexLocker>
@@ -64,6 +66,9 @@ void MainWindow::begeinCloseProcess() {
     closing_ = true;
     if (connectManager_ != nullptr) {
         connect(connectManager_, &DVRConnectManager::terminatedThread, this, &MainWindow::exitAppNotify);
+    }
+    if (currentMode_ == kSetupMode) {
+        ui_->widget_3->clearSelection();
     }
     storePreviewPage(-1);
     previewPageSettings_.savePages(monitorIndex_);

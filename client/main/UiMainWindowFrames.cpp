@@ -345,6 +345,13 @@ void MainWindow::forgetPictureTimes() {
     }
 }
 
+void MainWindow::forgetDrawnStatus() {
+    for (std::atomic<quint64>& status : drawnStatus_) {
+        status = 0;
+    }
+    wakeImageCounter();
+}
+
 void MainWindow::updateChannel(int port) {
     if (closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
         return;

@@ -1,5 +1,5 @@
-// The main window's modes: the mode buttons and their rights, the change actions of live view and playback,
-// the compact mode, the left panel's collapse, and the tool windows docked in the left panel's page layouts.
+// The main window's modes: the mode buttons and their rights, the change actions of live view, playback and
+// setup, the compact mode, the left panel's collapse, and the tool windows docked in the left panel's page layouts.
 #include "main/UiMainWindow.h"
 
 #include "ui_UiMainWindow.h"
@@ -27,6 +27,7 @@
 #include "preview_playback/UiPlaybackBar.h"
 #include "render/D3DRender.h"
 #include "render/IfPlaybackStreamingControl.h"
+#include "setup/UiTreeViewWidget.h"
 #include "widgets/ImageButtonStyleSheet.h"
 #include "widgets/PlaybackToolBar.h"
 #include "widgets/PreviewToolBar.h"
@@ -41,6 +42,8 @@ constexpr int kPanelNormal = 0;
 constexpr int kPanelCompact = 1;
 constexpr int kPanelCollapsed = 3;
 
+// The setup page draws no video: one cell, no frames.
+constexpr int kSetupRendererCells = 1;
 constexpr int kPageToolBarHeight = 38;
 constexpr int kStreamRestartDelayMs = 1000;
 constexpr int kPlaybackLeadSeconds = 120;
@@ -65,11 +68,6 @@ void trace(const char* function, const char* text) {
 void printTotal(const char* format, const QElapsedTimer& total) {
     std::printf(format, static_cast<int>(total.elapsed()));
     std::fflush(stdout);
-}
-
-void warnUnauthorized() {
-    showMessageBox(MainWindow::tr("Warning"), MainWindow::tr("Sorry !!! You are not authorized to perform this function !!"),
-                   MessageBoxWarning, nullptr);
 }
 
 // The index of the screen that holds most of the window, 0 when none does.
@@ -146,7 +144,7 @@ void MainWindow::on_btnPreview_clicked() {
     ui_->btnPlayback->setChecked(false);
     ui_->btnPreview->setChecked(true);
     if (currentMode_ != kLiveViewMode) {
-        ui_->stackModeControl->setCurrentIndex(kLiveViewMode);
+        showModePage(kLiveViewMode);
     }
 }
 
@@ -160,8 +158,21 @@ void MainWindow::on_btnPlayback_clicked() {
     ui_->btnPreview->setChecked(false);
     ui_->btnPlayback->setChecked(true);
     if (currentMode_ != kPlaybackMode) {
-        ui_->stackModeControl->setCurrentIndex(kPlaybackMode);
+        showModePage(kPlaybackMode);
     }
+}
+
+void MainWindow::warnUnauthorized() {
+    showMessageBox(tr("Warning"), tr("Sorry !!! You are not authorized to perform this function !!"),
+                   MessageBoxWarning, nullptr);
+}
+
+// The setup page is left while its tree still shows: a hidden tree leaves nothing.
+void MainWindow::showModePage(int page) {
+    if (currentMode_ == kSetupMode && page != kSetupMode) {
+        ui_->widget_3->clearSelection();
+    }
+    ui_->stackModeControl->setCurrentIndex(page);
 }
 
 void MainWindow::goPreviewChangeAction() {
@@ -183,6 +194,8 @@ void MainWindow::on_stackModeControl_currentChanged(int page) {
             playbackChangeAction();
         }
         setUpdatesEnabled(true);
+    } else if (page == kSetupMode) {
+        setupChangeAction();
     }
     {
         QMutexLocker lock(&frameDrawMutex);
@@ -194,14 +207,14 @@ void MainWindow::on_stackModeControl_currentChanged(int page) {
     printTotal(".......Total tabModeControl =%d msc\n", total);
 }
 
-// The setup tab comes with the setup mode; until then only the view tabs switch.
 void MainWindow::on_tabModeControl_currentChanged(int tab) {
-    if (tab != kLiveViewMode && tab != kPlaybackMode) {
+    static constexpr UserRightType kTabRights[] = {RightPreview, RightPlayback, RightSetup};
+    if (tab < kLiveViewMode || tab > kSetupMode) {
         return;
     }
-    if (!isCurrentUserAuthorized(tab == kLiveViewMode ? RightPreview : RightPlayback)) {
+    if (!isCurrentUserAuthorized(kTabRights[tab])) {
         warnUnauthorized();
-        ui_->stackModeControl->setCurrentIndex(currentMode_);
+        showModePage(currentMode_);
         return;
     }
     on_stackModeControl_currentChanged(tab);
@@ -228,11 +241,7 @@ void MainWindow::previewChangeAction() {
     }
     switchAutoScan();
     timerLap("....page revert ", __FILE__, __LINE__, kName);
-    if (playbackBar_ != nullptr) {
-        playbackBar_->hide();
-        playbackBar_->setSegmentChecked(false);
-        playbackBar_->pause();
-    }
+    hidePlaybackBar();
     if (bookmarkWindow_ != nullptr) {
         bookmarkWindow_->close();
     }
@@ -265,10 +274,7 @@ void MainWindow::playbackChangeAction() {
     timerStart("", __FILE__, __LINE__, kName);
     stopPreView(-1);
     viewActive_ = true;
-    for (UiLivePlayback*& livePlayback : livePlaybackWindows_) {
-        delete livePlayback;
-        livePlayback = nullptr;
-    }
+    deleteLivePlaybackWindows();
     timerLap("....stopPreView", __FILE__, __LINE__, kName);
     enterViewMode(entryMode);
     switchPlaybackPage();
@@ -315,16 +321,69 @@ void MainWindow::playbackChangeAction() {
     printTotal("....Total playback action =%d msc\n", total);
 }
 
-// Back from setup the left panel shows again and the wall gets a renderer of its own; in the compact layout
-// the enlarge button gets its picture back.
+void MainWindow::setupChangeAction() {
+    static const char* const kName = "MainWindow::setupChangeAction";
+    QElapsedTimer total;
+    total.start();
+    timerStart("", __FILE__, __LINE__, kName);
+    stopStreaming(-1);
+    viewActive_ = false;
+    if (currentMode_ != kSetupMode) {
+        closePageToolWindows(currentPageLayout(), false);
+        QMutexLocker lock(&frameDrawMutex);
+        delete renderer_;
+        renderer_ = new D3DRender(ui_->setupBaseFrame, kSetupRendererCells, false, false);
+    }
+    deleteLivePlaybackWindows();
+    timerLap("....stopStreaming & recordSplitter", __FILE__, __LINE__, kName);
+    storePreviewPage(-1);
+    if (ptzWindow_ != nullptr) {
+        ptzWindow_->close();
+    }
+    hidePlaybackBar();
+    timerLap("....srecord & hide window", __FILE__, __LINE__, kName);
+    closeExtraPage();
+    if (bookmarkWindow_ != nullptr && bookmarkWindow_->isVisible()) {
+        bookmarkWindow_->close();
+    }
+    timerLap("....log close", __FILE__, __LINE__, kName);
+    toolBarExchange(kSetupMode);
+    ui_->widget_3->reselectCurrentRow();
+    timerLap("....ToolBarExchange", __FILE__, __LINE__, kName);
+    setRightViewWidget(ui_->setupBaseFrame);
+    timerLap("....setupTreeView init", __FILE__, __LINE__, kName);
+    printTotal("....Total setup action =%d msc\n", total);
+}
+
+void MainWindow::deleteLivePlaybackWindows() {
+    for (UiLivePlayback*& livePlayback : livePlaybackWindows_) {
+        delete livePlayback;
+        livePlayback = nullptr;
+    }
+}
+
+void MainWindow::hidePlaybackBar() {
+    if (playbackBar_ != nullptr) {
+        playbackBar_->hide();
+        playbackBar_->setSegmentChecked(false);
+        playbackBar_->pause();
+    }
+}
+
+// Back from setup the left panel shows again, the setup page is left and the wall gets a renderer of its own;
+// in the compact layout the enlarge button gets its picture back.
 void MainWindow::enterViewMode(int entryMode) {
     if (entryMode == kSetupMode) {
         if (leftPanelState_ == kPanelCollapsed) {
             leftTabCornerButtonClicked();
         }
-        QMutexLocker lock(&frameDrawMutex);
-        delete renderer_;
-        renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+        ui_->widget_3->clearSelection();
+        {
+            QMutexLocker lock(&frameDrawMutex);
+            delete renderer_;
+            renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+        }
+        forgetDrawnStatus();
     }
     if (leftPanelState_ == kPanelCompact && pageFrame_ != nullptr) {
         pageFrame_->getCommonToolBar()->getEnlargeButton()->setStyleSheet(enlargeStyleSheet());

@@ -56,7 +56,8 @@ public:
     void updateAlarmList(SetupTreeItem* node, bool connected);
     void updateUserList(SetupTreeItem* node, bool connected);
 
-    // For the main window: leaving the setup mode leaves the entered page; entering it enters it again.
+    // For the main window: leaving the setup mode leaves the entered page; entering it enters again the
+    // selected row or, with none selected, the current row.
     void clearSelection();
     void reselectCurrentRow();
 

@@ -86,12 +86,17 @@ void UiTreeViewWidget::clearSelection() {
     }
 }
 
+// The main window clears the selection when it leaves setup, so the row to enter again is then the current one.
 void UiTreeViewWidget::reselectCurrentRow() {
-    SetupTreeItem* node = selectedNode();
-    if (node == nullptr) {
+    const QItemSelectionModel* selection = form_->treeView->selectionModel();
+    if (model_ == nullptr || selection == nullptr) {
         return;
     }
-    const QPersistentModelIndex index = model_->indexOf(node);
+    SetupTreeItem* node = selectedNode();
+    const QPersistentModelIndex index = node != nullptr ? model_->indexOf(node) : selection->currentIndex();
+    if (!index.isValid() || model_->itemFromIndex(index) == nullptr) {
+        return;
+    }
     clearSelection();
     if (index.isValid()) {
         selectRow(index, kClearAndSelect);

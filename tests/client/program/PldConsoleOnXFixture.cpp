@@ -11,6 +11,17 @@ QPoint centredOnScreen(QSize size) {
             (PldConsoleOnX::kScreen.height() - size.height()) / 2};
 }
 
+bool samePixels(const QImage& a, const QImage& b, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const QString PldConsoleOnXFixture::kUser = QStringLiteral("admin");
@@ -87,4 +98,33 @@ void PldConsoleOnXFixture::expectCleanExit(std::chrono::milliseconds patience) {
     ASSERT_TRUE(status) << "the program did not end by itself";
     EXPECT_EQ(*status, 0);
     EXPECT_FALSE(client.sanitizerReported()) << client.programErrors().right(20000).toStdString();
+}
+
+QRect PldConsoleOnXFixture::portMiddle(int port) {
+    const int width = PldConsoleOnX::kPage.width() / 2;
+    const int height = PldConsoleOnX::kPage.height() / 2;
+    const QPoint corner(PldConsoleOnX::kPage.left() + (port % 2) * width, PldConsoleOnX::kPage.top() + (port / 2) * height);
+    return {corner + QPoint(width / 4, height / 4), QSize(width / 2, height / 2)};
+}
+
+bool PldConsoleOnXFixture::everyPortChangedFrom(const QImage& before) const {
+    const QImage now = client.screen();
+    if (now.isNull() || before.isNull()) {
+        return false;
+    }
+    for (int port = 0; port < kWallPorts; ++port) {
+        if (samePixels(before, now, portMiddle(port))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PldConsoleOnXFixture::waitForMovingPictures() const {
+    return testsupport::waitUntil(
+        [&] {
+            const QImage first = client.screen();
+            return testsupport::waitUntil([&] { return everyPortChangedFrom(first); }, 2s, 200ms);
+        },
+        kPatience, 500ms);
 }

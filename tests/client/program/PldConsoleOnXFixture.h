@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -33,6 +35,9 @@ protected:
     static constexpr QPoint kExitButton{52, 133};
     static constexpr QPoint kMinimizeButton{-58, 20};
     static constexpr QPoint kPowerButton{-20, 20};
+    // The title frame's Setup button, at the frame's top-left corner.
+    static constexpr QPoint kSetupButton{55, 20};
+    static constexpr int kWallPorts = 4;
 
     explicit PldConsoleOnXFixture(std::vector<std::string> emulatorOptions = {});
 
@@ -48,6 +53,12 @@ protected:
     QPoint titleBarButton(QPoint fromTopRight) const;
     // Power, Exit and the password: the program asked to end.
     void exitByPower();
+    // The middle of a port of the 2 x 2 wall, away from its title bar and the camera's number in its corner.
+    static QRect portMiddle(int port);
+    // Every port's middle differs from the image before: each shows another frame, or another picture.
+    bool everyPortChangedFrom(const QImage& before) const;
+    // Two screens a moment apart differ in every port.
+    bool waitForMovingPictures() const;
     // The program ends by itself within the patience with status 0 and no sanitizer report.
     void expectCleanExit(std::chrono::milliseconds patience = std::chrono::seconds(60));
 

@@ -19,26 +19,6 @@ using namespace std::chrono_literals;
 
 constexpr QPoint kLiveViewButton{71, 60};
 constexpr QPoint kPlaybackButton{183, 60};
-constexpr int kPorts = 4;
-
-// The middle of a port of the 2 x 2 wall, away from its title bar and the camera's number in its corner.
-QRect portMiddle(int port) {
-    const int width = PldConsoleOnX::kPage.width() / 2;
-    const int height = PldConsoleOnX::kPage.height() / 2;
-    const QPoint corner(PldConsoleOnX::kPage.left() + (port % 2) * width, PldConsoleOnX::kPage.top() + (port / 2) * height);
-    return {corner + QPoint(width / 4, height / 4), QSize(width / 2, height / 2)};
-}
-
-bool samePixels(const QImage& a, const QImage& b, const QRect& area) {
-    for (int y = area.top(); y <= area.bottom(); y += 4) {
-        for (int x = area.left(); x <= area.right(); x += 4) {
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 class PldConsolePlaybackOnXTest : public PldConsoleOnXFixture {
 protected:
@@ -53,7 +33,7 @@ protected:
         ASSERT_TRUE(client.clickAt(kPlaybackButton));
         if (opensReachTheRecorder) {
             EXPECT_TRUE(testsupport::waitUntil(
-                [&] { return client.requestsStartingWith("GET /Quor/PB/list/") >= kPorts; }, kPatience, 200ms))
+                [&] { return client.requestsStartingWith("GET /Quor/PB/list/") >= kWallPorts; }, kPatience, 200ms))
                 << "each port's playback open reaches the recorder";
         }
         EXPECT_TRUE(testsupport::waitUntil([&] { return everyPortChangedFrom(live); }, kPatience, 200ms))
@@ -65,30 +45,6 @@ protected:
         ASSERT_TRUE(client.clickAt(kPlaybackButton));
         ASSERT_NO_FATAL_FAILURE(exitByPower());
         ASSERT_NO_FATAL_FAILURE(expectCleanExit());
-    }
-
-    // Every port's middle differs from the image before: each shows another frame, or another picture.
-    bool everyPortChangedFrom(const QImage& before) const {
-        const QImage now = client.screen();
-        if (now.isNull() || before.isNull()) {
-            return false;
-        }
-        for (int port = 0; port < kPorts; ++port) {
-            if (samePixels(before, now, portMiddle(port))) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Two screens a moment apart differ in every port.
-    bool waitForMovingPictures() const {
-        return testsupport::waitUntil(
-            [&] {
-                const QImage first = client.screen();
-                return testsupport::waitUntil([&] { return everyPortChangedFrom(first); }, 2s, 200ms);
-            },
-            kPatience, 500ms);
     }
 };
 

@@ -233,11 +233,16 @@ TEST_F(SelectionTest, TheMainWindowLeavesAndReentersThroughTheSelection) {
     EXPECT_EQ(pageJournal(), (std::vector<PageCall>{call("UiCameraSettingForm", "leavePage", 0, a.dvrId)}));
     EXPECT_EQ(selected(), nullptr);
 
-    // Nothing selected: nothing to enter again.
+    // Nothing selected: the current row, the one left, is entered again.
+    pageJournal().clear();
     tree->reselectCurrentRow();
-    EXPECT_EQ(pageJournal().size(), 1);
+    EXPECT_EQ(selected(), node(camera(2)));
+    EXPECT_EQ(pageJournal(), (std::vector<PageCall>{call("UiCameraSettingForm", "setCurrentChild", 12, a.dvrId),
+                                                    call("UiCameraSettingForm", "enterPage", 0, a.dvrId),
+                                                    call("UiCameraSettingForm", "refreshSetting", 0, a.dvrId),
+                                                    call("UiCameraSettingForm", "setCurrentTab", 0, a.dvrId)}));
 
-    click(camera(2));
+    // Selected: left and entered again.
     pageJournal().clear();
     tree->reselectCurrentRow();
     EXPECT_EQ(pageJournal(), (std::vector<PageCall>{call("UiCameraSettingForm", "leavePage", 0, a.dvrId),

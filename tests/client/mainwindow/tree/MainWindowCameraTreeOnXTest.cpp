@@ -1,7 +1,7 @@
 // The camera tree and the live wall together on a virtual X display of the program's own, through the real
 // SDK and settings library: a four-port page bound to recorder A's two cameras and B's first two shows the
 // moving pictures of the cameras the tree shows enabled and the disabled image for the one it shows
-// disabled, until the tree's menu enables that camera.
+// disabled, until the tree's menu enables that camera; and the same wall after a visit to the setup page.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -20,6 +20,8 @@
 #include "RecorderEmulatorProcess.h"
 #include "TestPatternLuma.h"
 #include "WaitWithEvents.h"
+#include "interface/setup/user/CmsUserStore.h"
+#include "interface/shell/CurrentUser.h"
 #include "preview_playback/UiViewPageWidget.h"
 
 namespace {
@@ -28,6 +30,7 @@ using cameratreetest::MenuAnswer;
 using namespace std::chrono_literals;
 
 constexpr int kLiveView = 0;
+constexpr int kSetup = 2;
 constexpr int kFourPorts = 1;
 constexpr int kPorts = 4;
 constexpr int kStateRole = 40;
@@ -178,6 +181,23 @@ TEST_F(CameraTreeOnX, EnabledCamerasPlayTheDisabledOneShowsItsImageUntilTheTreeE
     EXPECT_TRUE(showMovingPictures({kDisabledPort}, 5s)) << "the enabled camera's picture does not start";
     EXPECT_EQ(cameraOfB(kDisabledCamera).data(kStateRole), "enable");
     EXPECT_GT(liveVideoRequests(b, kDisabledCamera), 0);
+}
+
+// The setup page takes the wall's place with a renderer of its own; back in live view the wall's new renderer
+// shows the moving pictures again and the disabled port's image, drawn anew.
+TEST_F(CameraTreeOnX, LiveViewAfterTheSetupPageShowsTheWallAsBefore) {
+    setCurrentUser(QString::fromLatin1(CmsUserStore::builtInAdministratorName));
+    bindPage();
+    ASSERT_TRUE(showMovingPictures({0, 1, 2}, 10s));
+    ASSERT_TRUE(showsDisabledImage(kDisabledPort));
+
+    window->SwitchToSetupPage();
+    ASSERT_EQ(window->getCurrentMode(), kSetup);
+    testsupport::handleEventsFor(1s);
+    window->on_btnPreview_clicked();
+
+    EXPECT_TRUE(showMovingPictures({0, 1, 2}, 10s)) << "the wall stands still after the setup page";
+    EXPECT_TRUE(showsDisabledImage(kDisabledPort));
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+// The setup page of PLDConsole on an X display of 1280 x 720, as an operator uses it: the title frame's Setup
+// button shows the recorder's setup tree beside the setup area, the tree's nodes expanded, each entry clicked
+// shows its page filling the area, and Live View brings the moving wall back. The screens are kept in the
+// program folder's "screens" for a look.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "PldConsoleOnXFixture.h"
+#include "WaitUntil.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The setup area beside the tree, where the wall was.
+constexpr QRect kSetupArea{305, 41, 960, 664};
+constexpr QPoint kLiveViewButtonOfSetup{71, 60};
+// The setup tree's rows in the left panel, one below the other, from "CMS Setting".
+constexpr QPoint kFirstTreeRow{110, 133};
+constexpr int kTreeRowStep = 22;
+// The expanded tree of the demo recorder: "CMS Setting", "NVR Management", the recorder, "System Setting" and
+// its four entries, "Camera Management" and its four cameras, "Alarm Setting" (no alarms), "User Setting" and
+// its user.
+constexpr int kTreeRows = 16;
+
+bool differsIn(const QImage& a, const QImage& b, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The share of the area's pixels, one in 16, that are black.
+double blackShare(const QImage& screen, const QRect& area) {
+    int black = 0;
+    int all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            const QColor colour(screen.pixel(x, y));
+            black += colour.red() < 16 && colour.green() < 16 && colour.blue() < 16 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 1.0 : static_cast<double>(black) / all;
+}
+
+class PldConsoleSetupOnXTest : public PldConsoleOnXFixture {
+protected:
+    void keep(const QImage& screen, const QString& name) const {
+        QDir().mkpath(QStringLiteral(SCREENS_FOLDER));
+        const QString kept = QStringLiteral(SCREENS_FOLDER "/%1.png").arg(name);
+        screen.save(kept);
+        std::printf("screenshot: %s\n", qPrintable(kept));
+    }
+    // The setup area shows a page that has settled: two screens a second apart are alike there.
+    QImage settledSetupArea() const {
+        QImage settled;
+        testsupport::waitUntil(
+            [&] {
+                const QImage first = client.screen();
+                std::this_thread::sleep_for(1s);
+                settled = client.screen();
+                return !first.isNull() && !settled.isNull() && !differsIn(first, settled, kSetupArea);
+            },
+            kPatience, 200ms);
+        return settled;
+    }
+    QPoint treeRow(int row) const { return kFirstTreeRow + QPoint(0, row * kTreeRowStep); }
+};
+
+TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBringsTheWallBack) {
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    ASSERT_TRUE(waitForMovingPictures()) << "the four cameras live";
+    keep(client.screen(), QStringLiteral("setup-0-live"));
+
+    ASSERT_TRUE(client.clickAt(kSetupButton));
+    QImage page = settledSetupArea();
+    ASSERT_FALSE(page.isNull()) << "the right side still moves";
+    keep(page, QStringLiteral("setup-1-page"));
+    EXPECT_LT(blackShare(page, kSetupArea), 0.1) << "the setup area is not filled by its page";
+
+    // Row by row from the top: the click enters the row's page and "*" expands the row's nodes, so the next row
+    // is its first child.
+    for (int row = 0; row < kTreeRows; ++row) {
+        ASSERT_TRUE(client.clickAt(treeRow(row)));
+        ASSERT_TRUE(client.xdotool({QStringLiteral("key"), QStringLiteral("asterisk")}));
+        const QImage shown = settledSetupArea();
+        ASSERT_FALSE(shown.isNull()) << "row " << row;
+        keep(shown, QStringLiteral("setup-2-row%1").arg(row, 2, 10, QLatin1Char('0')));
+        EXPECT_LT(blackShare(shown, kSetupArea), 0.1) << "row " << row << ": the page does not fill the area";
+    }
+
+    ASSERT_TRUE(client.clickAt(kLiveViewButtonOfSetup));
+    EXPECT_TRUE(waitForMovingPictures()) << "the four cameras do not move again";
+    keep(client.screen(), QStringLiteral("setup-3-live-again"));
+    ASSERT_NO_FATAL_FAILURE(exitByPower());
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit());
+}
+
+// Power and Exit from the setup page: the close process leaves the entered page and the program ends cleanly.
+TEST_F(PldConsoleSetupOnXTest, TheProgramClosedFromTheSetupPageExitsCleanly) {
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    ASSERT_TRUE(client.clickAt(kSetupButton));
+    ASSERT_FALSE(settledSetupArea().isNull());
+    ASSERT_TRUE(client.clickAt(treeRow(0)));
+    ASSERT_NO_FATAL_FAILURE(exitByPower());
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit());
+}
+
+} // namespace
