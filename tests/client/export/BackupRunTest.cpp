@@ -100,12 +100,29 @@ protected:
     // The dialog's backup of camera 0 (box 1) in the hour, which the slow file holds up for a while.
     void calculateSlowHour() {
         ASSERT_NO_FATAL_FAILURE(serveCameraPeriod(emulatorA, kHourStart, kHourEnd, 0, {kSlowFile}, 4 * 1048576));
+        ASSERT_NO_FATAL_FAILURE(calculateHour(1));
+    }
+    // Box `number` of group 1 in the hour, into T unless told otherwise, calculated at 4 MiB.
+    void calculateHour(int number, bool intoT = true) {
         ASSERT_NO_FATAL_FAILURE(fixedSize(4));
-        click(box(1, 1));
+        click(box(1, number));
         setPeriod(1, kHourStart, kHourEnd);
-        chooseFolder();
+        if (intoT) {
+            chooseFolder();
+        }
         click(button("btnCalculate"));
         ASSERT_TRUE(okEnabled());
+    }
+    // The camera's hour with the marker as the events' data, for a backup logic of the test's own.
+    static BackupRequest cameraHour(int32_t* camera, int* marker) {
+        BackupRequest request{};
+        request.cameraCount = 1;
+        request.cameras = camera;
+        request.startTime = {KYV_TIME_LINUX, kHourStart, 0};
+        request.endTime = {KYV_TIME_LINUX, kHourEnd, 0};
+        request.userData = marker;
+        request.resumeDownload = 1;
+        return request;
     }
 
     IfBackup* logic = nullptr;
@@ -268,11 +285,7 @@ TEST_F(BackupRun, WithoutARecorderChosenTheCalculationAsksNothing) {
 }
 
 TEST_F(BackupRun, WithoutAStorageFolderNothingIsBackedUp) {
-    ASSERT_NO_FATAL_FAILURE(fixedSize(4));
-    click(box(1, 1));
-    setPeriod(1, kHourStart, kHourEnd);
-    click(button("btnCalculate"));
-    ASSERT_TRUE(okEnabled());
+    ASSERT_NO_FATAL_FAILURE(calculateHour(1, false));
     ModalBoxAnswerer answerer;
     click(button("btnOK"));
     ASSERT_EQ(answerer.boxes().size(), 1);
@@ -294,18 +307,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(serveCameraPeriod(emulatorA, kHourStart, kHourEnd, 0, {kSlowFile}, 4 * 1048576));
         ASSERT_NO_FATAL_FAILURE(
             serveCameraPeriod(emulatorA, kHourStart, kHourEnd, 1, {"/Quor/BU/1/q/DayBlockFile_6.dat"}, 1000));
-        ASSERT_NO_FATAL_FAILURE(fixedSize(4));
-        click(box(1, 2));
-        setPeriod(1, kHourStart, kHourEnd);
-        chooseFolder();
-        click(button("btnCalculate"));
-        ASSERT_TRUE(okEnabled());
-        request.cameraCount = 1;
-        request.cameras = &probeCamera;
-        request.startTime = {KYV_TIME_LINUX, kHourStart, 0};
-        request.endTime = {KYV_TIME_LINUX, kHourEnd, 0};
-        request.userData = &marker;
-        request.resumeDownload = 1;
+        ASSERT_NO_FATAL_FAILURE(calculateHour(2));
+        request = cameraHour(&probeCamera, &marker);
         probe = std::make_unique<IfBackup>();
         ASSERT_TRUE(probe->getBackupSize(a.dvrId, &request));
         ASSERT_TRUE(probe->startPeriodBackup(&request, QString::fromStdString(scratch.file("probe"))));
@@ -348,11 +351,7 @@ TEST_F(BackupRun, AFileTheRecorderLacksEndsTheRunWithItsErrorText) {
                                      "/Quor/BU/B/" + period + "0.m3u8\n"));
     ASSERT_EQ(200, emulatorA.control("POST", "/emulator/backup-file?path=/Quor/BU/B/" + period + "0.m3u8",
                                      "/Quor/BU/0/z/Missing.dat\n"));
-    ASSERT_NO_FATAL_FAILURE(fixedSize(4));
-    click(box(1, 1));
-    setPeriod(1, kHourStart, kHourEnd);
-    chooseFolder();
-    click(button("btnCalculate"));
+    ASSERT_NO_FATAL_FAILURE(calculateHour(1));
     ModalBoxAnswerer answerer;
     click(button("btnOK"));
     ASSERT_TRUE(waitProcessing([&] { return answerer.boxes().size() == 1; }));
@@ -402,13 +401,7 @@ TEST_F(BackupRun, ClosingThePanelDuringARunStopsIt) {
     IfBackup next;
     int nextMarker = 0;
     int32_t camera = 0;
-    BackupRequest request{};
-    request.cameraCount = 1;
-    request.cameras = &camera;
-    request.startTime = {KYV_TIME_LINUX, kHourStart, 0};
-    request.endTime = {KYV_TIME_LINUX, kHourEnd, 0};
-    request.userData = &nextMarker;
-    request.resumeDownload = 1;
+    BackupRequest request = cameraHour(&camera, &nextMarker);
     ASSERT_TRUE(next.getBackupSize(a.dvrId, &request));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return next.startPeriodBackup(&request, QString::fromStdString(scratch.file("next"))); },
