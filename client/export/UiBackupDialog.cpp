@@ -1,6 +1,8 @@
 #include "export/UiBackupDialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDebug>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QEvent>
@@ -25,6 +27,12 @@ namespace {
 
 constexpr char kBrowseIcon[] = "./images/FileIcon/open-file.png";
 constexpr uint64_t kFullPercent = 100;
+// What the player package adds to a backup's size.
+constexpr uint64_t kPlayerPackageBytes = 67108864;
+constexpr uint64_t kBytesPerMB = 1048576;
+constexpr int kNoServerText = 2000192;
+constexpr int kNoFolderText = 3000001;
+constexpr int kBackupFailedResult = 2;
 
 // A backup result code and the entry of the error-text table that explains it.
 struct BackupResultText {
@@ -50,6 +58,13 @@ bool isValidGroup(int group) {
     return group >= 0 && group < UiBackupDialog::kGroupCount;
 }
 
+// The wall-clock digits of the local date-time read as UTC: the recorder's time texts carry the digits the
+// operator entered, not the workstation's offset.
+KyvTime wallClockTime(const QDateTime& local) {
+    const QDateTime digits(local.date(), local.time(), Qt::UTC);
+    return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(digits.toSecsSinceEpoch()), 0};
+}
+
 } // namespace
 
 UiBackupDialog::UiBackupDialog(QWidget* parent)
@@ -70,7 +85,12 @@ UiBackupDialog::UiBackupDialog(QWidget* parent)
     refreshServerComboBox();
 }
 
+// Closing the panel during a backup stops it, so that the recorder is neither left copying nor unchecked.
 UiBackupDialog::~UiBackupDialog() {
+    if (running) {
+        backup->stopBackup();
+        endRun();
+    }
     delete ui;
 }
 
@@ -115,7 +135,10 @@ void UiBackupDialog::initConnections() {
             connect(box, &QCheckBox::clicked, this, stateSlots[group]);
         }
     }
+    connect(backup, &IfBackup::completeBackup, this, &UiBackupDialog::onCompleteBackup);
     connect(backup, &IfBackup::updateProgress, this, &UiBackupDialog::onUpdateProgress);
+    qRegisterMetaType<KyvCode>("KyvCode");
+    connect(backup, &IfBackup::receiveError, this, &UiBackupDialog::onReceiveError, Qt::QueuedConnection);
     connect(progressBar, &UiOutputVideoClipProgressBar::closeProgressBar, this, &UiBackupDialog::onStopBackup);
 }
 
@@ -313,8 +336,238 @@ void UiBackupDialog::onStopBackup(bool finished) {
     if (!finished) {
         backup->stopBackup();
     }
+    if (running) {
+        endRun();
+    }
     ui->btnOK->setEnabled(false);
     progressWindow->hide();
+}
+
+std::pair<QDateTime, QDateTime> UiBackupDialog::periodOf(int group) const {
+    const GroupControls& controls = groups[group];
+    return {QDateTime(controls.startDate->date(), controls.startTime->time()),
+            QDateTime(controls.endDate->date(), controls.endTime->time())};
+}
+
+// The boxes beyond the recorder's cameras are disabled, so the first disabled box ends the recorder's boxes.
+uint32_t UiBackupDialog::collectCameras(int group) {
+    uint32_t count = 0;
+    for (int index = 0; index < kChannelBoxCount; ++index) {
+        const QCheckBox* box = checkBoxes[group][index];
+        if (!box->isEnabledTo(groups[group].box) || index >= channelList.size()) {
+            break;
+        }
+        if (box->isChecked()) {
+            channels[count++] = channelList[index];
+        }
+    }
+    return count;
+}
+
+bool UiBackupDialog::fillRequest(int group) {
+    const uint32_t count = collectCameras(group);
+    const auto [start, end] = periodOf(group);
+    if (count == 0 || start >= end) {
+        return false;
+    }
+    backupRequest.cameraCount = count;
+    backupRequest.cameras = channels.data();
+    backupRequest.startTime = wallClockTime(start);
+    backupRequest.endTime = wallClockTime(end);
+    return true;
+}
+
+QString UiBackupDialog::groupFolder(int group) const {
+    const auto [start, end] = periodOf(group);
+    return recorderFolder + start.toString(QStringLiteral("/yyyyMMddhhmmss_")) +
+           end.toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+bool UiBackupDialog::startGroup(int group) {
+    if (!fillRequest(group)) {
+        return false;
+    }
+    backupRequest.resumeDownload = 1;
+    return backup->startPeriodBackup(&backupRequest, groupFolder(group));
+}
+
+void UiBackupDialog::on_btnCalculate_clicked() {
+    totalSize = 0;
+    completedSize = 0;
+    groupCount = 0;
+    groupsDone = 0;
+    currentGroup = -1;
+    groupSize.fill(0);
+    if (ui->cbxServer->currentIndex() < 0) {
+        showMessageBox(tr("Warning"), UiGlobalHolder::getInstance()->getErrorText(kNoServerText),
+                       MessageBoxWarning, this);
+        return;
+    }
+    deviceUuid = QUuid::fromString(ui->cbxServer->currentData(Qt::UserRole).toString());
+    if (!askGroupSizes()) {
+        return;
+    }
+    totalSize *= backupRequest.progressUnit;
+    if (totalSize != 0 && ui->ckxIncludePlayer->isChecked()) {
+        totalSize += kPlayerPackageBytes;
+    }
+    ui->lineEditFileSize->setText(QStringLiteral("%1 MB").arg(totalSize / kBytesPerMB));
+    ui->btnOK->setEnabled(totalSize != 0);
+}
+
+// From group 3 down, so that currentGroup ends at the first group with data.
+bool UiBackupDialog::askGroupSizes() {
+    for (int group = kGroupCount - 1; group >= 0; --group) {
+        if ((group > 0 && groups[group].box->isHidden()) || !fillRequest(group)) {
+            continue;
+        }
+        if (!backup->getBackupSize(deviceUuid, &backupRequest)) {
+            return false;
+        }
+        groupSize[group] = backupRequest.size;
+        if (groupSize[group] != 0) {
+            totalSize += groupSize[group];
+            currentGroup = group;
+            ++groupCount;
+        }
+    }
+    return true;
+}
+
+// Without a group from a successful calculation there is nothing to start: "OK" goes off, which also ends a
+// retry after a busy answer.
+void UiBackupDialog::on_btnOK_clicked() {
+    if (!isValidGroup(currentGroup)) {
+        disableOk();
+        return;
+    }
+    if (storagePath.isEmpty()) {
+        showMessageBox(tr("Warning"), UiGlobalHolder::getInstance()->getErrorText(kNoFolderText),
+                       MessageBoxWarning, this);
+        return;
+    }
+    const auto device = std::find_if(deviceList.cbegin(), deviceList.cend(),
+                                     [this](const DeviceInfo& info) { return info.dvrUuid == deviceUuid; });
+    recorderFolder = storagePath + QLatin1Char('/') + (device != deviceList.cend() ? device->ip : QString());
+    backup->setCheckFlag(false);
+    if (startGroup(currentGroup)) {
+        running = true;
+        progressBar->resetProgress();
+        progressWindow->show();
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(ui->btnOK, &leave);
+}
+
+void UiBackupDialog::onReceivedNotifciation(QUuid device, KyvCode code, void* data, void* value) {
+    if (data != backup || device != deviceUuid) {
+        return;
+    }
+    const auto number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
+    switch (code) {
+    case KYVCODE_M_BACKUP_COMPLETE:
+        onCompleteBackup(true);
+        onUpdateProgress(0);
+        break;
+    case KYVCODE_M_BACKUP_DOWNLOAD_COMPLETE:
+        backup->onCompleteDownloadPlayer();
+        break;
+    case KYVCODE_M_BACKUP_PROGRESS:
+        onUpdateProgress(number);
+        break;
+    default:
+        onReceiveError(code, static_cast<KyvCode>(number));
+        break;
+    }
+}
+
+// A failed step (the player package that would not unpack) ends the run with the checks back on.
+void UiBackupDialog::onCompleteBackup(bool ok) {
+    if (!ok) {
+        progressWindow->hide();
+        endRun();
+        showBackupResult(kBackupFailedResult);
+        return;
+    }
+    const bool withPlayer = ui->ckxIncludePlayer->isChecked();
+    if (groupsDone == groupCount) {
+        // The player step has ended.
+        if (withPlayer && backupRequest.progressUnit != 0) {
+            completedSize += kPlayerPackageBytes / backupRequest.progressUnit;
+        }
+        if (withPlayer) {
+            endRun();
+        }
+        return;
+    }
+    completedSize += groupSize[currentGroup];
+    ++currentGroup;
+    ++groupsDone;
+    if (groupsDone < groupCount) {
+        startNextGroup();
+    } else if (withPlayer) {
+        backup->downloadPlayer(&backupRequest, storagePath, QUuid());
+    } else {
+        endRun();
+    }
+}
+
+void UiBackupDialog::startNextGroup() {
+    if (currentGroup == 1 && !groups[1].box->isHidden()) {
+        if (groupSize[1] != 0 && fillRequest(1)) {
+            if (startGroup(1)) {
+                return;
+            }
+        } else {
+            currentGroup = 2;
+        }
+    }
+    if (currentGroup == 2 && !groups[2].box->isHidden() && startGroup(2)) {
+        return;
+    }
+    showBackupResult(kBackupFailedResult);
+    progressWindow->hide();
+    endRun();
+}
+
+void UiBackupDialog::endRun() {
+    running = false;
+    backup->setCheckFlag(true);
+}
+
+// A busy backup service is asked again through the event loop until it accepts or "OK" goes off; the
+// refusal arrives queued, so the retries do not nest.
+void UiBackupDialog::onReceiveError(KyvCode response, KyvCode error) {
+    qDebug() << "backup had response / error:" << response << error;
+    if (response == KYVCODE_M_BACKUP_FILE_WRITTEN) {
+        return;
+    }
+    if (response == IfBackup::kRequestRefused && error == KYVCODE_E_COMMAND_BUSY) {
+        if (ui->btnOK->isEnabled()) {
+            on_btnOK_clicked();
+        } else {
+            endRun();
+        }
+        return;
+    }
+    endRun();
+    showMessageBox(tr("Warning"), UiGlobalHolder::getInstance()->getErrorText(error), MessageBoxWarning, this);
+    progressWindow->hide();
+}
+
+void UiBackupDialog::onReceiveDvrDisconnected(QUuid device) {
+    if (device.isNull() || device != backup->currentDevice()) {
+        return;
+    }
+    backup->clearDevice();
+    deviceUuid = QUuid();
+    onReceiveError(IfBackup::kRequestRefused, KYVCODE_E_NETWORK_CONNECT_FAILED);
+}
+
+void UiBackupDialog::onReceiveDvrDeleted(QUuid device) {
+    onReceiveDvrDisconnected(device);
+    backup->getDeviceList(&deviceList);
+    refreshServerComboBox();
 }
 
 void UiBackupDialog::showBackupResult(int code) {
@@ -324,12 +577,6 @@ void UiBackupDialog::showBackupResult(int code) {
                              ? UiGlobalHolder::getInstance()->getErrorText(entry->errorText)
                              : QStringLiteral("%1").arg(code);
     showMessageBox(tr("Warning"), text, MessageBoxWarning, this);
-}
-
-void UiBackupDialog::setSizeStateForTest(uint64_t total, uint32_t unit, uint64_t completed) {
-    totalSize = total;
-    backupRequest.progressUnit = unit;
-    completedSize = completed;
 }
 
 void UiBackupDialog::changeEvent(QEvent* event) {

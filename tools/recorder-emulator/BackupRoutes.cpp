@@ -1,7 +1,9 @@
 #include "BackupRoutes.h"
 
 #include <charconv>
+#include <sstream>
 
+#include "RecordingPath.h"
 #include "XmlReplyWriter.h"
 
 namespace emulator {
@@ -14,6 +16,9 @@ constexpr const char* kPackagePath = "/Download/Quor/tivreel";
 constexpr int kPeriodQuery = 43;
 constexpr int kPackageQuery = 66;
 constexpr int kReplySection = 36;
+constexpr int kCameraListItem = 17;
+constexpr int kStartTimeType = 80;
+constexpr int kEndTimeType = 25;
 
 std::size_t rangeStart(const HttpRequest& request) {
     const std::optional<std::string> range = request.field("Range");
@@ -30,9 +35,21 @@ XmlReplyWriter::Attributes actionOf(const SettingDocument& document) {
     return attributes;
 }
 
+// The text of the request's Item, of the time type when one is given.
+std::string itemText(const SettingDocument::Request& request, int name, const std::string& type = {}) {
+    for (const SettingDocument::Item& item : request.items) {
+        const bool typed = !item.attributes.empty() && item.attributes[0].second == type;
+        if (item.name == name && (type.empty() || typed))
+            return item.text;
+    }
+    return {};
+}
+
 } // namespace
 
-BackupRoutes::BackupRoutes(const DeviceState& state) : state_(state) {}
+BackupRoutes::BackupRoutes(const EmulatorOptions& options, const DeviceState& state,
+                           const RecordingRoutes& recordings, SearchRoutes& chosenAnswers)
+    : state_(state), spans_(options, recordings), chosenAnswers_(chosenAnswers) {}
 
 void BackupRoutes::install(RouteTable& routes) {
     routes.add("POST", kServicePath, [this](Exchange& exchange) { answerQuery(exchange); });
@@ -65,6 +82,8 @@ void BackupRoutes::answerQuery(Exchange& exchange) {
         return;
     }
     const int request = document.requests().front().name;
+    if (chosenAnswers_.respondChosen(exchange, kServicePath, request))
+        return;
     if (request == kPeriodQuery)
         exchange.respond(HttpResponse::xml(200, periodReply(document)));
     else if (request == kPackageQuery)
@@ -77,16 +96,39 @@ std::string BackupRoutes::periodReply(const SettingDocument& document) {
     XmlReplyWriter reply;
     reply.open("Action", actionOf(document));
     reply.open("Response", {{"name", std::to_string(kReplySection)}});
+    std::pair<std::string, std::string> size;
     {
         std::lock_guard lock(mutex_);
-        reply.leaf("Item", {{"name", "138"}}, periodSize_);
-        reply.leaf("Item", {{"name", "122"}}, progressUnit_);
+        size = sizeFromRecordings_ ? recordedSize(document.requests().front(), progressUnit_)
+                                   : std::make_pair(periodSize_, progressUnit_);
     }
+    reply.leaf("Item", {{"name", "138"}}, size.first);
+    reply.leaf("Item", {{"name", "122"}}, size.second);
     for (const SettingDocument::Item& item : document.requests().front().items)
         if (item.name == 28)
             reply.leaf("Item", {{"name", "28"}, {"type", item.attributes.empty() ? "" : item.attributes[0].second}},
                        item.text);
     return reply.finish();
+}
+
+std::pair<std::string, std::string> BackupRoutes::recordedSize(const SettingDocument::Request& request,
+                                                               const std::string& unitText) const {
+    long long unit = 0;
+    std::from_chars(unitText.data(), unitText.data() + unitText.size(), unit);
+    if (unit <= 0)
+        unit = kDefaultRecordedUnit;
+    const auto start = RecordingPath::secondsOf(itemText(request, SettingDocument::kTimeItem, std::to_string(kStartTimeType)));
+    const auto end = RecordingPath::secondsOf(itemText(request, SettingDocument::kTimeItem, std::to_string(kEndTimeType)));
+    long long seconds = 0;
+    std::istringstream cameras(itemText(request, kCameraListItem));
+    for (std::string camera; start && end && std::getline(cameras, camera, '|');) {
+        int number = -1;
+        if (std::from_chars(camera.data(), camera.data() + camera.size(), number).ec != std::errc())
+            continue;
+        for (const auto& [first, last] : spans_.within(number, *start, *end))
+            seconds += last - first;
+    }
+    return {std::to_string(seconds * kRecordedBytesPerSecond / unit), std::to_string(unit)};
 }
 
 std::string BackupRoutes::packageReply(const SettingDocument& document) {
@@ -141,12 +183,16 @@ void BackupRoutes::storeFile(Exchange& exchange) {
     exchange.respond(HttpResponse::text(200, "stored\n"));
 }
 
-// POST /emulator/backup?[size=N][&unit=N][&range=0|1]
+// POST /emulator/backup?[size=N|recorded][&unit=N][&range=0|1]
 void BackupRoutes::configure(Exchange& exchange) {
     const HttpRequest& request = exchange.request();
     std::lock_guard lock(mutex_);
-    if (!request.queryValue("size").empty())
-        periodSize_ = request.queryValue("size");
+    const std::string size = request.queryValue("size");
+    if (!size.empty()) {
+        sizeFromRecordings_ = size == "recorded";
+        if (!sizeFromRecordings_)
+            periodSize_ = size;
+    }
     if (!request.queryValue("unit").empty())
         progressUnit_ = request.queryValue("unit");
     if (!request.queryValue("range").empty())

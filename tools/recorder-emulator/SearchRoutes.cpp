@@ -33,6 +33,11 @@ bool isKnownPath(const std::string& path) {
     return std::find(std::begin(kPaths), std::end(kPaths), path) != std::end(kPaths);
 }
 
+// The backup service's requests are answered elsewhere, but their answer can be chosen here.
+bool isAnswerablePath(const std::string& path) {
+    return isKnownPath(path) || path == "/Quor/BackupService";
+}
+
 int numberOf(const std::string& text, int fallback) {
     int value = fallback;
     const char* end = text.data() + text.size();
@@ -92,15 +97,21 @@ void SearchRoutes::serve(Exchange& exchange, const std::string& path) {
         exchange.respond(HttpResponse(400));
         return;
     }
+    if (!respondChosen(exchange, path, document.requests().front().name))
+        answerRequest(exchange, path, document);
+}
+
+bool SearchRoutes::respondChosen(Exchange& exchange, const std::string& path, int request) {
+    Answer answer;
     {
         std::lock_guard lock(mutex_);
-        auto chosen = answers_.find({path, document.requests().front().name});
-        if (chosen != answers_.end()) {
-            exchange.respond(HttpResponse::xml(chosen->second.status, chosen->second.body));
-            return;
-        }
+        auto chosen = answers_.find({path, request});
+        if (chosen == answers_.end())
+            return false;
+        answer = chosen->second;
     }
-    answerRequest(exchange, path, document);
+    exchange.respond(HttpResponse::xml(answer.status, answer.body));
+    return true;
 }
 
 void SearchRoutes::answerRequest(Exchange& exchange, const std::string& path, const SettingDocument& document) {
@@ -244,7 +255,7 @@ void SearchRoutes::chooseAnswer(Exchange& exchange) {
     const std::string path = request.queryValue("path");
     const int requestName = numberOf(request.queryValue("request"), -1);
     const int status = numberOf(request.queryValue("status"), 200);
-    if (!isKnownPath(path) || requestName < 0 || status < 100 || status > 999) {
+    if (!isAnswerablePath(path) || requestName < 0 || status < 100 || status > 999) {
         exchange.respond(HttpResponse::text(400, "needs path, request and a status of 100..999\n"));
         return;
     }

@@ -20,12 +20,14 @@ namespace emulator {
 // A page request is answered at once; the page is then announced on the client's notify stream to the
 // requesting service (the request's uid) by a notification whose value names it, -1 when nothing is
 // left. A stop sends nothing on the stream. Control paths seed the stores and choose the answer to one
-// kind of request.
+// kind of request, on these paths and on "/Quor/BackupService".
 class SearchRoutes {
 public:
     SearchRoutes(const DeviceState& state, NotifyStreamRegistry& streams);
 
     void install(RouteTable& routes);
+    // Answers the exchange with the answer chosen for the path's request, when one is; whether it did.
+    bool respondChosen(Exchange& exchange, const std::string& path, int request);
 
 private:
     using Entries = std::vector<SearchEntry>;

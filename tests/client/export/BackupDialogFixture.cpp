@@ -1,7 +1,13 @@
 #include "BackupDialogFixture.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QTimeEdit>
+#include <QCoreApplication>
 #include <QTest>
+
+#include "WaitUntil.h"
 
 namespace exporttest {
 
@@ -22,6 +28,13 @@ void BackupDialogFixture::SetUp() {
     panel = std::make_unique<UiBaseWidget>(nullptr, QStringLiteral("  Manual Backup"), 8, false, 0);
     dialog = new UiBackupDialog(panel.get());
     panel->setContentWidget(dialog);
+    relay = std::make_unique<BackupNotifyRelay>(manager);
+    QObject::connect(relay.get(), &BackupNotifyRelay::receiveBackupServiceNotify, dialog,
+                     &UiBackupDialog::onReceivedNotifciation, Qt::QueuedConnection);
+    QObject::connect(manager, &DVRConnectManager::deviceDisconnecting, dialog,
+                     &UiBackupDialog::onReceiveDvrDisconnected, Qt::QueuedConnection);
+    QObject::connect(manager, &DVRConnectManager::deviceRemoved, dialog, &UiBackupDialog::onReceiveDvrDeleted,
+                     Qt::QueuedConnection);
     panel->setResizable(false);
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
@@ -29,13 +42,20 @@ void BackupDialogFixture::SetUp() {
 
 void BackupDialogFixture::TearDown() {
     panel.reset();
+    relay.reset();
     cameraTree.reset();
     ManagerFixture::TearDown();
 }
 
 std::vector<std::string> BackupDialogFixture::slowOptions(const std::string& recordPath) {
     std::vector<std::string> options = acceptingOptions(recordPath);
-    options.insert(options.end(), {"--slow", std::string(kSlowFile) + "=65536:50"});
+    options.insert(options.end(), {"--slow", std::string(kSlowFile) + "=65536:50", "--recording-start",
+                                   std::to_string(kRecordingStart)});
+    for (const char* camera : {"0", "1"}) {
+        options.insert(options.end(), {"--recording-gap", std::string(camera) + "=" +
+                                                              std::to_string(kRecordingEnd) + "-" +
+                                                              "4000000000"});
+    }
     return options;
 }
 
@@ -45,6 +65,26 @@ void BackupDialogFixture::chooseServer(int row) {
 
 void BackupDialogFixture::click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+QDateTime BackupDialogFixture::wallClock(uint32_t seconds) {
+    const QDateTime digits = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    return QDateTime(digits.date(), digits.time());
+}
+
+void BackupDialogFixture::setPeriod(int group, uint32_t start, uint32_t end) {
+    const QString suffix = QStringLiteral("_g%1").arg(group);
+    child<QDateEdit>("dateEditStart" + suffix)->setDate(wallClock(start).date());
+    child<QTimeEdit>("timeEditStart" + suffix)->setTime(wallClock(start).time());
+    child<QDateEdit>("dateEditEnd" + suffix)->setDate(wallClock(end).date());
+    child<QTimeEdit>("timeEditEnd" + suffix)->setTime(wallClock(end).time());
+}
+
+bool BackupDialogFixture::waitProcessing(const std::function<bool()>& condition) {
+    return testsupport::waitUntil([&condition] {
+        QCoreApplication::processEvents();
+        return condition();
+    });
 }
 
 void BackupDialogFixture::showGroup(int group) {

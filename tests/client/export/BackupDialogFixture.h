@@ -2,14 +2,18 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "RecorderCameraTree.h"
 #include "BackupEventLog.h"
+#include "BackupNotifyRelay.h"
 #include "ManagerFixture.h"
 #include "ScratchFolder.h"
 #include "export/UiBackupDialog.h"
@@ -20,7 +24,10 @@ namespace exporttest {
 // The manual backup dialog in its framed panel, shown offscreen, over the connection manager logged into
 // emulator A (4 cameras in the live view's tree) and emulator B (2 cameras), with a third stored recorder C
 // that never connects and has no camera. Camera 0's period on A is sent slowly enough to be stopped midway.
-// Groups and boxes are counted from 1 as the form names them.
+// A's cameras are recorded from 2013-05-01 07:00:00 on, cameras 0 and 1 only until 11:00:00 (the recorder's
+// wall clock read as UTC). The dialog is wired to the manager as the main window wires it: the backup events
+// through a relay, the recorder's disconnection and removal, all queued. Groups and boxes are counted from 1
+// as the form names them.
 class BackupDialogFixture : public managertest::ManagerFixture {
 public:
     // The recorders' rows in the server box and the camera tree.
@@ -30,6 +37,8 @@ public:
 
 protected:
     static constexpr const char* kSlowFile = "/Quor/BU/0/x/DayBlockFile_1.dat";
+    static constexpr uint32_t kRecordingStart = 1367391600;
+    static constexpr uint32_t kRecordingEnd = 1367406000;
 
     void SetUp() override;
     void TearDown() override;
@@ -54,6 +63,12 @@ protected:
     static void click(QAbstractButton* button);
     // Presses "Add" until the group is shown.
     void showGroup(int group);
+    // The local date-time with the digits of the recorder's wall clock (seconds since 1970 read as UTC).
+    static QDateTime wallClock(uint32_t seconds);
+    // The group's start and end: seconds since 1970 of the recorder's wall clock read as UTC.
+    void setPeriod(int group, uint32_t start, uint32_t end);
+    // waitUntil, with the GUI thread's events delivered meanwhile.
+    static bool waitProcessing(const std::function<bool()>& condition);
     // "OK" as a successful calculation leaves it.
     void enableOk() const { button("btnOK")->setEnabled(true); }
 
@@ -65,6 +80,7 @@ protected:
     testsupport::ScratchFolder scratch;
     BackupEventLog eventsOfA;
     std::unique_ptr<testsupport::RecorderCameraTree> cameraTree;
+    std::unique_ptr<BackupNotifyRelay> relay;
     std::unique_ptr<UiBaseWidget> panel;
     UiBackupDialog* dialog = nullptr;
 

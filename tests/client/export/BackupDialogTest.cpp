@@ -356,9 +356,9 @@ TEST_F(BackupDialog, ALanguageChangeSetsTheFormsTextsAgain) {
 
 struct ProgressCase {
     const char* name;
-    uint64_t total;
+    uint32_t size;
     uint32_t unit;
-    uint64_t completed;
+    bool player;
     uint value;
     int percent;
 };
@@ -369,9 +369,19 @@ void PrintTo(const ProgressCase& report, std::ostream* out) {
 
 class Progress : public BackupDialog, public ::testing::WithParamInterface<ProgressCase> {};
 
+// A's size answer for group 1 and a report of the running group.
 TEST_P(Progress, ShowsTheWholeBackupsPercentage) {
     const ProgressCase& report = GetParam();
-    dialog->setSizeStateForTest(report.total, report.unit, report.completed);
+    ASSERT_EQ(200, emulatorA.control("POST",
+                                     "/emulator/backup?size=" + std::to_string(report.size) +
+                                         "&unit=" + std::to_string(report.unit),
+                                     ""));
+    if (report.player) {
+        click(child<QCheckBox>("ckxIncludePlayer"));
+    }
+    click(box(1, 1));
+    setPeriod(1, kHourStart, kHourEnd);
+    click(button("btnCalculate"));
     auto* bar = dialog->findChild<UiOutputVideoClipProgressBar*>();
     ASSERT_NE(bar, nullptr);
     bar->setProgress(42);
@@ -382,13 +392,15 @@ TEST_P(Progress, ShowsTheWholeBackupsPercentage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, Progress,
-    ::testing::Values(ProgressCase{"FiveOfTenUnitsAndTwo", 10 * kMiB, kMiB, 5, 2, 70},
-                      ProgressCase{"ThreeOfFourAndOne", 4 * kMiB, kMiB, 3, 1, 100},
-                      ProgressCase{"OneOfFourAndOne", 4 * kMiB, kMiB, 1, 1, 50},
-                      ProgressCase{"UnitZero", 10 * kMiB, 0, 5, 2, 0},
-                      ProgressCase{"TotalZero", 0, kMiB, 0, 3, 0},
-                      ProgressCase{"TotalBelowOneUnit", kMiB / 2, kMiB, 0, 1, 0},
-                      ProgressCase{"BeyondTheTotal", 4 * kMiB, kMiB, 4, 3, 100}),
+    ::testing::Values(ProgressCase{"SevenOfTen", 10, kMiB, false, 7, 70},
+                      ProgressCase{"FourOfFour", 4, kMiB, false, 4, 100},
+                      ProgressCase{"TwoOfFour", 4, kMiB, false, 2, 50},
+                      ProgressCase{"UnitZero", 10, 0, false, 2, 0}, ProgressCase{"TotalZero", 0, kMiB, false, 3, 0},
+                      // 1 + 64 units of the player package.
+                      ProgressCase{"ThirteenOfSixtyFiveWithThePlayer", 1, kMiB, true, 13, 20},
+                      // 48 MiB + 64 MiB are 2 units of 48 MiB.
+                      ProgressCase{"PlayerNotAWholeUnit", 1, 48 * kMiB, true, 1, 50},
+                      ProgressCase{"BeyondTheTotal", 4, kMiB, false, 7, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A backup of camera 0's slow hour on A, started through the dialog's backup logic; the window closed at
