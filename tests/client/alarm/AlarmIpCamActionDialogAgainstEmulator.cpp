@@ -7,28 +7,20 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QTableWidget>
-#include <QTest>
 
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "RecorderEmulatorProcess.h"
-#include "ScopedDataFolder.h"
-#include "SelectedRecorderSession.h"
+#include "AlarmIpCamEmulatorFixture.h"
 #include "interface/setup/alarm/IfAlarmSetting.h"
 #include "interface/setup/common/IfCameraSetting.h"
-#include "interface/shell/UiGlobalHolder.h"
 #include "setup/alarm/UiAlarmActionIpCamRelayDialog.h"
 #include "setup/alarm/UiAlarmActionPtzPresetDialog.h"
 
 namespace {
 
 const std::string kActionData = ALARM_IPCAM_ACTION_DATA;
-const std::string kActionDownloads = std::string(ALARM_IPCAM_SENSOR_DATA) + "/download";
 
 int32_t ruleWordAt(const AlarmRuleRecord& rule, size_t offset) {
     int32_t value = 0;
@@ -36,53 +28,13 @@ int32_t ruleWordAt(const AlarmRuleRecord& rule, size_t offset) {
     return value;
 }
 
-class AlarmIpCamActionDialogAgainstEmulator : public ::testing::Test {
+class AlarmIpCamActionDialogAgainstEmulator : public alarmipcamemulatortest::AlarmIpCamEmulatorFixture {
 protected:
-    void SetUp() override {
-        UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
-        ASSERT_TRUE(emulator.started());
-        ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
-        // The request classes take the connection manager that the session started.
-        cameraSetting = std::make_unique<IfCameraSetting>();
-        alarmSetting = std::make_unique<IfAlarmSetting>();
-    }
-    void TearDown() override {
-        cameraSetting.reset();
-        alarmSetting.reset();
-        session.close();
-        UiGlobalHolder::getInstance()->setMainWindow(nullptr);
-    }
-
-    // The camera list and, for every slot in use, its primary and relay blocks, as the rule page reads them.
-    CameraSettingList* readCameras() {
-        cameraSetting->getCameraList();
-        CameraSettingList* list = cameraSetting->getRecord();
-        for (int camera = 0; camera < list->count; ++camera) {
-            CameraSettingRecord* record = &list->records[camera];
-            if (record->cameraNumber != -1) {
-                EXPECT_TRUE(cameraSetting->getCameraPrimary(record));
-                EXPECT_TRUE(cameraSetting->getIpCamRelays(record));
-            }
-        }
-        return list;
-    }
-    static void click(QAbstractItemView* view, const QRect& where) {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where.center());
-    }
-
-    QMainWindow mainWindow;
-    testsupport::ScopedDataFolder dataFolder;
-    testsupport::RecorderEmulatorProcess emulator{std::vector<std::string>{
-        "--user", "ops:s3cret", "--port", "0", "--setting-file", kActionData + "/recorder.txt",
-        "--download-folder", kActionDownloads, "--setting-reply", "52=0/-1/147:T0", "--setting-reply",
-        "52=0/-1/146:M1", "--setting-reply", "52=0/-1/148:T2"}};
-    setuptest::SelectedRecorderSession session;
-    std::unique_ptr<IfCameraSetting> cameraSetting;
-    std::unique_ptr<IfAlarmSetting> alarmSetting;
+    AlarmIpCamActionDialogAgainstEmulator() : AlarmIpCamEmulatorFixture(kActionData + "/recorder.txt") {}
 };
 
 TEST_F(AlarmIpCamActionDialogAgainstEmulator, ARelayAndAPresetReachTheRecordersRuleAndCancelReadsItBack) {
-    CameraSettingList* cameras = readCameras();
+    CameraSettingList* cameras = readCameras(&IfCameraSetting::getIpCamRelays);
     alarmSetting->getAllAlarms();
     ASSERT_EQ(alarmSetting->getData()->count, 1);
     AlarmRuleRecord* rule = &alarmSetting->getData()->rules[0];
@@ -122,6 +74,7 @@ TEST_F(AlarmIpCamActionDialogAgainstEmulator, ARelayAndAPresetReachTheRecordersR
     EXPECT_EQ(ruleWordAt(*rule, 25320), 1);
     EXPECT_EQ(ruleWordAt(*rule, 35652), 1);
     EXPECT_EQ(ruleWordAt(*rule, 35940), 4);
+    EXPECT_TRUE(stored("3120005/7/110/index=1/number=2/unit=1:10"));
 
     ptz.initSetting(0, rule->alarmId);
     ptz.show();
