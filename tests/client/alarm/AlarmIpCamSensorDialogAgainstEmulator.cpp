@@ -5,22 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
-#include <QMainWindow>
 #include <QTableWidget>
-#include <QTest>
 
-#include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "RecorderEmulatorProcess.h"
-#include "ScopedDataFolder.h"
-#include "SelectedRecorderSession.h"
+#include "AlarmIpCamEmulatorFixture.h"
 #include "interface/setup/alarm/IfAlarmSetting.h"
 #include "interface/setup/common/IfCameraSetting.h"
-#include "interface/shell/UiGlobalHolder.h"
 #include "setup/alarm/UiAlarmConditionIpCamSensorDialog.h"
 
 namespace {
@@ -33,57 +25,13 @@ int32_t wordAt(const AlarmRuleRecord& rule, size_t offset) {
     return value;
 }
 
-class AlarmIpCamSensorDialogAgainstEmulator : public ::testing::Test {
+class AlarmIpCamSensorDialogAgainstEmulator : public alarmipcamemulatortest::AlarmIpCamEmulatorFixture {
 protected:
-    void SetUp() override {
-        UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
-        ASSERT_TRUE(emulator.started());
-        ASSERT_NO_FATAL_FAILURE(session.open(emulator.port()));
-        // The request classes take the connection manager that the session started.
-        cameraSetting = std::make_unique<IfCameraSetting>();
-        alarmSetting = std::make_unique<IfAlarmSetting>();
-    }
-    void TearDown() override {
-        cameraSetting.reset();
-        alarmSetting.reset();
-        session.close();
-        UiGlobalHolder::getInstance()->setMainWindow(nullptr);
-    }
-
-    // The camera list and, for every slot in use, its primary and sensor blocks, as the rule page reads them.
-    CameraSettingList* readCameras() {
-        cameraSetting->getCameraList();
-        CameraSettingList* list = cameraSetting->getRecord();
-        for (int camera = 0; camera < list->count; ++camera) {
-            CameraSettingRecord* record = &list->records[camera];
-            if (record->cameraNumber != -1) {
-                EXPECT_TRUE(cameraSetting->getCameraPrimary(record));
-                EXPECT_TRUE(cameraSetting->getIpCamSensors(record));
-            }
-        }
-        return list;
-    }
-    bool stored(const std::string& line) const {
-        const std::vector<std::string> lines = emulator.settingStoreLines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    static void click(QAbstractItemView* view, const QRect& where) {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where.center());
-    }
-
-    QMainWindow mainWindow;
-    testsupport::ScopedDataFolder dataFolder;
-    testsupport::RecorderEmulatorProcess emulator{std::vector<std::string>{
-        "--user", "ops:s3cret", "--port", "0", "--setting-file", kSensorData + "/recorder.txt",
-        "--download-folder", kSensorData + "/download", "--setting-reply", "52=0/-1/147:T0",
-        "--setting-reply", "52=0/-1/146:M1", "--setting-reply", "52=0/-1/148:T2"}};
-    setuptest::SelectedRecorderSession session;
-    std::unique_ptr<IfCameraSetting> cameraSetting;
-    std::unique_ptr<IfAlarmSetting> alarmSetting;
+    AlarmIpCamSensorDialogAgainstEmulator() : AlarmIpCamEmulatorFixture(kSensorData + "/recorder.txt") {}
 };
 
 TEST_F(AlarmIpCamSensorDialogAgainstEmulator, AMarkedLevelReachesTheRecordersRule) {
-    CameraSettingList* cameras = readCameras();
+    CameraSettingList* cameras = readCameras(&IfCameraSetting::getIpCamSensors);
     alarmSetting->getAllAlarms();
     ASSERT_EQ(alarmSetting->getData()->count, 1);
     AlarmRuleRecord* rule = &alarmSetting->getData()->rules[0];

@@ -88,6 +88,7 @@ void AlarmIpCamSensorDialogFixture::open(SensorDialogSide openedSide) {
         reset->setSettingTarget(&rule->reset, &rule->conditions.sensors, &cameras);
         dialog = std::move(reset);
     }
+    shown = dialog.get();
     dialog->initSetting(0);
     dialog->show();
     QApplication::processEvents();
@@ -119,11 +120,11 @@ bool AlarmIpCamSensorDialogFixture::guardIntact() const {
 }
 
 QListWidget* AlarmIpCamSensorDialogFixture::list() const {
-    return dialog->findChild<QListWidget*>("listWidget");
+    return shown->findChild<QListWidget*>("listWidget");
 }
 
 QTableWidget* AlarmIpCamSensorDialogFixture::table() const {
-    return dialog->findChild<QTableWidget*>("tableWidget");
+    return shown->findChild<QTableWidget*>("tableWidget");
 }
 
 void AlarmIpCamSensorDialogFixture::selectEntry(int entry) {

@@ -64,6 +64,8 @@ protected:
     CameraSettingList cameras{0, 36, nullptr};
     SensorDialogSide side = SensorDialogSide::Trigger;
     std::unique_ptr<UiAlarmIpCamSensorBaseDialog> dialog;
+    // The dialog whose list and table the helpers reach: the one open() showed, or a derived fixture's own.
+    QWidget* shown = nullptr;
 };
 
 } // namespace alarmipcamsensortest
