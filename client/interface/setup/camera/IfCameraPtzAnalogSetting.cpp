@@ -29,14 +29,14 @@ void IfCameraPtzAnalogSetting::getPtzSetting(const QUuid& recorder) {
     settingRequest(recorder, kOpGet, kGroupId, record);
 }
 
-void IfCameraPtzAnalogSetting::setPtzSetting(const QUuid& recorder) {
-    settingRequest(recorder, kOpSet, kGroupId, record);
+int IfCameraPtzAnalogSetting::setPtzSetting(const QUuid& recorder) {
+    return settingRequest(recorder, kOpSet, kGroupId, record);
 }
 
-void IfCameraPtzAnalogSetting::setPtzConnection(const QUuid& recorder) {
-    settingRequest(recorder, kOpSet, kConnectionId, &record->connection);
+int IfCameraPtzAnalogSetting::setPtzConnection(const QUuid& recorder) {
+    return settingRequest(recorder, kOpSet, kConnectionId, &record->connection);
 }
 
-void IfCameraPtzAnalogSetting::setPtzPresets(const QUuid& recorder) {
-    settingRequest(recorder, kOpSet, kPresetsId, &record->presets);
+int IfCameraPtzAnalogSetting::setPtzPresets(const QUuid& recorder) {
+    return settingRequest(recorder, kOpSet, kPresetsId, &record->presets);
 }

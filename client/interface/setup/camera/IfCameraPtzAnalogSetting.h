@@ -13,9 +13,9 @@ public:
 
     // Clears the record, then reads the whole group; a failed read leaves it cleared.
     void getPtzSetting(const QUuid& recorder) override;
-    void setPtzSetting(const QUuid& recorder) override;
-    void setPtzConnection(const QUuid& recorder) override;
-    void setPtzPresets(const QUuid& recorder) override;
+    int setPtzSetting(const QUuid& recorder) override;
+    int setPtzConnection(const QUuid& recorder) override;
+    int setPtzPresets(const QUuid& recorder) override;
     void resetRecord() override;
     void clearRecord() override;
 

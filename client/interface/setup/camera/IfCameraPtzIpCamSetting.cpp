@@ -28,10 +28,10 @@ void IfCameraPtzIpCamSetting::getPtzSetting(const QUuid& recorder) {
     settingRequest(recorder, kOpGet, kIpCamGroupId, record);
 }
 
-void IfCameraPtzIpCamSetting::setPtzSetting(const QUuid& recorder) {
-    settingRequest(recorder, kOpSet, kIpCamGroupId, record);
+int IfCameraPtzIpCamSetting::setPtzSetting(const QUuid& recorder) {
+    return settingRequest(recorder, kOpSet, kIpCamGroupId, record);
 }
 
-void IfCameraPtzIpCamSetting::setPtzPresets(const QUuid& recorder) {
-    settingRequest(recorder, kOpSet, kIpCamPresetsId, &record->presets);
+int IfCameraPtzIpCamSetting::setPtzPresets(const QUuid& recorder) {
+    return settingRequest(recorder, kOpSet, kIpCamPresetsId, &record->presets);
 }

@@ -13,8 +13,8 @@ public:
 
     // Clears the record, then reads the whole group; a failed read leaves it cleared.
     void getPtzSetting(const QUuid& recorder) override;
-    void setPtzSetting(const QUuid& recorder) override;
-    void setPtzPresets(const QUuid& recorder) override;
+    int setPtzSetting(const QUuid& recorder) override;
+    int setPtzPresets(const QUuid& recorder) override;
     void resetRecord() override;
     void clearRecord() override;
 

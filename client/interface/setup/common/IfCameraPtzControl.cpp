@@ -26,9 +26,15 @@ IfCameraPtzControl::IfCameraPtzControl() = default;
 IfCameraPtzControl::~IfCameraPtzControl() = default;
 
 void IfCameraPtzControl::getPtzSetting(const QUuid&) {}
-void IfCameraPtzControl::setPtzSetting(const QUuid&) {}
-void IfCameraPtzControl::setPtzConnection(const QUuid&) {}
-void IfCameraPtzControl::setPtzPresets(const QUuid&) {}
+int IfCameraPtzControl::setPtzSetting(const QUuid&) {
+    return 0;
+}
+int IfCameraPtzControl::setPtzConnection(const QUuid&) {
+    return 0;
+}
+int IfCameraPtzControl::setPtzPresets(const QUuid&) {
+    return 0;
+}
 void IfCameraPtzControl::resetRecord() {}
 void IfCameraPtzControl::clearRecord() {}
 
@@ -69,12 +75,12 @@ KyvHandle IfCameraPtzControl::waitForService(const QUuid& recorder, int service)
     }
 }
 
-void IfCameraPtzControl::action(const QUuid& recorder, int id, void* second, int mode) {
-    runCommand(recorder, kOpControl, kPtzService, id, &camera, second, mode);
+int IfCameraPtzControl::action(const QUuid& recorder, int id, void* second, int mode) {
+    return runCommand(recorder, kOpControl, kPtzService, id, &camera, second, mode);
 }
 
-void IfCameraPtzControl::settingRequest(const QUuid& recorder, int op, int id, void* second) {
-    runCommand(recorder, op, kCameraService, id, &camera, second, kPlainMode);
+int IfCameraPtzControl::settingRequest(const QUuid& recorder, int op, int id, void* second) {
+    return runCommand(recorder, op, kCameraService, id, &camera, second, kPlainMode);
 }
 
 void IfCameraPtzControl::focusIn(const QUuid& recorder) {
@@ -134,9 +140,9 @@ void IfCameraPtzControl::gotoPreset(int presetNumber, const QUuid& recorder) {
     action(recorder, kGotoPreset, &actionValue, kPlainMode);
 }
 
-void IfCameraPtzControl::setPreset(int presetNumber, const QUuid& recorder) {
+int IfCameraPtzControl::setPreset(int presetNumber, const QUuid& recorder) {
     actionValue = presetNumber;
-    action(recorder, kSavePreset, &actionValue, kPlainMode);
+    return action(recorder, kSavePreset, &actionValue, kPlainMode);
 }
 
 void IfCameraPtzControl::setSpeed(int speed, const QUuid& recorder) {

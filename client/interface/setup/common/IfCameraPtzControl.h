@@ -24,9 +24,10 @@ public:
     int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1,
                 intptr_t param2) override;
     virtual void getPtzSetting(const QUuid& recorder);
-    virtual void setPtzSetting(const QUuid& recorder);
-    virtual void setPtzConnection(const QUuid& recorder);
-    virtual void setPtzPresets(const QUuid& recorder);
+    // The sets give the command's result; 0 where the class has nothing to send.
+    virtual int setPtzSetting(const QUuid& recorder);
+    virtual int setPtzConnection(const QUuid& recorder);
+    virtual int setPtzPresets(const QUuid& recorder);
     virtual void resetRecord();
     virtual void clearRecord();
 
@@ -49,18 +50,18 @@ public:
     void moveRight(const QUuid& recorder = QUuid());
     void stop(const QUuid& recorder = QUuid());
     void gotoPreset(int presetNumber, const QUuid& recorder = QUuid());
-    void setPreset(int presetNumber, const QUuid& recorder = QUuid());
+    int setPreset(int presetNumber, const QUuid& recorder = QUuid());
     void setSpeed(int speed, const QUuid& recorder = QUuid());
 
 protected:
     // One request on the camera service with the camera record as first parameter.
-    void settingRequest(const QUuid& recorder, int op, int id, void* second);
+    int settingRequest(const QUuid& recorder, int op, int id, void* second);
 
     void* settingRecord = nullptr;
 
 private:
     // Runs one control request on the PTZ service with the camera record as first parameter.
-    void action(const QUuid& recorder, int id, void* second, int mode);
+    int action(const QUuid& recorder, int id, void* second, int mode);
     KyvHandle waitForService(const QUuid& recorder, int service);
 
     PtzCameraRecord camera;
