@@ -20,6 +20,12 @@ void UiAlarmActionDialog::onContentModified() {
     emit alarmModified();
 }
 
+void UiAlarmActionDialog::reject() {
+    showBlockAgain();
+    clearModified();
+    UiSetupBaseDialog::reject();
+}
+
 void UiAlarmActionDialog::showCaution(const QString& sentence) {
     UiCautionBox::showCaution(
         QCoreApplication::translate(metaObject()->className(), sentence.toUtf8().constData()), this);

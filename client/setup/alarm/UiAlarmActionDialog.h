@@ -19,6 +19,9 @@ class UiAlarmActionDialog : public UiSetupBaseDialog {
 public:
     bool isModified() const { return modified_; }
 
+    // Cancel: the controls show the block again, so nothing is left to save.
+    void reject() override;
+
 signals:
     void alarmModified();
 
@@ -44,6 +47,8 @@ protected:
     // Camera slots of the list, held to the rule's 36 cameras; 0 without a list.
     static int cameraSlotsOf(const CameraSettingList* cameras);
 
+    // The controls from the block as it stands.
+    virtual void showBlockAgain() = 0;
     // Title bar and form in the new language.
     virtual void retranslate() = 0;
 

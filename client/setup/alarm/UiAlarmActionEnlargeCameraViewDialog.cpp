@@ -76,10 +76,8 @@ void UiAlarmActionEnlargeCameraViewDialog::accept() {
     }
 }
 
-void UiAlarmActionEnlargeCameraViewDialog::reject() {
+void UiAlarmActionEnlargeCameraViewDialog::showBlockAgain() {
     loadFromBlock();
-    clearModified();
-    UiAlarmActionDialog::reject();
 }
 
 // The camera entries come back in the new language with the same one chosen.

@@ -28,9 +28,9 @@ public:
     void fillCameraList();
 
     void accept() override;
-    void reject() override;
 
 protected:
+    void showBlockAgain() override;
     void retranslate() override;
 
 private:

@@ -151,10 +151,8 @@ void UiAlarmActionFtpDialog::accept() {
     UiAlarmActionDialog::accept();
 }
 
-void UiAlarmActionFtpDialog::reject() {
+void UiAlarmActionFtpDialog::showBlockAgain() {
     loadSetting();
-    clearModified();
-    UiAlarmActionDialog::reject();
 }
 
 // The camera entries come back in the new language with the same one chosen; the time lists are the

@@ -35,9 +35,9 @@ public:
     void fillLists();
 
     void accept() override;
-    void reject() override;
 
 protected:
+    void showBlockAgain() override;
     void retranslate() override;
 
 private:

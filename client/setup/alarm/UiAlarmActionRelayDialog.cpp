@@ -127,12 +127,9 @@ void UiAlarmActionRelayDialog::accept() {
     }
 }
 
-// The controls show the block again, so nothing is left to save.
-void UiAlarmActionRelayDialog::reject() {
+void UiAlarmActionRelayDialog::showBlockAgain() {
     fillRelayTable();
     loadRetrieve();
-    clearModified();
-    UiAlarmActionDialog::reject();
 }
 
 // The headers come back with the form; each row's status in the new language.

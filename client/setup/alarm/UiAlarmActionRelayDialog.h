@@ -27,12 +27,12 @@ public:
     void saveSetting();
 
     void accept() override;
-    void reject() override;
 
 public slots:
     void onTableWidgetClicked(int row, int column);
 
 protected:
+    void showBlockAgain() override;
     void retranslate() override;
 
 private:

@@ -84,10 +84,8 @@ void UiAlarmActionSpotMonitorDialog::saveSetting() {
     clearModified();
 }
 
-void UiAlarmActionSpotMonitorDialog::reject() {
+void UiAlarmActionSpotMonitorDialog::showBlockAgain() {
     loadSetting();
-    clearModified();
-    UiAlarmActionDialog::reject();
 }
 
 // The camera entries come back in the new language with the same ones chosen.

@@ -28,9 +28,8 @@ public:
     // Writes pending edits into words 1 to 6 of the block; nothing when none.
     void saveSetting();
 
-    void reject() override;
-
 protected:
+    void showBlockAgain() override;
     void retranslate() override;
 
 private:
