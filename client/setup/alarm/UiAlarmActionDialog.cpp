@@ -32,7 +32,8 @@ void UiAlarmActionDialog::showCaution(const QString& sentence) {
 }
 
 void UiAlarmActionDialog::refuseOutsideRange(int lowest, int highest, const QString& closing) {
-    showCaution(QStringLiteral("Please enter an integer between %1 and %2").arg(lowest).arg(highest) + closing);
+    showCaution(QStringLiteral("Please enter an integer between %1 and %2").arg(lowest).arg(highest) +
+                closing);
 }
 
 bool UiAlarmActionDialog::checkWithinItem(const CapabilityNumberItem* item, int value) {

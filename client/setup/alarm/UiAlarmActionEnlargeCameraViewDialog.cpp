@@ -12,7 +12,8 @@ constexpr int kEnlargeHighestTyped = 999;
 } // namespace
 
 UiAlarmActionEnlargeCameraViewDialog::UiAlarmActionEnlargeCameraViewDialog(QWidget* parent)
-    : UiAlarmActionDialog(parent, tr("Enlarge Camera View")), form_(new Ui::UiAlarmActionEnlargeCameraViewDialog) {
+    : UiAlarmActionDialog(parent, tr("Enlarge Camera View")),
+      form_(new Ui::UiAlarmActionEnlargeCameraViewDialog) {
     form_->setupUi(contentWidget);
     form_->lineSpin->setButtonSymbols(QAbstractSpinBox::NoButtons);
     connect(form_->comboBox, &QComboBox::currentIndexChanged, this,

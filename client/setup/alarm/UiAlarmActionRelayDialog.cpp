@@ -27,17 +27,22 @@ UiAlarmActionRelayDialog::UiAlarmActionRelayDialog(QWidget* parent)
     : UiAlarmActionDialog(parent, tr("Relay Output")), form_(new Ui::UiAlarmActionRelayDialog) {
     form_->setupUi(contentWidget);
     form_->retrieveTimeSpin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    form_->tableWidget->setStyleSheet(QStringLiteral("QTableWidget::item{selection-background-color: white;}"));
-    connect(form_->tableWidget, &QTableWidget::cellClicked, this, &UiAlarmActionRelayDialog::onTableWidgetClicked);
-    connect(form_->retrieveEnableCheck, &QCheckBox::clicked, this, &UiAlarmActionRelayDialog::onContentModified);
-    connect(form_->retrieveTimeSpin, &QSpinBox::valueChanged, this, &UiAlarmActionRelayDialog::onContentModified);
+    form_->tableWidget->setStyleSheet(
+        QStringLiteral("QTableWidget::item{selection-background-color: white;}"));
+    connect(form_->tableWidget, &QTableWidget::cellClicked, this,
+            &UiAlarmActionRelayDialog::onTableWidgetClicked);
+    connect(form_->retrieveEnableCheck, &QCheckBox::clicked, this,
+            &UiAlarmActionRelayDialog::onContentModified);
+    connect(form_->retrieveTimeSpin, &QSpinBox::valueChanged, this,
+            &UiAlarmActionRelayDialog::onContentModified);
 }
 
 UiAlarmActionRelayDialog::~UiAlarmActionRelayDialog() {
     delete form_;
 }
 
-void UiAlarmActionRelayDialog::setSettingTarget(AlarmRelayBlock* block, const AlarmActionCapability* capability,
+void UiAlarmActionRelayDialog::setSettingTarget(AlarmRelayBlock* block,
+                                                const AlarmActionCapability* capability,
                                                 const AlarmIoSettings* relays) {
     block_ = block;
     capability_ = capability;
@@ -72,7 +77,8 @@ void UiAlarmActionRelayDialog::fillRelayTable() {
         auto* number = new QTableWidgetItem(QString::number(relay + 1));
         number->setData(Qt::UserRole, relay);
         table->setItem(relay, kRelayNumberColumn, number);
-        table->setItem(relay, kRelayNameColumn, new QTableWidgetItem(FixedTextField::read(relays_->points.names[relay])));
+        table->setItem(relay, kRelayNameColumn,
+                       new QTableWidgetItem(FixedTextField::read(relays_->points.names[relay])));
         table->setItem(relay, kRelayStatusColumn, new QTableWidgetItem);
         showState(relay, block_ != nullptr ? block_->relays[relay] : 0);
     }

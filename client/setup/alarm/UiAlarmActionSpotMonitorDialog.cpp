@@ -19,7 +19,8 @@ UiAlarmActionSpotMonitorDialog::UiAlarmActionSpotMonitorDialog(QWidget* parent)
         connect(check, &QCheckBox::clicked, this, &UiAlarmActionSpotMonitorDialog::onContentModified);
     }
     for (QComboBox* combo : {form_->spot1Combo, form_->spot2Combo}) {
-        connect(combo, &QComboBox::currentIndexChanged, this, &UiAlarmActionSpotMonitorDialog::onContentModified);
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                &UiAlarmActionSpotMonitorDialog::onContentModified);
     }
     connect(form_->restoreTimeSpin, &QSpinBox::valueChanged, this,
             &UiAlarmActionSpotMonitorDialog::onContentModified);

@@ -42,7 +42,8 @@ protected:
     QComboBox* combo(const char* name) const { return dialog->findChild<QComboBox*>(name); }
     QSpinBox* spin() const { return dialog->findChild<QSpinBox*>("restoreTimeSpin"); }
 
-    std::unique_ptr<UiAlarmActionSpotMonitorDialog> dialog = std::make_unique<UiAlarmActionSpotMonitorDialog>();
+    std::unique_ptr<UiAlarmActionSpotMonitorDialog> dialog =
+        std::make_unique<UiAlarmActionSpotMonitorDialog>();
 };
 
 TEST_F(SpotMonitorDialogTest, AStoredBlockShowsItsMonitorsAndRestore) {
@@ -156,7 +157,8 @@ TEST_F(EnlargeDialogTest, OffersEveryCameraSlotWhateverTheCamerasInUse) {
 
     ASSERT_EQ(combo()->count(), 36);
     for (int slot = 0; slot < 36; ++slot) {
-        EXPECT_EQ(combo()->itemText(slot), QStringLiteral("Camera %1").arg(slot + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(combo()->itemText(slot),
+                  QStringLiteral("Camera %1").arg(slot + 1, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(combo()->itemData(slot).toInt(), slot);
     }
 }

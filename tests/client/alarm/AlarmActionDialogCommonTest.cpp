@@ -87,8 +87,8 @@ const ActionDialogKind kActionDialogKinds[] = {
      [](const ActionTargets& targets) {
          return openBound<UiAlarmActionSpotMonitorDialog>(&targets.rule.actions.spotMonitor, targets);
      },
-     "Spot-Monitor", "Spot-Monitor 1", [](const QDialog& d) { return checkText(d, "spot1Check"); }, "Kamera 05",
-     [](const QDialog& d) { return comboText(d, "spot2Combo"); }},
+     "Spot-Monitor", "Spot-Monitor 1", [](const QDialog& d) { return checkText(d, "spot1Check"); },
+     "Kamera 05", [](const QDialog& d) { return comboText(d, "spot2Combo"); }},
     {"EnlargeCameraView", "Enlarge Camera View",
      [](const ActionTargets& targets) {
          return openBound<UiAlarmActionEnlargeCameraViewDialog>(&targets.rule.actions.enlargeView, targets);

@@ -20,7 +20,8 @@ void AlarmActionDialogFixture::SetUp() {
 
 void AlarmActionDialogFixture::reportRelays(int count) {
     relays->points.count = count;
-    const int named = std::min(count, static_cast<int>(sizeof relays->points.names / sizeof relays->points.names[0]));
+    const int named =
+        std::min(count, static_cast<int>(sizeof relays->points.names / sizeof relays->points.names[0]));
     for (int relay = 0; relay < named; ++relay) {
         std::snprintf(relays->points.names[relay], sizeof relays->points.names[relay], "R%d", relay + 1);
     }

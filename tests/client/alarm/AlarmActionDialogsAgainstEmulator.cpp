@@ -89,7 +89,8 @@ TEST_F(AlarmActionDialogsAgainstEmulator, TheRuleWrittenBackCarriesTheServerAndR
     setuptest::retypeByKeys(ftp.findChild<QSpinBox*>("serverPortSpin"), "2121");
     ftp.hide();
     relay.show();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 2)).center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(1, 2)).center());
     setuptest::retypeByKeys(relay.findChild<QSpinBox*>("retrieveTimeSpin"), "30");
     relay.hide();
     ftp.saveSetting();

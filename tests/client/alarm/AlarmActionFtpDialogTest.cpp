@@ -60,7 +60,9 @@ protected:
     QString text(const char* name) const { return child<QLineEdit>(name)->text(); }
     int port() const { return child<QSpinBox>("serverPortSpin")->value(); }
     int entry(const char* name) const { return child<QComboBox>(name)->currentIndex(); }
-    void retype(const char* name, const QString& typed) { setuptest::retypeByKeys(child<QWidget>(name), typed); }
+    void retype(const char* name, const QString& typed) {
+        setuptest::retypeByKeys(child<QWidget>(name), typed);
+    }
     void choose(const char* name, int index) { child<QComboBox>(name)->setCurrentIndex(index); }
     QStringList entriesOf(const char* name) const {
         QStringList entries;
@@ -91,8 +93,8 @@ TEST_F(FtpDialogTest, OpensAsThePageShowsIt) {
     auto* portSpin = child<QSpinBox>("serverPortSpin");
     EXPECT_EQ(portSpin->buttonSymbols(), QAbstractSpinBox::NoButtons);
     EXPECT_EQ(portSpin->maximum(), 99999);
-    const QStringList fields{"serverIpEdit",       "serverPortSpin", "serverIdEdit",    "serverPasswordEdit",
-                             "cameraCombo",        "uploadBeforeCombo", "uploadAfterCombo"};
+    const QStringList fields{"serverIpEdit", "serverPortSpin",    "serverIdEdit",    "serverPasswordEdit",
+                             "cameraCombo",  "uploadBeforeCombo", "uploadAfterCombo"};
     QStringList tabOrder;
     QWidget* first = child<QWidget>("serverIpEdit");
     QWidget* field = first;
@@ -256,7 +258,8 @@ std::ostream& operator<<(std::ostream& out, const PortCase& typedCase) {
     return out << typedCase.typed;
 }
 
-const PortCase kPortCases[] = {{"0", false}, {"1", true}, {"65535", true}, {"65536", false}, {"99999", false}};
+const PortCase kPortCases[] = {
+    {"0", false}, {"1", true}, {"65535", true}, {"65536", false}, {"99999", false}};
 
 class FtpPortTest : public FtpDialogTest, public ::testing::WithParamInterface<PortCase> {};
 
@@ -267,8 +270,9 @@ TEST_P(FtpPortTest, OkTakesOnlyARealPort) {
 
     pressOk(*dialog);
 
-    EXPECT_EQ(onlyCaution(),
-              GetParam().accepted ? QString() : "Please enter an integer between 1 and 65535 in port number.");
+    EXPECT_EQ(onlyCaution(), GetParam().accepted
+                                 ? QString()
+                                 : "Please enter an integer between 1 and 65535 in port number.");
     EXPECT_EQ(dialog->isVisible(), !GetParam().accepted);
 }
 

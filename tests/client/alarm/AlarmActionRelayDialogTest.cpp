@@ -210,9 +210,9 @@ std::ostream& operator<<(std::ostream& out, const RetrieveCase& typedCase) {
 }
 
 const RetrieveCase kRetrieveCases[] = {
-    {"ZeroSwitchedBack", "0", true, false},  {"ZeroNotSwitchedBack", "0", false, false},
-    {"BelowTheLowest", "4", true, false},    {"TheLowest", "5", true, true},
-    {"TheHighest", "300", false, true},      {"AboveTheHighest", "301", true, false},
+    {"ZeroSwitchedBack", "0", true, false}, {"ZeroNotSwitchedBack", "0", false, false},
+    {"BelowTheLowest", "4", true, false},   {"TheLowest", "5", true, true},
+    {"TheHighest", "300", false, true},     {"AboveTheHighest", "301", true, false},
 };
 
 class RelayRetrieveTest : public RelayDialogTest, public ::testing::WithParamInterface<RetrieveCase> {};
