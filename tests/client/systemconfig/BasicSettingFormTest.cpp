@@ -12,15 +12,13 @@
 #include <QTimeEdit>
 
 #include <cstring>
-#include <ctime>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
-#include "SetupRequestFixture.h"
-#include "core/CurrentSetupDevice.h"
+#include "TokyoSetupFixture.h"
 #include "interface/setup/common/IfSystemConfiguration.h"
 #include "setup/system/IfSystemCapability.h"
 #include "setup/system/UiSystemBasicSettingForm.h"
@@ -60,14 +58,10 @@ std::vector<uint8_t> timeServerBytes(const SystemConfigurationRecord& record) {
     return {start, start + sizeof(TimeServerBlock)};
 }
 
-class BasicSettingFormTest : public SetupRequestFixture {
+class BasicSettingFormTest : public TokyoSetupFixture {
 protected:
     void SetUp() override {
-        qputenv("TZ", "Asia/Tokyo");
-        tzset();
-        SetupRequestFixture::SetUp();
-        loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
-        setCurrentSetupDevice(a.dvrId);
+        TokyoSetupFixture::SetUp();
         scriptRecorder(storedRecord(), kClockHigh, kClockLow);
         for (int id : {1300001, 1300002}) {
             SettingScript stored = SettingScript::answering(KYVCODE_S_OKAY);
@@ -88,7 +82,7 @@ protected:
     void TearDown() override {
         form.reset();
         configuration.reset();
-        SetupRequestFixture::TearDown();
+        TokyoSetupFixture::TearDown();
     }
 
     void scriptRecorder(const SystemConfigurationRecord& stored, uint32_t high, uint32_t low) {
@@ -306,6 +300,10 @@ struct ServerCut {
     QString typed;
     size_t storedBytes;
 };
+
+void PrintTo(const ServerCut& shown, std::ostream* out) {
+    *out << shown.name;
+}
 
 class TimeServerCutTest : public BasicSettingFormTest, public ::testing::WithParamInterface<ServerCut> {};
 

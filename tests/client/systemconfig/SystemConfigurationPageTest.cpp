@@ -14,16 +14,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
-#include "SetupRequestFixture.h"
-#include "core/CurrentSetupDevice.h"
+#include "TokyoSetupFixture.h"
 #include "setup/RegisterSetupPages.h"
 #include "setup/SetupPageRegistry.h"
 #include "setup/system/UiSystemBasicSettingForm.h"
@@ -64,14 +62,10 @@ DaylightTimeBlock daylightOf(const SettingCall& call) {
     return block;
 }
 
-class SystemConfigurationPageTest : public SetupRequestFixture {
+class SystemConfigurationPageTest : public TokyoSetupFixture {
 protected:
     void SetUp() override {
-        qputenv("TZ", "Asia/Tokyo");
-        tzset();
-        SetupRequestFixture::SetUp();
-        loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
-        setCurrentSetupDevice(a.dvrId);
+        TokyoSetupFixture::SetUp();
         record = pageRecord();
         scriptRecord();
         scriptUsers({user("admin"), user("op")});
@@ -93,7 +87,7 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        SetupRequestFixture::TearDown();
+        TokyoSetupFixture::TearDown();
     }
 
     void scriptRecord() {
@@ -226,6 +220,10 @@ struct PeriodCase {
     bool daylightOn;
     bool accepted;
 };
+
+void PrintTo(const PeriodCase& shown, std::ostream* out) {
+    *out << shown.name;
+}
 
 class DaylightPeriodTest : public SystemConfigurationPageTest,
                            public ::testing::WithParamInterface<PeriodCase> {};
@@ -427,6 +425,10 @@ struct ConfirmCase {
     QMessageBox::StandardButton press;
     Names sent;
 };
+
+void PrintTo(const ConfirmCase& shown, std::ostream* out) {
+    *out << shown.name;
+}
 
 class ConfirmedActionTest : public SystemConfigurationPageTest,
                             public ::testing::WithParamInterface<ConfirmCase> {};
