@@ -10,6 +10,7 @@
 #include "setup/UiNVRManagementForm.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
 #include "setup/camera/UiCameraSettingForm.h"
+#include "setup/system/UiSystemConfigurationForm.h"
 #include "setup/system/UiSystemHardwareDeviceForm.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
 #include "widgets/ShowMessageBox.h"
@@ -67,6 +68,10 @@ UiFormObject* createSystemStroageSettingForm() {
     return new (std::nothrow) UiSystemStroageSettingForm();
 }
 
+UiFormObject* createSystemConfigurationForm() {
+    return new (std::nothrow) UiSystemConfigurationForm();
+}
+
 UiFormObject* createSystemHardwareDeviceForm() {
     return new (std::nothrow) UiSystemHardwareDeviceForm();
 }
@@ -79,6 +84,7 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
     SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
+    SetupPageRegistry::instance().registerPage("UiSystemConfigurationForm", &createSystemConfigurationForm);
     SetupPageRegistry::instance().registerPage("UiSystemHardwareDeviceForm", &createSystemHardwareDeviceForm);
     setSetupMessagePresenter(&showMessageBox);
 }

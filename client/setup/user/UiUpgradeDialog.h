@@ -36,6 +36,7 @@ public:
     ~UiUpgradeDialog() override;
 
     void setUpgradeType(int type);
+    int upgradeType() const { return upgradeType_; }
     // The next show disables the job button (but for an export) and resets the texts.
     void setResetOnShow(bool reset) { resetOnShow_ = reset; }
 

@@ -181,6 +181,42 @@ TEST_F(SystemRequests, ConfigurationActionsSendTheirBlocks) {
     EXPECT_EQ(calls[9].second, nullptr);
 }
 
+TEST_F(SystemRequests, ConfigurationSavesSendEveryBlockAndReportTheFirstFailure) {
+    const struct {
+        int refusedId;
+        SettingExport refusedBy;
+        int code;
+    } cases[] = {
+        {0, SettingExport::Set, 1},
+        {79, SettingExport::Action, 4001503},
+        {1300001, SettingExport::Set, 0},
+        {1300002, SettingExport::Set, 4001503},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusedId);
+        for (int id : {1300001, 1300002, 1300003, 1300004, 1300005}) {
+            answer(SettingExport::Set, id, SettingScript::answering(KYVCODE_S_OKAY));
+        }
+        answer(SettingExport::Action, 79, SettingScript::answering(KYVCODE_S_OKAY));
+        if (c.refusedId != 0) {
+            answer(c.refusedBy, c.refusedId, SettingScript::answering(static_cast<KyvCode>(c.code)));
+        }
+        // The same id in the general settings' range: 1300001 -> 1300003, 1300002 -> 1300004.
+        const int generalId = c.refusedId >= 1300001 ? c.refusedId + 2 : 1300005;
+        if (c.refusedId != 0 && c.refusedId != 79) {
+            answer(SettingExport::Set, generalId, SettingScript::answering(static_cast<KyvCode>(c.code)));
+        }
+        auto configuration = std::make_unique<IfSystemConfiguration>();
+        markCalls();
+
+        EXPECT_EQ(configuration->setDateTimeSetting(true, a.dvrId), c.code);
+        EXPECT_EQ(configuration->setGeneralSetting(a.dvrId), c.refusedId == 79 ? 1 : c.code);
+
+        EXPECT_EQ(callNamesSinceMark(), (Names{"action 79", "set 1300001", "set 1300002", "set 1300003",
+                                               "set 1300004", "set 1300005"}));
+    }
+}
+
 TEST_F(SystemRequests, PosDevicesFollowTheListProtocolAndInformationIsClearedFirst) {
     auto hardware = std::make_unique<IfSystemHardwareDevice>();
     PosDeviceTableRecord* list = hardware->getPosDeviceListRecord();

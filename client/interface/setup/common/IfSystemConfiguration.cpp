@@ -17,6 +17,12 @@ constexpr int kSynchronizeTime = 80;
 constexpr int kResetToDefault = 198;
 constexpr int kReboot = 199;
 constexpr int kMinutesPerHour = 60;
+constexpr int kApplied = 1;
+
+// The result a series of requests reports: its first failure.
+int firstFailure(int sofar, int next) {
+    return sofar != kApplied ? sofar : next;
+}
 
 // File times count 100 ns steps from 1601-01-01 UTC.
 constexpr int64_t kFileTimeStepsPerMs = 10000;
@@ -72,16 +78,19 @@ void IfSystemConfiguration::getConfiguration(const QUuid& recorder) {
     request(recorder, kOpControl, kReadTime, timeRecord, nullptr);
 }
 
-void IfSystemConfiguration::setDateTimeSetting(bool setClock, const QUuid& recorder) {
+int IfSystemConfiguration::setDateTimeSetting(bool setClock, const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemConfiguration::setDateTimeSetting");
+    int result = kApplied;
     if (setClock) {
-        request(recorder, kOpControl, kSetClock, timeRecord, nullptr);
+        result = request(recorder, kOpControl, kSetClock, timeRecord, nullptr);
     }
-    request(recorder, kOpSet, kLanguageVideoId, nullptr, &configurationRecord->languageVideo);
-    request(recorder, kOpSet, kTimeServerId, nullptr, &configurationRecord->timeServer);
+    result = firstFailure(
+        result, request(recorder, kOpSet, kLanguageVideoId, nullptr, &configurationRecord->languageVideo));
+    return firstFailure(result,
+                        request(recorder, kOpSet, kTimeServerId, nullptr, &configurationRecord->timeServer));
 }
 
-void IfSystemConfiguration::setGeneralSetting(const QUuid& recorder) {
+int IfSystemConfiguration::setGeneralSetting(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemConfiguration::setGeneralSetting");
     // The record keeps its split values, so that a second Apply sends the same count again.
     DaylightTimeBlock joined = configurationRecord->daylightTime;
@@ -91,9 +100,11 @@ void IfSystemConfiguration::setGeneralSetting(const QUuid& recorder) {
     } else {
         joined.biasHours *= kMinutesPerHour;
     }
-    request(recorder, kOpSet, kDaylightTimeId, nullptr, &joined);
-    request(recorder, kOpSet, kAutoLoginId, nullptr, &configurationRecord->autoLogin);
-    request(recorder, kOpSet, kSystemAdvanceId, nullptr, &configurationRecord->systemAdvance);
+    int result = request(recorder, kOpSet, kDaylightTimeId, nullptr, &joined);
+    result = firstFailure(result,
+                          request(recorder, kOpSet, kAutoLoginId, nullptr, &configurationRecord->autoLogin));
+    return firstFailure(
+        result, request(recorder, kOpSet, kSystemAdvanceId, nullptr, &configurationRecord->systemAdvance));
 }
 
 void IfSystemConfiguration::synchronizeTimeNow(int, int, const QString&, const QUuid& recorder) {

@@ -19,9 +19,11 @@ public:
     // time as a file time.
     void getConfiguration(const QUuid& recorder = QUuid());
     // Sets the recorder's clock from the time record when asked, then sends language, video and time server.
-    void setDateTimeSetting(bool setClock, const QUuid& recorder = QUuid());
+    // Every request goes out; the first result other than 1, else 1.
+    int setDateTimeSetting(bool setClock, const QUuid& recorder = QUuid());
     // Sends daylight time (with the bias joined back into one count), auto login and the display options.
-    void setGeneralSetting(const QUuid& recorder = QUuid());
+    // Every request goes out; the first result other than 1, else 1.
+    int setGeneralSetting(const QUuid& recorder = QUuid());
     // Synchronises the recorder with its time server and reads its time again; the other arguments are not
     // read.
     void synchronizeTimeNow(int unused1, int unused2, const QString& unused3,
