@@ -90,6 +90,14 @@ UiUpgradeDialog::~UiUpgradeDialog() {
     delete form_;
 }
 
+UiUpgradeWarningDialog* UiUpgradeDialog::warningDialog() const {
+    return warningDialog_;
+}
+
+UiUpgradeProgresDialog* UiUpgradeDialog::progressDialog() const {
+    return progressDialog_;
+}
+
 QAbstractButton* UiUpgradeDialog::jobButton() const {
     return buttonGroup->button(kOkId);
 }

@@ -41,8 +41,8 @@ public:
     void setResetOnShow(bool reset) { resetOnShow_ = reset; }
 
     QAbstractButton* jobButton() const;
-    UiUpgradeWarningDialog* warningDialog() const { return warningDialog_; }
-    UiUpgradeProgresDialog* progressDialog() const { return progressDialog_; }
+    UiUpgradeWarningDialog* warningDialog() const;
+    UiUpgradeProgresDialog* progressDialog() const;
 
 public slots:
     void accept() override;
