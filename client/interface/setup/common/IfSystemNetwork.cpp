@@ -46,19 +46,21 @@ void IfSystemNetwork::setNetwork(const QUuid& recorder) {
     getNetwork(recorder);
 }
 
-void IfSystemNetwork::setNetworkInterface(int index, const QUuid& recorder) {
+int IfSystemNetwork::setNetworkInterface(int index, const QUuid& recorder) {
     if (index < 0 || index >= kInterfaceCount) {
-        return;
+        return 0;
     }
     OperationTrace trace(*this, "IfSystemNetwork::setNetworkInterface");
-    request(recorder, kOpSet, kServerNameId, nullptr, record);
+    const int nameResult = request(recorder, kOpSet, kServerNameId, nullptr, record);
     interfaceIndex = index;
-    request(recorder, kOpSet, kInterfaceId, &interfaceIndex, &record->interfaces[index], kWithoutCursor);
+    const int interfaceResult =
+        request(recorder, kOpSet, kInterfaceId, &interfaceIndex, &record->interfaces[index], kWithoutCursor);
+    return nameResult != 1 ? nameResult : interfaceResult;
 }
 
-void IfSystemNetwork::setNetworkAdvanced(const QUuid& recorder) {
+int IfSystemNetwork::setNetworkAdvanced(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemNetwork::setNetworkAdvanced");
-    request(recorder, kOpSet, kAdvancedId, nullptr, &record->advanced);
+    return request(recorder, kOpSet, kAdvancedId, nullptr, &record->advanced);
 }
 
 void IfSystemNetwork::getNetworkAdvanced(const QUuid& recorder) {

@@ -17,9 +17,11 @@ public:
     void getNetwork(const QUuid& recorder = QUuid());
     // Sends the whole record, then reads it back.
     void setNetwork(const QUuid& recorder = QUuid());
-    // Sends the server name, then interface 0 or 1 alone.
-    void setNetworkInterface(int index, const QUuid& recorder = QUuid());
-    void setNetworkAdvanced(const QUuid& recorder = QUuid());
+    // Sends the server name, then interface 0 or 1 alone (both even when the first fails); the first result
+    // other than 1, else 1. An index other than 0 or 1 sends nothing and gives 0.
+    int setNetworkInterface(int index, const QUuid& recorder = QUuid());
+    // The set's result.
+    int setNetworkAdvanced(const QUuid& recorder = QUuid());
     void getNetworkAdvanced(const QUuid& recorder = QUuid());
 
     NetworkSettingRecord* getRecord() { return record; }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The dotted texts of the address edits, as their masks leave them (blanks removed).
+class Ipv4AddressText {
+public:
+    // Four numbers from 0 to 255 joined by dots.
+    static bool isComplete(const QString& text);
+    // A complete address, or the start of one that typing can still complete (the check while typing).
+    static bool canBecomeAddress(const QString& text);
+};
