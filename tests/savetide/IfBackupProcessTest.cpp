@@ -10,7 +10,7 @@
 
 #include "IfBackupProcess.h"
 #include "ScopedDataFolder.h"
-#include "core/DVRConnectManager.h"
+#include "OwnedManager.h"
 
 namespace {
 
@@ -18,15 +18,6 @@ using testsupport::ScopedDataFolder;
 
 constexpr KyvCode kProgressEvent = 4130004;
 constexpr KyvCode kOtherError = 4130099;
-
-// The connection manager the process takes; deleted after the process has closed it and waited for it.
-struct OwnedManager {
-    OwnedManager() : manager(DVRConnectManager::getInstance(true)) { DVRConnectManager::returnInstance(); }
-    ~OwnedManager() { delete manager; }
-    OwnedManager(const OwnedManager&) = delete;
-    OwnedManager& operator=(const OwnedManager&) = delete;
-    DVRConnectManager* manager;
-};
 
 void* asValue(uintptr_t number) {
     return reinterpret_cast<void*>(number);
