@@ -115,6 +115,12 @@ void IfBackupProcess::logTask(int level, int line, const char* function, const B
                    qPrintable(task.uid.toString()));
 }
 
+void IfBackupProcess::logSlice(int level, int line, const char* function, const BackupInfo& task) {
+    writeBackupLog(kBackupLogEngine, level, line, function, "path:%s, camera:%llX, [uid:%s]",
+                   qPrintable(task.sliceFolder), static_cast<unsigned long long>(task.camera),
+                   qPrintable(task.uid.toString()));
+}
+
 bool IfBackupProcess::promoteBackupProcess(QList<BackupInfo*>& waiting) {
     if (waiting.isEmpty()) {
         return false;
@@ -343,9 +349,7 @@ bool IfBackupProcess::startBackup(BackupInfo* task, int from) {
     task->backupStatus = BACKUP_STATUS_BACKUP;
     emit setDeviceCheckFlag(task->dvrUuid, false);
     emit addBackupUsingPath(task->sliceFolder);
-    writeBackupLog(kBackupLogEngine, kBackupLogTrace, __LINE__, "IfBackupProcess::startBackup",
-                   "path:%s, camera:%llX, [uid:%s]", qPrintable(task->sliceFolder),
-                   static_cast<unsigned long long>(task->camera), qPrintable(task->uid.toString()));
+    logSlice(kBackupLogTrace, __LINE__, "IfBackupProcess::startBackup", *task);
     return true;
 }
 
@@ -405,9 +409,7 @@ void IfBackupProcess::onReceiveNotification(QUuid, int service, KyvCode code, vo
 void IfBackupProcess::completeBackup(BackupInfo* task) {
     task->backupStatus = BACKUP_STATUS_COMPLETE;
     emit removeBackupUsingPath(task->sliceFolder);
-    writeBackupLog(kBackupLogEngine, kBackupLogTrace, __LINE__, "IfBackupProcess::completeBackup",
-                   "path:%s, camera:%llX, [uid:%s]", qPrintable(task->sliceFolder),
-                   static_cast<unsigned long long>(task->camera), qPrintable(task->uid.toString()));
+    logSlice(kBackupLogTrace, __LINE__, "IfBackupProcess::completeBackup", *task);
     runBackupProcess(task);
 }
 
@@ -505,9 +507,7 @@ BackupInfo* IfBackupProcess::taskOfRecorder(const QUuid& recorder) const {
 void IfBackupProcess::onReceiveDvrDisconnected(QUuid recorder) {
     QMutexLocker locker(&mutex_);
     if (BackupInfo* task = taskOfRecorder(recorder)) {
-        writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfBackupProcess::onReceiveDvrDisconnected",
-                       "path:%s, camera:%llX, [uid:%s]", qPrintable(task->sliceFolder),
-                       static_cast<unsigned long long>(task->camera), qPrintable(task->uid.toString()));
+        logSlice(kBackupLogWarning, __LINE__, "IfBackupProcess::onReceiveDvrDisconnected", *task);
         interrupt(task, REPORT_TYPE_DISCONNECT);
     }
     emit receiveDvrDisconnected(recorder);
@@ -516,9 +516,7 @@ void IfBackupProcess::onReceiveDvrDisconnected(QUuid recorder) {
 void IfBackupProcess::onReceiveDvrRemoved(QUuid recorder) {
     QMutexLocker locker(&mutex_);
     if (BackupInfo* task = taskOfRecorder(recorder)) {
-        writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfBackupProcess::onReceiveDvrRemoved",
-                       "path:%s, camera:%llX, [uid:%s]", qPrintable(task->sliceFolder),
-                       static_cast<unsigned long long>(task->camera), qPrintable(task->uid.toString()));
+        logSlice(kBackupLogWarning, __LINE__, "IfBackupProcess::onReceiveDvrRemoved", *task);
         releaseBackupProcess(task);
         finish(task, REPORT_TYPE_DELETED_BY_DVR);
     }
@@ -536,9 +534,7 @@ void IfBackupProcess::stopBackupProcess() {
     QMutexLocker locker(&mutex_);
     while (!running_.isEmpty()) {
         BackupInfo* task = running_.first();
-        writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfBackupProcess::stopBackupProcess",
-                       "path:%s, camera:%llX, [uid:%s]", qPrintable(task->sliceFolder),
-                       static_cast<unsigned long long>(task->camera), qPrintable(task->uid.toString()));
+        logSlice(kBackupLogWarning, __LINE__, "IfBackupProcess::stopBackupProcess", *task);
         interrupt(task, REPORT_TYPE_SUSPEND);
     }
 }

@@ -93,6 +93,7 @@ private:
     BackupInfo* runningTask(const void* data) const;
     BackupInfo* taskServedBy(const QObject* backup) const;
     BackupInfo* taskOfRecorder(const QUuid& recorder) const;
+    void logSlice(int level, int line, const char* function, const BackupInfo& task);
     void logTask(int level, int line, const char* function, const BackupInfo& task, const char* what);
 
     Clock clock_;
