@@ -18,7 +18,9 @@ constexpr uint kTaskMarginMB = 64;
 
 } // namespace
 
-IfSavetideControl::IfSavetideControl(Clock clock) : QThread(nullptr), clock_(std::move(clock)) {
+IfSavetideControl::IfSavetideControl(Clock clock, std::chrono::milliseconds firstTick,
+                                     std::chrono::milliseconds tickInterval)
+    : QThread(nullptr), clock_(std::move(clock)), firstTick_(firstTick), tickInterval_(tickInterval) {
     sql_ = new IfSQLProcess(this);
     backupProcess_ = new IfBackupProcess(this, clock_);
     scheduleProcess_ = new IfScheduleProcess(this, clock_);
@@ -38,11 +40,6 @@ IfSavetideControl::~IfSavetideControl() {
 
 QDateTime IfSavetideControl::systemTime() {
     return QDateTime::currentDateTime();
-}
-
-void IfSavetideControl::setTickIntervals(std::chrono::milliseconds first, std::chrono::milliseconds every) {
-    firstTick_ = first;
-    tickInterval_ = every;
 }
 
 void IfSavetideControl::connectEngine() {

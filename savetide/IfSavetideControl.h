@@ -39,11 +39,14 @@ class IfSavetideControl : public QThread {
 public:
     using Clock = std::function<QDateTime()>;
 
-    explicit IfSavetideControl(Clock clock = &IfSavetideControl::systemTime);
-    ~IfSavetideControl() override;
+    static constexpr std::chrono::milliseconds kFirstTick{10000};
+    static constexpr std::chrono::milliseconds kTickInterval{5000};
 
-    // Tests shorten the ticks; set before the thread starts.
-    void setTickIntervals(std::chrono::milliseconds first, std::chrono::milliseconds every);
+    // Tests pass their own clock and shorter ticks.
+    explicit IfSavetideControl(Clock clock = &IfSavetideControl::systemTime,
+                               std::chrono::milliseconds firstTick = kFirstTick,
+                               std::chrono::milliseconds tickInterval = kTickInterval);
+    ~IfSavetideControl() override;
 
 signals:
     void closeUI();
@@ -104,8 +107,8 @@ private:
     void removeRecorderWork(const QUuid& recorder);
 
     Clock clock_;
-    std::chrono::milliseconds firstTick_{10000};
-    std::chrono::milliseconds tickInterval_{5000};
+    const std::chrono::milliseconds firstTick_;
+    const std::chrono::milliseconds tickInterval_;
 
     QMutex mutex_;
     std::atomic<QThread*> lockOwner_{nullptr};
