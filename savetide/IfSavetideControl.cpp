@@ -1,0 +1,534 @@
+#include "IfSavetideControl.h"
+
+#include <QTimer>
+
+#include "IfBackupProcess.h"
+#include "IfRecycleProcess.h"
+#include "IfSQLProcess.h"
+#include "IfScheduleProcess.h"
+#include "core/IPCClient.h"
+#include "core/IfGlobalObjects.h"
+
+namespace {
+
+constexpr int kCloseCommand = 2;
+constexpr int kCloseWindowCommand = 1005;
+constexpr int kShowWindowCommand = 3001;
+constexpr uint kTaskMarginMB = 64;
+
+} // namespace
+
+IfSavetideControl::IfSavetideControl(Clock clock, std::chrono::milliseconds firstTick,
+                                     std::chrono::milliseconds tickInterval)
+    : QThread(nullptr), clock_(std::move(clock)), firstTick_(firstTick), tickInterval_(tickInterval) {
+    sql_ = new IfSQLProcess(this);
+    backupProcess_ = new IfBackupProcess(this, clock_);
+    scheduleProcess_ = new IfScheduleProcess(this, clock_);
+    recycleProcess_ = new IfRecycleProcess(this, clock_);
+    connectEngine();
+    load();
+    start(QThread::InheritPriority);
+}
+
+IfSavetideControl::~IfSavetideControl() {
+    exit(0);
+    wait();
+    qDeleteAll(backupInfoList_);
+    qDeleteAll(scheduleInfoList_);
+    qDeleteAll(storageInfoList_);
+}
+
+QDateTime IfSavetideControl::systemTime() {
+    return QDateTime::currentDateTime();
+}
+
+void IfSavetideControl::connectEngine() {
+    connect(IfGlobalObjects::getInstance()->getIpcClient(), &IPCClient::recvCmd, this,
+            &IfSavetideControl::onReceiveIPCCmd, Qt::DirectConnection);
+    qRegisterMetaType<REPORT_TYPE>("REPORT_TYPE");
+    qRegisterMetaType<QUuid>("QUuid");
+    connect(backupProcess_, &IfBackupProcess::receiveDvrRemoved, this, &IfSavetideControl::onReceiveDvrRemoved,
+            Qt::DirectConnection);
+    connect(backupProcess_, &IfBackupProcess::receiveDvrConnected, this, &IfSavetideControl::deviceInfoChanged);
+    connect(backupProcess_, &IfBackupProcess::updateBackupProgress, this,
+            &IfSavetideControl::updateBackupTaskProgress);
+    const auto direct = Qt::DirectConnection;
+    connect(backupProcess_, &IfBackupProcess::requestFreeSpace, this, &IfSavetideControl::onInternalRequestFreeSpace,
+            direct);
+    connect(backupProcess_, &IfBackupProcess::addBackupUsingPath, this,
+            &IfSavetideControl::onInternalAddBackupUsingPath, direct);
+    connect(backupProcess_, &IfBackupProcess::removeBackupUsingPath, this,
+            &IfSavetideControl::onInternalRemoveBackupUsingPath, direct);
+    connect(scheduleProcess_, &IfScheduleProcess::addBackupInfo, this, &IfSavetideControl::onInternalAddBackupInfo,
+            direct);
+    connect(backupProcess_, &IfBackupProcess::removedBackupInfo, this,
+            &IfSavetideControl::onInternalRemovedBackupInfo, direct);
+    connect(backupProcess_, &IfBackupProcess::reSavetideInfo, this, &IfSavetideControl::onInternalReSavetideInfo,
+            direct);
+    connect(scheduleProcess_, &IfScheduleProcess::updateScheduleInfoDateTime, this,
+            &IfSavetideControl::onInternalUpdateScheduleInfoDateTime, direct);
+    connect(recycleProcess_, &IfRecycleProcess::deleteRecordingFailed, this,
+            &IfSavetideControl::onInternalDeleteRecordingFailed, direct);
+    connect(recycleProcess_, &IfRecycleProcess::deletedFailedRecording, this,
+            &IfSavetideControl::onInternalDeletedFailedRecording, direct);
+    connect(
+        backupProcess_, &IfBackupProcess::completeBackupProcess, this,
+        [this](BackupInfo* task, REPORT_TYPE type) { onInternalCompleteBackupProcess(task, type, true); }, direct);
+}
+
+void IfSavetideControl::load() {
+    sql_->querySettingInfo(&settingInfo_);
+    if (sql_->queryBackupInfo(&backupInfoList_)) {
+        scheduleProcess_->initBackupInfoList(backupInfoList_);
+    }
+    if (sql_->queryScheduleInfo(&scheduleInfoList_)) {
+        scheduleProcess_->initScheduleInfoList(scheduleInfoList_);
+    }
+    if (sql_->queryStorageInfo(&storageInfoList_)) {
+        onReceiveGetStorageInfoSpace(&storageInfoList_, false);
+    }
+    QStringList failed;
+    sql_->queryFailedToDeleteInfo(&failed);
+    recycleProcess_->setFailedFolders(failed);
+    for (const StorageInfo* storage : storageInfoList_) {
+        recycleProcess_->deleteOldRecordingByDay(storage->path, settingInfo_.recordingKeepDays);
+    }
+    sql_->deleteReportInfo(settingInfo_.reportKeepDays);
+}
+
+void IfSavetideControl::run() {
+    QTimer timer;
+    timer.setInterval(tickInterval_);
+    timer_ = &timer;
+    connect(&timer, &QTimer::timeout, this, &IfSavetideControl::onInternalTimeout);
+    QTimer::singleShot(firstTick_, &timer, qOverload<>(&QTimer::start));
+    exec();
+    timer.stop();
+    timer_ = nullptr;
+    backupProcess_->stopBackupProcess();
+}
+
+bool IfSavetideControl::holdsLock() const {
+    return lockOwner_ == QThread::currentThread();
+}
+
+void IfSavetideControl::lock() {
+    mutex_.lock();
+    lockOwner_ = QThread::currentThread();
+}
+
+void IfSavetideControl::unlock() {
+    lockOwner_ = nullptr;
+    mutex_.unlock();
+}
+
+void IfSavetideControl::onInternalTimeout() {
+    // The timer belongs to the controller's thread; a tick called from elsewhere leaves it alone.
+    QTimer* timer = timer_.load();
+    if (timer != nullptr && timer->thread() != QThread::currentThread()) {
+        timer = nullptr;
+    }
+    if (timer != nullptr) {
+        timer->stop();
+    }
+    lock();
+    dailyMaintenance();
+    const qsizetype before = backupInfoList_.size();
+    const bool generated = scheduleProcess_->processScheduleInfo(scheduleInfoList_);
+    const bool promoted = backupProcess_->promoteBackupProcess(backupInfoList_);
+    backupProcess_->runBackupProcesses();
+    if (generated || promoted || before != backupInfoList_.size()) {
+        emit backupInfoChanged();
+    }
+    if (generated) {
+        emit scheduleInfoChanged();
+    }
+    if (timer != nullptr) {
+        timer->start();
+    }
+    unlock();
+}
+
+void IfSavetideControl::dailyMaintenance() {
+    if (clock_().time() >= dailyTime_) {
+        dailyDone_ = false;
+        return;
+    }
+    if (dailyDone_) {
+        return;
+    }
+    recycleProcess_->deleteFailedFolder(true);
+    for (const StorageInfo* storage : storageInfoList_) {
+        recycleProcess_->deleteOldRecordingByDay(storage->path, settingInfo_.recordingKeepDays);
+    }
+    sql_->deleteReportInfo(settingInfo_.reportKeepDays);
+    dailyDone_ = true;
+}
+
+bool IfSavetideControl::onInternalRequestFreeSpace(BackupInfo* task) {
+    const uint need = backupProcess_->getRequiredSpace(false) + kTaskMarginMB;
+    bool granted = false;
+    if (settingInfo_.recycle) {
+        granted = recycleProcess_->deleteOldRecordingBySpace(task->storagePath, need);
+    } else {
+        uint32_t freeMB = 0;
+        uint32_t totalMB = 0;
+        granted = recycleProcess_->getFreeSpace(task->storagePath, freeMB, totalMB, true) && need < freeMB;
+    }
+    if (granted) {
+        task->backupStatus = BACKUP_STATUS_SPACE_READY;
+    }
+    return granted;
+}
+
+void IfSavetideControl::onInternalAddBackupUsingPath(QString folder) {
+    recycleProcess_->addUsingPath(folder);
+}
+
+void IfSavetideControl::onInternalRemoveBackupUsingPath(QString folder) {
+    recycleProcess_->removeUsingPath(folder);
+}
+
+void IfSavetideControl::onInternalAddBackupInfo(BackupInfo* task) {
+    if (sql_->addBackupInfo(*task)) {
+        backupInfoList_.append(task);
+    } else {
+        delete task;
+    }
+}
+
+void IfSavetideControl::onInternalRemovedBackupInfo(BackupInfo* task) {
+    if (sql_->deleteBackupInfo(task->uid) && holdsLock()) {
+        backupInfoList_.removeOne(task);
+    }
+}
+
+void IfSavetideControl::onInternalReSavetideInfo(BackupInfo* task) {
+    if (holdsLock()) {
+        readdWaitingTask(task);
+        return;
+    }
+    // Reached from the backup process's event handlers, inside its lock: taking mutex_ here would invert the
+    // lock order, so the task joins the list on the controller's thread once those have returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, task] {
+            lock();
+            readdWaitingTask(task);
+            unlock();
+            emit backupInfoChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void IfSavetideControl::readdWaitingTask(BackupInfo* task) {
+    if (sql_->addBackupInfo(*task)) {
+        backupInfoList_.append(task);
+    } else {
+        delete task;
+    }
+}
+
+void IfSavetideControl::onInternalUpdateScheduleInfoDateTime(ScheduleInfo* schedule) {
+    sql_->updateScheduleInfoDate(*schedule);
+}
+
+void IfSavetideControl::onInternalDeleteRecordingFailed(QString path) {
+    sql_->addFailedToDeleteInfo(path);
+}
+
+void IfSavetideControl::onInternalDeletedFailedRecording(QString path) {
+    sql_->deleteFailedToDeleteInfo(path);
+}
+
+void IfSavetideControl::onInternalCompleteBackupProcess(BackupInfo* task, REPORT_TYPE type, bool send) {
+    const QDateTime now = clock_();
+    ReportInfo report;
+    report.uid = QUuid::createUuid();
+    report.dvrName = backupProcess_->getDeviceName(task->dvrUuid);
+    report.executeStartDateTime = task->executeStartDateTime.isNull() ? now : task->executeStartDateTime;
+    report.executeEndDateTime = task->executeEndDateTime.isNull() ? now : task->executeEndDateTime;
+    report.backupStartDateTime = task->backupStartDateTime;
+    report.backupEndDateTime = task->backupEndDateTime;
+    report.totalBackupSize = static_cast<uint32_t>(task->totalBackupSize >> 20);
+    report.completeBackupSize = task->completeBackupSize;
+    report.storagePath = task->storagePath;
+    report.reportType = type;
+    sql_->addReportInfo(report);
+    delete task;
+    if (send) {
+        emit backupInfoChanged();
+    }
+}
+
+void IfSavetideControl::onReceiveIPCCmd(int command, QString text) {
+    if (command == kCloseCommand || command == kCloseWindowCommand) {
+        emit closeUI();
+    } else if (command == kShowWindowCommand) {
+        emit showUI(text.toInt());
+    }
+}
+
+void IfSavetideControl::onReceiveGetDeviceInfo(QList<DeviceInfo>* list) {
+    backupProcess_->getDeviceInfo(*list);
+}
+
+void IfSavetideControl::onReceiveGetSettingInfo(SettingInfo* setting) {
+    lock();
+    *setting = settingInfo_;
+    unlock();
+}
+
+void IfSavetideControl::onReceiveUpdateSettingInfo(SettingInfo* setting) {
+    lock();
+    settingInfo_ = *setting;
+    sql_->updateSettingInfo(settingInfo_);
+    unlock();
+}
+
+void IfSavetideControl::onReceiveGetBackupInfo(QList<BackupInfo>* list) {
+    backupProcess_->getBackupInfo(*list);
+    lock();
+    for (const BackupInfo* task : backupInfoList_) {
+        list->append(*task);
+    }
+    unlock();
+}
+
+void IfSavetideControl::onReceiveDeleteBackupInfo(BackupInfo* task, REPORT_TYPE type, bool withLock) {
+    if (withLock) {
+        lock();
+    }
+    const QUuid uid = task->uid;
+    if (sql_->deleteBackupInfo(uid)) {
+        for (qsizetype i = 0; i < backupInfoList_.size(); ++i) {
+            if (backupInfoList_[i]->uid == uid) {
+                onInternalCompleteBackupProcess(backupInfoList_.takeAt(i), type, false);
+                break;
+            }
+        }
+    }
+    if (withLock) {
+        unlock();
+    }
+}
+
+void IfSavetideControl::onReceiveGetScheduleInfo(QList<ScheduleInfo>* list) {
+    lock();
+    list->clear();
+    for (const ScheduleInfo* schedule : scheduleInfoList_) {
+        list->append(*schedule);
+    }
+    unlock();
+}
+
+void IfSavetideControl::onReceiveAddScheduleInfo(ScheduleInfo* schedule) {
+    lock();
+    if (schedule->uid.isNull()) {
+        schedule->uid = QUuid::createUuid();
+    }
+    auto* copy = new ScheduleInfo(*schedule);
+    if (sql_->addScheduleInfo(*copy)) {
+        scheduleProcess_->refreshScheduleInfo(copy);
+        sql_->updateScheduleInfoDate(*copy);
+        scheduleInfoList_.append(copy);
+    } else {
+        delete copy;
+    }
+    unlock();
+}
+
+void IfSavetideControl::onReceiveUpdateScheduleInfo(ScheduleInfo* schedule) {
+    lock();
+    if (sql_->updateScheduleInfo(*schedule)) {
+        scheduleProcess_->refreshScheduleInfo(schedule);
+        sql_->updateScheduleInfoDate(*schedule);
+        for (ScheduleInfo* entry : scheduleInfoList_) {
+            if (entry->uid == schedule->uid) {
+                *entry = *schedule;
+            }
+        }
+    }
+    unlock();
+}
+
+void IfSavetideControl::onReceiveUpdateScheduleInfoEnable(ScheduleInfo* schedule, bool enable, bool withLock) {
+    if (withLock) {
+        lock();
+    }
+    for (ScheduleInfo* entry : scheduleInfoList_) {
+        if (entry->uid == schedule->uid) {
+            entry->enable = enable;
+            sql_->updateScheduleInfoDate(*entry);
+            break;
+        }
+    }
+    if (withLock) {
+        unlock();
+    }
+}
+
+void IfSavetideControl::onReceiveDeleteScheduleInfo(ScheduleInfo* schedule) {
+    const QUuid uid = schedule->uid;
+    backupProcess_->removeScheduleTasks(uid);
+    lock();
+    bool changed = false;
+    if (sql_->deleteScheduleInfo(uid)) {
+        for (qsizetype i = 0; i < scheduleInfoList_.size(); ++i) {
+            if (scheduleInfoList_[i]->uid == uid) {
+                delete scheduleInfoList_.takeAt(i);
+                break;
+            }
+        }
+        const QList<BackupInfo*> waiting = backupInfoList_;
+        for (BackupInfo* task : waiting) {
+            if (task->scheduleUid == uid) {
+                onReceiveDeleteBackupInfo(task, REPORT_TYPE_DELETED_BY_SCHEDULE, false);
+                changed = true;
+            }
+        }
+    }
+    unlock();
+    if (changed) {
+        emit backupInfoChanged();
+    }
+}
+
+void IfSavetideControl::onReceiveGetStorageInfo(QList<StorageInfo>* list) {
+    lock();
+    onReceiveGetStorageInfoSpace(&storageInfoList_, false);
+    list->clear();
+    for (const StorageInfo* storage : storageInfoList_) {
+        list->append(*storage);
+    }
+    unlock();
+}
+
+void IfSavetideControl::onReceiveAddStorageInfo(StorageInfo* storage) {
+    lock();
+    if (storage->uid.isNull()) {
+        storage->uid = QUuid::createUuid();
+    }
+    auto* copy = new StorageInfo(*storage);
+    if (sql_->addStorageInfo(*copy)) {
+        fillSpace(copy);
+        storageInfoList_.append(copy);
+    } else {
+        delete copy;
+    }
+    unlock();
+}
+
+void IfSavetideControl::onReceiveDeleteStorageInfo(StorageInfo* storage) {
+    lock();
+    bool tasksChanged = false;
+    bool schedulesChanged = false;
+    if (sql_->deleteStorageInfo(*storage)) {
+        QString path = storage->path;
+        for (qsizetype i = 0; i < storageInfoList_.size(); ++i) {
+            if (storageInfoList_[i]->uid == storage->uid) {
+                path = storageInfoList_[i]->path;
+                delete storageInfoList_.takeAt(i);
+                break;
+            }
+        }
+        const QList<BackupInfo*> waiting = backupInfoList_;
+        for (BackupInfo* task : waiting) {
+            if (task->storagePath == path) {
+                onReceiveDeleteBackupInfo(task, REPORT_TYPE_DELETED_BY_STORAGE, false);
+                tasksChanged = true;
+            }
+        }
+        for (ScheduleInfo* schedule : scheduleInfoList_) {
+            if (schedule->storagePath == path) {
+                schedule->enable = false;
+                schedule->storagePath.clear();
+                sql_->updateScheduleInfoStorage(*schedule);
+                schedulesChanged = true;
+            }
+        }
+    }
+    unlock();
+    if (tasksChanged) {
+        emit backupInfoChanged();
+    }
+    if (schedulesChanged) {
+        emit scheduleInfoChanged();
+    }
+}
+
+void IfSavetideControl::fillSpace(StorageInfo* storage) {
+    if (recycleProcess_->getFreeSpace(storage->path, storage->freeSpaceMB, storage->totalSpaceMB, true)) {
+        storage->usedSpaceMB = storage->totalSpaceMB - storage->freeSpaceMB;
+    }
+}
+
+void IfSavetideControl::onReceiveGetStorageInfoSpace(QList<StorageInfo*>* storages, bool withLock) {
+    if (withLock) {
+        lock();
+    }
+    for (StorageInfo* storage : *storages) {
+        fillSpace(storage);
+    }
+    if (withLock) {
+        unlock();
+    }
+}
+
+void IfSavetideControl::onReceiveGetStorageInfoSpace(StorageInfo* storage, bool withLock) {
+    if (withLock) {
+        lock();
+    }
+    fillSpace(storage);
+    if (withLock) {
+        unlock();
+    }
+}
+
+void IfSavetideControl::onReceiveGetReportInfo(QList<ReportInfo*>* reports, SearchReportCondition* condition) {
+    lock();
+    sql_->queryReportInfo(reports, condition);
+    unlock();
+}
+
+void IfSavetideControl::onReceiveDvrRemoved(QUuid recorder) {
+    emit deviceInfoChanged();
+    if (holdsLock()) {
+        removeRecorderWork(recorder);
+        return;
+    }
+    // Reached from the backup process's handler, inside its lock: the lists change on the controller's
+    // thread once that has returned, so the lock order stays mutex_ first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, recorder] {
+            lock();
+            removeRecorderWork(recorder);
+            unlock();
+        },
+        Qt::QueuedConnection);
+}
+
+void IfSavetideControl::removeRecorderWork(const QUuid& recorder) {
+    bool tasksChanged = false;
+    bool schedulesChanged = false;
+    const QList<BackupInfo*> waiting = backupInfoList_;
+    for (BackupInfo* task : waiting) {
+        if (task->dvrUuid == recorder) {
+            onReceiveDeleteBackupInfo(task, REPORT_TYPE_DELETED_BY_DVR, false);
+            tasksChanged = true;
+        }
+    }
+    for (ScheduleInfo* schedule : scheduleInfoList_) {
+        if (schedule->dvrUuid == recorder) {
+            onReceiveUpdateScheduleInfoEnable(schedule, false, false);
+            schedulesChanged = true;
+        }
+    }
+    if (tasksChanged) {
+        emit backupInfoChanged();
+    }
+    if (schedulesChanged) {
+        emit scheduleInfoChanged();
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMutex>
+#include <QThread>
+#include <QTime>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+#include "BackupInfo.h"
+#include "ReportInfo.h"
+#include "ReportType.h"
+#include "ScheduleInfo.h"
+#include "SearchReportCondition.h"
+#include "SettingInfo.h"
+#include "StorageInfo.h"
+#include "interface/export/DeviceInfo.h"
+
+class IfBackupProcess;
+class IfRecycleProcess;
+class IfSQLProcess;
+class IfScheduleProcess;
+class QTimer;
+
+// The scheduled-backup program's engine: owns the task database, the backup, schedule and recycle processes
+// and the lists of waiting tasks, schedules and storage folders, runs a tick (first 10 s after the thread
+// starts, then 5 s after each tick's end) and answers the window's requests.
+//
+// The window moves it into its own thread. Request slots run on the caller's thread and take mutex_; the
+// tick and the internal slots run on the controller's thread. Lock order: mutex_, then the backup process's
+// lock; internal slots reached from the backup process's own event handlers never take mutex_ and post
+// their changes of the waiting list to the controller's thread instead.
+class IfSavetideControl : public QThread {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr std::chrono::milliseconds kFirstTick{10000};
+    static constexpr std::chrono::milliseconds kTickInterval{5000};
+
+    // Tests pass their own clock and shorter ticks.
+    explicit IfSavetideControl(Clock clock = &IfSavetideControl::systemTime,
+                               std::chrono::milliseconds firstTick = kFirstTick,
+                               std::chrono::milliseconds tickInterval = kTickInterval);
+    ~IfSavetideControl() override;
+
+signals:
+    void closeUI();
+    void showUI(int screen);
+    void deviceInfoChanged();
+    void backupInfoChanged();
+    void scheduleInfoChanged();
+    void updateBackupTaskProgress(QUuid task, uint percent);
+
+public slots:
+    void onReceiveIPCCmd(int command, QString text);
+    void onReceiveGetDeviceInfo(QList<DeviceInfo>* list);
+    void onReceiveGetSettingInfo(SettingInfo* setting);
+    void onReceiveUpdateSettingInfo(SettingInfo* setting);
+    void onReceiveGetBackupInfo(QList<BackupInfo>* list);
+    void onReceiveDeleteBackupInfo(BackupInfo* task, REPORT_TYPE type = REPORT_TYPE_DELETED_BY_MANUAL,
+                                   bool lock = true);
+    void onReceiveGetScheduleInfo(QList<ScheduleInfo>* list);
+    void onReceiveAddScheduleInfo(ScheduleInfo* schedule);
+    void onReceiveUpdateScheduleInfo(ScheduleInfo* schedule);
+    void onReceiveUpdateScheduleInfoEnable(ScheduleInfo* schedule, bool enable = true, bool lock = true);
+    void onReceiveDeleteScheduleInfo(ScheduleInfo* schedule);
+    void onReceiveGetStorageInfo(QList<StorageInfo>* list);
+    void onReceiveAddStorageInfo(StorageInfo* storage);
+    void onReceiveDeleteStorageInfo(StorageInfo* storage);
+    void onReceiveGetStorageInfoSpace(QList<StorageInfo*>* storages, bool lock = true);
+    void onReceiveGetStorageInfoSpace(StorageInfo* storage, bool lock = true);
+    void onReceiveGetReportInfo(QList<ReportInfo*>* reports, SearchReportCondition* condition);
+    void onReceiveDvrRemoved(QUuid recorder);
+
+    void onInternalTimeout();
+    bool onInternalRequestFreeSpace(BackupInfo* task);
+    void onInternalAddBackupUsingPath(QString folder);
+    void onInternalRemoveBackupUsingPath(QString folder);
+    void onInternalAddBackupInfo(BackupInfo* task);
+    void onInternalRemovedBackupInfo(BackupInfo* task);
+    void onInternalReSavetideInfo(BackupInfo* task);
+    void onInternalUpdateScheduleInfoDateTime(ScheduleInfo* schedule);
+    void onInternalDeleteRecordingFailed(QString path);
+    void onInternalDeletedFailedRecording(QString path);
+    void onInternalCompleteBackupProcess(BackupInfo* task, REPORT_TYPE type, bool send = true);
+
+protected:
+    void run() override;
+
+private:
+    static QDateTime systemTime();
+    void connectEngine();
+    void load();
+    void dailyMaintenance();
+    void fillSpace(StorageInfo* storage);
+    // Whether the calling thread holds mutex_ (the tick or a request slot up the stack).
+    bool holdsLock() const;
+    void lock();
+    void unlock();
+    void readdWaitingTask(BackupInfo* task);
+    // The waiting tasks of a removed recorder end, its schedules are disabled; mutex_ held.
+    void removeRecorderWork(const QUuid& recorder);
+
+    Clock clock_;
+    const std::chrono::milliseconds firstTick_;
+    const std::chrono::milliseconds tickInterval_;
+
+    QMutex mutex_;
+    std::atomic<QThread*> lockOwner_{nullptr};
+    std::atomic<QTimer*> timer_{nullptr};
+    IfSQLProcess* sql_ = nullptr;
+    IfBackupProcess* backupProcess_ = nullptr;
+    IfScheduleProcess* scheduleProcess_ = nullptr;
+    IfRecycleProcess* recycleProcess_ = nullptr;
+
+    // mutex_ guards the settings and the three lists.
+    SettingInfo settingInfo_;
+    QList<BackupInfo*> backupInfoList_;
+    QList<ScheduleInfo*> scheduleInfoList_;
+    QList<StorageInfo*> storageInfoList_;
+    QTime dailyTime_{0, 1, 0};
+    bool dailyDone_ = false;
+};
