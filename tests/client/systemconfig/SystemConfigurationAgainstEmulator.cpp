@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,13 +59,8 @@ protected:
     }
 
     std::vector<std::string> storeListing() const {
-        std::string body;
-        EXPECT_EQ(200, emulator.control("GET", "/emulator/settings", "", &body));
-        std::vector<std::string> lines;
-        std::istringstream stream(body);
-        for (std::string line; std::getline(stream, line);) {
-            lines.push_back(line);
-        }
+        std::vector<std::string> lines = emulator.settingStoreLines();
+        EXPECT_FALSE(lines.empty()) << "the emulator's settings store";
         return lines;
     }
     bool stored(const std::string& line) const {
