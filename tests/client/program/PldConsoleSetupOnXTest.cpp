@@ -30,6 +30,8 @@ constexpr int kTreeRowStep = 22;
 // its four entries, "Camera Management" and its four cameras, "Alarm Setting" (no alarms), "User Setting" and
 // its user.
 constexpr int kTreeRows = 16;
+// A page fills the setup area: at most this share of it is black.
+constexpr double kMostlyFilled = 0.1;
 
 bool differsIn(const QImage& a, const QImage& b, const QRect& area) {
     for (int y = area.top(); y <= area.bottom(); y += 4) {
@@ -64,15 +66,25 @@ protected:
         screen.save(kept);
         std::printf("screenshot: %s\n", qPrintable(kept));
     }
-    // The setup area shows a page that has settled: two screens a second apart are alike there.
+    // The setup area shows a page that fills it (on a busy machine the area may stay empty for a while before
+    // the page comes) and has settled: two screens a second apart are alike there, or, for a page with a live
+    // preview, still fill it a second later.
     QImage settledSetupArea() const {
         QImage settled;
+        bool filledBefore = false;
         testsupport::waitUntil(
             [&] {
                 const QImage first = client.screen();
                 std::this_thread::sleep_for(1s);
                 settled = client.screen();
-                return !first.isNull() && !settled.isNull() && !differsIn(first, settled, kSetupArea);
+                if (first.isNull() || settled.isNull() || blackShare(settled, kSetupArea) >= kMostlyFilled) {
+                    filledBefore = false;
+                    return false;
+                }
+                const bool moving = differsIn(first, settled, kSetupArea);
+                const bool settledNow = !moving || filledBefore;
+                filledBefore = true;
+                return settledNow;
             },
             kPatience, 200ms);
         return settled;
@@ -89,7 +101,7 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
     QImage page = settledSetupArea();
     ASSERT_FALSE(page.isNull()) << "the right side still moves";
     keep(page, QStringLiteral("setup-1-page"));
-    EXPECT_LT(blackShare(page, kSetupArea), 0.1) << "the setup area is not filled by its page";
+    EXPECT_LT(blackShare(page, kSetupArea), kMostlyFilled) << "the setup area is not filled by its page";
 
     // Row by row from the top: the click enters the row's page and "*" expands the row's nodes, so the next row
     // is its first child.
@@ -99,7 +111,8 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
         const QImage shown = settledSetupArea();
         ASSERT_FALSE(shown.isNull()) << "row " << row;
         keep(shown, QStringLiteral("setup-2-row%1").arg(row, 2, 10, QLatin1Char('0')));
-        EXPECT_LT(blackShare(shown, kSetupArea), 0.1) << "row " << row << ": the page does not fill the area";
+        EXPECT_LT(blackShare(shown, kSetupArea), kMostlyFilled)
+            << "row " << row << ": the page does not fill the area";
     }
 
     ASSERT_TRUE(client.clickAt(kLiveViewButtonOfSetup));
