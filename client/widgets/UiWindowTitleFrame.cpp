@@ -47,12 +47,13 @@ bool isKeyMoveOrWheel(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::MouseMove || type == QEvent::Wheel;
 }
 
+// A window just hidden (the login panel) can stay active for a moment; a hidden window cannot be grabbed.
 QWidget* screenImageSource() {
     QWidget* window = QApplication::activeWindow();
-    if (window == nullptr && QApplication::focusWidget() != nullptr) {
+    if ((window == nullptr || !window->isVisible()) && QApplication::focusWidget() != nullptr) {
         window = QApplication::focusWidget()->window();
     }
-    return window;
+    return window != nullptr && window->isVisible() ? window : nullptr;
 }
 
 } // namespace

@@ -122,8 +122,16 @@ TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
         FrameRecord picture = FrameRecord::picture(704, 480);
         MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), picture.frame());
         if (test.mode == kPlayback) {
+            QTest::qWait(2);
+            const qint64 switched = QDateTime::currentMSecsSinceEpoch();
             window->toolBarExchange(kPlayback);
-            ASSERT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(5)));
+            // The counter stamps the redraw time after it has drawn the image.
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    return drawSize(kPicturePort) == kNoDataImage &&
+                           window->getPortRedrawTime(kPicturePort) >= switched;
+                },
+                std::chrono::seconds(5)));
         }
         const QSize drawn = drawSize(kPicturePort);
         const qint64 redrawn = window->getPortRedrawTime(kPicturePort);

@@ -234,8 +234,16 @@ std::optional<int> PldConsoleOnX::waitForExit(std::chrono::milliseconds patience
 }
 
 QByteArray PldConsoleOnX::programErrors() const {
-    QFile errors(QString::fromStdString(dataFolder_.path()) + QStringLiteral("/stderr"));
-    return errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray();
+    return programFile(QStringLiteral("stderr"));
+}
+
+QByteArray PldConsoleOnX::programOutput() const {
+    return programFile(QStringLiteral("stdout"));
+}
+
+QByteArray PldConsoleOnX::programFile(const QString& name) const {
+    QFile file(QString::fromStdString(dataFolder_.path()) + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool PldConsoleOnX::sanitizerReported() const {

@@ -83,8 +83,9 @@ public:
     // The program's exit status once it ended by itself within the patience; nothing otherwise (it is then
     // killed).
     std::optional<int> waitForExit(std::chrono::milliseconds patience);
-    // What the program wrote to standard error.
+    // What the program wrote to standard error, and to standard output.
     QByteArray programErrors() const;
+    QByteArray programOutput() const;
     // True when a sanitizer reported in the program's standard error.
     bool sanitizerReported() const;
 
@@ -98,6 +99,7 @@ public:
 
 private:
     bool seedDataFolder();
+    QByteArray programFile(const QString& name) const;
 
     const std::vector<std::string> emulatorOptions_;
     testsupport::VirtualDisplay display_{QStringLiteral("1280x720x24")};

@@ -2,6 +2,8 @@
 
 #include "WaitUntil.h"
 
+#include <iostream>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -34,6 +36,26 @@ PldConsoleOnXFixture::PldConsoleOnXFixture(std::vector<std::string> emulatorOpti
 void PldConsoleOnXFixture::SetUp() {
     const QString failure = client.prepare();
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+void PldConsoleOnXFixture::TearDown() {
+    if (!HasFailure()) {
+        return;
+    }
+    std::string windows;
+    for (const XWindow& window : client.visibleWindows()) {
+        windows += QStringLiteral("  \"%1\" %2x%3+%4+%5\n")
+                       .arg(window.name)
+                       .arg(window.geometry.width())
+                       .arg(window.geometry.height())
+                       .arg(window.geometry.x())
+                       .arg(window.geometry.y())
+                       .toStdString();
+    }
+    std::cout << "windows on the screen:\n"
+              << windows << "the program's standard output, last part:\n"
+              << client.programOutput().right(6000).toStdString() << "\nits standard error, last part:\n"
+              << client.programErrors().right(6000).toStdString() << std::endl;
 }
 
 void PldConsoleOnXFixture::startToLoginPanel(QPoint* corner) {

@@ -42,6 +42,8 @@ protected:
     explicit PldConsoleOnXFixture(std::vector<std::string> emulatorOptions = {});
 
     void SetUp() override;
+    // After a failure: what the program printed last and the windows on the screen, to tell why.
+    void TearDown() override;
 
     // The program without arguments up to the login panel, centred on the screen, with the start-up form
     // gone; the panel's top-left corner.
