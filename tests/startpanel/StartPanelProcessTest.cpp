@@ -1,5 +1,6 @@
 // The panel as a program on a virtual X display of its own, fed by the writer.
 #include "StartPanelChannel.h"
+#include "VirtualDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,21 +37,9 @@ int textPixels(const QImage& screen) {
 class StartPanelProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        display_.setProgram(QStringLiteral("Xvfb"));
-        display_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("640x120x24")});
-        display_.start();
-        ASSERT_TRUE(display_.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return display_.canReadLine(); }, 10000));
+        ASSERT_TRUE(display_.isRunning()) << "Xvfb did not start";
         environment_ = channel_.environment();
-        environment_.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display_.readLine().trimmed()));
-        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment_.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" OUTSIDE_LEAKS_FILE));
-        // The X client library hands strings without their end to strndup, which strict checks take for
-        // an overflow.
-        environment_.insert(QStringLiteral("ASAN_OPTIONS"),
-                            environment_.value(QStringLiteral("ASAN_OPTIONS")).remove(QStringLiteral("strict_string_checks=1")));
+        environment_.insert(display_.environment(QStringLiteral(OUTSIDE_LEAKS_FILE)));
         panel_.setProcessEnvironment(environment_);
         panel_.setWorkingDirectory(QCoreApplication::applicationDirPath());
         panel_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -63,8 +52,6 @@ protected:
             panel_.kill();
             panel_.waitForFinished(5000);
         }
-        display_.terminate();
-        display_.waitForFinished(5000);
     }
 
     QImage screenshot(const QString& name) {
@@ -94,7 +81,7 @@ protected:
     void settle() { QTest::qWait(1000); }
 
     StartPanelChannel channel_;
-    QProcess display_;
+    testsupport::VirtualDisplay display_{QStringLiteral("640x120x24")};
     QProcess panel_;
     QProcessEnvironment environment_;
 };

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "ScratchFolder.h"
-#include "XvfbDisplay.h"
+#include "VirtualDisplay.h"
 
 // The session bus library, which the X platform loads, keeps a buffer for the process's life.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    const testsupport::XvfbDisplay display("1280x720x24");
-    if (display.name().empty()) {
+    const testsupport::VirtualDisplay display(QStringLiteral("1280x720x24"));
+    if (!display.isRunning()) {
         std::fprintf(stderr, "Xvfb could not be started\n");
         return 1;
     }
-    qputenv("DISPLAY", display.name().c_str());
+    qputenv("DISPLAY", display.name().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
     const testsupport::ScratchFolder runtimeFolder;
     qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().c_str());

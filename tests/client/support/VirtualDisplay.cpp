@@ -1,24 +1,44 @@
 #include "VirtualDisplay.h"
 
 #include <QDeadlineTimer>
+#include <QRandomGenerator>
 
 namespace testsupport {
 
 VirtualDisplay::VirtualDisplay(const QString& size) {
+    // A display number drawn at random, not the lowest free one: a server of a test that just ended removes
+    // its socket after giving up its lock, and would remove the socket of a server that took its number.
+    constexpr int kFirstDisplay = 100;
+    constexpr int kDisplays = 30000;
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts && name_.isEmpty(); ++attempt) {
+        const int display = kFirstDisplay + static_cast<int>(QRandomGenerator::global()->bounded(kDisplays));
+        if (startOn(display, size)) {
+            name_ = QStringLiteral(":%1").arg(display);
+        }
+    }
+}
+
+bool VirtualDisplay::startOn(int display, const QString& size) {
+    // With -displayfd the server writes the number once it takes connections.
     server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), size});
+    server_.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), size});
     server_.start();
     if (!server_.waitForStarted(5000)) {
-        return;
+        return false;
     }
     const QDeadlineTimer deadline(10000);
-    while (!server_.canReadLine() && !deadline.hasExpired()) {
+    while (!server_.canReadLine() && server_.state() == QProcess::Running && !deadline.hasExpired()) {
         server_.waitForReadyRead(100);
     }
-    if (server_.canReadLine()) {
-        name_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine().trimmed());
+    if (server_.canReadLine() && server_.readLine().trimmed().toInt() == display) {
+        return true;
     }
+    server_.kill();
+    server_.waitForFinished(5000);
+    return false;
 }
 
 VirtualDisplay::~VirtualDisplay() {

@@ -6,8 +6,8 @@
 
 namespace testsupport {
 
-// An X server of its own on a free display (Xvfb -displayfd) while it lives, and the environment in which a
-// Qt program under the sanitizers draws on it.
+// An X server of its own on a free display while it lives, and the environment in which a Qt program under
+// the sanitizers draws on it.
 class VirtualDisplay {
 public:
     // size as Xvfb takes it, e.g. "1280x720x24"
@@ -25,6 +25,9 @@ public:
     QProcessEnvironment environment(const QString& leaksFile) const;
 
 private:
+    // The server on that display, up to the moment it is ready; false when it could not take the display.
+    bool startOn(int display, const QString& size);
+
     QProcess server_;
     QString name_;
 };
