@@ -31,20 +31,14 @@ UiTaskPreview::~UiTaskPreview() {
 }
 
 void UiTaskPreview::collectDays() {
-    days_ = {{{form_->labelExecuteDay1, form_->tableExecuteDay1, nullptr, form_->labelBackupDay1,
-               form_->tableBackupDay1, nullptr},
-              {form_->labelExecuteDay2, form_->tableExecuteDay2, nullptr, form_->labelBackupDay2,
-               form_->tableBackupDay2, nullptr},
-              {form_->labelExecuteDay3, form_->tableExecuteDay3, nullptr, form_->labelBackupDay3,
-               form_->tableBackupDay3, nullptr},
-              {form_->labelExecuteDay4, form_->tableExecuteDay4, nullptr, form_->labelBackupDay4,
-               form_->tableBackupDay4, nullptr},
-              {form_->labelExecuteDay5, form_->tableExecuteDay5, nullptr, form_->labelBackupDay5,
-               form_->tableBackupDay5, nullptr},
-              {form_->labelExecuteDay6, form_->tableExecuteDay6, nullptr, form_->labelBackupDay6,
-               form_->tableBackupDay6, nullptr},
-              {form_->labelExecuteDay7, form_->tableExecuteDay7, nullptr, form_->labelBackupDay7,
-               form_->tableBackupDay7, nullptr}}};
+    for (int index = 0; index < WeeklyRunDays::kDays; ++index) {
+        const QString group = QString::number(index + 1);
+        Day& day = days_[static_cast<size_t>(index)];
+        day.runDate = contentWidget()->findChild<QLabel*>(QStringLiteral("labelExecuteDay") + group);
+        day.runTable = contentWidget()->findChild<QTableView*>(QStringLiteral("tableExecuteDay") + group);
+        day.dataDate = contentWidget()->findChild<QLabel*>(QStringLiteral("labelBackupDay") + group);
+        day.dataTable = contentWidget()->findChild<QTableView*>(QStringLiteral("tableBackupDay") + group);
+    }
 }
 
 void UiTaskPreview::setClock(Clock clock) {
