@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTranslator>
 
 #include "BackupInfo.h"
 #include "ScheduleGrid.h"
@@ -341,6 +342,25 @@ TEST_F(TaskSettingForm, WeeklyViewShowsTheMarksBeforeApply) {
                   hour <= 5 ? ScheduleGrid::dataColour() : ScheduleGrid::offColour());
     }
     EXPECT_TRUE(applied.isEmpty());
+}
+
+TEST_F(TaskSettingForm, ALanguageChangeTranslatesTheFormButNotItsTitleOrTheWeeklyView) {
+    openNew();
+    auto* preview = form.findChild<UiTaskPreview*>();
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(FORMS_TRANSLATION_FILE)));
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+    const QString monday = dayTable()->model()->headerData(1, Qt::Vertical).toString();
+    const QString weeklyView = child<QPushButton>(QStringLiteral("btnPreview"))->text();
+    const QString previewLabel = preview->findChild<QLabel*>(QStringLiteral("labelExecute1"))->text();
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(monday, QStringLiteral("Mo"));
+    EXPECT_EQ(weeklyView, QStringLiteral("Wochenansicht"));
+    EXPECT_EQ(previewLabel, QStringLiteral("Backup Time")) << "the weekly view keeps the language it was built in";
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Backup Task Settings"));
+    EXPECT_EQ(dayTable()->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Mon"));
 }
 
 } // namespace
