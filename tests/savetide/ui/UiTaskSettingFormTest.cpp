@@ -358,7 +358,8 @@ TEST_F(TaskSettingForm, ALanguageChangeTranslatesTheFormButNotItsTitleOrTheWeekl
     QCoreApplication::processEvents();
     EXPECT_EQ(monday, QStringLiteral("Mo"));
     EXPECT_EQ(weeklyView, QStringLiteral("Wochenansicht"));
-    EXPECT_EQ(previewLabel, QStringLiteral("Backup Time")) << "the weekly view keeps the language it was built in";
+    EXPECT_EQ(previewLabel, QStringLiteral("Backup Time"))
+        << "the weekly view keeps the language it was built in";
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Backup Task Settings"));
     EXPECT_EQ(dayTable()->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Mon"));
 }
