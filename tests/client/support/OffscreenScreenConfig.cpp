@@ -1,5 +1,8 @@
 #include "OffscreenScreenConfig.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <fstream>
 
 namespace testsupport {
@@ -16,6 +19,18 @@ std::string writeOffscreenScreens(const std::string& folder, int count, int widt
     }
     file << "]}\n";
     return path;
+}
+
+bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + QString::fromStdString(configFile));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + QString::fromStdString(filter)});
+    return child.waitForFinished(100000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 } // namespace testsupport

@@ -8,4 +8,8 @@ namespace testsupport {
 // QT_QPA_PLATFORM=offscreen:configfile=<path>, and returns its path.
 std::string writeOffscreenScreens(const std::string& folder, int count, int width, int height);
 
+// Runs the tests of this test program that match the gtest filter again in a process of their own on the
+// screens of the configuration file; true when they passed.
+bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter);
+
 } // namespace testsupport
