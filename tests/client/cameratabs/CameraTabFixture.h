@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QComboBox;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +38,8 @@ QString tabData(const std::string& name);
 QString capabilityData(const std::string& name);
 
 int32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset);
+// Chooses the box's entry with that text with the keyboard, as the operator does.
+void chooseEntry(QComboBox* box, const QString& text);
 std::vector<uint8_t> bytesOf(const void* data, size_t size);
 
 class CameraTabFixture : public setuptest::SetupRequestFixture {

@@ -86,16 +86,7 @@ protected:
         return setuptest::namedChild<Widget>(*form, name);
     }
 
-    // Chooses the entry with that text with the keyboard, as the operator does.
-    void choose(const char* comboName, const QString& text) {
-        auto* box = child<QComboBox>(comboName);
-        const int wanted = box->findText(text);
-        ASSERT_GE(wanted, 0) << text.toStdString();
-        box->setFocus();
-        while (box->currentIndex() != wanted) {
-            QTest::keyClick(box, wanted > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-        }
-    }
+    void choose(const char* comboName, const QString& text) { chooseEntry(child<QComboBox>(comboName), text); }
 
     void clickApply() { QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton); }
 
