@@ -78,7 +78,8 @@ UiCameraExposureForm::UiCameraExposureForm(QWidget* parent)
         connect(group, &QButtonGroup::idClicked, this, &UiCameraExposureForm::onContentModified);
     }
     for (UiSetupSliderEditForm2* editor : {form_->ExposureLevelwidget, form_->MaxShutlerwidget}) {
-        connect(editor, &UiSetupSliderEditForm2::valueChanged, this, &UiCameraExposureForm::onContentModified);
+        connect(editor, &UiSetupSliderEditForm2::valueChanged, this,
+                &UiCameraExposureForm::onContentModified);
     }
     connect(form_->GainControlwidget, &UiSetupSliderEditForm::valueChanged, this,
             &UiCameraExposureForm::onContentModified);
@@ -97,7 +98,8 @@ void UiCameraExposureForm::refresh() {
     record->selector = 1;
     exposure->getExposure(record, cameraNumber());
     if (auto* advanced = dynamic_cast<IfCameraIpCamAdvCapability*>(capability)) {
-        capabilityBlock = exposure->readCapability(IfCameraIpCamAdvExposure::kAdvancedKind, advanced->getFilePath());
+        capabilityBlock =
+            exposure->readCapability(IfCameraIpCamAdvExposure::kAdvancedKind, advanced->getFilePath());
     }
     applyCapability();
     showRecord();
@@ -150,8 +152,9 @@ void UiCameraExposureForm::onExposureSliderMoved(int position) {
 }
 
 void UiCameraExposureForm::onShutterSliderMoved(int position) {
-    const QString text =
-        capabilityBlock != nullptr ? exposureEntryText(capabilityBlock->Flicker1_MaxShutter, position) : QString();
+    const QString text = capabilityBlock != nullptr
+                             ? exposureEntryText(capabilityBlock->Flicker1_MaxShutter, position)
+                             : QString();
     form_->MaxShutlerwidget->setText(text);
 }
 
@@ -198,8 +201,8 @@ void UiCameraExposureForm::on_CustomizetButton_clicked() {
     if (scene != nullptr) {
         scene->setRegionEnable(kExposureRegion, true);
     }
-    setRegionRect(kExposureRegion, area.left(), area.top(), area.right(), area.bottom(), regionImageData->visualWidth,
-                  regionImageData->visualHeight);
+    setRegionRect(kExposureRegion, area.left(), area.top(), area.right(), area.bottom(),
+                  regionImageData->visualWidth, regionImageData->visualHeight);
 }
 
 QRect UiCameraExposureForm::customAreaOf(const RegionImageRecord& image) const {
@@ -239,8 +242,10 @@ void UiCameraExposureForm::collectCustomArea(const RegionImageRecord& image) {
     const double sceneHeight = scene->sceneRect().height();
     const double width = image.visualWidth;
     const double height = image.visualHeight;
-    setExposureSlotValue(record->customArea[AreaLeft], static_cast<int64_t>(region.left() * width / sceneWidth));
-    setExposureSlotValue(record->customArea[AreaTop], static_cast<int64_t>(region.top() * height / sceneHeight));
+    setExposureSlotValue(record->customArea[AreaLeft],
+                         static_cast<int64_t>(region.left() * width / sceneWidth));
+    setExposureSlotValue(record->customArea[AreaTop],
+                         static_cast<int64_t>(region.top() * height / sceneHeight));
     setExposureSlotValue(record->customArea[AreaWidth],
                          static_cast<int64_t>((region.right() - region.left() + 1) * width / sceneWidth));
     setExposureSlotValue(record->customArea[AreaHeight],

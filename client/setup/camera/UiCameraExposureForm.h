@@ -8,8 +8,6 @@
 #include "interface/setup/camera/IfCameraIpCamAdvExposure.h"
 #include "setup/camera/UiCameraBaseTabWidget.h"
 
-class UiSetupSliderEditForm2;
-
 namespace Ui {
 class UiCameraExposureForm;
 }

@@ -101,9 +101,11 @@ void UiCameraPreferenceForm::connectEdits() {
         connect(box, &QAbstractButton::clicked, this, &UiCameraPreferenceForm::onContentModified);
     }
     for (UiSetupSliderEditForm* editor : {form_->whiteBalanceRedSEWidget, form_->whiteBalanceBlueSEWidget}) {
-        connect(editor, &UiSetupSliderEditForm::valueChanged, this, &UiCameraPreferenceForm::onContentModified);
+        connect(editor, &UiSetupSliderEditForm::valueChanged, this,
+                &UiCameraPreferenceForm::onContentModified);
     }
-    connect(form_->denoiseSensitivitySpin, &QSpinBox::valueChanged, this, &UiCameraPreferenceForm::onContentModified);
+    connect(form_->denoiseSensitivitySpin, &QSpinBox::valueChanged, this,
+            &UiCameraPreferenceForm::onContentModified);
     for (const ComboField& field : comboFields()) {
         connect(field.box, &QComboBox::currentIndexChanged, this, &UiCameraPreferenceForm::onContentModified);
     }
@@ -197,11 +199,10 @@ void UiCameraPreferenceForm::on_advancedDenoiseCombo_currentTextChanged(const QS
 
 void UiCameraPreferenceForm::on_advancedIRCFCombo_currentTextChanged(const QString& text) {
     const bool schedule = text == preferenceScheduleEntry();
-    for (QWidget* widget : {static_cast<QWidget*>(form_->filterFromLabel),
-                            static_cast<QWidget*>(form_->filterFromTimeEdit),
-                            static_cast<QWidget*>(form_->filterToLabel),
-                            static_cast<QWidget*>(form_->filterToTimeEdit),
-                            static_cast<QWidget*>(form_->filterEndLabel)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(form_->filterFromLabel), static_cast<QWidget*>(form_->filterFromTimeEdit),
+          static_cast<QWidget*>(form_->filterToLabel), static_cast<QWidget*>(form_->filterToTimeEdit),
+          static_cast<QWidget*>(form_->filterEndLabel)}) {
         widget->setVisible(schedule);
     }
 }

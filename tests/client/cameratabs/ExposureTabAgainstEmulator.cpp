@@ -28,9 +28,9 @@ protected:
         ASSERT_TRUE(testsupport::CapturedProgram::run({"convert", "-size", "320x180", "xc:gray", picture}));
         std::filesystem::create_directories(scratch.file("recorder/image/ipcam/roi"));
         scratch.write("recorder/image/ipcam/roi/0", kCamera0Picture);
-        ASSERT_NO_FATAL_FAILURE(open({"--download-folder", scratch.file("recorder"), "--file",
-                                      kCamera0Picture + "=" + picture, "--setting-reply",
-                                      "73=2120009/0/65/type=126:1"}));
+        ASSERT_NO_FATAL_FAILURE(
+            open({"--download-folder", scratch.file("recorder"), "--file", kCamera0Picture + "=" + picture,
+                  "--setting-reply", "73=2120009/0/65/type=126:1"}));
         regionImage = std::make_unique<IfCameraIpCamRegionImage>();
         form = new UiCameraExposureForm(nullptr);
         tab.reset(form);
@@ -63,7 +63,8 @@ TEST_F(ExposureTabAgainstEmulator, ACustomisedAreaAppliedIsWrittenWithItsRectang
 
     const std::vector<std::string> requests = blockRequestsOfCamera0(kExposureBlock);
     ASSERT_EQ(requests.size(), before + 1);
-    EXPECT_EQ(testsupport::xpathOf(requests.back(), "string(//Item[@name=65][@type=126])"), "2") << requests.back();
+    EXPECT_EQ(testsupport::xpathOf(requests.back(), "string(//Item[@name=65][@type=126])"), "2")
+        << requests.back();
     EXPECT_EQ(testsupport::xpathOf(requests.back(), "substring-after(//Item[@name=97][@type=127], '-')"),
               "0-0-480-270")
         << requests.back();

@@ -109,9 +109,9 @@ TEST_F(ExposureTab, TheCapabilityListsNameTheLevelAndShutterPositions) {
     EXPECT_EQ(gain()->getSlider()->minimum(), 0);
     EXPECT_EQ(gain()->getSlider()->maximum(), 100);
     EXPECT_EQ(gain()->getSlider()->value(), 20);
-    for (QWidget* field : {static_cast<QWidget*>(level()->getEditWidget()),
-                           static_cast<QWidget*>(shutter()->getEditWidget()),
-                           static_cast<QWidget*>(gain()->getEditWidget())}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(level()->getEditWidget()), static_cast<QWidget*>(shutter()->getEditWidget()),
+          static_cast<QWidget*>(gain()->getEditWidget())}) {
         EXPECT_EQ(field->minimumWidth(), 80);
         EXPECT_EQ(field->maximumWidth(), 80);
     }
@@ -281,7 +281,8 @@ TEST_F(ExposureTab, ARefusedApplyKeepsTheMarkAndShowsTheCodesText) {
 
     ASSERT_EQ(answerer.boxes().size(), 1);
     EXPECT_EQ(answerer.boxes().first().title, "Caution");
-    EXPECT_EQ(answerer.boxes().first().text, UiGlobalHolder::getInstance()->getErrorText(kRefusedExposureCode));
+    EXPECT_EQ(answerer.boxes().first().text,
+              UiGlobalHolder::getInstance()->getErrorText(kRefusedExposureCode));
     EXPECT_TRUE(form->isModified());
     EXPECT_TRUE(child<QPushButton>("applyButton")->isEnabled());
 }

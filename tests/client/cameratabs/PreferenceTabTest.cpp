@@ -74,7 +74,9 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
 
-    void choose(const char* comboName, const QString& text) { chooseEntry(child<QComboBox>(comboName), text); }
+    void choose(const char* comboName, const QString& text) {
+        chooseEntry(child<QComboBox>(comboName), text);
+    }
 
     void setTime(const char* editName, QTime time) { child<QTimeEdit>(editName)->setTime(time); }
 
@@ -303,7 +305,8 @@ TEST_F(PreferenceTab, ARefusedSetStillLetsTheOthersOutAndKeepsTheMark) {
     EXPECT_EQ(idsAfter(before), (std::vector<int>{kSetColour, kSetWhiteBalance, kSetAdvancedPicture}));
     ASSERT_EQ(answerer.boxes().size(), 1);
     EXPECT_EQ(answerer.boxes().first().title, "Caution");
-    EXPECT_EQ(answerer.boxes().first().text, UiGlobalHolder::getInstance()->getErrorText(kRefusedPreferenceCode));
+    EXPECT_EQ(answerer.boxes().first().text,
+              UiGlobalHolder::getInstance()->getErrorText(kRefusedPreferenceCode));
     EXPECT_TRUE(form->isModified());
     EXPECT_TRUE(child<QPushButton>("applyButton")->isEnabled());
 }

@@ -17,9 +17,9 @@ constexpr int kStreamsBlock = 2120002;
 class StreamTabAgainstEmulator : public CameraTabAgainstEmulator {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(open({"--setting-reply", "81=2120002/0/70/type=82:2", "--setting-reply",
-                                      "81=2120002/0/20/index=0:H264", "--setting-reply",
-                                      "81=2120002/0/20/index=1:MJPEG"}));
+        ASSERT_NO_FATAL_FAILURE(
+            open({"--setting-reply", "81=2120002/0/70/type=82:2", "--setting-reply",
+                  "81=2120002/0/20/index=0:H264", "--setting-reply", "81=2120002/0/20/index=1:MJPEG"}));
         form = new UiCameraStreamForm(nullptr);
         tab.reset(form);
         enter(*form);
