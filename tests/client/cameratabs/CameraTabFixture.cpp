@@ -28,6 +28,14 @@ int32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset) {
     return word;
 }
 
+void expectOneCaution(const ModalBoxAnswerer& answerer, int code) {
+    ASSERT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(answerer.boxes().first().title, "Caution");
+    const QString expected = UiGlobalHolder::getInstance()->getErrorText(code);
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(answerer.boxes().first().text, expected);
+}
+
 void chooseEntry(QComboBox* box, const QString& text) {
     const int wanted = box->findText(text);
     ASSERT_GE(wanted, 0) << text.toStdString();

@@ -14,7 +14,6 @@
 
 #include "CameraTabFixture.h"
 #include "ModalBoxAnswerer.h"
-#include "interface/shell/UiGlobalHolder.h"
 #include "setup/UiSetupSliderEditForm.h"
 #include "setup/UiSetupSliderEditForm2.h"
 #include "setup/camera/UiCameraExposureForm.h"
@@ -279,10 +278,7 @@ TEST_F(ExposureTab, ARefusedApplyKeepsTheMarkAndShowsTheCodesText) {
 
     click("applyButton");
 
-    ASSERT_EQ(answerer.boxes().size(), 1);
-    EXPECT_EQ(answerer.boxes().first().title, "Caution");
-    EXPECT_EQ(answerer.boxes().first().text,
-              UiGlobalHolder::getInstance()->getErrorText(kRefusedExposureCode));
+    expectOneCaution(answerer, kRefusedExposureCode);
     EXPECT_TRUE(form->isModified());
     EXPECT_TRUE(child<QPushButton>("applyButton")->isEnabled());
 }

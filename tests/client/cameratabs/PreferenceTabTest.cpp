@@ -15,7 +15,6 @@
 
 #include "CameraTabFixture.h"
 #include "ModalBoxAnswerer.h"
-#include "interface/shell/UiGlobalHolder.h"
 #include "setup/UiSetupSliderEditForm.h"
 #include "setup/camera/UiCameraPreferenceForm.h"
 
@@ -194,40 +193,46 @@ INSTANTIATE_TEST_SUITE_P(PreferenceTab, PreferenceTabComboWord,
                                            ComboWordCase{"first", 1, 0}, ComboWordCase{"last", 3, 2}),
                          [](const ::testing::TestParamInfo<ComboWordCase>& info) { return info.param.name; });
 
-TEST_F(PreferenceTab, TheScheduleEntryShowsTheNightTimesAndSendsThemInMinutes) {
-    enterWith(PreferenceRecords{});
-    EXPECT_TRUE(scheduleHidden());
-    EXPECT_EQ(child<QTimeEdit>("filterFromTimeEdit")->displayFormat(), "hh:mm");
+struct IrCutCase {
+    const char* name;
+    int32_t read;
+    const char* chosen;
+    bool scheduleAfter;
+    int32_t sentFrom;
+    int32_t sentTo;
+};
+
+void PrintTo(const IrCutCase& irCut, std::ostream* out) {
+    *out << irCut.name;
+}
+
+class PreferenceTabIrCut : public PreferenceTab, public ::testing::WithParamInterface<IrCutCase> {};
+
+TEST_P(PreferenceTabIrCut, OnlyTheScheduleShowsAndSendsTheNightTimes) {
+    PreferenceRecords records;
+    records.picture.irCutFilter = GetParam().read;
+    enterWith(records);
+    EXPECT_EQ(scheduleShown(), GetParam().read == 4);
     EXPECT_EQ(child<QTimeEdit>("filterFromTimeEdit")->time(), QTime(21, 30));
 
-    choose("advancedIRCFCombo", "Schedule");
-    EXPECT_TRUE(scheduleShown());
+    choose("advancedIRCFCombo", GetParam().chosen);
+    EXPECT_EQ(scheduleShown(), GetParam().scheduleAfter);
+    EXPECT_EQ(scheduleHidden(), !GetParam().scheduleAfter);
     setTime("filterFromTimeEdit", QTime(22, 15));
     setTime("filterToTimeEdit", QTime(7, 45));
     click("applyButton");
 
     const std::vector<uint8_t> picture = sent(kSetAdvancedPicture);
-    EXPECT_EQ(wordAt(picture, 24), 4);
-    EXPECT_EQ(wordAt(picture, 28), 1335);
-    EXPECT_EQ(wordAt(picture, 32), 465);
+    EXPECT_EQ(wordAt(picture, 24), child<QComboBox>("advancedIRCFCombo")->currentIndex() + 1);
+    EXPECT_EQ(wordAt(picture, 28), GetParam().sentFrom);
+    EXPECT_EQ(wordAt(picture, 32), GetParam().sentTo);
 }
 
-TEST_F(PreferenceTab, AnotherIrCutEntryHidesTheNightTimesAndSendsThemAsRead) {
-    PreferenceRecords records;
-    records.picture.irCutFilter = 4;
-    enterWith(records);
-    EXPECT_TRUE(scheduleShown());
-    setTime("filterFromTimeEdit", QTime(22, 15));
-
-    choose("advancedIRCFCombo", "Night");
-    EXPECT_TRUE(scheduleHidden());
-    click("applyButton");
-
-    const std::vector<uint8_t> picture = sent(kSetAdvancedPicture);
-    EXPECT_EQ(wordAt(picture, 24), 3);
-    EXPECT_EQ(wordAt(picture, 28), 1290);
-    EXPECT_EQ(wordAt(picture, 32), 360);
-}
+// The fixture's IR-cut list: "Auto", "Day", "Night", "Schedule"; the camera reported 21:30 and 06:00.
+INSTANTIATE_TEST_SUITE_P(PreferenceTab, PreferenceTabIrCut,
+                         ::testing::Values(IrCutCase{"scheduleChosen", 2, "Schedule", true, 1335, 465},
+                                           IrCutCase{"scheduleLeft", 4, "Night", false, 1290, 360}),
+                         [](const ::testing::TestParamInfo<IrCutCase>& info) { return info.param.name; });
 
 TEST_F(PreferenceTab, TheDenoiseSensitivityStaysHiddenYetGoesOut) {
     enterWith(PreferenceRecords{});
@@ -303,10 +308,7 @@ TEST_F(PreferenceTab, ARefusedSetStillLetsTheOthersOutAndKeepsTheMark) {
     click("applyButton");
 
     EXPECT_EQ(idsAfter(before), (std::vector<int>{kSetColour, kSetWhiteBalance, kSetAdvancedPicture}));
-    ASSERT_EQ(answerer.boxes().size(), 1);
-    EXPECT_EQ(answerer.boxes().first().title, "Caution");
-    EXPECT_EQ(answerer.boxes().first().text,
-              UiGlobalHolder::getInstance()->getErrorText(kRefusedPreferenceCode));
+    expectOneCaution(answerer, kRefusedPreferenceCode);
     EXPECT_TRUE(form->isModified());
     EXPECT_TRUE(child<QPushButton>("applyButton")->isEnabled());
 }
@@ -314,6 +316,9 @@ TEST_F(PreferenceTab, ARefusedSetStillLetsTheOthersOutAndKeepsTheMark) {
 TEST_F(PreferenceTab, TheFormStartsWithItsSizeAndHiddenWidgets) {
     EXPECT_EQ(form->size(), QSize(891, 315));
     EXPECT_EQ(form->windowTitle(), "Form");
+    for (const char* edit : {"filterFromTimeEdit", "filterToTimeEdit"}) {
+        EXPECT_EQ(child<QTimeEdit>(edit)->displayFormat(), "hh:mm") << edit;
+    }
     auto* spin = child<QSpinBox>("denoiseSensitivitySpin");
     EXPECT_EQ(spin->maximum(), 10);
     EXPECT_EQ(spin->value(), 10);
