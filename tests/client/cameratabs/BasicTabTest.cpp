@@ -15,6 +15,8 @@
 #include "core/ServiceNumbers.h"
 #include "setup/UiSetupSliderEditForm.h"
 #include "setup/camera/UiCameraBasicForm.h"
+#include "setup/camera/UiCameraExposureForm.h"
+#include "setup/camera/UiCameraPreferenceForm.h"
 #include "setup/camera/UiCameraStreamForm.h"
 
 namespace cameratabstest {
@@ -212,7 +214,9 @@ TEST_P(TabKeyboardButton, ShowsTheMainWindowsKeyboard) {
 INSTANTIATE_TEST_SUITE_P(
     CameraTabs, TabKeyboardButton,
     ::testing::Values(KeyboardTab{"basic", [] { return std::make_unique<UiCameraBasicForm>(nullptr); }},
-                      KeyboardTab{"stream", [] { return std::make_unique<UiCameraStreamForm>(nullptr); }}),
+                      KeyboardTab{"stream", [] { return std::make_unique<UiCameraStreamForm>(nullptr); }},
+                      KeyboardTab{"exposure", [] { return std::make_unique<UiCameraExposureForm>(nullptr); }},
+                      KeyboardTab{"preference", [] { return std::make_unique<UiCameraPreferenceForm>(nullptr); }}),
     [](const ::testing::TestParamInfo<KeyboardTab>& info) { return info.param.name; });
 
 } // namespace

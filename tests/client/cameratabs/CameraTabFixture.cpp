@@ -1,5 +1,8 @@
 #include "CameraTabFixture.h"
 
+#include <QComboBox>
+#include <QTest>
+
 #include <cstring>
 
 #include "LoadErrorTexts.h"
@@ -23,6 +26,23 @@ int32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset) {
         std::memcpy(&word, bytes.data() + offset, sizeof word);
     }
     return word;
+}
+
+void expectOneCaution(const ModalBoxAnswerer& answerer, int code) {
+    ASSERT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(answerer.boxes().first().title, "Caution");
+    const QString expected = UiGlobalHolder::getInstance()->getErrorText(code);
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(answerer.boxes().first().text, expected);
+}
+
+void chooseEntry(QComboBox* box, const QString& text) {
+    const int wanted = box->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    box->setFocus();
+    while (box->currentIndex() != wanted) {
+        QTest::keyClick(box, wanted > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    }
 }
 
 std::vector<uint8_t> bytesOf(const void* data, size_t size) {

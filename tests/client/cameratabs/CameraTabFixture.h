@@ -8,12 +8,15 @@
 
 #include <QString>
 
+class QComboBox;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ModalBoxAnswerer.h"
 #include "SetupDialogFixture.h"
 #include "SetupRequestFixture.h"
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
@@ -36,6 +39,10 @@ QString tabData(const std::string& name);
 QString capabilityData(const std::string& name);
 
 int32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset);
+// The answerer saw one "Caution" box with the error text of that code.
+void expectOneCaution(const ModalBoxAnswerer& answerer, int code);
+// Chooses the box's entry with that text with the keyboard, as the operator does.
+void chooseEntry(QComboBox* box, const QString& text);
 std::vector<uint8_t> bytesOf(const void* data, size_t size);
 
 class CameraTabFixture : public setuptest::SetupRequestFixture {
@@ -54,7 +61,8 @@ protected:
 
     // The answer on A's camera service (5), filling both parameters with `fill`; answer() is the settings
     // service's (4).
-    void answerCamera(SettingExport function, int id, int result, std::function<void(void*, void*)> fill = {});
+    void answerCamera(SettingExport function, int id, int result,
+                      std::function<void(void*, void*)> fill = {});
     // A set or action on the camera service that keeps the first `bytes` of its second parameter.
     void keepCameraWrite(SettingExport function, int id, size_t bytes, int result = 1);
     // The new calls of this export and id, on any service.

@@ -86,15 +86,8 @@ protected:
         return setuptest::namedChild<Widget>(*form, name);
     }
 
-    // Chooses the entry with that text with the keyboard, as the operator does.
     void choose(const char* comboName, const QString& text) {
-        auto* box = child<QComboBox>(comboName);
-        const int wanted = box->findText(text);
-        ASSERT_GE(wanted, 0) << text.toStdString();
-        box->setFocus();
-        while (box->currentIndex() != wanted) {
-            QTest::keyClick(box, wanted > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-        }
+        chooseEntry(child<QComboBox>(comboName), text);
     }
 
     void clickApply() { QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton); }
@@ -184,7 +177,8 @@ TEST_F(StreamTab, AnAutoCodecSendsTheCodecAsRead) {
 }
 
 // Every field of these slots as the camera reported them.
-void expectSlotsAsRead(const std::vector<uint8_t>& sent, const CameraStreamBlock& read, std::vector<int> unusedSlots) {
+void expectSlotsAsRead(const std::vector<uint8_t>& sent, const CameraStreamBlock& read,
+                       std::vector<int> unusedSlots) {
     ASSERT_EQ(sent.size(), sizeof read);
     CameraStreamBlock block{};
     std::memcpy(&block, sent.data(), sizeof block);
@@ -324,11 +318,7 @@ TEST_F(StreamTab, ARefusedApplyKeepsTheMarkAndShowsTheCodesText) {
 
     clickApply();
 
-    ASSERT_EQ(answerer.boxes().size(), 1);
-    EXPECT_EQ(answerer.boxes().first().title, "Caution");
-    const QString expected = UiGlobalHolder::getInstance()->getErrorText(kFailedApplyCode);
-    EXPECT_FALSE(expected.isEmpty());
-    EXPECT_EQ(answerer.boxes().first().text, expected);
+    expectOneCaution(answerer, kFailedApplyCode);
     EXPECT_TRUE(form->isModified());
     EXPECT_TRUE(child<QPushButton>("applyButton")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("cancelButton")->isEnabled());

@@ -1,0 +1,44 @@
+#include "CameraTabAgainstEmulator.h"
+
+#include "XmlPath.h"
+#include "setup/camera/UiCameraBaseTabWidget.h"
+
+namespace cameratabstest {
+
+void CameraTabAgainstEmulator::open(std::vector<std::string> options) {
+    options.insert(options.end(), {"--user", "ops:s3cret", "--port", "0", "--record", recordPath});
+    emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
+    ASSERT_TRUE(emulator->started());
+    ASSERT_NO_FATAL_FAILURE(session.open(emulator->port()));
+    setting = std::make_unique<IfCameraSetting>();
+    setting->getRecord()->records[0].cameraNumber = 0;
+    capability->setFilePath(QStringLiteral(CAMERA_CAPABILITY_DATA "/AdvancedModel.xml"));
+    capability->profileKind = 1;
+}
+
+void CameraTabAgainstEmulator::enter(UiCameraBaseTabWidget& form) {
+    form.setCameraSetting(setting.get());
+    form.setContext(0, capability.get());
+    form.show();
+    form.refresh();
+}
+
+void CameraTabAgainstEmulator::TearDown() {
+    tab.reset();
+    setting.reset();
+    session.close();
+}
+
+std::vector<std::string> CameraTabAgainstEmulator::blockRequestsOfCamera0(int block) const {
+    std::vector<std::string> found;
+    const std::string request = "/Action/Request[@group=" + std::to_string(block) + "][@uid=0]";
+    for (const std::string& body :
+         testsupport::RecorderEmulatorProcess::postedBodies(recordPath, "/Quor/SettingService")) {
+        if (testsupport::xpathOf(body, "count(" + request + ")") != "0") {
+            found.push_back(body);
+        }
+    }
+    return found;
+}
+
+} // namespace cameratabstest
