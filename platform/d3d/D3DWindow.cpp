@@ -28,8 +28,6 @@ D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
     repaintTimer_.setTimerType(Qt::PreciseTimer);
     connect(&repaintTimer_, &QTimer::timeout, this, &D3DWindow::repaintPending);
     if (widget != nullptr) {
-        // The front picture covers every pixel of the widget; nothing else should paint below it.
-        widget->setAttribute(Qt::WA_OpaquePaintEvent);
         widget->installEventFilter(this);
         makeCanvas(widget);
         for (QObject* child : widget->children()) {
@@ -190,8 +188,6 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ChildAdded:
         watchChild(static_cast<QChildEvent*>(event)->child());
         return false;
-    case QEvent::Paint:
-        return paintFromFront(widget_, static_cast<QPaintEvent*>(event)->region());
     case QEvent::Show:
     case QEvent::ScreenChangeInternal:
         readScreenSize();
@@ -207,20 +203,11 @@ void D3DWindow::paintCanvas(const QRegion& region) {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         shown = region.intersected(presented_);
     }
-    if (!shown.isEmpty()) {
-        paintFromFront(canvas_, shown);
+    if (shown.isEmpty()) {
+        return;
     }
-}
-
-bool D3DWindow::paintFromFront(QWidget* target, const QRegion& region) {
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex_);
-        if (front_.isNull()) {
-            return false;
-        }
-    }
-    QPainter painter(target);
-    for (const QRect& rect : region) {
+    QPainter painter(canvas_);
+    for (const QRect& rect : shown) {
         for (int top = rect.top(); top <= rect.bottom(); top += kPaintStripRows) {
             const QRect strip(rect.left(), top, rect.width(), qMin(kPaintStripRows, rect.bottom() + 1 - top));
             // Strip by strip, so presents from the drawing threads wait for one strip at most.
@@ -228,7 +215,6 @@ bool D3DWindow::paintFromFront(QWidget* target, const QRegion& region) {
             painter.drawImage(strip.topLeft(), front_, strip);
         }
     }
-    return true;
 }
 
 } // namespace platform

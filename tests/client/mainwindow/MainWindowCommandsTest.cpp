@@ -328,7 +328,7 @@ TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstancesCloseClosesTheOtherPro
 }
 
 TEST_F(MainWindowCommands, MonitorRolesRunOnTwoScreens) {
-    EXPECT_TRUE(runOnScreens(writeScreens(2, 1280, 1024), "MainWindowCommandsOnTwoScreens.*",
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(2, 1280, 1024), "MainWindowCommandsOnTwoScreens.*",
                              kTwoScreensVariable, "1"));
 }
 

@@ -111,7 +111,7 @@ TEST_F(MainWindowDocking, AWindowThatDocksBackSitsBeforeTheFillerWithItsMinimumS
 }
 
 TEST_F(MainWindowFixture, ToolWindowsOnTwoScreensRunOnTwoScreens) {
-    EXPECT_TRUE(runOnScreens(writeScreens(2, 1280, 720), "MainWindowDockingOnTwoScreens.*", kTwoScreensVariable, "1"));
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(2, 1280, 720), "MainWindowDockingOnTwoScreens.*", kTwoScreensVariable, "1"));
 }
 
 // A docked window, one floating on the first screen and one floating on the second.

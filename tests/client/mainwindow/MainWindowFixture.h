@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ManagerFixture.h"
+#include "OffscreenScreenConfig.h"
 #include "ScopedDataFolder.h"
 #include "SettingLibraryStandIn.h"
 #include "main/UiMainWindow.h"
@@ -30,10 +31,6 @@ protected:
     MainWindow* makeWindow(int monitor = 0);
     void destroyWindow();
 
-    // Runs this test program again on the offscreen screens of the configuration file, with the gtest filter
-    // and one more environment variable; true when that run passed.
-    static bool runOnScreens(const std::string& configFile, const std::string& filter,
-                             const std::string& variable = std::string(), const std::string& value = std::string());
     // Writes an offscreen configuration with `count` screens of that size side by side; returns its path.
     std::string writeScreens(int count, int width, int height) const;
 

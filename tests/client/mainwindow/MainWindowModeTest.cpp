@@ -122,7 +122,7 @@ TEST_F(MainWindowFixture, StartModeOfTheFirstMonitorLeavesBothButtonsEnabled) {
 }
 
 TEST_F(MainWindowFixture, StartModeOfAnotherMonitorRunsOnThreeScreens) {
-    EXPECT_TRUE(runOnScreens(writeScreens(3, 1280, 1024), "MainWindowOnThreeScreens.*", kThreeScreensVariable, "1"));
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(3, 1280, 1024), "MainWindowOnThreeScreens.*", kThreeScreensVariable, "1"));
 }
 
 class MainWindowOnThreeScreens : public MainWindowFixture {

@@ -21,11 +21,15 @@ std::string writeOffscreenScreens(const std::string& folder, int count, int widt
     return path;
 }
 
-bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter) {
+bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter, const std::string& variable,
+                                const std::string& value) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("offscreen:configfile=") + QString::fromStdString(configFile));
+    if (!variable.empty()) {
+        environment.insert(QString::fromStdString(variable), QString::fromStdString(value));
+    }
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),

@@ -9,7 +9,9 @@ namespace testsupport {
 std::string writeOffscreenScreens(const std::string& folder, int count, int width, int height);
 
 // Runs the tests of this test program that match the gtest filter again in a process of their own on the
-// screens of the configuration file; true when they passed.
-bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter);
+// screens of the configuration file, with one more environment variable when it is named; true when they
+// passed.
+bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter,
+                                const std::string& variable = std::string(), const std::string& value = std::string());
 
 } // namespace testsupport

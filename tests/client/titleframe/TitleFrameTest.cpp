@@ -141,7 +141,7 @@ TEST_F(TitleFrameFixture, MonitorRolesBeyondTheScreenCountAreIgnored) {
 }
 
 TEST_F(TitleFrameFixture, ScreenZeroNamesTheEventLogMonitorOfTwoScreens) {
-    ASSERT_TRUE(runOnScreens(writeScreens(2, 800, 600),
+    ASSERT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(2, 800, 600),
                              "TitleFrameFixture.OnTwoScreensScreenZeroNamesTheEventLogMonitor",
                              kTwoScreensVariable, "1"));
 }

@@ -1,15 +1,15 @@
 // Runs itself again on two offscreen screens side by side; the checks of that run skip on one screen.
 #include "widgets/UiDesktopControl.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMoveEvent>
-#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "OffscreenScreenConfig.h"
 
 namespace {
 
@@ -30,15 +30,7 @@ protected:
 } // namespace
 
 TEST(UiDesktopControl, MovesWidgetsAcrossTwoScreens) {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=" TWO_SCREENS_FILE));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=UiDesktopControlOnTwoScreens.*")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(TWO_SCREENS_FILE, "UiDesktopControlOnTwoScreens.*"));
 }
 
 TEST_F(UiDesktopControlOnTwoScreens, PutsTheWidgetOnTheSecondScreenOnceAndLeavesItWhereItWasMoved) {
