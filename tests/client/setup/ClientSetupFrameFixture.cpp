@@ -27,7 +27,6 @@ constexpr char kProbe[] = "<CMD type=\"2\" id=\"1004\">probe</CMD>";
 bool AnsweredFrame::runFileDialog(QFileDialog& dialog) {
     lastMode = dialog.acceptMode();
     lastFilters = dialog.nameFilters();
-    lastSuffix = dialog.defaultSuffix();
     if (!answer) {
         return UiVadEdazaFrame::runFileDialog(dialog);
     }

@@ -26,7 +26,6 @@ public:
     // The dialog as the frame set it up, noted before it is answered.
     QFileDialog::AcceptMode lastMode = QFileDialog::AcceptOpen;
     QStringList lastFilters;
-    QString lastSuffix;
 
 protected:
     bool runFileDialog(QFileDialog& dialog) override;

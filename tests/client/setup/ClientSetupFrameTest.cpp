@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QTableWidget>
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include "WaitWithEvents.h"
 #include "core/CmsInfo.h"
 #include "core/IfGlobalObjects.h"
+#include "interface/setup/user/ClientConfigurationExport.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace clientframetest {
@@ -165,6 +168,42 @@ INSTANTIATE_TEST_SUITE_P(
                          {"English", "German"}}),
     [](const ::testing::TestParamInfo<LanguageListCase>& info) { return info.param.name; });
 
+// German names of a language and a monitor role.
+class GermanNames : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QByteArray(context) == "IfSystemCapability" && QByteArray(source) == "German") {
+            return QStringLiteral("Deutsch");
+        }
+        if (QByteArray(context) == "UiVadEdazaFrame" && QByteArray(source) == "Playback") {
+            return QStringLiteral("Wiedergabe");
+        }
+        return QString();
+    }
+};
+
+TEST_F(ClientSetupFrameFixture, ALanguageChangeRenamesTheEntriesButAppliesTheLanguagesOwnName) {
+    writeIdentity("English");
+    writeLanguageList(kTwoLanguages);
+    makeFrame();
+    ASSERT_TRUE(receives("<CMD type=\"1\" id=\"1006\">Language=English</CMD>"));
+    auto* combo = part<QComboBox>("generalLanguageCombo");
+    combo->setCurrentIndex(1);
+    GermanNames german;
+    QCoreApplication::installTranslator(&german);
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return combo->itemText(1) == "Deutsch"; }, 5s));
+    EXPECT_EQ(part<QComboBox>("comboBox2")->itemText(2), "Wiedergabe");
+    // The change shows the applied language again.
+    EXPECT_EQ(combo->currentData().toString(), "English");
+    EXPECT_FALSE(frame->isModified());
+    combo->setCurrentIndex(1);
+    frame->apply();
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_TRUE(receives("<CMD type=\"1\" id=\"1006\">Language=German</CMD>"));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return combo->itemText(1) == "German"; }, 5s));
+}
+
 TEST_F(ClientSetupFrameFixture, WithoutALanguageListTheComboStaysEmptyAndApplySendsNothing) {
     makeFrame();
     EXPECT_EQ(part<QComboBox>("generalLanguageCombo")->count(), 0);
@@ -254,10 +293,16 @@ protected:
 
     QString target(const char* name) const { return target_.filePath(QString::fromLatin1(name)); }
 
-    static bool archiveLeftBehind() {
-        const QDir temporary(QDir::tempPath());
-        return !temporary.entryList({"QuorPld.tar"}, QDir::Files).isEmpty() ||
-               !QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("qt_temp").isEmpty();
+    // What the temporary folder holds, at any depth.
+    static QStringList temporaryEntries() {
+        QStringList entries;
+        for (QDirIterator entry(QDir::tempPath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                                QDirIterator::Subdirectories);
+             entry.hasNext();) {
+            entries << entry.next();
+        }
+        entries.sort();
+        return entries;
     }
 
 private:
@@ -266,6 +311,7 @@ private:
 
 TEST_F(ConfigurationExport, PacksTheDataFolderWithoutTheBackupDatabaseIntoAnOwnerOnlyFile) {
     makeFrame();
+    QStringList temporary = temporaryEntries();
     {
         FileDialogAnswerer choose(target("out"));
         ModalBoxAnswerer replace(QMessageBox::Yes);
@@ -279,7 +325,9 @@ TEST_F(ConfigurationExport, PacksTheDataFolderWithoutTheBackupDatabaseIntoAnOwne
     EXPECT_TRUE(seen.contains(" a.ini ")) << seen.toStdString();
     EXPECT_TRUE(seen.contains(" capability/x/System.xml")) << seen.toStdString();
     EXPECT_FALSE(seen.contains("Savetide.db3")) << seen.toStdString();
-    EXPECT_FALSE(archiveLeftBehind());
+    temporary << target("out.cfg");
+    temporary.sort();
+    EXPECT_EQ(temporaryEntries(), temporary);
 
     writeFile(QString::fromStdString(dataFolder.dataFile("b.ini")), "[b]\n");
     QFile::setPermissions(target("out.cfg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
@@ -292,33 +340,58 @@ TEST_F(ConfigurationExport, PacksTheDataFolderWithoutTheBackupDatabaseIntoAnOwne
     const QByteArray again = python(kConfigurationFile, {target("out.cfg")});
     EXPECT_TRUE(again.startsWith("0o600 True ")) << again.toStdString();
     EXPECT_TRUE(again.contains(" b.ini")) << again.toStdString();
-    EXPECT_FALSE(archiveLeftBehind());
+    EXPECT_EQ(temporaryEntries(), temporary);
 }
 
 TEST_F(ConfigurationExport, ATargetThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(QDir().mkpath(target("out.cfg")));
     makeFrame();
+    const QStringList temporary = temporaryEntries();
     frame->answer = target("out");
     ModalBoxAnswerer answer;
     frame->on_generalExportButton_clicked();
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !answer.boxes().isEmpty(); }, 5s));
+    ASSERT_EQ(answer.boxes().size(), 1);
     EXPECT_EQ(answer.boxes().first().text, "File exporting failed !!!");
     EXPECT_TRUE(answer.boxes().first().title.isEmpty());
     EXPECT_TRUE(QFileInfo(target("out.cfg")).isDir());
-    EXPECT_FALSE(archiveLeftBehind());
+    EXPECT_EQ(temporaryEntries(), temporary);
 }
 
 TEST_F(ConfigurationExport, WithoutSevenZipTheExportFailsAloud) {
     makeFrame();
+    const QStringList temporary = temporaryEntries();
     frame->answer = target("out");
     const testsupport::ScopedEnvironment noSevenZip({{"PATH", target("").toStdString()}});
     ModalBoxAnswerer answer;
     frame->on_generalExportButton_clicked();
     ASSERT_EQ(answer.boxes().size(), 1);
     EXPECT_EQ(answer.boxes().first().text, "File exporting failed !!!");
-    EXPECT_FALSE(QFileInfo::exists(target("out.cfg")));
-    EXPECT_FALSE(archiveLeftBehind());
+    EXPECT_EQ(temporaryEntries(), temporary);
 }
+
+struct StandInCase {
+    const char* name;
+    const char* script;
+};
+
+class SevenZipStandIn : public ::testing::TestWithParam<StandInCase> {};
+
+// A 7-Zip that fails, or says it worked and wrote nothing, leaves no configuration file behind.
+TEST_P(SevenZipStandIn, ThatLeavesNoArchiveFailsTheExport) {
+    const testsupport::ScopedDataFolder dataFolder;
+    QTemporaryDir programFolder;
+    writeFile(programFolder.filePath("7z/7z"), GetParam().script);
+    QFile::setPermissions(programFolder.filePath("7z/7z"), QFile::ReadOwner | QFile::ExeOwner);
+    const QString target = programFolder.filePath("out.cfg");
+    EXPECT_FALSE(ClientConfigurationExport(programFolder.path()).exportTo(target));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SevenZipStandIn,
+    ::testing::Values(StandInCase{"Fails", "#!/bin/sh\nprintf tar > \"$3\"\nexit 2\n"},
+                      StandInCase{"WritesNothing", "#!/bin/sh\nexit 0\n"}),
+    [](const ::testing::TestParamInfo<StandInCase>& info) { return info.param.name; });
 
 TEST_F(ClientSetupFrameFixture, AnImportNamesTheChosenFileToEveryClient) {
     QTemporaryDir folder;
