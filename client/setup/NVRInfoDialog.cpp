@@ -1,6 +1,5 @@
 #include "setup/NVRInfoDialog.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,8 +11,8 @@
 #include "setup/MainWindowCentring.h"
 #include "setup/PortValidator.h"
 #include "setup/ShowWarningMessage.h"
+#include "setup/ToggleSoftKeyboard.h"
 #include "ui_NVRInfoDialog.h"
-#include "widgets/UiKeyboard.h"
 
 namespace {
 
@@ -125,16 +124,7 @@ void NVRInfoDialog::apply() {
 }
 
 void NVRInfoDialog::vKeyboard() {
-    UiKeyboard* keyboard = UiGlobalHolder::getInstance()->getKeyboard();
-    if (keyboard == nullptr) {
-        return;
-    }
-    if (keyboard->isHidden()) {
-        keyboard->move(0, 0);
-        keyboard->show(QApplication::focusWidget(), true);
-    } else {
-        keyboard->show(nullptr, false);
-    }
+    toggleSoftKeyboard();
 }
 
 void NVRInfoDialog::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
+#include "setup/UiVadEdazaFrame.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
 #include "setup/camera/UiCameraSettingForm.h"
 #include "setup/system/UiSystemConfigurationForm.h"
@@ -56,6 +57,10 @@ UiFormObject* createNVRManagementForm() {
     return new (std::nothrow) UiNVRManagementForm();
 }
 
+UiFormObject* createVadEdazaFrame() {
+    return new (std::nothrow) UiVadEdazaFrame();
+}
+
 UiFormObject* createAlarmStatusForm() {
     return new (std::nothrow) UiAlarmStatusForm();
 }
@@ -81,6 +86,7 @@ UiFormObject* createSystemHardwareDeviceForm() {
 void registerSetupPages() {
     registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
+    SetupPageRegistry::instance().registerPage("UiVadEdazaFrame", &createVadEdazaFrame);
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
     SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
