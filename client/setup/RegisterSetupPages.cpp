@@ -8,6 +8,7 @@
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
+#include "setup/alarm/UiAlarmSettingForm.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
 #include "setup/camera/UiCameraSettingForm.h"
 #include "setup/system/UiSystemConfigurationForm.h"
@@ -60,6 +61,10 @@ UiFormObject* createAlarmStatusForm() {
     return new (std::nothrow) UiAlarmStatusForm();
 }
 
+UiFormObject* createAlarmSettingForm() {
+    return new (std::nothrow) UiAlarmSettingForm(0);
+}
+
 UiFormObject* createCameraSettingForm() {
     return new (std::nothrow) UiCameraSettingForm(0);
 }
@@ -82,6 +87,7 @@ void registerSetupPages() {
     registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
+    SetupPageRegistry::instance().registerPage("UiAlarmSettingForm", &createAlarmSettingForm);
     SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemConfigurationForm", &createSystemConfigurationForm);
