@@ -13,6 +13,13 @@ int32_t flagOf(bool on) {
     return on ? 1 : 0;
 }
 
+// The dialog's pending edits into the record.
+template <typename Dialog> void saveWhenModified(Dialog& dialog) {
+    if (dialog.isModified()) {
+        dialog.saveSetting();
+    }
+}
+
 } // namespace
 
 void UiAlarmSettingForm::on_conditionApplyButton_clicked() {
@@ -27,23 +34,12 @@ void UiAlarmSettingForm::applyCondition() {
     if (!modified_ || record_ == nullptr) {
         return;
     }
-    for (UiAlarmConditionDurationDialog* dialog :
-         {static_cast<UiAlarmConditionDurationDialog*>(&motionDialog_),
-          static_cast<UiAlarmConditionDurationDialog*>(&ivaDialog_),
-          static_cast<UiAlarmConditionDurationDialog*>(&videoLossDialog_)}) {
-        if (dialog->isModified()) {
-            dialog->saveSetting();
-        }
-    }
-    if (posKeywordDialog_.isModified()) {
-        posKeywordDialog_.saveSetting();
-    }
-    for (UiAlarmIpCamSensorBaseDialog* dialog : {static_cast<UiAlarmIpCamSensorBaseDialog*>(&ipSensorDialog_),
-                                                 static_cast<UiAlarmIpCamSensorBaseDialog*>(&resetAlarmDialog_)}) {
-        if (dialog->isModified()) {
-            dialog->saveSetting();
-        }
-    }
+    saveWhenModified(motionDialog_);
+    saveWhenModified(ivaDialog_);
+    saveWhenModified(videoLossDialog_);
+    saveWhenModified(posKeywordDialog_);
+    saveWhenModified(ipSensorDialog_);
+    saveWhenModified(resetAlarmDialog_);
     storeName();
     record_->header.triggerMode = flagOf(!form_->conditionTriggerAllRadio->isChecked());
     storeCameraFlags();
@@ -66,30 +62,14 @@ void UiAlarmSettingForm::applyAction() {
         return;
     }
     storeName();
-    for (UiAlarmIpCamSensorBaseDialog* dialog : {static_cast<UiAlarmIpCamSensorBaseDialog*>(&ipSensorDialog_),
-                                                 static_cast<UiAlarmIpCamSensorBaseDialog*>(&resetAlarmDialog_)}) {
-        if (dialog->isModified()) {
-            dialog->saveSetting();
-        }
-    }
-    if (emailDialog_.isModified()) {
-        emailDialog_.saveSetting();
-    }
-    if (enlargeDialog_.isModified()) {
-        enlargeDialog_.saveSetting();
-    }
-    if (ftpDialog_.isModified()) {
-        ftpDialog_.saveSetting();
-    }
-    if (ipCamRelayDialog_.isModified()) {
-        ipCamRelayDialog_.saveSetting();
-    }
-    if (relayDialog_.isModified()) {
-        relayDialog_.saveSetting();
-    }
-    if (spotMonitorDialog_.isModified()) {
-        spotMonitorDialog_.saveSetting();
-    }
+    saveWhenModified(ipSensorDialog_);
+    saveWhenModified(resetAlarmDialog_);
+    saveWhenModified(emailDialog_);
+    saveWhenModified(enlargeDialog_);
+    saveWhenModified(ftpDialog_);
+    saveWhenModified(ipCamRelayDialog_);
+    saveWhenModified(relayDialog_);
+    saveWhenModified(spotMonitorDialog_);
     storeSensorPairs();
     record_->reset.resetTime = form_->actionAlarmResetTimeSpin->value();
     record_->reset.resetAfterTime = flagOf(form_->actionAlarmResetTimeCheck->isChecked());

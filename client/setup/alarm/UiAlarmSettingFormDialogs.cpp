@@ -2,6 +2,7 @@
 #include <QDebug>
 
 #include <cstring>
+#include <type_traits>
 
 #include "setup/ReattachSoftKeyboard.h"
 #include "setup/alarm/UiAlarmSettingForm.h"
@@ -19,29 +20,23 @@ const AlarmMailBlock& UiAlarmSettingForm::testMailRecord() {
 }
 
 void UiAlarmSettingForm::connectDialogs() {
-    for (UiAlarmConditionDurationDialog* dialog :
-         {static_cast<UiAlarmConditionDurationDialog*>(&motionDialog_),
-          static_cast<UiAlarmConditionDurationDialog*>(&ivaDialog_),
-          static_cast<UiAlarmConditionDurationDialog*>(&videoLossDialog_)}) {
-        connect(dialog, &UiAlarmConditionDurationDialog::alarmModified, this,
-                qOverload<>(&UiAlarmSettingForm::onContentModified));
-    }
-    for (UiAlarmActionDialog* dialog : {static_cast<UiAlarmActionDialog*>(&enlargeDialog_),
-                                        static_cast<UiAlarmActionDialog*>(&ftpDialog_),
-                                        static_cast<UiAlarmActionDialog*>(&relayDialog_),
-                                        static_cast<UiAlarmActionDialog*>(&spotMonitorDialog_)}) {
-        connect(dialog, &UiAlarmActionDialog::alarmModified, this, qOverload<>(&UiAlarmSettingForm::onContentModified));
-    }
-    for (UiAlarmIpCamSensorBaseDialog* dialog : {static_cast<UiAlarmIpCamSensorBaseDialog*>(&ipSensorDialog_),
-                                                 static_cast<UiAlarmIpCamSensorBaseDialog*>(&resetAlarmDialog_)}) {
-        connect(dialog, &UiAlarmIpCamSensorBaseDialog::alarmModified, this,
-                qOverload<>(&UiAlarmSettingForm::onContentModified));
-    }
-    const auto modified = qOverload<>(&UiAlarmSettingForm::onContentModified);
-    connect(&emailDialog_, &UiAlarmActionEmailDialog::alarmModified, this, modified);
-    connect(&ipCamRelayDialog_, &UiAlarmActionIpCamRelayDialog::alarmModified, this, modified);
-    connect(&ptzDialog_, &UiAlarmActionPtzPresetDialog::alarmModified, this, modified);
-    connect(&posKeywordDialog_, &UiAlarmConditionPosKeywordDialog::alarmModified, this, modified);
+    const auto marksModified = [this](auto& dialog) {
+        using Dialog = std::remove_reference_t<decltype(dialog)>;
+        connect(&dialog, &Dialog::alarmModified, this, qOverload<>(&UiAlarmSettingForm::onContentModified));
+    };
+    marksModified(emailDialog_);
+    marksModified(enlargeDialog_);
+    marksModified(ftpDialog_);
+    marksModified(ipCamRelayDialog_);
+    marksModified(ptzDialog_);
+    marksModified(relayDialog_);
+    marksModified(spotMonitorDialog_);
+    marksModified(ipSensorDialog_);
+    marksModified(motionDialog_);
+    marksModified(ivaDialog_);
+    marksModified(videoLossDialog_);
+    marksModified(posKeywordDialog_);
+    marksModified(resetAlarmDialog_);
     connect(&ipSensorDialog_, &UiAlarmConditionIpCamSensorDialog::resetAlarmModified, this,
             &UiAlarmSettingForm::updateResetAlarmDialog);
     connect(&resetAlarmDialog_, &UiAlarmResetAlarmDialog::ipSensorModified, this,

@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstring>
 
 #include "AlarmSettingPageFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "ValidAlarmMail.h"
 #include "setup/alarm/UiAlarmActionEmailDialog.h"
 #include "setup/alarm/UiAlarmActionTestEmailDialog.h"
 
@@ -26,19 +26,6 @@ template <typename Dialog> Dialog* shownDialog() {
         }
     }
     return nullptr;
-}
-
-void fillValidMail(AlarmMailBlock& mail) {
-    mail.on = 1;
-    std::strcpy(mail.server.smtpServer, "smtp.example.net");
-    mail.server.smtpPort = 587;
-    mail.server.authentication = 1;
-    std::strcpy(mail.server.userName, "alarm5");
-    std::strcpy(mail.server.password, "pw");
-    std::strcpy(mail.message.from, "nvr@example.net");
-    std::strcpy(mail.message.to, "guard@example.net");
-    std::strcpy(mail.message.subject, "Alarm");
-    mail.message.noticeInterval = 10;
 }
 
 bool allZero(const AlarmMailBlock& mail) {
@@ -79,7 +66,7 @@ struct MailTestCase {
 class AlarmSettingMailTest : public AlarmSettingMail, public ::testing::WithParamInterface<MailTestCase> {};
 
 TEST_P(AlarmSettingMailTest, OneTestGoesOutAndItsResultIsPassedOn) {
-    seedRules(1, [](AlarmRuleRecord& rule, int) { fillValidMail(rule.actions.mail); });
+    seedRules(1, [](AlarmRuleRecord& rule, int) { fillValidAlarmMail(rule.actions.mail); });
     answerMailTest(GetParam().answer);
     openRule(11);
     QSignalSpy completed(page.get(), &UiAlarmSettingForm::emailTestCompleted);
