@@ -1,6 +1,5 @@
 // The alarm rule page's e-mail test, its refusal of a 33rd rule, and the caution of a write the recorder
 // refuses.
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,17 +15,6 @@
 
 namespace alarmsettingtest {
 namespace {
-
-// The page's dialog of that class; null when none is shown.
-template <typename Dialog> Dialog* shownDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<Dialog*>(widget);
-        if (dialog != nullptr && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
 
 bool allZero(const AlarmMailBlock& mail) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&mail);

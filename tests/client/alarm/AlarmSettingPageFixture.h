@@ -4,6 +4,7 @@
 // setup tree, the settings library's stand-in answering A's services as each test seeds them, and A's
 // capability files ("Alarm.xml", "System.xml" of the alarm capability fixtures) in the capability cache.
 
+#include <QApplication>
 #include <QString>
 #include <QTableWidget>
 
@@ -29,6 +30,17 @@ constexpr int kRelayNumber = 2;
 constexpr int kIpCamRelayNumber = 31;
 constexpr int kPresetGroupNumber = 7;
 constexpr size_t kRuleBytes = sizeof(AlarmRuleRecord);
+
+// The page's dialog of that class that is shown; null when there is none.
+template <typename Dialog> Dialog* shownDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<Dialog*>(widget);
+        if (dialog != nullptr && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
 
 class AlarmSettingPageFixture : public alarmstatustest::AlarmStatusPageFixture {
 protected:

@@ -11,6 +11,7 @@
 #include "AlarmSettingPageFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "SetupDialogKeys.h"
+#include "setup/alarm/UiAlarmConditionMotionDialog.h"
 
 namespace alarmsettingtest {
 namespace {
@@ -168,6 +169,28 @@ INSTANTIATE_TEST_SUITE_P(Answers, AlarmSettingTabChange,
                          [](const ::testing::TestParamInfo<TabChangeCase>& info) {
                              return std::string(info.param.answer == QMessageBox::No ? "No" : "Cancel");
                          });
+
+TEST_F(AlarmSettingRules, TabChangeAnsweredNoDropsWhatADialogHoldsPending) {
+    seedRules(1, [](AlarmRuleRecord& rule, int) { rule.conditions.cameras.motionDuration = 20; });
+    openRule(11);
+    click("conditionCameraMotionButton");
+    auto* motionDialog = shownDialog<UiAlarmConditionMotionDialog>();
+    ASSERT_NE(motionDialog, nullptr);
+    auto* duration = motionDialog->findChild<QSpinBox*>("triggerSpin");
+    ASSERT_EQ(duration->value(), 20);
+    setuptest::retypeByKeys(duration, "45");
+    setuptest::clickDialogButton(motionDialog, 0);
+    ASSERT_TRUE(motionDialog->isModified());
+    ASSERT_TRUE(page->isModified());
+    ModalBoxAnswerer answerer(QMessageBox::No);
+
+    control<QTabWidget>("tabWidget")->setCurrentIndex(UiAlarmSettingForm::kActionTab);
+
+    EXPECT_FALSE(motionDialog->isModified());
+    EXPECT_EQ(duration->value(), 20);
+    EXPECT_EQ(page->shownRecord()->conditions.cameras.motionDuration, 20);
+    EXPECT_EQ(control<QTabWidget>("tabWidget")->currentIndex(), UiAlarmSettingForm::kActionTab);
+}
 
 } // namespace
 } // namespace alarmsettingtest
