@@ -9,6 +9,7 @@
 #include "setup/UiFormObject.h"
 #include "setup/UiNVRManagementForm.h"
 #include "setup/UiVadEdazaFrame.h"
+#include "setup/alarm/UiAlarmSettingForm.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
 #include "setup/camera/UiCameraSettingForm.h"
 #include "setup/system/UiSystemConfigurationForm.h"
@@ -65,6 +66,10 @@ UiFormObject* createAlarmStatusForm() {
     return new (std::nothrow) UiAlarmStatusForm();
 }
 
+UiFormObject* createAlarmSettingForm() {
+    return new (std::nothrow) UiAlarmSettingForm(0);
+}
+
 UiFormObject* createCameraSettingForm() {
     return new (std::nothrow) UiCameraSettingForm(0);
 }
@@ -88,6 +93,7 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
     SetupPageRegistry::instance().registerPage("UiVadEdazaFrame", &createVadEdazaFrame);
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
+    SetupPageRegistry::instance().registerPage("UiAlarmSettingForm", &createAlarmSettingForm);
     SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemConfigurationForm", &createSystemConfigurationForm);

@@ -4,14 +4,13 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSignalBlocker>
 
-#include "interface/shell/UiGlobalHolder.h"
 #include "setup/AskApplyModifiedConfiguration.h"
 #include "setup/alarm/AlarmIoTab.h"
+#include "setup/alarm/AlarmPageLook.h"
 #include "ui_UiAlarmStatusForm.h"
 
 namespace {
@@ -52,8 +51,7 @@ UiAlarmStatusForm::~UiAlarmStatusForm() {
 
 void UiAlarmStatusForm::initWidgets() {
     setModified(false);
-    setStyleSheet(QStringLiteral("QTableWidget:active, QTableWidget:!active{selection-background-color: rgb(208, "
-                                 "187, 251);selection-color:black;}"));
+    setStyleSheet(alarmTableStyleSheet());
     form_->alarmListView->verticalHeader()->hide();
     initKeyboardButtons();
     initSchedule();
@@ -61,16 +59,9 @@ void UiAlarmStatusForm::initWidgets() {
     initAlarmRows();
 }
 
-// The main window's class lives above this library; its slot is reached by name.
 void UiAlarmStatusForm::initKeyboardButtons() {
-    QMainWindow* mainWindow = UiGlobalHolder::getInstance()->getMainWindow();
-    for (QPushButton* button : {form_->keyboardButton01, form_->keyboardButton02, form_->keyboardButton03,
-                                form_->keyboardButton04}) {
-        button->setIcon(QIcon(QStringLiteral("./images/SoftKeyboard/soft-keyboard.png")));
-        if (mainWindow != nullptr) {
-            connect(button, SIGNAL(clicked()), mainWindow, SLOT(vKeyboard()));
-        }
-    }
+    bindSoftKeyboardButtons(
+        {form_->keyboardButton01, form_->keyboardButton02, form_->keyboardButton03, form_->keyboardButton04});
 }
 
 void UiAlarmStatusForm::initSchedule() {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "SetupDialogKeys.h"
+#include "ValidAlarmMail.h"
 #include "widgets/DialogButtonIds.h"
 
 namespace alarmemailtest {
@@ -35,21 +36,7 @@ void AlarmEmailDialogFixture::TearDown() {
 }
 
 void AlarmEmailDialogFixture::seedValidMail() {
-    AlarmMailBlock& mail = *block;
-    mail.on = 1;
-    std::strcpy(mail.server.smtpServer, "smtp.example.net");
-    mail.server.smtpPort = 587;
-    mail.server.authentication = 1;
-    std::strcpy(mail.server.userName, "alarm5");
-    std::strcpy(mail.server.password, "pw");
-    std::strcpy(mail.message.from, "nvr@example.net");
-    std::strcpy(mail.message.to, "guard@example.net");
-    std::strcpy(mail.message.subject, "Alarm");
-    std::strcpy(mail.message.message, "Rule 5 triggered.");
-    mail.message.noticeInterval = 10;
-    mail.snapshot.attach = 1;
-    mail.snapshot.camera = 2;
-    mail.snapshot.pictureSize = 1;
+    fillValidAlarmMail(*block);
 }
 
 void AlarmEmailDialogFixture::open(int alarmIndex) {

@@ -59,11 +59,12 @@ protected:
     std::unique_ptr<UiAlarmStatusForm> page;
     KyvHandle toolService = nullptr;
 
-private:
-    KyvHandle serviceOfA(int service);
     // The answer on A's alarm service.
     void answerAlarm(SettingExport function, int id, testsupport::SettingScript script);
     void answerAlarm(SettingExport function, int id, std::function<void(void*, void*)> fill);
+
+private:
+    KyvHandle serviceOfA(int service);
 
     static void fillIo(void* record, const std::vector<QString>& names);
 

@@ -80,9 +80,9 @@ void IfAlarmSetting::getAlarmSchedule(const QUuid& recorder) {
     request(recorder, kOpGet, kScheduleId, &noAlarm, scheduleRecord);
 }
 
-void IfAlarmSetting::setAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+int IfAlarmSetting::setAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
     OperationTraceLines trace("IfAlarmSetting::setAlarm");
-    request(recorder, kOpSet, kAlarmId, entry, entry);
+    return request(recorder, kOpSet, kAlarmId, entry, entry);
 }
 
 int IfAlarmSetting::setAlarmSchedule(const QUuid& recorder) {
@@ -90,9 +90,9 @@ int IfAlarmSetting::setAlarmSchedule(const QUuid& recorder) {
     return request(recorder, kOpSet, kScheduleId, nullptr, scheduleRecord);
 }
 
-void IfAlarmSetting::addAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
+int IfAlarmSetting::addAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {
     OperationTraceLines trace("IfAlarmSetting::addAlarm");
-    request(recorder, kOpControl, kAddAlarm, entry, nullptr);
+    return request(recorder, kOpControl, kAddAlarm, entry, nullptr);
 }
 
 int IfAlarmSetting::deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder) {

@@ -23,10 +23,12 @@ public:
     // Clears the entry but for its id, then reads it.
     void getAlarm(int index, const QUuid& recorder = QUuid());
     void getAlarmSchedule(const QUuid& recorder = QUuid());
-    void setAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
+    // The command's result, 1 on success.
+    int setAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
     // The command's result, 1 on success.
     int setAlarmSchedule(const QUuid& recorder = QUuid());
-    void addAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
+    // The recorder stores the rule under a new alarmId; the command's result, 1 on success.
+    int addAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
     // The recorder deletes the rule of the entry's alarmId; the command's result.
     int deleteAlarm(AlarmRuleRecord* entry, const QUuid& recorder = QUuid());
     int testEmail(AlarmMailBlock* mail, int unused, const QUuid& recorder = QUuid());
