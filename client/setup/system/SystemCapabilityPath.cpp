@@ -5,13 +5,14 @@
 
 namespace {
 
-constexpr int kSystemCapabilityKind = 1;
+constexpr int kCurrentSystemCapabilityKind = 1;
 
 } // namespace
 
 QString currentSystemCapabilityPath() {
     QString path;
     IfSetupTreeView lookup(nullptr);
-    lookup.getCapabilityFilePath(currentSetupDevice(), kSystemCapabilityKind, path, QString(), QString(), -1);
+    lookup.getCapabilityFilePath(currentSetupDevice(), kCurrentSystemCapabilityKind, path, QString(),
+                                 QString(), -1);
     return path;
 }

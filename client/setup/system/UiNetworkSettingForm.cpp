@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kFirstInterfaceTab = 0;
-constexpr int kSecondInterfaceTab = 1;
-constexpr int kServerNameLength = 32;
+constexpr int kNetworkPageFirstTab = 0;
+constexpr int kNetworkPageSecondTab = 1;
+constexpr int kNetworkPageNameLength = 32;
 
 } // namespace
 
@@ -28,15 +28,15 @@ UiNetworkSettingForm::UiNetworkSettingForm()
       portDialog_(new UiSystemNetworkPortDialog(nullptr)) {
     form_->setupUi(this);
     addInterfaceForm(firstForm_ = new UINetworkIpSettingForm(form_->tab_network1), form_->tab_network1,
-                     kFirstInterfaceTab);
+                     kNetworkPageFirstTab);
     addInterfaceForm(secondForm_ = new UINetworkIpSettingForm(form_->tab_network2), form_->tab_network2,
-                     kSecondInterfaceTab);
+                     kNetworkPageSecondTab);
     form_->backToRootPushButton->hide();
     form_->ipSettingTabWidget->addTab(form_->widget, tr("Advanced"));
     bindSettingRecords();
     cameraList_ = cameraSetting_.getRecord();
-    form_->serverNameLineEdit->setMaxLength(kServerNameLength);
-    wireServerName(kFirstInterfaceTab);
+    form_->serverNameLineEdit->setMaxLength(kNetworkPageNameLength);
+    wireServerName(kNetworkPageFirstTab);
 }
 
 // The forms and the tab widget go first, while the page can still take their signals.
@@ -65,25 +65,24 @@ void UiNetworkSettingForm::addInterfaceForm(UINetworkIpSettingForm* interfaceFor
 void UiNetworkSettingForm::bindSettingRecords() {
     network_.initDataStructure();
     record_ = network_.getRecord();
-    for (int index : {kFirstInterfaceTab, kSecondInterfaceTab}) {
+    for (int index : {kNetworkPageFirstTab, kNetworkPageSecondTab}) {
         UINetworkIpSettingForm* target = interfaceForm(index);
         target->setNetworkSetting(&network_);
         target->setInterfaceRecord(&record_->interfaces[index]);
         target->setPppoeRecord(&record_->interfaces[index].pppoe);
     }
-    for (UiNetworkAdvancedDialog* dialog :
-         std::initializer_list<UiNetworkAdvancedDialog*>{transmittingDialog_, upnpDialog_, bandwidthDialog_,
-                                                         portDialog_}) {
+    for (UiNetworkAdvancedDialog* dialog : std::initializer_list<UiNetworkAdvancedDialog*>{
+             transmittingDialog_, upnpDialog_, bandwidthDialog_, portDialog_}) {
         dialog->setSettingTarget(&network_);
         dialog->setSettingBlock(&record_->advanced);
     }
 }
 
 UINetworkIpSettingForm* UiNetworkSettingForm::interfaceForm(int tab) const {
-    if (tab == kFirstInterfaceTab) {
+    if (tab == kNetworkPageFirstTab) {
         return firstForm_;
     }
-    return tab == kSecondInterfaceTab ? secondForm_ : nullptr;
+    return tab == kNetworkPageSecondTab ? secondForm_ : nullptr;
 }
 
 bool UiNetworkSettingForm::isModified() {
@@ -101,7 +100,7 @@ void UiNetworkSettingForm::apply() {
 }
 
 void UiNetworkSettingForm::refreshSetting() {
-    form_->ipSettingTabWidget->setCurrentIndex(kFirstInterfaceTab);
+    form_->ipSettingTabWidget->setCurrentIndex(kNetworkPageFirstTab);
     updateInformation();
 }
 

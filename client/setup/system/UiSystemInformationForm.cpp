@@ -21,9 +21,9 @@ constexpr int kInformationColumnWidening = 50;
 constexpr int kInformationAreaMargin = 150;
 constexpr int kInformationSlack = 5;
 // Beyond this the conversions would leave 64 bits; such a text counts as no number.
-constexpr int64_t kLargestTemperature = (std::numeric_limits<int64_t>::max() - 160) / 9;
-const QString kDegreeCelsius = QString(QChar(0x2103));
-const QString kDegreeFahrenheit = QString(QChar(0x2109));
+constexpr int64_t kInformationLargestTemperature = (std::numeric_limits<int64_t>::max() - 160) / 9;
+const QString kInformationCelsius = QString(QChar(0x2103));
+const QString kInformationFahrenheit = QString(QChar(0x2109));
 
 const char* const kInformationLabels[] = {
     QT_TRANSLATE_NOOP("UiSystemInformationForm", "Server Name"),
@@ -34,16 +34,16 @@ const char* const kInformationLabels[] = {
     QT_TRANSLATE_NOOP("UiSystemInformationForm", "System temperature"),
 };
 
-int64_t temperatureValue(const QString& text) {
+int64_t informationTemperatureValue(const QString& text) {
     bool number = false;
     const qlonglong value = text.toLongLong(&number, 10);
-    if (!number || value > kLargestTemperature || value < -kLargestTemperature) {
+    if (!number || value > kInformationLargestTemperature || value < -kInformationLargestTemperature) {
         return 0;
     }
     return value;
 }
 
-QString bandwidthText(int32_t bytesPerSecond) {
+QString informationBandwidthText(int32_t bytesPerSecond) {
     return QStringLiteral("%1 Bps").arg(bytesPerSecond);
 }
 
@@ -95,7 +95,8 @@ void UiSystemInformationForm::addRows(const QStringList& values) {
 }
 
 void UiSystemInformationForm::showPlaceholderRows() {
-    addRows({QString(), QString(17, QLatin1Char(' ')), QString(), bandwidthText(1), bandwidthText(1), QString()});
+    addRows({QString(), QString(17, QLatin1Char(' ')), QString(), informationBandwidthText(1),
+             informationBandwidthText(1), QString()});
 }
 
 void UiSystemInformationForm::refreshSetting() {
@@ -116,8 +117,8 @@ void UiSystemInformationForm::showRecords() {
     const QString temperature = temperatureText(*informationRecord_);
     addRows({FixedTextField::read(networkRecord_->serverName).left(kInformationNameLength),
              version_.firmwareVersion(), version_.ipCamModuleVersion(),
-             bandwidthText(informationRecord_->receivedBandwidth),
-             bandwidthText(informationRecord_->transmittingBandwidth), temperature});
+             informationBandwidthText(informationRecord_->receivedBandwidth),
+             informationBandwidthText(informationRecord_->transmittingBandwidth), temperature});
     form_->informationTableView->resizeColumnsToContents();
     form_->informationTableView->resizeRowsToContents();
     fitTable();
@@ -126,14 +127,14 @@ void UiSystemInformationForm::showRecords() {
 // The conversions run in 64 bits, so that no recorder text can overflow them; division truncates toward zero.
 QString UiSystemInformationForm::temperatureText(const SystemInformationRecord& record) {
     const QString text = FixedTextField::read(record.temperature);
-    const int64_t value = temperatureValue(text);
+    const int64_t value = informationTemperatureValue(text);
     const bool celsius = record.temperatureUnit == 0;
     const int64_t converted = celsius ? 9 * value / 5 + 32 : (5 * value - 160) / 9;
-    const QString& own = celsius ? kDegreeCelsius : kDegreeFahrenheit;
-    const QString& other = celsius ? kDegreeFahrenheit : kDegreeCelsius;
+    const QString& own = celsius ? kInformationCelsius : kInformationFahrenheit;
+    const QString& other = celsius ? kInformationFahrenheit : kInformationCelsius;
     // Joined, not formatted: the recorder's text may hold a '%'.
-    return text + QLatin1Char(' ') + own + QStringLiteral(" / ") + QString::number(converted) + QLatin1Char(' ') +
-           other;
+    return text + QLatin1Char(' ') + own + QStringLiteral(" / ") + QString::number(converted) +
+           QLatin1Char(' ') + other;
 }
 
 void UiSystemInformationForm::fitTable() {

@@ -18,45 +18,55 @@ namespace {
 constexpr int kOverviewStaticMode = 1;
 constexpr int kOverviewDhcpMode = 2;
 constexpr int kOverviewPppoeMode = 3;
-constexpr int32_t kSingleDiskLevel = 1;
-constexpr int32_t kUnitKilobytes = 1;
-constexpr int32_t kUnitGigabytes = 3;
-constexpr int32_t kUnitTerabytes = 4;
+constexpr int32_t kOverviewSingleDiskLevel = 1;
+constexpr int32_t kOverviewKilobytes = 1;
+constexpr int32_t kOverviewGigabytes = 3;
+constexpr int32_t kOverviewTerabytes = 4;
 constexpr int kOverviewButtonColumn = 2;
 constexpr int kOverviewColumnWidening = 50;
 
-struct FreeSpaceSums {
+struct OverviewFreeSpaceSums {
     int64_t kilobytes = 0;
     int64_t megabytes = 0;
     int64_t gigabytes = 0;
     int64_t terabytes = 0;
 };
 
-FreeSpaceSums singleDiskFreeSpace(const StorageRecord& disks) {
-    FreeSpaceSums sums;
+OverviewFreeSpaceSums overviewSingleDiskFreeSpace(const StorageRecord& disks) {
+    OverviewFreeSpaceSums sums;
     const auto* entries = static_cast<const DiskEntry*>(disks.disks.entries);
-    const int count = entries == nullptr ? 0 : std::clamp<int>(disks.disks.count, 0, IfSystemSetting::kOverviewDiskCapacity);
+    const int count = entries == nullptr
+                          ? 0
+                          : std::clamp<int>(disks.disks.count, 0, IfSystemSetting::kOverviewDiskCapacity);
     for (int index = 0; index < count; ++index) {
         const DiskEntry& disk = entries[index];
-        if (disk.k120t112 != kSingleDiskLevel) {
+        if (disk.k120t112 != kOverviewSingleDiskLevel) {
             continue;
         }
         switch (disk.capacityUnit) {
-        case kUnitKilobytes: sums.kilobytes += disk.k45; break;
-        case kUnitGigabytes: sums.gigabytes += disk.k45; break;
-        case kUnitTerabytes: sums.terabytes += disk.k45; break;
-        default: sums.megabytes += disk.k45; break;
+        case kOverviewKilobytes:
+            sums.kilobytes += disk.k45;
+            break;
+        case kOverviewGigabytes:
+            sums.gigabytes += disk.k45;
+            break;
+        case kOverviewTerabytes:
+            sums.terabytes += disk.k45;
+            break;
+        default:
+            sums.megabytes += disk.k45;
+            break;
         }
     }
     return sums;
 }
 
 // The Network page opens on the tab of the interface.
-struct SettingTarget {
+struct OverviewSettingTarget {
     int child;
     int tab;
 };
-constexpr SettingTarget kOverviewTargets[] = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {2, 0}};
+constexpr OverviewSettingTarget kOverviewTargets[] = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {2, 0}};
 
 } // namespace
 
@@ -102,19 +112,23 @@ QString UiSystemSettingForm::languageText() {
 
 QString UiSystemSettingForm::interfaceAddress(const NetworkInterfaceRecord& record) {
     switch (record.basics.addressMode) {
-    case kOverviewStaticMode: return FixedTextField::read(record.staticAddress.ipAddress);
+    case kOverviewStaticMode:
+        return FixedTextField::read(record.staticAddress.ipAddress);
     case kOverviewDhcpMode:
-    case kOverviewPppoeMode: return FixedTextField::read(record.currentAddress.ipAddress);
-    default: return QString();
+    case kOverviewPppoeMode:
+        return FixedTextField::read(record.currentAddress.ipAddress);
+    default:
+        return QString();
     }
 }
 
 QString UiSystemSettingForm::freeSpaceText(const StorageRecord& disks) {
-    const FreeSpaceSums sums = singleDiskFreeSpace(disks);
+    const OverviewFreeSpaceSums sums = overviewSingleDiskFreeSpace(disks);
     int64_t value = sums.kilobytes;
     QString unit = tr(" KB");
     if (sums.terabytes > 0) {
-        value = sums.terabytes + sums.gigabytes / 1024 + sums.megabytes / 1048576 + sums.kilobytes / 1073741824;
+        value =
+            sums.terabytes + sums.gigabytes / 1024 + sums.megabytes / 1048576 + sums.kilobytes / 1073741824;
         unit = tr(" TB");
     } else if (sums.gigabytes > 0) {
         value = sums.gigabytes + sums.megabytes / 1024 + sums.kilobytes / 1048576;
@@ -133,7 +147,8 @@ void UiSystemSettingForm::addSettingButtons() {
         cell->getButton()->setProperty("index", row);
         cell->getButton()->setText(tr("Setting"));
         form_->systemStatusTableView->setIndexWidget(model_.index(row, kOverviewButtonColumn), cell);
-        connect(cell->getButton(), &QPushButton::clicked, this, &UiSystemSettingForm::onsettingPushButtonclicked);
+        connect(cell->getButton(), &QPushButton::clicked, this,
+                &UiSystemSettingForm::onsettingPushButtonclicked);
     }
 }
 

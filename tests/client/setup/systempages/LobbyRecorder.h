@@ -14,13 +14,18 @@ namespace setuptest {
 
 inline std::vector<std::string> lobbyRecorderOptions(const std::string& downloadFolder,
                                                      const std::string& capabilityFile) {
-    const std::filesystem::path served = std::filesystem::path(downloadFolder) / "capability/server/System.xml";
+    const std::filesystem::path served =
+        std::filesystem::path(downloadFolder) / "capability/server/System.xml";
     std::filesystem::create_directories(served.parent_path());
     std::filesystem::copy_file(capabilityFile, served, std::filesystem::copy_options::overwrite_existing);
-    std::vector<std::string> options = {"--user", "ops:s3cret", "--port", "0", "--download-folder", downloadFolder};
-    const std::vector<std::string> replies = {
-        "47=0/-1/28/type=84/unit=6:LINUX-1704164645-0", "52=0/-1/146:NVR-16", "40=0/-1/9/type=66:1000",
-        "40=0/-1/9/type=74:2000", "40=0/-1/115/type=84:41", "40=0/-1/122:0"};
+    std::vector<std::string> options = {"--user", "ops:s3cret",        "--port",
+                                        "0",      "--download-folder", downloadFolder};
+    const std::vector<std::string> replies = {"47=0/-1/28/type=84/unit=6:LINUX-1704164645-0",
+                                              "52=0/-1/146:NVR-16",
+                                              "40=0/-1/9/type=66:1000",
+                                              "40=0/-1/9/type=74:2000",
+                                              "40=0/-1/115/type=84:41",
+                                              "40=0/-1/122:0"};
     for (const std::string& reply : replies) {
         options.insert(options.end(), {"--setting-reply", reply});
     }

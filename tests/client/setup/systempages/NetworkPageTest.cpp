@@ -81,7 +81,9 @@ protected:
     template <typename T> T* child(const char* name) const { return namedChild<T>(*page, name); }
     QTabWidget* tabs() const { return child<QTabWidget>("ipSettingTabWidget"); }
     QLineEdit* serverName() const { return child<QLineEdit>("serverNameLineEdit"); }
-    UINetworkIpSettingForm* form(const char* tab) const { return child<QWidget>(tab)->findChild<UINetworkIpSettingForm*>(); }
+    UINetworkIpSettingForm* form(const char* tab) const {
+        return child<QWidget>(tab)->findChild<UINetworkIpSettingForm*>();
+    }
     QLineEdit* formEdit(const char* tab, const char* name) const {
         return child<QWidget>(tab)->findChild<QLineEdit*>(QString::fromLatin1(name));
     }

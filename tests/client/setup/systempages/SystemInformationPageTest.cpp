@@ -68,7 +68,8 @@ TEST_F(SystemInformationPageTest, ThePageRegistryMakesThisPageWithItsPlaceholder
     auto* informationPage = dynamic_cast<UiSystemInformationForm*>(made.get());
     ASSERT_NE(informationPage, nullptr);
     EXPECT_EQ(informationPage->size(), QSize(284, 228));
-    const QAbstractItemModel* rows = namedChild<QTableView>(*informationPage, "informationTableView")->model();
+    const QAbstractItemModel* rows =
+        namedChild<QTableView>(*informationPage, "informationTableView")->model();
     ASSERT_EQ(rows->rowCount(), 6);
     ASSERT_EQ(rows->columnCount(), 2);
     EXPECT_EQ(rows->index(0, 0).data().toString(), "Server Name");
@@ -146,16 +147,16 @@ TEST_P(SystemInformationTemperature, ShowsTheRecordersTextAndTheOtherUnitTruncat
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SystemInformationTemperature,
-    ::testing::Values(TemperatureCase{"BelowZero", "-5", 0, "-5 \u2103 / 23 \u2109"},
-                      TemperatureCase{"FahrenheitTruncated", "100", 1, "100 \u2109 / 37 \u2103"},
-                      TemperatureCase{"Celsius", "45", 0, "45 \u2103 / 113 \u2109"},
-                      TemperatureCase{"AnyOtherUnitIsFahrenheit", "113", 7, "113 \u2109 / 45 \u2103"},
-                      TemperatureCase{"NoNumber", "abc", 0, "abc \u2103 / 32 \u2109"},
-                      TemperatureCase{"LargestInt32", "2147483647", 0, "2147483647 \u2103 / 3865470596 \u2109"},
-                      TemperatureCase{"SmallestInt32", "-2147483648", 1, "-2147483648 \u2109 / -1193046488 \u2103"},
-                      TemperatureCase{"Beyond64Bits", "99999999999999999999", 0,
-                                      "99999999999999999999 \u2103 / 32 \u2109"},
-                      TemperatureCase{"PercentSigns", "%1 %2", 0, "%1 %2 \u2103 / 32 \u2109"}),
+    ::testing::Values(
+        TemperatureCase{"BelowZero", "-5", 0, "-5 \u2103 / 23 \u2109"},
+        TemperatureCase{"FahrenheitTruncated", "100", 1, "100 \u2109 / 37 \u2103"},
+        TemperatureCase{"Celsius", "45", 0, "45 \u2103 / 113 \u2109"},
+        TemperatureCase{"AnyOtherUnitIsFahrenheit", "113", 7, "113 \u2109 / 45 \u2103"},
+        TemperatureCase{"NoNumber", "abc", 0, "abc \u2103 / 32 \u2109"},
+        TemperatureCase{"LargestInt32", "2147483647", 0, "2147483647 \u2103 / 3865470596 \u2109"},
+        TemperatureCase{"SmallestInt32", "-2147483648", 1, "-2147483648 \u2109 / -1193046488 \u2103"},
+        TemperatureCase{"Beyond64Bits", "99999999999999999999", 0, "99999999999999999999 \u2103 / 32 \u2109"},
+        TemperatureCase{"PercentSigns", "%1 %2", 0, "%1 %2 \u2103 / 32 \u2109"}),
     [](const ::testing::TestParamInfo<TemperatureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SystemInformationPageTest, TheTableIsBoundedByTheSetupAreaAndItsWideningDoesNotGrow) {

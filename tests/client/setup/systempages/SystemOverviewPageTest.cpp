@@ -142,7 +142,8 @@ struct FreeSpaceCase {
     const char* shown;
 };
 
-class SystemOverviewFreeSpace : public SystemOverviewPageTest, public ::testing::WithParamInterface<FreeSpaceCase> {};
+class SystemOverviewFreeSpace : public SystemOverviewPageTest,
+                                public ::testing::WithParamInterface<FreeSpaceCase> {};
 
 TEST_P(SystemOverviewFreeSpace, SumsTheSingleDisksInTheLargestUnit) {
     holdDisks(GetParam().disks, GetParam().reported);
@@ -158,13 +159,14 @@ std::vector<Disk> twelveGigabytesThenTerabytes() {
 
 INSTANTIATE_TEST_SUITE_P(
     Disks, SystemOverviewFreeSpace,
-    ::testing::Values(FreeSpaceCase{"GigabytesAndMegabytes", {{1, 900, 3}, {1, 512, 2}}, 2, "Free space 900 GB"},
-                      FreeSpaceCase{"TerabytesTakeWholeGigabytes", {{1, 1, 4}, {1, 2047, 3}}, 2, "Free space 2 TB"},
-                      FreeSpaceCase{"NoSingleDisk", {{0, 900, 3}, {2, 7, 4}}, 2, "Free space 0 KB"},
-                      FreeSpaceCase{"OtherUnitsCountAsMegabytes", {{1, 2048, 0}, {1, 1024, 1}}, 2, "Free space 2049 MB"},
-                      FreeSpaceCase{"KilobytesAlone", {{1, 700, 1}}, 1, "Free space 700 KB"},
-                      FreeSpaceCase{"OnlyTheFirstTwelveOfTwenty", twelveGigabytesThenTerabytes(), 20, "Free space 12 GB"},
-                      FreeSpaceCase{"ANegativeCount", {{1, 900, 3}}, -3, "Free space 0 KB"}),
+    ::testing::Values(
+        FreeSpaceCase{"GigabytesAndMegabytes", {{1, 900, 3}, {1, 512, 2}}, 2, "Free space 900 GB"},
+        FreeSpaceCase{"TerabytesTakeWholeGigabytes", {{1, 1, 4}, {1, 2047, 3}}, 2, "Free space 2 TB"},
+        FreeSpaceCase{"NoSingleDisk", {{0, 900, 3}, {2, 7, 4}}, 2, "Free space 0 KB"},
+        FreeSpaceCase{"OtherUnitsCountAsMegabytes", {{1, 2048, 0}, {1, 1024, 1}}, 2, "Free space 2049 MB"},
+        FreeSpaceCase{"KilobytesAlone", {{1, 700, 1}}, 1, "Free space 700 KB"},
+        FreeSpaceCase{"OnlyTheFirstTwelveOfTwenty", twelveGigabytesThenTerabytes(), 20, "Free space 12 GB"},
+        FreeSpaceCase{"ANegativeCount", {{1, 900, 3}}, -3, "Free space 0 KB"}),
     [](const ::testing::TestParamInfo<FreeSpaceCase>& info) { return std::string(info.param.name); });
 
 struct LanguageCase {
@@ -173,7 +175,8 @@ struct LanguageCase {
     const char* shown;
 };
 
-class SystemOverviewLanguage : public SystemOverviewPageTest, public ::testing::WithParamInterface<LanguageCase> {};
+class SystemOverviewLanguage : public SystemOverviewPageTest,
+                               public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(SystemOverviewLanguage, IsTheCapabilitysEntryAtTheRecordsIndex) {
     placeSystemCapability();
@@ -182,10 +185,11 @@ TEST_P(SystemOverviewLanguage, IsTheCapabilitysEntryAtTheRecordsIndex) {
     EXPECT_EQ(status(0), QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, SystemOverviewLanguage,
-                         ::testing::Values(LanguageCase{"First", 0, "English"}, LanguageCase{"Last", 2, "Français"},
-                                           LanguageCase{"PastTheList", 3, ""}, LanguageCase{"Negative", -1, ""}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, SystemOverviewLanguage,
+    ::testing::Values(LanguageCase{"First", 0, "English"}, LanguageCase{"Last", 2, "Français"},
+                      LanguageCase{"PastTheList", 3, ""}, LanguageCase{"Negative", -1, ""}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SystemOverviewPageTest, WithoutACapabilityFileTheLanguageIsEmpty) {
     holdLanguage(0);

@@ -24,7 +24,9 @@ protected:
 
     void SetUp() override {
         SettingScript model;
-        model.fill = [](void* first, void*) { std::strcpy(static_cast<DeviceInformationRecord*>(first)->k146, "M1"); };
+        model.fill = [](void* first, void*) {
+            std::strcpy(static_cast<DeviceInformationRecord*>(first)->k146, "M1");
+        };
         settings.scriptAnyHandle(SettingExport::Action, kDeviceInformationAction, model);
         SetupRequestFixture::SetUp();
         loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));

@@ -26,7 +26,8 @@ TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
     tzset();
     testsupport::ScopedDataFolder dataFolder;
     testsupport::ScratchFolder served;
-    testsupport::RecorderEmulatorProcess emulator{setuptest::lobbyRecorderOptions(served.path(), SYSTEM_CAPABILITY_FILE)};
+    testsupport::RecorderEmulatorProcess emulator{
+        setuptest::lobbyRecorderOptions(served.path(), SYSTEM_CAPABILITY_FILE)};
     ASSERT_TRUE(emulator.started());
     qputenv("SYSTEM_PAGES_PORT", QByteArray::number(emulator.port()));
     testsupport::VirtualDisplay display(QStringLiteral("1280x720x24"));
@@ -42,8 +43,9 @@ TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
     ASSERT_FALSE(screen.isNull());
     const QRect overview = pageAt(shown.numbers, 0);
     const QRect information = pageAt(shown.numbers, 1);
-    const QString kept = screentest::keepScreen(screen.copy(overview.united(information)),
-                                                QStringLiteral(SCREENS_FOLDER), QStringLiteral("system-pages"));
+    const QString kept =
+        screentest::keepScreen(screen.copy(overview.united(information)), QStringLiteral(SCREENS_FOLDER),
+                               QStringLiteral("system-pages"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
     EXPECT_EQ(shown.numbers[8], 1) << "the information table's font lacks a degree sign";

@@ -84,7 +84,8 @@ int showPages(int output) {
     QApplication::processEvents();
     printPage(output, overview);
     printPage(output, information);
-    const QFontMetrics metrics(information.findChild<QTableView*>(QStringLiteral("informationTableView"))->font());
+    const QFontMetrics metrics(
+        information.findChild<QTableView*>(QStringLiteral("informationTableView"))->font());
     dprintf(output, "%d\n", metrics.inFontUcs4(0x2103) && metrics.inFontUcs4(0x2109) ? 1 : 0);
     const int status = runUntilInputEnds();
     setCurrentSetupDevice(QUuid());
