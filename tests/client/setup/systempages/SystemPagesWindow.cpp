@@ -5,9 +5,9 @@
 #include "EndConnectionManager.h"
 #include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
+#include "StoredOpsRecorder.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
-#include "core/RecorderStore.h"
 #include "setup/system/UiSystemInformationForm.h"
 #include "setup/system/UiSystemSettingForm.h"
 
@@ -25,25 +25,8 @@ constexpr int kPagesPatienceMilliseconds = 60000;
 
 std::atomic<bool> pagesRecorderConnected{false};
 
-// The recorder "ops" logs into, stored in the data folder that the caller's environment names.
-QUuid storePagesRecorder(int port) {
-    DvrConnectionInfo stored;
-    stored.dvrId = QUuid::createUuid();
-    stored.ip = QStringLiteral("127.0.0.1");
-    stored.port = port;
-    stored.username = QStringLiteral("ops");
-    stored.password = QStringLiteral("s3cret");
-    RecorderStore store;
-    QList<DvrConnectionInfo> unused;
-    store.prepareNvrFolder(unused);
-    if (!store.writeDvrIni(stored) || !store.appendDvrList(stored.dvrId)) {
-        return QUuid();
-    }
-    return stored.dvrId;
-}
-
 bool connectPagesRecorder() {
-    const QUuid recorder = storePagesRecorder(std::atoi(qgetenv("SYSTEM_PAGES_PORT").constData()));
+    const QUuid recorder = setuptest::storeOpsRecorder(std::atoi(qgetenv("SYSTEM_PAGES_PORT").constData()));
     if (recorder.isNull()) {
         std::fprintf(stderr, "the recorder could not be stored\n");
         return false;
