@@ -13,7 +13,10 @@
 #include "setup/alarm/UiAlarmStatusForm.h"
 #include "setup/camera/UiCameraSettingForm.h"
 #include "setup/system/UiSystemConfigurationForm.h"
+#include "setup/system/UiNetworkSettingForm.h"
 #include "setup/system/UiSystemHardwareDeviceForm.h"
+#include "setup/system/UiSystemInformationForm.h"
+#include "setup/system/UiSystemSettingForm.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
 #include "widgets/ShowMessageBox.h"
 
@@ -86,6 +89,18 @@ UiFormObject* createSystemHardwareDeviceForm() {
     return new (std::nothrow) UiSystemHardwareDeviceForm();
 }
 
+UiFormObject* createNetworkSettingForm() {
+    return new (std::nothrow) UiNetworkSettingForm();
+}
+
+UiFormObject* createSystemSettingForm() {
+    return new (std::nothrow) UiSystemSettingForm();
+}
+
+UiFormObject* createSystemInformationForm() {
+    return new (std::nothrow) UiSystemInformationForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
@@ -98,5 +113,8 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemConfigurationForm", &createSystemConfigurationForm);
     SetupPageRegistry::instance().registerPage("UiSystemHardwareDeviceForm", &createSystemHardwareDeviceForm);
+    SetupPageRegistry::instance().registerPage("UiNetworkSettingForm", &createNetworkSettingForm);
+    SetupPageRegistry::instance().registerPage("UiSystemSettingForm", &createSystemSettingForm);
+    SetupPageRegistry::instance().registerPage("UiSystemInformationForm", &createSystemInformationForm);
     setSetupMessagePresenter(&showMessageBox);
 }

@@ -20,6 +20,16 @@ bool appendUniqueRow(UiSystemTableModel& model, const QStringList& cells) {
     return true;
 }
 
+bool appendUniqueKeyedRow(UiSystemTableModel& model, const QStringList& cells) {
+    if (cells.size() < 2 || model.getRowKeyList().contains(qMakePair(cells.at(0), cells.at(1)))) {
+        return false;
+    }
+    const int row = model.rowCount();
+    model.appendRows(1);
+    writeRowCells(model, row, cells);
+    return true;
+}
+
 QVariant tableHeader(const char* context, std::span<const char* const> headers, int section,
                      Qt::Orientation orientation, int role) {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||

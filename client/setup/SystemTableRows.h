@@ -17,3 +17,6 @@ bool appendUniqueRow(UiSystemTableModel& model, const QStringList& cells);
 // for every other section, orientation or role.
 QVariant tableHeader(const char* context, std::span<const char* const> headers, int section,
                      Qt::Orientation orientation, int role);
+
+// Appends a row of the cells unless a row already holds the key (cells[0], cells[1]); true when it appended.
+bool appendUniqueKeyedRow(UiSystemTableModel& model, const QStringList& cells);

@@ -2,28 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QList>
-
+#include "StoredOpsRecorder.h"
 #include "WaitUntil.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
-#include "core/RecorderStore.h"
 
 namespace setuptest {
 
 void SelectedRecorderSession::open(int port) {
-    DvrConnectionInfo stored;
-    stored.dvrId = QUuid::createUuid();
-    stored.ip = QStringLiteral("127.0.0.1");
-    stored.port = port;
-    stored.username = QStringLiteral("ops");
-    stored.password = QStringLiteral("s3cret");
-    RecorderStore store;
-    QList<DvrConnectionInfo> unused;
-    store.prepareNvrFolder(unused);
-    ASSERT_TRUE(store.writeDvrIni(stored));
-    ASSERT_TRUE(store.appendDvrList(stored.dvrId));
-    recorder = stored.dvrId;
+    recorder = storeOpsRecorder(port);
+    ASSERT_FALSE(recorder.isNull());
     // Connected once the manager has read the recorder's texts through its settings service too.
     DVRConnectManager::setConstructionObserver([this](DVRConnectManager& created) {
         QObject::connect(

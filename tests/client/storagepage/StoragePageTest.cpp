@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QFrame>
 #include <QLabel>
-#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "FramedSetupArea.h"
 #include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
 #include "SetupRequestFixture.h"
 #include "core/CurrentSetupDevice.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/RegisterSetupPages.h"
-#include "setup/SetupAreaOwner.h"
 #include "setup/SetupPageRegistry.h"
 #include "setup/UiSetupButtonWidget.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
@@ -205,18 +203,6 @@ TEST_F(StoragePageTest, AFailedDiskListReadSendsNothingMoreAndEmptiesTheStorageT
     EXPECT_EQ(usedView()->model()->rowCount(), 0);
     EXPECT_EQ(raidView()->model()->rowCount(), 0);
 }
-
-// A main window whose setup area is a frame of the test's width.
-class FramedSetupArea : public QMainWindow, public SetupAreaOwner {
-public:
-    void setSetupPageWidget(QWidget*) override {}
-    void setSetupTitle(const QString&) override {}
-    QFrame* getSetupBaseFrame() const override { return const_cast<QFrame*>(&frame); }
-    QScrollArea* getScrollArea() const override { return nullptr; }
-    D3DRender* getD3DRender() override { return nullptr; }
-
-    QFrame frame;
-};
 
 TEST_F(StoragePageTest, TheUsedTableIsFittedToTheSetupAreaLessItsMargin) {
     FramedSetupArea window;

@@ -1,0 +1,59 @@
+// The system overview and information pages of the recorder "Lobby" drawn on a virtual X display by the
+// helper program against the emulator, in a zone 9 hours from UTC, and looked at in a kept screenshot.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cstdio>
+#include <ctime>
+
+#include "LobbyRecorder.h"
+#include "RecorderEmulatorProcess.h"
+#include "ScopedDataFolder.h"
+#include "ScratchFolder.h"
+#include "ScreenShotOnX.h"
+#include "VirtualDisplay.h"
+#include "WindowProgramScreen.h"
+
+namespace {
+
+QRect pageAt(const QList<int>& numbers, int index) {
+    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
+}
+
+TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    testsupport::ScopedDataFolder dataFolder;
+    testsupport::ScratchFolder served;
+    testsupport::RecorderEmulatorProcess emulator{
+        setuptest::lobbyRecorderOptions(served.path(), SYSTEM_CAPABILITY_FILE)};
+    ASSERT_TRUE(emulator.started());
+    qputenv("SYSTEM_PAGES_PORT", QByteArray::number(emulator.port()));
+    testsupport::VirtualDisplay display(QStringLiteral("1280x720x24"));
+    ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
+
+    const testsupport::WindowProgramScreen shown = testsupport::grabWindowProgramScreen(
+        display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("system-pages-window"));
+    qunsetenv("SYSTEM_PAGES_PORT");
+
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(shown.numbers.size(), 9);
+    const QImage& screen = shown.screen;
+    ASSERT_FALSE(screen.isNull());
+    const QRect overview = pageAt(shown.numbers, 0);
+    const QRect information = pageAt(shown.numbers, 1);
+    const QString kept =
+        screentest::keepScreen(screen.copy(overview.united(information)), QStringLiteral(SCREENS_FOLDER),
+                               QStringLiteral("system-pages"));
+    ASSERT_FALSE(kept.isEmpty());
+    std::printf("screenshot: %s\n", qPrintable(kept));
+    EXPECT_EQ(shown.numbers[8], 1) << "the information table's font lacks a degree sign";
+    EXPECT_FALSE(overview.intersects(information));
+    // Five rows of text and buttons, and six rows of text.
+    EXPECT_GT(screentest::inkIn(screen, overview).extent.height(), 5 * 15);
+    EXPECT_GT(screentest::inkIn(screen, information).extent.height(), 6 * 15);
+    EXPECT_GT(screentest::colourCount(screen, overview), 8);
+}
+
+} // namespace

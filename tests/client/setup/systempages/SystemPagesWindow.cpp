@@ -1,0 +1,82 @@
+// Shows the system overview page and the system information page of the recorder at the port that
+// SYSTEM_PAGES_PORT names, side by side, as a program of its own for the checks that look at a real screen.
+// Prints as "x y width height" each the two pages in screen coordinates, then 1 when the information table's
+// font has both degree signs (else 0). Runs until its standard input ends, then ends the connection manager.
+#include "EndConnectionManager.h"
+#include "ProcessEventsUntil.h"
+#include "RunUntilInputEnds.h"
+#include "StoredOpsRecorder.h"
+#include "core/CurrentSetupDevice.h"
+#include "core/DVRConnectManager.h"
+#include "setup/system/UiSystemInformationForm.h"
+#include "setup/system/UiSystemSettingForm.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTableView>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPagesPatienceMilliseconds = 60000;
+
+std::atomic<bool> pagesRecorderConnected{false};
+
+bool connectPagesRecorder() {
+    const QUuid recorder = setuptest::storeOpsRecorder(std::atoi(qgetenv("SYSTEM_PAGES_PORT").constData()));
+    if (recorder.isNull()) {
+        std::fprintf(stderr, "the recorder could not be stored\n");
+        return false;
+    }
+    DVRConnectManager::setConstructionObserver([recorder](DVRConnectManager& manager) {
+        QObject::connect(&manager, &DVRConnectManager::deviceConnected,
+                         [recorder](QUuid connected) { pagesRecorderConnected = connected == recorder; });
+    });
+    if (DVRConnectManager::getInstance(true) == nullptr) {
+        return false;
+    }
+    DVRConnectManager::returnInstance();
+    if (!processEventsUntil([] { return pagesRecorderConnected.load(); }, kPagesPatienceMilliseconds)) {
+        std::fprintf(stderr, "the recorder did not connect\n");
+        return false;
+    }
+    setCurrentSetupDevice(recorder);
+    return true;
+}
+
+void printPage(int output, const QWidget& page) {
+    const QRect place(page.mapToGlobal(QPoint(0, 0)), page.size());
+    dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
+}
+
+int showPages(int output) {
+    if (!connectPagesRecorder()) {
+        return 1;
+    }
+    UiSystemSettingForm overview;
+    UiSystemInformationForm information;
+    overview.refreshSetting();
+    information.refreshSetting();
+    overview.move(20, 20);
+    information.move(overview.x() + overview.width() + 40, 20);
+    overview.show();
+    information.show();
+    QApplication::processEvents();
+    printPage(output, overview);
+    printPage(output, information);
+    const QFontMetrics metrics(
+        information.findChild<QTableView*>(QStringLiteral("informationTableView"))->font());
+    dprintf(output, "%d\n", metrics.inFontUcs4(0x2103) && metrics.inFontUcs4(0x2109) ? 1 : 0);
+    const int status = runUntilInputEnds();
+    setCurrentSetupDevice(QUuid());
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runManagerWindowProgram(argc, argv, showPages);
+}
