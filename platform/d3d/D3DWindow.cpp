@@ -1,11 +1,11 @@
 #include "D3DWindow.h"
 
 #include <QChildEvent>
-#include <QMoveEvent>
-#include <QResizeEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QThread>
 
@@ -81,7 +81,8 @@ void D3DWindow::prepareFront(QSize size) {
     QImage grown(front_.size().expandedTo(size), QImage::Format_RGB32);
     grown.fill(Qt::black);
     for (int row = 0; row < front_.height(); ++row) {
-        std::memcpy(grown.scanLine(row), front_.constScanLine(row), static_cast<size_t>(front_.bytesPerLine()));
+        std::memcpy(grown.scanLine(row), front_.constScanLine(row),
+                    static_cast<size_t>(front_.bytesPerLine()));
     }
     front_.swap(grown);
 }
@@ -174,7 +175,8 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != widget_) {
         const QEvent::Type type = event->type();
         if (watched->isWidgetType() && watched->parent() == widget_ &&
-            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)) {
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+             type == QEvent::Hide)) {
             childGeometryChanged(*static_cast<QWidget*>(watched), event);
         }
         return false;

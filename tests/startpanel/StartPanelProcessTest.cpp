@@ -26,7 +26,8 @@ int textPixels(const QImage& screen) {
         for (int x = 0; x < screen.width(); ++x) {
             const QColor colour = screen.pixelColor(x, y);
             const bool border = colour == QColor(40, 60, 90);
-            if (!border && colour.red() + colour.green() + colour.blue() < 200 && colour != QColor(Qt::black)) {
+            if (!border && colour.red() + colour.green() + colour.blue() < 200 &&
+                colour != QColor(Qt::black)) {
                 ++count;
             }
         }

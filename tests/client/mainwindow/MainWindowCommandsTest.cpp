@@ -58,7 +58,8 @@ TEST_F(MainWindowCommands, MinimiseAndRestoreFollowTheSecondPartOnly) {
     window->recvCmd(2003, QStringLiteral("Minimized=TRUE"));
     EXPECT_TRUE(testsupport::waitWithEvents([&] { return window->isMinimized(); }));
     window->recvCmd(2003, QStringLiteral("Minimized=FALSE"));
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return window->isFullScreen() && !window->isMinimized(); }));
+    EXPECT_TRUE(
+        testsupport::waitWithEvents([&] { return window->isFullScreen() && !window->isMinimized(); }));
 
     for (const char* malformed : {"Minimized", "Minimized=TRUE=1", "=TRUE", "Other=TRUE", ""}) {
         window->recvCmd(2003, QString::fromLatin1(malformed));
@@ -313,8 +314,9 @@ TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstanceShowsItsFrameAndAnswers
     window->recvCmd(2006, QString());
 
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received().contains("<CMD type=\"2\" id=\"2007\"></CMD>"); }))
-        << received().constData();
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        return received().contains("<CMD type=\"2\" id=\"2007\"></CMD>");
+    })) << received().constData();
 }
 
 TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstancesCloseClosesTheOtherPrograms) {
@@ -322,14 +324,15 @@ TEST_F(MainWindowCommandsOverTheChannel, TheFirstInstancesCloseClosesTheOtherPro
 
     window->begeinCloseProcess();
 
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received().contains("<CMD type=\"2\" id=\"2\"></CMD>"); }))
-        << received().constData();
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        return received().contains("<CMD type=\"2\" id=\"2\"></CMD>");
+    })) << received().constData();
     EXPECT_TRUE(testsupport::waitWithEvents([&] { return ended.count() == 1; }));
 }
 
 TEST_F(MainWindowCommands, MonitorRolesRunOnTwoScreens) {
-    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(2, 1280, 1024), "MainWindowCommandsOnTwoScreens.*",
-                             kTwoScreensVariable, "1"));
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(
+        writeScreens(2, 1280, 1024), "MainWindowCommandsOnTwoScreens.*", kTwoScreensVariable, "1"));
 }
 
 class MainWindowCommandsOnTwoScreens : public MainWindowFixture {

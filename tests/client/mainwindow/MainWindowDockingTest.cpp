@@ -82,7 +82,8 @@ TEST_F(MainWindowDocking, ARestoredWindowTakesTheFillersPlaceAndIsThePagesDocked
 
 TEST_F(MainWindowDocking, AClosedDockedWindowIsForgotten) {
     UiSplitterToolWidget* tool = dockedToolWindow("tool");
-    QObject::connect(tool, &UiSplitterToolWidget::EnablefloatWindow, window.get(), &MainWindow::getCloseToolWidget);
+    QObject::connect(tool, &UiSplitterToolWidget::EnablefloatWindow, window.get(),
+                     &MainWindow::getCloseToolWidget);
 
     tool->close();
     emit tool->EnablefloatWindow(0);
@@ -93,9 +94,11 @@ TEST_F(MainWindowDocking, AClosedDockedWindowIsForgotten) {
 
 TEST_F(MainWindowDocking, AWindowThatDocksBackSitsBeforeTheFillerWithItsMinimumStateCleared) {
     UiSplitterToolWidget* tool = dockedToolWindow("tool");
-    QObject::connect(tool, &UiSplitterToolWidget::floatWindowSwitchEnd, window.get(), &MainWindow::onSplitterFloatWindowSwitchEnd);
+    QObject::connect(tool, &UiSplitterToolWidget::floatWindowSwitchEnd, window.get(),
+                     &MainWindow::onSplitterFloatWindowSwitchEnd);
     tool->getTitleWidget()->setMinimumState(true);
-    ASSERT_TRUE(tool->getTitleWidget()->minimumButton()->styleSheet().contains(QStringLiteral("fixeddefaultsize")));
+    ASSERT_TRUE(
+        tool->getTitleWidget()->minimumButton()->styleSheet().contains(QStringLiteral("fixeddefaultsize")));
     QPointer<UiSplitterToolWidget> floating = floatOn(tool, 0);
     ASSERT_FALSE(floating.isNull());
     UiSplitterToolWidget* other = dockedToolWindow("other");
@@ -107,11 +110,13 @@ TEST_F(MainWindowDocking, AWindowThatDocksBackSitsBeforeTheFillerWithItsMinimumS
     EXPECT_EQ(previewLayout()->indexOf(tool), previewLayout()->count() - 2);
     EXPECT_EQ(previewLayout()->stretch(previewLayout()->indexOf(tool)), 1);
     EXPECT_FALSE(tool->isHidden());
-    EXPECT_TRUE(tool->getTitleWidget()->minimumButton()->styleSheet().contains(QStringLiteral("minimum-up.png")));
+    EXPECT_TRUE(
+        tool->getTitleWidget()->minimumButton()->styleSheet().contains(QStringLiteral("minimum-up.png")));
 }
 
 TEST_F(MainWindowFixture, ToolWindowsOnTwoScreensRunOnTwoScreens) {
-    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(2, 1280, 720), "MainWindowDockingOnTwoScreens.*", kTwoScreensVariable, "1"));
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(
+        writeScreens(2, 1280, 720), "MainWindowDockingOnTwoScreens.*", kTwoScreensVariable, "1"));
 }
 
 // A docked window, one floating on the first screen and one floating on the second.
@@ -119,7 +124,8 @@ class MainWindowDockingOnTwoScreens : public MainWindowDocking {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty(kTwoScreensVariable)) {
-            GTEST_SKIP() << "runs in the two-screen child of MainWindowFixture.ToolWindowsOnTwoScreensRunOnTwoScreens";
+            GTEST_SKIP()
+                << "runs in the two-screen child of MainWindowFixture.ToolWindowsOnTwoScreensRunOnTwoScreens";
         }
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
         MainWindowDocking::SetUp();

@@ -33,8 +33,9 @@ class MainWindowFormByScreen : public MainWindowFixture, public ::testing::WithP
 
 TEST_P(MainWindowFormByScreen, GivesTheLeftPanelItsWidthAndTheTabsTheirPadding) {
     const FormCase& form = GetParam();
-    EXPECT_TRUE(runOnScreens(writeScreens(1, form.screenWidth, form.screenHeight), "MainWindowFormOnScreen.*",
-                             kCaseVariable, std::to_string(form.screenWidth)));
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(1, form.screenWidth, form.screenHeight),
+                                                        "MainWindowFormOnScreen.*", kCaseVariable,
+                                                        std::to_string(form.screenWidth)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, MainWindowFormByScreen, ::testing::ValuesIn(kFormCases),
@@ -64,7 +65,8 @@ TEST_F(MainWindowFormOnScreen, MatchesItsCase) {
 
     EXPECT_EQ(child<QWidget>("widgetTab")->minimumWidth(), form->panelWidth);
     EXPECT_EQ(child<QWidget>("widgetTab")->maximumWidth(), form->panelWidth);
-    EXPECT_EQ(window->styleSheet().endsWith(kTabPadding), form->tabPadding) << window->styleSheet().toStdString();
+    EXPECT_EQ(window->styleSheet().endsWith(kTabPadding), form->tabPadding)
+        << window->styleSheet().toStdString();
     auto* mainToolBar = child<QToolBar>("mainToolBar");
     EXPECT_TRUE(mainToolBar->isHidden());
     EXPECT_EQ(mainToolBar->minimumHeight(), 41);

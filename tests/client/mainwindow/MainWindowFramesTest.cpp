@@ -75,7 +75,8 @@ protected:
     QSize drawSize(int port) const { return window->getD3DRender()->cellDrawSize(port); }
 
     // The status image the port's cell shows next, by its size; what the update-image counter draws.
-    bool showsImage(int port, QSize image, std::chrono::milliseconds patience = std::chrono::seconds(1)) const {
+    bool showsImage(int port, QSize image,
+                    std::chrono::milliseconds patience = std::chrono::seconds(1)) const {
         return testsupport::waitUntil([&] { return drawSize(port) == image; }, patience);
     }
 };

@@ -36,8 +36,8 @@ struct ActionsShown {
 };
 
 void PrintTo(const ActionsShown& shown, std::ostream* out) {
-    *out << "{bookmark " << shown.bookmark << ", backup " << shown.backup << ", full screen " << shown.fullScreen
-         << ", auto scan " << shown.autoScan << ", alarm " << shown.alarm << "}";
+    *out << "{bookmark " << shown.bookmark << ", backup " << shown.backup << ", full screen "
+         << shown.fullScreen << ", auto scan " << shown.autoScan << ", alarm " << shown.alarm << "}";
 }
 
 ActionsShown actionsShown(const UiCommonToolBar* bar) {
@@ -68,7 +68,8 @@ const ExchangeCase kExchangeCases[] = {
     {"AnUnknownModeKeepsTheModeInForce", 0, 1, 7, {true, true, true, false, true}, 1},
 };
 
-class MainWindowToolBarExchange : public MainWindowFixture, public ::testing::WithParamInterface<ExchangeCase> {};
+class MainWindowToolBarExchange : public MainWindowFixture,
+                                  public ::testing::WithParamInterface<ExchangeCase> {};
 
 TEST_P(MainWindowToolBarExchange, FollowsTheModeWithTheCommonToolBar) {
     const ExchangeCase& exchange = GetParam();
@@ -122,14 +123,16 @@ TEST_F(MainWindowFixture, StartModeOfTheFirstMonitorLeavesBothButtonsEnabled) {
 }
 
 TEST_F(MainWindowFixture, StartModeOfAnotherMonitorRunsOnThreeScreens) {
-    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(3, 1280, 1024), "MainWindowOnThreeScreens.*", kThreeScreensVariable, "1"));
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(
+        writeScreens(3, 1280, 1024), "MainWindowOnThreeScreens.*", kThreeScreensVariable, "1"));
 }
 
 class MainWindowOnThreeScreens : public MainWindowFixture {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty(kThreeScreensVariable)) {
-            GTEST_SKIP() << "runs in the three-screen child of MainWindowFixture.StartModeOfAnotherMonitorRunsOnThreeScreens";
+            GTEST_SKIP() << "runs in the three-screen child of "
+                            "MainWindowFixture.StartModeOfAnotherMonitorRunsOnThreeScreens";
         }
         ASSERT_EQ(QGuiApplication::screens().size(), 3);
     }

@@ -37,8 +37,9 @@ std::optional<QByteArray> runTool(const QProcessEnvironment& environment, const 
 }
 
 int xwininfoNumber(const QString& text, const QString& label) {
-    const QRegularExpression line(QStringLiteral("^\\s*%1:\\s*(-?\\d+)").arg(QRegularExpression::escape(label)),
-                                  QRegularExpression::MultilineOption);
+    const QRegularExpression line(
+        QStringLiteral("^\\s*%1:\\s*(-?\\d+)").arg(QRegularExpression::escape(label)),
+        QRegularExpression::MultilineOption);
     return line.match(text).captured(1).toInt();
 }
 
@@ -53,10 +54,10 @@ std::optional<PldConsoleOnX::XWindow> parseXwininfo(const QByteArray& output) {
     PldConsoleOnX::XWindow window;
     window.id = head.captured(1).toULong(nullptr, 16);
     window.name = head.captured(2);
-    window.geometry = QRect(xwininfoNumber(text, QStringLiteral("Absolute upper-left X")),
-                            xwininfoNumber(text, QStringLiteral("Absolute upper-left Y")),
-                            xwininfoNumber(text, QStringLiteral("Width")),
-                            xwininfoNumber(text, QStringLiteral("Height")));
+    window.geometry =
+        QRect(xwininfoNumber(text, QStringLiteral("Absolute upper-left X")),
+              xwininfoNumber(text, QStringLiteral("Absolute upper-left Y")),
+              xwininfoNumber(text, QStringLiteral("Width")), xwininfoNumber(text, QStringLiteral("Height")));
     window.viewable = text.contains(QStringLiteral("Map State: IsViewable"));
     return window;
 }
@@ -81,9 +82,10 @@ QString PldConsoleOnX::prepare() {
         return QStringLiteral("the local channel's host did not start");
     }
     // The demo's settings store: the four cameras enabled and visible to the account, as in the demo.
-    std::vector<std::string> options{"--cameras", "4", "--user", std::string(kAccount) + ":" + kAccount,
+    std::vector<std::string> options{"--cameras",      "4",
+                                     "--user",         std::string(kAccount) + ":" + kAccount,
                                      "--setting-file", DEMO_RECORDER_SETTINGS,
-                                     "--record", recordPath(dataFolder_).toStdString()};
+                                     "--record",       recordPath(dataFolder_).toStdString()};
     options.insert(options.end(), emulatorOptions_.begin(), emulatorOptions_.end());
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
     if (!emulator_->started()) {
@@ -100,7 +102,8 @@ QString PldConsoleOnX::prepare() {
     }
     // The sanitizers' leak report would name the X and D-Bus libraries' own allocations; no system bus here.
     environment_ = display_.environment(QStringLiteral(OUTSIDE_LEAKS_FILE));
-    environment_.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    environment_.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                        QStringLiteral("unix:path=/nonexistent/bus"));
     return {};
 }
 
@@ -129,18 +132,20 @@ std::vector<PldConsoleOnX::XWindow> PldConsoleOnX::visibleWindows() const {
     std::vector<XWindow> windows;
     // Without a window manager the top-level windows are the root's children. (xdotool's search passes over
     // some of them, the modal dialogs among them.)
-    const std::optional<QByteArray> children =
-        runTool(environment_, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    const std::optional<QByteArray> children = runTool(
+        environment_, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
     if (!children) {
         return windows;
     }
     static const QRegularExpression namedChild(QStringLiteral("^\\s+(0x[0-9a-fA-F]+) \"[^\\n]*\":"),
                                                QRegularExpression::MultilineOption);
-    for (QRegularExpressionMatchIterator ids = namedChild.globalMatch(QString::fromUtf8(*children)); ids.hasNext();) {
-        const std::optional<QByteArray> description =
-            runTool(environment_, QStringLiteral("xwininfo"), {QStringLiteral("-id"), ids.next().captured(1)});
+    for (QRegularExpressionMatchIterator ids = namedChild.globalMatch(QString::fromUtf8(*children));
+         ids.hasNext();) {
+        const std::optional<QByteArray> description = runTool(
+            environment_, QStringLiteral("xwininfo"), {QStringLiteral("-id"), ids.next().captured(1)});
         if (description) {
-            if (const std::optional<XWindow> window = parseXwininfo(*description); window && window->viewable) {
+            if (const std::optional<XWindow> window = parseXwininfo(*description);
+                window && window->viewable) {
                 windows.push_back(*window);
             }
         }
@@ -148,8 +153,8 @@ std::vector<PldConsoleOnX::XWindow> PldConsoleOnX::visibleWindows() const {
     return windows;
 }
 
-std::optional<PldConsoleOnX::XWindow> PldConsoleOnX::waitForWindowOfSize(QSize size,
-                                                                         std::chrono::milliseconds patience) const {
+std::optional<PldConsoleOnX::XWindow>
+PldConsoleOnX::waitForWindowOfSize(QSize size, std::chrono::milliseconds patience) const {
     std::optional<XWindow> found;
     testsupport::waitUntil(
         [&] {
@@ -220,7 +225,8 @@ int PldConsoleOnX::requestsStartingWith(const std::string& start) const {
 }
 
 bool PldConsoleOnX::waitForRequest(const std::string& path, std::chrono::milliseconds patience) const {
-    return testsupport::waitUntil([&] { return requestsTo(path) > 0; }, patience, std::chrono::milliseconds(50));
+    return testsupport::waitUntil([&] { return requestsTo(path) > 0; }, patience,
+                                  std::chrono::milliseconds(50));
 }
 
 std::optional<int> PldConsoleOnX::waitForExit(std::chrono::milliseconds patience) {

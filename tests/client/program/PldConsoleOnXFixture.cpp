@@ -125,7 +125,8 @@ void PldConsoleOnXFixture::expectCleanExit(std::chrono::milliseconds patience) {
 QRect PldConsoleOnXFixture::portMiddle(int port) {
     const int width = PldConsoleOnX::kPage.width() / 2;
     const int height = PldConsoleOnX::kPage.height() / 2;
-    const QPoint corner(PldConsoleOnX::kPage.left() + (port % 2) * width, PldConsoleOnX::kPage.top() + (port / 2) * height);
+    const QPoint corner(PldConsoleOnX::kPage.left() + (port % 2) * width,
+                        PldConsoleOnX::kPage.top() + (port / 2) * height);
     return {corner + QPoint(width / 4, height / 4), QSize(width / 2, height / 2)};
 }
 

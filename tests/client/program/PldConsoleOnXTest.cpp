@@ -23,21 +23,25 @@ const QByteArray kMinimizedFalse = "<CMD type=\"2\" id=\"2003\">Minimized=FALSE<
 // What Python's configparser, a reader of its own, makes of an ini file.
 bool configParserFindsSection(const QString& path, const QString& section) {
     QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import configparser, sys\n"
-                                 "parser = configparser.ConfigParser(interpolation=None)\n"
-                                 "sys.exit(0 if parser.read(sys.argv[1]) and parser.has_section(sys.argv[2]) else 1)"),
-                  path, section});
-    return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import configparser, sys\n"
+                        "parser = configparser.ConfigParser(interpolation=None)\n"
+                        "sys.exit(0 if parser.read(sys.argv[1]) and parser.has_section(sys.argv[2]) else 1)"),
+         path, section});
+    return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit &&
+           python.exitCode() == 0;
 }
 
 using PldConsoleOnXTest = PldConsoleOnXFixture;
 
-TEST_F(PldConsoleOnXTest, TheLoginLeadsToTheFullScreenFrameAndTheCloseCommandSavesThePagesAndEndsTheProgramOnce) {
+TEST_F(PldConsoleOnXTest,
+       TheLoginLeadsToTheFullScreenFrameAndTheCloseCommandSavesThePagesAndEndsTheProgramOnce) {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
     EXPECT_TRUE(client.waitForRequest("/Login", kPatience));
-    EXPECT_TRUE(client.peerReceives("<CMD type=\"2\" id=\"2002\">LoginUser=" + kUser.toUtf8() + "</CMD>", kPatience));
+    EXPECT_TRUE(
+        client.peerReceives("<CMD type=\"2\" id=\"2002\">LoginUser=" + kUser.toUtf8() + "</CMD>", kPatience));
 
     // The seed wrote the pages too: only the close can have written them again.
     const QString pages = client.dataFile(QStringLiteral("page_info.ini"));

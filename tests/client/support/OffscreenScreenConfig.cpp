@@ -8,21 +8,21 @@
 namespace testsupport {
 
 std::string writeOffscreenScreens(const std::string& folder, int count, int width, int height) {
-    const std::string path = folder + "/screens-" + std::to_string(count) + "-" + std::to_string(width) + "x" +
-                             std::to_string(height) + ".json";
+    const std::string path = folder + "/screens-" + std::to_string(count) + "-" + std::to_string(width) +
+                             "x" + std::to_string(height) + ".json";
     std::ofstream file(path);
     file << "{\"synchronousWindowSystemEvents\": true, \"windowFrameMargins\": false, \"screens\": [";
     for (int screen = 0; screen < count; ++screen) {
-        file << (screen == 0 ? "" : ", ") << "{\"name\": \"screen" << screen << "\", \"x\": " << screen * width
-             << ", \"y\": 0, \"width\": " << width << ", \"height\": " << height
-             << ", \"logicalDpi\": 96, \"logicalBpi\": 96, \"dpr\": 1}";
+        file << (screen == 0 ? "" : ", ") << "{\"name\": \"screen" << screen
+             << "\", \"x\": " << screen * width << ", \"y\": 0, \"width\": " << width
+             << ", \"height\": " << height << ", \"logicalDpi\": 96, \"logicalBpi\": 96, \"dpr\": 1}";
     }
     file << "]}\n";
     return path;
 }
 
-bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter, const std::string& variable,
-                                const std::string& value) {
+bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter,
+                                const std::string& variable, const std::string& value) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
@@ -34,7 +34,8 @@ bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + QString::fromStdString(filter)});
-    return child.waitForFinished(100000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return child.waitForFinished(100000) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
 }
 
 } // namespace testsupport

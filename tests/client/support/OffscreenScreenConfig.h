@@ -12,6 +12,7 @@ std::string writeOffscreenScreens(const std::string& folder, int count, int widt
 // screens of the configuration file, with one more environment variable when it is named; true when they
 // passed.
 bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string& filter,
-                                const std::string& variable = std::string(), const std::string& value = std::string());
+                                const std::string& variable = std::string(),
+                                const std::string& value = std::string());
 
 } // namespace testsupport

@@ -22,9 +22,9 @@ VirtualDisplay::VirtualDisplay(const QString& size) {
 bool VirtualDisplay::startOn(int display, const QString& size) {
     // With -displayfd the server writes the number once it takes connections.
     server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"), QStringLiteral("1"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), size});
+    server_.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"),
+                          QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-screen"), QStringLiteral("0"), size});
     server_.start();
     if (!server_.waitForStarted(5000)) {
         return false;
@@ -55,8 +55,9 @@ QProcessEnvironment VirtualDisplay::environment(const QString& leaksFile) const 
     }
     // The X client library hands strings without their end to strndup, which strict checks take for an
     // overflow.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS"))
-                                                           .remove(QStringLiteral("strict_string_checks=1")));
+    environment.insert(
+        QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")).remove(QStringLiteral("strict_string_checks=1")));
     return environment;
 }
 

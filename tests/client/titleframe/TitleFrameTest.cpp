@@ -141,9 +141,9 @@ TEST_F(TitleFrameFixture, MonitorRolesBeyondTheScreenCountAreIgnored) {
 }
 
 TEST_F(TitleFrameFixture, ScreenZeroNamesTheEventLogMonitorOfTwoScreens) {
-    ASSERT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(2, 800, 600),
-                             "TitleFrameFixture.OnTwoScreensScreenZeroNamesTheEventLogMonitor",
-                             kTwoScreensVariable, "1"));
+    ASSERT_TRUE(testsupport::runTestsOnOffscreenScreens(
+        writeScreens(2, 800, 600), "TitleFrameFixture.OnTwoScreensScreenZeroNamesTheEventLogMonitor",
+        kTwoScreensVariable, "1"));
 }
 
 TEST_F(TitleFrameFixture, OnTwoScreensScreenZeroNamesTheEventLogMonitor) {
