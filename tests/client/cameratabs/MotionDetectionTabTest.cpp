@@ -81,9 +81,11 @@ TEST_F(MotionDetectionTab, TheBarsCarryTheirPicturesAndShow24UntilFilled) {
     EXPECT_EQ(form->size(), QSize(478, 213));
     EXPECT_EQ(levels(), (std::vector<int>{24, 24, 24}));
     const QString style = setuptest::namedChild<QProgressBar>(*form, "monitorBar2")->styleSheet();
-    EXPECT_TRUE(style.contains("background: url(./images/OutputVideoClip/progressbar-bottom.png)")) << style.toStdString();
+    EXPECT_TRUE(style.contains("background: url(./images/OutputVideoClip/progressbar-bottom.png)"))
+        << style.toStdString();
     EXPECT_TRUE(style.contains("background-image: url(./images/OutputVideoClip/progressbar-up.png)"));
-    EXPECT_EQ(setuptest::namedChild<QCheckBox>(*form, "region3Check")->styleSheet(), "color: rgb(0, 0, 255);");
+    EXPECT_EQ(setuptest::namedChild<QCheckBox>(*form, "region3Check")->styleSheet(),
+              "color: rgb(0, 0, 255);");
     EXPECT_FALSE(timer->isActive());
 }
 

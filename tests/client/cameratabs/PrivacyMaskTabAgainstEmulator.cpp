@@ -1,6 +1,6 @@
 // The privacy mask tab end to end. The emulator answers camera 0's privacy mask query with mask 1 on, names
-// the camera's region picture of 1280 x 720 in its download folder and serves it; the tab asks for the picture
-// as the camera setting page does.
+// the camera's region picture of 1280 x 720 in its download folder and serves it; the tab asks for the
+// picture as the camera setting page does.
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -28,10 +28,10 @@ protected:
         ASSERT_TRUE(testsupport::CapturedProgram::run({"convert", "-size", "320x180", "xc:gray", picture}));
         std::filesystem::create_directories(scratch.file("recorder/image/ipcam/roi"));
         scratch.write("recorder/image/ipcam/roi/0", kPrivacyPicture);
-        ASSERT_NO_FATAL_FAILURE(open({"--download-folder", scratch.file("recorder"), "--file",
-                                      kPrivacyPicture + "=" + picture, "--setting-reply",
-                                      "74=2120014/0/38/index=0/type=50:1", "--setting-reply",
-                                      "74=2120014/0/97/index=0/type=50/unit=4:1-320-180-640-360"}));
+        ASSERT_NO_FATAL_FAILURE(
+            open({"--download-folder", scratch.file("recorder"), "--file", kPrivacyPicture + "=" + picture,
+                  "--setting-reply", "74=2120014/0/38/index=0/type=50:1", "--setting-reply",
+                  "74=2120014/0/97/index=0/type=50/unit=4:1-320-180-640-360"}));
         regionImage = std::make_unique<IfCameraIpCamRegionImage>();
         form = new UiCameraPrivacyMaskForm(nullptr);
         tab.reset(form);

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QRect>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>

@@ -24,20 +24,22 @@ struct RegionTabKind {
 };
 
 const RegionTabKind kPrivacyTab{"Privacy", [] { return std::make_unique<UiCameraPrivacyMaskForm>(nullptr); },
-                                kGetPrivacyMask, [](const AreaValues& area) {
+                                kGetPrivacyMask,
+                                [](const AreaValues& area) {
                                     IpCamPrivacyMaskBlock block{};
                                     block.masks[0].maskOn = 1;
                                     setArea(block.masks[0].area, area);
                                     return bytesOf(&block, sizeof block);
                                 }};
 
-const RegionTabKind kMotionTab{"Motion", [] { return std::make_unique<UiCameraMotionDetectionForm>(nullptr); },
-                               kGetMotionDetection, [](const AreaValues& area) {
-                                   IpCamMotionDetectionBlock block{};
-                                   block.regions[0].regionOn = 1;
-                                   setArea(block.regions[0].area, area);
-                                   return bytesOf(&block, sizeof block);
-                               }};
+const RegionTabKind kMotionTab{
+    "Motion", [] { return std::make_unique<UiCameraMotionDetectionForm>(nullptr); }, kGetMotionDetection,
+    [](const AreaValues& area) {
+        IpCamMotionDetectionBlock block{};
+        block.regions[0].regionOn = 1;
+        setArea(block.regions[0].area, area);
+        return bytesOf(&block, sizeof block);
+    }};
 
 std::ostream& operator<<(std::ostream& out, const RegionTabKind& kind) {
     return out << kind.name;
@@ -69,8 +71,9 @@ std::ostream& operator<<(std::ostream& out, const VisualRangeCase& row) {
     return out << row.name;
 }
 
-class RegionTabVisualRange : public RegionTabRules,
-                             public ::testing::WithParamInterface<std::tuple<RegionTabKind, VisualRangeCase>> {};
+class RegionTabVisualRange
+    : public RegionTabRules,
+      public ::testing::WithParamInterface<std::tuple<RegionTabKind, VisualRangeCase>> {};
 
 TEST_P(RegionTabVisualRange, DecidesTheRangeAndWhetherTheTabIsUsable) {
     const RegionTabKind& kind = std::get<0>(GetParam());
@@ -99,7 +102,8 @@ TEST_P(RegionTabVisualRange, DecidesTheRangeAndWhetherTheTabIsUsable) {
     if (usable) {
         EXPECT_EQ(scene.getRegionRect(1), QRect(100, 75, 200, 150));
     }
-    const bool analogFixed = row.analog && row.readerKind == 1 && std::string(row.file) == "RegionTabsFixed.xml";
+    const bool analogFixed =
+        row.analog && row.readerKind == 1 && std::string(row.file) == "RegionTabsFixed.xml";
     EXPECT_EQ(callsOf(SettingExport::Get, kRegionTabsConfiguration).size(), analogFixed ? 1u : 0u);
     const bool cameraFixed = !row.analog && row.picture && std::string(row.file) == "RegionTabsFixed.xml";
     EXPECT_EQ(callsOf(SettingExport::Action, kRegionTabsGetStream).size(), cameraFixed ? 1u : 0u);
@@ -139,8 +143,9 @@ std::ostream& operator<<(std::ostream& out, const RegionNumberCase& row) {
     return out << "number " << row.number;
 }
 
-class RegionTabRegionNumber : public RegionTabRules,
-                              public ::testing::WithParamInterface<std::tuple<RegionTabKind, RegionNumberCase>> {};
+class RegionTabRegionNumber
+    : public RegionTabRules,
+      public ::testing::WithParamInterface<std::tuple<RegionTabKind, RegionNumberCase>> {};
 
 TEST_P(RegionTabRegionNumber, PicksAnOverlayOnlyWithinTheTabsCount) {
     const RegionTabKind& kind = std::get<0>(GetParam());
@@ -157,8 +162,8 @@ TEST_P(RegionTabRegionNumber, PicksAnOverlayOnlyWithinTheTabsCount) {
     EXPECT_EQ(overlayStates(), expected);
 }
 
-const RegionNumberCase kRegionNumberCases[] = {{0, 0}, {1, 1}, {3, 3}, {4, 0}, {6, 0}, {7, 0}, {9, 0},
-                                               {21, 0}, {22, 0}, {-1, 0}};
+const RegionNumberCase kRegionNumberCases[] = {{0, 0}, {1, 1}, {3, 3},  {4, 0},  {6, 0},
+                                               {7, 0}, {9, 0}, {21, 0}, {22, 0}, {-1, 0}};
 
 INSTANTIATE_TEST_SUITE_P(RegionTabs, RegionTabRegionNumber,
                          ::testing::Combine(::testing::Values(kPrivacyTab, kMotionTab),

@@ -19,11 +19,11 @@ public:
     // The rule of a capability record with the items VisualRangeMode and NTSC_ and PAL_VisualRangeWidth and
     // Height.
     template <typename Capability> static VisualRangeRule of(const Capability& record) {
-        return VisualRangeRule(
-            QByteArray(record.VisualRangeMode, static_cast<qsizetype>(strnlen(record.VisualRangeMode,
-                                                                              sizeof record.VisualRangeMode))),
-            QSize(record.NTSC_VisualRangeWidth, record.NTSC_VisualRangeHeight),
-            QSize(record.PAL_VisualRangeWidth, record.PAL_VisualRangeHeight));
+        return VisualRangeRule(QByteArray(record.VisualRangeMode,
+                                          static_cast<qsizetype>(strnlen(record.VisualRangeMode,
+                                                                         sizeof record.VisualRangeMode))),
+                               QSize(record.NTSC_VisualRangeWidth, record.NTSC_VisualRangeHeight),
+                               QSize(record.PAL_VisualRangeWidth, record.PAL_VisualRangeHeight));
     }
 
     VisualRangeRule(QByteArray mode, QSize ntsc, QSize pal);
