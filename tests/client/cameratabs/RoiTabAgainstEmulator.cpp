@@ -5,13 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <filesystem>
-
 #include "CameraTabAgainstEmulator.h"
-#include "CapturedProgram.h"
 #include "ModalBoxAnswerer.h"
 #include "XmlPath.h"
-#include "interface/setup/camera/IfCameraIpCamRegionImage.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 #include "setup/camera/UiCameraRoiForm.h"
 
@@ -19,37 +15,24 @@ namespace cameratabstest {
 namespace {
 
 constexpr int kRoiBlock = 2120012;
-const std::string kRoiCamera0Picture = "/roi/cam0-1920-1080.jpg";
 
 class RoiTabAgainstEmulator : public CameraTabAgainstEmulator {
 protected:
     void SetUp() override {
-        const std::string picture = scratch.file("gray.jpg");
-        ASSERT_TRUE(testsupport::CapturedProgram::run({"convert", "-size", "320x180", "xc:gray", picture}));
-        std::filesystem::create_directories(scratch.file("recorder/image/ipcam/roi"));
-        scratch.write("recorder/image/ipcam/roi/0", kRoiCamera0Picture);
-        ASSERT_NO_FATAL_FAILURE(open({"--download-folder", scratch.file("recorder"), "--file",
-                                      kRoiCamera0Picture + "=" + picture, "--setting-reply",
-                                      "77=2120012/0/137/type=113:1", "--setting-reply", "77=2120012/0/65/type=113:1",
-                                      "--setting-reply", "77=2120012/0/121/index=0:1", "--setting-reply",
-                                      "77=2120012/0/98/index=0:2", "--setting-reply", "77=2120012/0/20/index=0:H264",
-                                      "--setting-reply", "77=2120012/0/97/index=0/type=129/unit=4:0-0-0-1280-720"}));
+        ASSERT_NO_FATAL_FAILURE(openWithRegionPicture(
+            {"--setting-reply", "77=2120012/0/137/type=113:1", "--setting-reply", "77=2120012/0/65/type=113:1",
+             "--setting-reply", "77=2120012/0/121/index=0:1", "--setting-reply", "77=2120012/0/98/index=0:2",
+             "--setting-reply", "77=2120012/0/20/index=0:H264", "--setting-reply",
+             "77=2120012/0/97/index=0/type=129/unit=4:0-0-0-1280-720"}));
         capability->setFilePath(QStringLiteral(CAMERA_TABS_DATA "/RoiTab.xml"));
-        regionImage = std::make_unique<IfCameraIpCamRegionImage>();
         form = new UiCameraRoiForm(nullptr);
         tab.reset(form);
         form->setScene(&scene);
-        // As the page: every showImage(true) fetches the picture again before the emit returns.
-        QObject::connect(form, &UiCameraBaseTabWidget::showImage, form, [this](bool shown) {
-            if (shown) {
-                form->setRegionImageData(regionImage->fetchImage(0) ? regionImage->getImageData() : nullptr);
-            }
-        });
+        fetchPictureOnRequest(*form);
         enter(*form);
     }
 
     UiCameraPreviewScene scene;
-    std::unique_ptr<IfCameraIpCamRegionImage> regionImage;
     UiCameraRoiForm* form = nullptr;
 };
 
