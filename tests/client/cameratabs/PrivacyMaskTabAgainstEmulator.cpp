@@ -5,13 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <filesystem>
-
 #include "CameraTabAgainstEmulator.h"
-#include "CapturedProgram.h"
 #include "ModalBoxAnswerer.h"
 #include "XmlPath.h"
-#include "interface/setup/camera/IfCameraIpCamRegionImage.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 #include "setup/camera/UiCameraPrivacyMaskForm.h"
 
@@ -19,34 +15,22 @@ namespace cameratabstest {
 namespace {
 
 constexpr int kPrivacyMaskBlock = 2120014;
-const std::string kPrivacyPicture = "/roi/cam0-1280-720.jpg";
 
 class PrivacyMaskTabAgainstEmulator : public CameraTabAgainstEmulator {
 protected:
     void SetUp() override {
-        const std::string picture = scratch.file("gray.jpg");
-        ASSERT_TRUE(testsupport::CapturedProgram::run({"convert", "-size", "320x180", "xc:gray", picture}));
-        std::filesystem::create_directories(scratch.file("recorder/image/ipcam/roi"));
-        scratch.write("recorder/image/ipcam/roi/0", kPrivacyPicture);
         ASSERT_NO_FATAL_FAILURE(
-            open({"--download-folder", scratch.file("recorder"), "--file", kPrivacyPicture + "=" + picture,
-                  "--setting-reply", "74=2120014/0/38/index=0/type=50:1", "--setting-reply",
-                  "74=2120014/0/97/index=0/type=50/unit=4:1-320-180-640-360"}));
-        regionImage = std::make_unique<IfCameraIpCamRegionImage>();
+            openWithRegionPicture({"--setting-reply", "74=2120014/0/38/index=0/type=50:1", "--setting-reply",
+                                   "74=2120014/0/97/index=0/type=50/unit=4:1-320-180-640-360"},
+                                  "cam0-1280-720.jpg"));
         form = new UiCameraPrivacyMaskForm(nullptr);
         tab.reset(form);
         form->setScene(&scene);
-        // As the page: every showImage(true) fetches the picture again before the emit returns.
-        QObject::connect(form, &UiCameraBaseTabWidget::showImage, form, [this](bool shown) {
-            if (shown) {
-                form->setRegionImageData(regionImage->fetchImage(0) ? regionImage->getImageData() : nullptr);
-            }
-        });
+        fetchPictureOnRequest(*form);
         enter(*form);
     }
 
     UiCameraPreviewScene scene;
-    std::unique_ptr<IfCameraIpCamRegionImage> regionImage;
     UiCameraPrivacyMaskForm* form = nullptr;
 };
 
