@@ -1,11 +1,11 @@
 #include "D3DWindow.h"
 
 #include <QChildEvent>
-#include <QGuiApplication>
 #include <QMoveEvent>
+#include <QResizeEvent>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QThread>
 
@@ -28,6 +28,8 @@ D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
     repaintTimer_.setTimerType(Qt::PreciseTimer);
     connect(&repaintTimer_, &QTimer::timeout, this, &D3DWindow::repaintPending);
     if (widget != nullptr) {
+        // The front picture covers every pixel of the widget; nothing else should paint below it.
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
         widget->installEventFilter(this);
         makeCanvas(widget);
         for (QObject* child : widget->children()) {
@@ -81,8 +83,7 @@ void D3DWindow::prepareFront(QSize size) {
     QImage grown(front_.size().expandedTo(size), QImage::Format_RGB32);
     grown.fill(Qt::black);
     for (int row = 0; row < front_.height(); ++row) {
-        std::memcpy(grown.scanLine(row), front_.constScanLine(row),
-                    static_cast<size_t>(front_.bytesPerLine()));
+        std::memcpy(grown.scanLine(row), front_.constScanLine(row), static_cast<size_t>(front_.bytesPerLine()));
     }
     front_.swap(grown);
 }
@@ -175,8 +176,7 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != widget_) {
         const QEvent::Type type = event->type();
         if (watched->isWidgetType() && watched->parent() == widget_ &&
-            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
-             type == QEvent::Hide)) {
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)) {
             childGeometryChanged(*static_cast<QWidget*>(watched), event);
         }
         return false;
@@ -190,6 +190,8 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ChildAdded:
         watchChild(static_cast<QChildEvent*>(event)->child());
         return false;
+    case QEvent::Paint:
+        return paintFromFront(widget_, static_cast<QPaintEvent*>(event)->region());
     case QEvent::Show:
     case QEvent::ScreenChangeInternal:
         readScreenSize();
@@ -205,11 +207,20 @@ void D3DWindow::paintCanvas(const QRegion& region) {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         shown = region.intersected(presented_);
     }
-    if (shown.isEmpty()) {
-        return;
+    if (!shown.isEmpty()) {
+        paintFromFront(canvas_, shown);
     }
-    QPainter painter(canvas_);
-    for (const QRect& rect : shown) {
+}
+
+bool D3DWindow::paintFromFront(QWidget* target, const QRegion& region) {
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex_);
+        if (front_.isNull()) {
+            return false;
+        }
+    }
+    QPainter painter(target);
+    for (const QRect& rect : region) {
         for (int top = rect.top(); top <= rect.bottom(); top += kPaintStripRows) {
             const QRect strip(rect.left(), top, rect.width(), qMin(kPaintStripRows, rect.bottom() + 1 - top));
             // Strip by strip, so presents from the drawing threads wait for one strip at most.
@@ -217,6 +228,7 @@ void D3DWindow::paintCanvas(const QRegion& region) {
             painter.drawImage(strip.topLeft(), front_, strip);
         }
     }
+    return true;
 }
 
 } // namespace platform

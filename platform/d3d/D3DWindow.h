@@ -19,10 +19,9 @@ namespace platform {
 // The window a device draws into: the owner's QWidget, which stands for the window handle. It lives on the
 // widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
-// then repaints that part from the front picture, gathering what is presented within 10 ms into one repaint.
-// What has been presented is painted on a transparent canvas over the widget and its children, as a window
-// handle's presents cover the child controls drawn inside it; where nothing was presented the widget shows
-// its own background. So what is composed in
+// then repaints that part of the widget from the front picture, gathering what is presented within 10 ms
+// into one repaint. What has been presented is also painted on a transparent canvas over the widget's
+// children, as a window handle's presents cover the child controls drawn inside it. So what is composed in
 // the back buffer and not presented (snapshots, export frames) never reaches the screen, and a repaint never
 // waits for a drawing thread.
 //
@@ -55,6 +54,7 @@ private:
     void watchChild(QObject* child);
     void childGeometryChanged(const QWidget& child, QEvent* event);
     void repaintPending();
+    bool paintFromFront(QWidget* target, const QRegion& region);
     void makeCanvas(QWidget* widget);
     void paintCanvas(const QRegion& region);
 
