@@ -1,5 +1,10 @@
 #include "CameraTabAgainstEmulator.h"
 
+#include <QObject>
+
+#include <filesystem>
+
+#include "CapturedProgram.h"
 #include "XmlPath.h"
 #include "setup/camera/UiCameraBaseTabWidget.h"
 
@@ -16,6 +21,27 @@ void CameraTabAgainstEmulator::open(std::vector<std::string> options) {
     capability->profileKind = 1;
 }
 
+void CameraTabAgainstEmulator::openWithRegionPicture(std::vector<std::string> options,
+                                                     const std::string& pictureName) {
+    const std::string picturePath = "/roi/" + pictureName;
+    const std::string picture = scratch.file("gray.jpg");
+    ASSERT_TRUE(testsupport::CapturedProgram::run({"convert", "-size", "320x180", "xc:gray", picture}));
+    std::filesystem::create_directories(scratch.file("recorder/image/ipcam/roi"));
+    scratch.write("recorder/image/ipcam/roi/0", picturePath);
+    options.insert(options.begin(),
+                   {"--download-folder", scratch.file("recorder"), "--file", picturePath + "=" + picture});
+    ASSERT_NO_FATAL_FAILURE(open(std::move(options)));
+    regionImage = std::make_unique<IfCameraIpCamRegionImage>();
+}
+
+void CameraTabAgainstEmulator::fetchPictureOnRequest(UiCameraBaseTabWidget& form) {
+    QObject::connect(&form, &UiCameraBaseTabWidget::showImage, &form, [this, &form](bool shown) {
+        if (shown) {
+            form.setRegionImageData(regionImage->fetchImage(0) ? regionImage->getImageData() : nullptr);
+        }
+    });
+}
+
 void CameraTabAgainstEmulator::enter(UiCameraBaseTabWidget& form) {
     form.setCameraSetting(setting.get());
     form.setContext(0, capability.get());
@@ -25,6 +51,7 @@ void CameraTabAgainstEmulator::enter(UiCameraBaseTabWidget& form) {
 
 void CameraTabAgainstEmulator::TearDown() {
     tab.reset();
+    regionImage.reset();
     setting.reset();
     session.close();
 }

@@ -15,6 +15,7 @@
 #include "ScratchFolder.h"
 #include "SelectedRecorderSession.h"
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
+#include "interface/setup/camera/IfCameraIpCamRegionImage.h"
 #include "interface/setup/common/IfCameraSetting.h"
 
 class UiCameraBaseTabWidget;
@@ -27,8 +28,14 @@ protected:
 
     // Starts the emulator with these options besides the login and the record, and logs in.
     void open(std::vector<std::string> options);
+    // The same, with a grey region picture of camera 0 of that name (which gives its visual range) served
+    // from the download folder.
+    void openWithRegionPicture(std::vector<std::string> options,
+                               const std::string& pictureName = "cam0-1920-1080.jpg");
     // Hands camera 0 and its reader to the form as the page does, shows it and refreshes it.
     void enter(UiCameraBaseTabWidget& form);
+    // As the page: every showImage(true) of the form fetches camera 0's picture before the emit returns.
+    void fetchPictureOnRequest(UiCameraBaseTabWidget& form);
     // The settings requests that carry a Request of this block for camera 0.
     std::vector<std::string> blockRequestsOfCamera0(int block) const;
 
@@ -40,6 +47,7 @@ protected:
     // Made once the manager runs.
     std::unique_ptr<IfCameraSetting> setting;
     std::unique_ptr<IfCameraIpCamAdvCapability> capability = std::make_unique<IfCameraIpCamAdvCapability>();
+    std::unique_ptr<IfCameraIpCamRegionImage> regionImage;
     // Deleted before the session closes.
     std::unique_ptr<UiCameraBaseTabWidget> tab;
 };

@@ -5,13 +5,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <filesystem>
-
 #include "CameraTabAgainstEmulator.h"
-#include "CapturedProgram.h"
 #include "ModalBoxAnswerer.h"
 #include "XmlPath.h"
-#include "interface/setup/camera/IfCameraIpCamRegionImage.h"
 #include "setup/camera/UiCameraExposureForm.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 
@@ -19,33 +15,19 @@ namespace cameratabstest {
 namespace {
 
 constexpr int kExposureBlock = 2120009;
-const std::string kCamera0Picture = "/roi/cam0-1920-1080.jpg";
 
 class ExposureTabAgainstEmulator : public CameraTabAgainstEmulator {
 protected:
     void SetUp() override {
-        const std::string picture = scratch.file("gray.jpg");
-        ASSERT_TRUE(testsupport::CapturedProgram::run({"convert", "-size", "320x180", "xc:gray", picture}));
-        std::filesystem::create_directories(scratch.file("recorder/image/ipcam/roi"));
-        scratch.write("recorder/image/ipcam/roi/0", kCamera0Picture);
-        ASSERT_NO_FATAL_FAILURE(
-            open({"--download-folder", scratch.file("recorder"), "--file", kCamera0Picture + "=" + picture,
-                  "--setting-reply", "73=2120009/0/65/type=126:1"}));
-        regionImage = std::make_unique<IfCameraIpCamRegionImage>();
+        ASSERT_NO_FATAL_FAILURE(openWithRegionPicture({"--setting-reply", "73=2120009/0/65/type=126:1"}));
         form = new UiCameraExposureForm(nullptr);
         tab.reset(form);
         form->setScene(&scene);
-        // As the page: every showImage(true) fetches the picture again before the emit returns.
-        QObject::connect(form, &UiCameraBaseTabWidget::showImage, form, [this](bool shown) {
-            if (shown) {
-                form->setRegionImageData(regionImage->fetchImage(0) ? regionImage->getImageData() : nullptr);
-            }
-        });
+        fetchPictureOnRequest(*form);
         enter(*form);
     }
 
     UiCameraPreviewScene scene;
-    std::unique_ptr<IfCameraIpCamRegionImage> regionImage;
     UiCameraExposureForm* form = nullptr;
 };
 

@@ -1,23 +1,11 @@
 #include "interface/setup/common/IfCameraPtzControl.h"
 
-#include <QThread>
-
-#include <chrono>
-
-#include "core/CurrentSetupDevice.h"
-#include "core/DVRConnectManager.h"
-#include "core/DvrConnectionInfo.h"
 #include "core/ServiceNumbers.h"
 #include "interface/setup/common/PtzControlIds.h"
 
 namespace {
 
 using namespace ptzcontrol;
-
-// Movements run in the facade's mode 2, the rest in mode 0; both show the wait cursor.
-constexpr unsigned long kStopRetryMs = 10;
-// The device time-out that the connection manager logs the recorders in with.
-constexpr std::chrono::seconds kStopWait(60);
 
 } // namespace
 
@@ -48,31 +36,8 @@ int IfCameraPtzControl::execute(const QUuid& recorder, int op, int service, int 
     if (service != kPtzService || id != kStop) {
         return IfFacadeRequest::execute(recorder, op, service, id, param1, param2);
     }
-    if (connectManager() == nullptr) {
-        return 0;
-    }
     // A release whose stop found the service busy would leave the camera moving.
-    const QUuid target = recorder.isNull() ? currentSetupDevice() : recorder;
-    KyvHandle handle = waitForService(target, service);
-    if (handle == nullptr) {
-        return 0;
-    }
-    return callOnBorrowedHandle(target, handle, op, service, id, param1, param2);
-}
-
-KyvHandle IfCameraPtzControl::waitForService(const QUuid& recorder, int service) {
-    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-    for (;;) {
-        KyvHandle handle = getServiceHandle(recorder, service);
-        if (handle != nullptr) {
-            return handle;
-        }
-        const DvrConnectionInfo info = connectManager()->getDvrConnectionInfoByUUID(recorder);
-        if (!info.connected || info.isDisconnecting || std::chrono::steady_clock::now() >= deadline) {
-            return nullptr;
-        }
-        QThread::msleep(kStopRetryMs);
-    }
+    return executeWaitingForService(recorder, op, service, id, param1, param2);
 }
 
 int IfCameraPtzControl::action(const QUuid& recorder, int id, void* second, int mode) {

@@ -62,7 +62,6 @@ protected:
 private:
     // Runs one control request on the PTZ service with the camera record as first parameter.
     int action(const QUuid& recorder, int id, void* second, int mode);
-    KyvHandle waitForService(const QUuid& recorder, int service);
 
     PtzCameraRecord camera;
     int32_t actionValue = 0;

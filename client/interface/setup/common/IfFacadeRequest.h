@@ -27,6 +27,11 @@ public:
 protected:
     IfFacadeRequest();
 
+    // An execute that waits for a busy service instead of dropping the request (a stop that must reach the
+    // camera): the lock is retried every 10 ms while the recorder stays connected, for at most the device
+    // time-out; 0 when it never came free.
+    int executeWaitingForService(const QUuid& recorder, int op, int service, int id, intptr_t param1,
+                                 intptr_t param2);
     // One request through the facade in its mode; the command's result.
     int runCommand(const QUuid& recorder, int op, int service, int id, void* first, void* second, int mode);
 
@@ -34,6 +39,8 @@ protected:
     DVRConnectManager* connectManager() const { return connectManager_; }
 
 private:
+    KyvHandle waitForService(const QUuid& recorder, int service);
+
     std::unique_ptr<IfCommandFacade> commandFacade_;
     DVRConnectManager* connectManager_ = nullptr;
 };

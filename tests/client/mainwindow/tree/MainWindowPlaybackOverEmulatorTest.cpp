@@ -1,6 +1,7 @@
 // End to end, with the real SDK, connection manager and settings library: the playback button opens the
 // recorded streams of the live page's cameras two minutes back, a second after the switch. The ports follow
 // the camera tree, so the tree must know the recorder's cameras: this runs in the tree's program.
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -61,11 +62,17 @@ protected:
 TEST_F(PlaybackOverTheEmulator, ThePlaybackButtonOpensEachBoundCameraTwoMinutesBackASecondLater) {
     showCamerasOnTheLivePage();
 
+    QElapsedTimer sinceSwitch;
+    sinceSwitch.start();
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnPlayback")), Qt::LeftButton);
     ASSERT_EQ(window->getCurrentMode(), 1);
     const long long playFrom = IfPlaybackStreamingControl::toRecorderSeconds(window->getPlaybackControl()->getPlayTime());
     QTest::qWait(900);
-    EXPECT_TRUE(playbackOpenings(a.recordPath).empty()) << "playback starts a second after the switch";
+    const bool openedEarly = !playbackOpenings(a.recordPath).empty();
+    // On a loaded machine the wait can outlast the second; only an opening seen within it counts.
+    if (sinceSwitch.elapsed() < 1000) {
+        EXPECT_FALSE(openedEarly) << "playback starts a second after the switch";
+    }
 
     ASSERT_TRUE(spinUntil([&] { return playbackOpenings(a.recordPath).size() == kBoundCameras; }));
     for (const auto& [camera, second] : playbackOpenings(a.recordPath)) {
