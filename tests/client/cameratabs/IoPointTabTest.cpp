@@ -16,6 +16,7 @@
 
 #include "CameraTabFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "SetupDialogKeys.h"
 #include "setup/camera/UiCameraRelayForm.h"
 #include "setup/camera/UiCameraSensorForm.h"
 
@@ -88,15 +89,8 @@ protected:
         return setuptest::namedChild<Widget>(form, name);
     }
 
-    static void retype(QLineEdit* edit, const QString& text) {
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    static void retype(QPlainTextEdit* edit, const QString& text) {
-        edit->clear();
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
-    }
+    // By key, as the operator types: the names and descriptions take characters beyond ASCII too.
+    static void retype(QWidget* edit, const QString& text) { setuptest::retypeByKeys(edit, text); }
 };
 
 class SensorTab : public IoPointTab {
