@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "core/FixedTextField.h"
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
+#include "interface/setup/camera/NumberSlotField.h"
 #include "setup/CautionUnlessApplied.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 #include "ui_UiCameraSmartStreamForm.h"
@@ -26,25 +26,10 @@ constexpr int32_t kSmartSelector = 1;
 // The region entry's slots.
 enum SmartRegionSlot { SmartRegionNumber = 0, SmartLeft, SmartTop, SmartWidth, SmartHeight };
 
-int64_t smartSlotValue(const NumberSlot64& slot) {
-    int64_t value = 0;
-    std::memcpy(&value, &slot, sizeof value);
-    return value;
-}
-
-void setSmartSlotValue(NumberSlot64& slot, int64_t value) {
-    std::memcpy(&slot, &value, sizeof value);
-}
-
-// A camera's number as a picture coordinate, kept far enough inside int that two of them still add up.
-int smartCoordinate(int64_t value) {
-    constexpr int64_t limit = std::numeric_limits<int>::max() / 4;
-    return static_cast<int>(std::clamp<int64_t>(value, -limit, limit));
-}
-
 // A list's entry count as far as its table reaches.
 int smartListCount(const CapabilityListItem& item) {
-    return item.listValue.entries != nullptr ? std::clamp<int>(item.listValue.count, 0, KYVCST_LIST_SLOTS) : 0;
+    return item.listValue.entries != nullptr ? std::clamp<int>(item.listValue.count, 0, KYVCST_LIST_SLOTS)
+                                             : 0;
 }
 
 // A zero-terminated copy of a fixed text field.
@@ -202,7 +187,8 @@ void UiCameraSmartStreamForm::readPictureSize(const char* standard, const char* 
     const int roi = currentStream < kSmartStreams ? streamRecord->roiOrResolution[currentStream] : 0;
     advCapability->readReferencedList(section.data(), streamRecord->sensorNumber, roi, 0);
     const CapabilityListItem& sizes = advCapability->referencedListRecord()->namedList;
-    const QString size = smartListCount(sizes) > 0 ? FixedTextField::read(sizes.listValue.entries[0]) : QString();
+    const QString size =
+        smartListCount(sizes) > 0 ? FixedTextField::read(sizes.listValue.entries[0]) : QString();
     const QStringList parts = size.split(QLatin1Char('X'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     const bool split = parts.size() == 2;
     imageWidth = split ? parts.at(0).toInt() : 0;
@@ -225,7 +211,7 @@ void UiCameraSmartStreamForm::showRegions() {
     const int count = regionCount(currentStream);
     for (int index = 0; index < smartRecord->regionCount; ++index) {
         const IpCamSmartStreamRegion& entry = smartRecord->regions[index];
-        const int64_t region = smartSlotValue(entry.area[SmartRegionNumber]);
+        const int64_t region = NumberSlotField::read(entry.area[SmartRegionNumber]);
         if (entry.streamNumber != number || region < 1 || region > count) {
             continue;
         }
@@ -233,10 +219,10 @@ void UiCameraSmartStreamForm::showRegions() {
         const auto place = static_cast<size_t>(id - 1);
         regionChecks.at(place)->setChecked(entry.regionOn != 0);
         qualityCombos.at(place)->setCurrentIndex(entry.quality - 1);
-        const int left = smartCoordinate(smartSlotValue(entry.area[SmartLeft]));
-        const int top = smartCoordinate(smartSlotValue(entry.area[SmartTop]));
-        const int width = smartCoordinate(smartSlotValue(entry.area[SmartWidth]));
-        const int height = smartCoordinate(smartSlotValue(entry.area[SmartHeight]));
+        const int left = NumberSlotField::coordinate(NumberSlotField::read(entry.area[SmartLeft]));
+        const int top = NumberSlotField::coordinate(NumberSlotField::read(entry.area[SmartTop]));
+        const int width = NumberSlotField::coordinate(NumberSlotField::read(entry.area[SmartWidth]));
+        const int height = NumberSlotField::coordinate(NumberSlotField::read(entry.area[SmartHeight]));
         setRegionRect(id, left, top, left + width - 1, top + height - 1, imageWidth, imageHeight);
         showRegion(id, entry.regionOn != 0);
     }
@@ -256,26 +242,26 @@ void UiCameraSmartStreamForm::storeStream() {
         entry->regionOn = regionChecks.at(place)->isChecked() ? 1 : 0;
         entry->quality = qualityCombos.at(place)->currentIndex() + 1;
         const QRect rect = getRegionRectInImage(region, imageWidth, imageHeight);
-        setSmartSlotValue(entry->area[SmartLeft], rect.left());
-        setSmartSlotValue(entry->area[SmartTop], rect.top());
-        setSmartSlotValue(entry->area[SmartWidth], int64_t{rect.right()} - rect.left() + 1);
-        setSmartSlotValue(entry->area[SmartHeight], int64_t{rect.bottom()} - rect.top() + 1);
-        setSmartSlotValue(entry->area[SmartRegionNumber], region);
+        NumberSlotField::write(entry->area[SmartLeft], rect.left());
+        NumberSlotField::write(entry->area[SmartTop], rect.top());
+        NumberSlotField::write(entry->area[SmartWidth], int64_t{rect.right()} - rect.left() + 1);
+        NumberSlotField::write(entry->area[SmartHeight], int64_t{rect.bottom()} - rect.top() + 1);
+        NumberSlotField::write(entry->area[SmartRegionNumber], region);
     }
 }
 
 IpCamSmartStreamRegion* UiCameraSmartStreamForm::entryFor(int number, int region) {
     for (int index = 0; index < smartRecord->regionCount; ++index) {
         IpCamSmartStreamRegion& entry = smartRecord->regions[index];
-        if (entry.streamNumber == number && smartSlotValue(entry.area[SmartRegionNumber]) == region) {
+        if (entry.streamNumber == number && NumberSlotField::read(entry.area[SmartRegionNumber]) == region) {
             return &entry;
         }
     }
     for (int index = smartRecord->regionCount; index < std::min(entryTotal, kEntries); ++index) {
         IpCamSmartStreamRegion& entry = smartRecord->regions[index];
-        if (entry.streamNumber == 0 && smartSlotValue(entry.area[SmartRegionNumber]) == 0) {
+        if (entry.streamNumber == 0 && NumberSlotField::read(entry.area[SmartRegionNumber]) == 0) {
             entry.streamNumber = number;
-            setSmartSlotValue(entry.area[SmartRegionNumber], region);
+            NumberSlotField::write(entry.area[SmartRegionNumber], region);
             ++smartRecord->regionCount;
             return &entry;
         }
