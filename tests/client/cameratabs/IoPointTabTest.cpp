@@ -257,16 +257,17 @@ TEST_P(SensorTestStop, HidesBothLabelsOnWhite) {
 INSTANTIATE_TEST_SUITE_P(
     SensorTab, SensorTestStop,
     ::testing::Values(
-        std::make_pair("ChoosingAnotherSensor",
-                       +[](SensorTab& tab) {
-                           chooseEntry(static_cast<SensorTestStop&>(tab).chooser(), "Sensor 04");
-                       }),
-        std::make_pair("PressingStop",
-                       +[](SensorTab& tab) {
-                           QTest::mouseClick(static_cast<SensorTestStop&>(tab).button(), Qt::LeftButton);
-                       }),
-        std::make_pair("Deactivating",
-                       +[](SensorTab& tab) { static_cast<SensorTestStop&>(tab).sensorForm().deactivate(); })),
+        std::make_pair(
+            "ChoosingAnotherSensor",
+            +[](SensorTab& tab) { chooseEntry(static_cast<SensorTestStop&>(tab).chooser(), "Sensor 04"); }),
+        std::make_pair(
+            "PressingStop",
+            +[](SensorTab& tab) {
+                QTest::mouseClick(static_cast<SensorTestStop&>(tab).button(), Qt::LeftButton);
+            }),
+        std::make_pair(
+            "Deactivating",
+            +[](SensorTab& tab) { static_cast<SensorTestStop&>(tab).sensorForm().deactivate(); })),
     [](const auto& info) { return std::string(info.param.first); });
 
 class RelayTab : public IoPointTab {

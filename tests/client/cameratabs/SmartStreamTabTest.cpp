@@ -56,13 +56,15 @@ protected:
                 streams->roiOrResolution[stream] = 1;
             }
         });
-        answerCamera(SettingExport::Action, kGetSmartStream, 1, [entries, reportedCount](void*, void* second) {
-            auto* record = static_cast<IpCamSmartStreamBlock*>(second);
-            record->regionCount = reportedCount >= 0 ? reportedCount : static_cast<int32_t>(entries.size());
-            for (size_t entry = 0; entry < entries.size() && entry < 15; ++entry) {
-                record->regions[entry] = entries[entry];
-            }
-        });
+        answerCamera(SettingExport::Action, kGetSmartStream, 1,
+                     [entries, reportedCount](void*, void* second) {
+                         auto* record = static_cast<IpCamSmartStreamBlock*>(second);
+                         record->regionCount =
+                             reportedCount >= 0 ? reportedCount : static_cast<int32_t>(entries.size());
+                         for (size_t entry = 0; entry < entries.size() && entry < 15; ++entry) {
+                             record->regions[entry] = entries[entry];
+                         }
+                     });
         keepCameraWrite(SettingExport::Action, kSetSmartStream, sizeof(IpCamSmartStreamBlock), setResult);
         enter(*form, reader(1, tabData("SmartStreamTab.xml")));
     }
@@ -75,7 +77,9 @@ protected:
     }
     QComboBox* streams() const { return setuptest::namedChild<QComboBox>(*form, "streamCombo"); }
     bool regionShown(int region) const { return scene.decoratorAt(region)->getDecoratorEnable(); }
-    void apply() { QTest::mouseClick(setuptest::namedChild<QPushButton>(*form, "applyButton"), Qt::LeftButton); }
+    void apply() {
+        QTest::mouseClick(setuptest::namedChild<QPushButton>(*form, "applyButton"), Qt::LeftButton);
+    }
 
     std::vector<uint8_t> sentRecord() const {
         const std::vector<SettingCall> sets = callsOf(SettingExport::Action, kSetSmartStream);
@@ -85,11 +89,11 @@ protected:
     // Python's view of the sent record: the two words, then each of the first `entries` entries.
     std::string decoded(int entries) const {
         const std::vector<uint8_t> sent = sentRecord();
-        return testsupport::decodeRecord(
-            sent.data(), sent.size(),
-            "(len(d), struct.unpack_from('<ii', d, 0), [struct.unpack_from('<iiiiqqqqq', d, 8 + 56 * i) for i in "
-            "range(" +
-                std::to_string(entries) + ")])");
+        return testsupport::decodeRecord(sent.data(), sent.size(),
+                                         "(len(d), struct.unpack_from('<ii', d, 0), "
+                                         "[struct.unpack_from('<iiiiqqqqq', d, 8 + 56 * i) for i in "
+                                         "range(" +
+                                             std::to_string(entries) + ")])");
     }
 
     UiCameraPreviewScene scene;
