@@ -7,11 +7,10 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 #include "core/FixedTextField.h"
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
+#include "interface/setup/camera/NumberSlotField.h"
 #include "setup/CautionUnlessApplied.h"
 #include "setup/UiSetupSliderEditForm.h"
 #include "setup/UiSetupSliderEditForm2.h"
@@ -28,23 +27,6 @@ enum ExposureArea { EntireScreenArea = 1, CustomisedArea = 2, BacklightCompensat
 enum ExposureMode { AutomaticExposure = 1, ManualExposure = 2 };
 // The customised rectangle's slots in the record.
 enum ExposureAreaSlot { AreaLeft = 1, AreaTop, AreaWidth, AreaHeight };
-
-int64_t exposureSlotValue(const NumberSlot64& slot) {
-    int64_t value = 0;
-    std::memcpy(&value, &slot, sizeof value);
-    return value;
-}
-
-void setExposureSlotValue(NumberSlot64& slot, int64_t value) {
-    std::memcpy(&slot, &value, sizeof value);
-}
-
-// A camera's number as a picture coordinate. A wild value stops far enough inside int that the width of any
-// two coordinates still fits.
-int exposureCoordinate(int64_t value) {
-    constexpr int64_t limit = std::numeric_limits<int>::max() / 4;
-    return static_cast<int>(std::clamp<int64_t>(value, -limit, limit));
-}
 
 // The text of the list's entry at that position (from 1); empty outside the list.
 QString exposureEntryText(const CapabilityListItem& item, int position) {
@@ -206,14 +188,15 @@ void UiCameraExposureForm::on_CustomizetButton_clicked() {
 }
 
 QRect UiCameraExposureForm::customAreaOf(const RegionImageRecord& image) const {
-    const int64_t width = exposureSlotValue(record->customArea[AreaWidth]);
-    const int64_t height = exposureSlotValue(record->customArea[AreaHeight]);
+    const int64_t width = NumberSlotField::read(record->customArea[AreaWidth]);
+    const int64_t height = NumberSlotField::read(record->customArea[AreaHeight]);
     const bool stored = width != 0 && height != 0;
     if (image.visualWidth == 0 || image.visualHeight == 0 || stored) {
-        const int64_t left = exposureSlotValue(record->customArea[AreaLeft]);
-        const int64_t top = exposureSlotValue(record->customArea[AreaTop]);
-        return QRect(QPoint(exposureCoordinate(left), exposureCoordinate(top)),
-                     QPoint(exposureCoordinate(left + width - 1), exposureCoordinate(top + height - 1)));
+        const int64_t left = NumberSlotField::read(record->customArea[AreaLeft]);
+        const int64_t top = NumberSlotField::read(record->customArea[AreaTop]);
+        return QRect(QPoint(NumberSlotField::coordinate(left), NumberSlotField::coordinate(top)),
+                     QPoint(NumberSlotField::coordinate(left + width - 1),
+                            NumberSlotField::coordinate(top + height - 1)));
     }
     return QRect(QPoint(0, 0), QPoint(image.visualWidth / 4 - 1, image.visualHeight / 4 - 1));
 }
@@ -242,14 +225,14 @@ void UiCameraExposureForm::collectCustomArea(const RegionImageRecord& image) {
     const double sceneHeight = scene->sceneRect().height();
     const double width = image.visualWidth;
     const double height = image.visualHeight;
-    setExposureSlotValue(record->customArea[AreaLeft],
-                         static_cast<int64_t>(region.left() * width / sceneWidth));
-    setExposureSlotValue(record->customArea[AreaTop],
-                         static_cast<int64_t>(region.top() * height / sceneHeight));
-    setExposureSlotValue(record->customArea[AreaWidth],
-                         static_cast<int64_t>((region.right() - region.left() + 1) * width / sceneWidth));
-    setExposureSlotValue(record->customArea[AreaHeight],
-                         static_cast<int64_t>((region.bottom() - region.top() + 1) * height / sceneHeight));
+    NumberSlotField::write(record->customArea[AreaLeft],
+                           static_cast<int64_t>(region.left() * width / sceneWidth));
+    NumberSlotField::write(record->customArea[AreaTop],
+                           static_cast<int64_t>(region.top() * height / sceneHeight));
+    NumberSlotField::write(record->customArea[AreaWidth],
+                           static_cast<int64_t>((region.right() - region.left() + 1) * width / sceneWidth));
+    NumberSlotField::write(record->customArea[AreaHeight],
+                           static_cast<int64_t>((region.bottom() - region.top() + 1) * height / sceneHeight));
 }
 
 void UiCameraExposureForm::onCancelButtonClicked() {
