@@ -4,30 +4,15 @@
 #include <QRect>
 
 #include <algorithm>
-#include <limits>
 
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
+#include "interface/setup/camera/NumberSlotField.h"
 #include "interface/setup/camera/VisualRangeRule.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 
 namespace {
 
 enum RegionAreaSlot { AreaNumber = 0, AreaLeft, AreaTop, AreaWidth, AreaHeight };
-
-int32_t regionSlotValue(const NumberSlot64& slot) {
-    return slot.low;
-}
-
-void setRegionSlotValue(NumberSlot64& slot, int32_t value) {
-    slot.low = value;
-    slot.high = value < 0 ? -1 : 0;
-}
-
-// A camera's coordinate, far enough inside int that the width of any two still fits.
-int regionCoordinate(int64_t value) {
-    constexpr int64_t limit = std::numeric_limits<int>::max() / 4;
-    return static_cast<int>(std::clamp<int64_t>(value, -limit, limit));
-}
 
 } // namespace
 
@@ -64,16 +49,16 @@ bool UiCameraRegionTabWidget::takeVisualRange(const VisualRangeRule& rule, int32
 
 void UiCameraRegionTabWidget::showEntry(int index, int32_t on, const Area& area) {
     regionChecks.at(static_cast<size_t>(index))->setChecked(on != 0);
-    const int32_t number = regionSlotValue(area[AreaNumber]);
+    const int64_t number = NumberSlotField::read(area[AreaNumber]);
     if (on == 0 || index >= regionCount || number < 1 || number > regionCount) {
         return;
     }
-    const int64_t left = regionSlotValue(area[AreaLeft]);
-    const int64_t top = regionSlotValue(area[AreaTop]);
-    const int64_t right = left + regionSlotValue(area[AreaWidth]) - 1;
-    const int64_t bottom = top + regionSlotValue(area[AreaHeight]) - 1;
-    setRegionRect(number, regionCoordinate(left), regionCoordinate(top), regionCoordinate(right),
-                  regionCoordinate(bottom), visualWidth, visualHeight);
+    const int64_t left = NumberSlotField::read(area[AreaLeft]);
+    const int64_t top = NumberSlotField::read(area[AreaTop]);
+    const int64_t right = left + NumberSlotField::read(area[AreaWidth]) - 1;
+    const int64_t bottom = top + NumberSlotField::read(area[AreaHeight]) - 1;
+    setRegionRect(number, NumberSlotField::coordinate(left), NumberSlotField::coordinate(top), NumberSlotField::coordinate(right),
+                  NumberSlotField::coordinate(bottom), visualWidth, visualHeight);
     showOverlay(number, true);
 }
 
@@ -81,11 +66,11 @@ int32_t UiCameraRegionTabWidget::collectEntry(int index, Area& area) {
     if (index < regionCount) {
         const int number = index + 1;
         const QRect rect = getRegionRectInImage(number, visualWidth, visualHeight);
-        setRegionSlotValue(area[AreaNumber], number);
-        setRegionSlotValue(area[AreaLeft], rect.left());
-        setRegionSlotValue(area[AreaTop], rect.top());
-        setRegionSlotValue(area[AreaWidth], rect.right() - rect.left() + 1);
-        setRegionSlotValue(area[AreaHeight], rect.bottom() - rect.top() + 1);
+        NumberSlotField::write(area[AreaNumber], number);
+        NumberSlotField::write(area[AreaLeft], rect.left());
+        NumberSlotField::write(area[AreaTop], rect.top());
+        NumberSlotField::write(area[AreaWidth], rect.right() - rect.left() + 1);
+        NumberSlotField::write(area[AreaHeight], rect.bottom() - rect.top() + 1);
     }
     return regionChecks.at(static_cast<size_t>(index))->isChecked() ? 1 : 0;
 }

@@ -12,7 +12,7 @@ class VisualRangeRule;
 
 // The base of the tabs whose entries are rectangles of the camera's picture drawn on overlays 1 to 3 of the
 // preview (privacy masks, motion windows). An entry's area holds its number (slot 0, the overlay that draws
-// it) and its left, top, width and height in the camera's visual range; numbers travel in the low 32 bits
+// it) and its left, top, width and height in the camera's visual range; numbers travel in the 64-bit slots
 // and are written sign-extended. A check box per entry switches it on; clicking one shows or hides its
 // overlay at once and marks the tab modified. The tab's count of entries is the capability's limited to 3.
 // An entry numbered outside 1 to that count draws nothing: no other tab's overlay is moved. GUI thread.

@@ -7,11 +7,11 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "core/FixedTextField.h"
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
+#include "interface/setup/camera/NumberSlotField.h"
 #include "setup/CautionUnlessApplied.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 #include "ui_UiCameraRoiForm.h"
@@ -21,15 +21,6 @@ namespace {
 constexpr int kRoiRegionCapacity = static_cast<int>(std::size(IpCamRoiBlock{}.regions));
 // The region's slots in the record after the one the tab never writes.
 enum RoiAreaSlot { RoiLeft = 1, RoiTop, RoiWidth, RoiHeight };
-
-int roiSlotValue(const NumberSlot64& slot) {
-    return slot.low;
-}
-
-void setRoiSlotValue(NumberSlot64& slot, int value) {
-    const int64_t wide = value;
-    std::memcpy(&slot, &wide, sizeof wide);
-}
 
 const char* roiVideoStandard(const IpCamRoiBlock& block) {
     return block.videoStandard != 0 ? "PAL" : "NTSC";
@@ -170,10 +161,13 @@ void UiCameraRoiForm::fillRegions(const QByteArray& section, int mode, bool cent
 }
 
 void UiCameraRoiForm::showRegion(const IpCamRoiRegion& region) {
-    const int left = roiSlotValue(region.area[RoiLeft]);
-    const int top = roiSlotValue(region.area[RoiTop]);
-    setRegionRect(kRoiRegion, left, top, left + roiSlotValue(region.area[RoiWidth]) - 1,
-                  top + roiSlotValue(region.area[RoiHeight]) - 1, visualWidth, visualHeight);
+    const int64_t left = NumberSlotField::read(region.area[RoiLeft]);
+    const int64_t top = NumberSlotField::read(region.area[RoiTop]);
+    const int64_t right = left + NumberSlotField::read(region.area[RoiWidth]) - 1;
+    const int64_t bottom = top + NumberSlotField::read(region.area[RoiHeight]) - 1;
+    setRegionRect(kRoiRegion, NumberSlotField::coordinate(left), NumberSlotField::coordinate(top),
+                  NumberSlotField::coordinate(right), NumberSlotField::coordinate(bottom), visualWidth,
+                  visualHeight);
 }
 
 void UiCameraRoiForm::on_regionStreamCombo_currentIndexChanged(int index) {
@@ -227,10 +221,10 @@ void UiCameraRoiForm::on_regionModeCombo_currentIndexChanged(int index) {
     record->sensorMode = index + 1;
     for (int entry = 0; entry < regionCount(); ++entry) {
         IpCamRoiRegion& region = record->regions[entry];
-        setRoiSlotValue(region.area[RoiLeft], 0);
-        setRoiSlotValue(region.area[RoiTop], 0);
-        setRoiSlotValue(region.area[RoiWidth], size.width());
-        setRoiSlotValue(region.area[RoiHeight], size.height());
+        NumberSlotField::write(region.area[RoiLeft], 0);
+        NumberSlotField::write(region.area[RoiTop], 0);
+        NumberSlotField::write(region.area[RoiWidth], size.width());
+        NumberSlotField::write(region.area[RoiHeight], size.height());
         region.regionSize = sizeIndex + 1;
     }
     if (!cautionUnlessApplied(roi.setRoi(record, cameraNumber()), this)) {
@@ -309,12 +303,12 @@ void UiCameraRoiForm::onApplyButtonClicked() {
             continue;
         }
         if (sceneWidth > 0 && sceneHeight > 0) {
-            setRoiSlotValue(region.area[RoiLeft], visualWidth * area.left() / sceneWidth);
-            setRoiSlotValue(region.area[RoiTop], visualHeight * area.top() / sceneHeight);
+            NumberSlotField::write(region.area[RoiLeft], visualWidth * area.left() / sceneWidth);
+            NumberSlotField::write(region.area[RoiTop], visualHeight * area.top() / sceneHeight);
         }
         if (sized) {
-            setRoiSlotValue(region.area[RoiWidth], regionSizes.at(sizeIndex).width());
-            setRoiSlotValue(region.area[RoiHeight], regionSizes.at(sizeIndex).height());
+            NumberSlotField::write(region.area[RoiWidth], regionSizes.at(sizeIndex).width());
+            NumberSlotField::write(region.area[RoiHeight], regionSizes.at(sizeIndex).height());
             region.regionSize = sizeIndex + 1;
         }
     }

@@ -168,6 +168,16 @@ INSTANTIATE_TEST_SUITE_P(
                          {"English", "German"}}),
     [](const ::testing::TestParamInfo<LanguageListCase>& info) { return info.param.name; });
 
+TEST_F(ClientSetupFrameFixture, TheLanguageListBesideTheProgramOffersEnglish) {
+    QFile shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/language/language_list.xml"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    writeLanguageList(shipped.readAll());
+    makeFrame();
+    auto* combo = part<QComboBox>("generalLanguageCombo");
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemData(0).toString(), "English");
+}
+
 // German names of a language and a monitor role.
 class GermanNames : public QTranslator {
 public:
