@@ -41,6 +41,7 @@ TEST(OptionParser, RefusesWhatItCannotReadAndNamesTheOption) {
         {{"--no-such-option"}, "--no-such-option"},
         {{"--lifetime"}, "--lifetime"},
         {{"--lifetime", "0"}, "--lifetime"},
+        {{"--parent", "0"}, "--parent"},
         {{"--port", "65536"}, "--port"},
         {{"--user", "nocolon"}, "--user"},
         {{"--user", ":secret"}, "--user"},

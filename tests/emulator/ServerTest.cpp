@@ -1,5 +1,13 @@
 #include "EmulatorTest.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
 #include "ScratchFolder.h"
+#include "WaitUntil.h"
 
 TEST_F(EmulatorTest, RecordHoldsTheExactBytesOfEveryDeviceRequest) {
     testsupport::ScratchFolder scratch;
@@ -62,4 +70,28 @@ TEST_F(EmulatorTest, EmulatorEndsByItselfAfterItsLifetime) {
         part = stream->readPart(boundary);
     } while (part.kind == Part::Kind::Content);
     EXPECT_EQ(Part::Kind::Closed, part.kind);
+}
+
+// The emulator of a crashed test: the shell that started it ends at once, and the emulator must not outlive it.
+TEST(EmulatorParent, AnEmulatorWhoseParentEndsStopsLongBeforeItsLifetime) {
+    testsupport::ScratchFolder scratch;
+    const std::string pidFile = scratch.file("pid");
+    const std::string command = "'" + testsupport::RecorderEmulatorProcess::programPath() +
+                                "' --parent $$ --port 0 >/dev/null & echo $! > '" + pidFile + "'";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    std::ifstream pidText(pidFile);
+    int pid = 0;
+    ASSERT_TRUE(pidText >> pid);
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    const auto ended = [&] {
+        std::ifstream status(stat);
+        std::string id;
+        std::string name;
+        char state = 'Z';
+        return !(status >> id >> name >> state) || state == 'Z';
+    };
+    EXPECT_TRUE(testsupport::waitUntil(ended, std::chrono::seconds(30)));
+    if (!ended()) {
+        ::kill(pid, SIGTERM);
+    }
 }

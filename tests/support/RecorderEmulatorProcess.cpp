@@ -45,6 +45,8 @@ std::size_t replyContentLength(const std::string& head) {
 RecorderEmulatorProcess::RecorderEmulatorProcess(std::vector<std::string> options) {
     if (std::find(options.begin(), options.end(), "--port") == options.end())
         options.insert(options.begin(), {"--port", "0"});
+    // A test that crashes must not leave its emulator holding ctest's output pipe until the lifetime ends.
+    options.insert(options.begin(), {"--parent", std::to_string(::getpid())});
     const std::string program = programPath();
     std::vector<char*> arguments{const_cast<char*>(program.c_str())};
     for (std::string& option : options)

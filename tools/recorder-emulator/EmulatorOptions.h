@@ -63,6 +63,8 @@ struct VideoFormat {
 struct EmulatorOptions {
     uint16_t port = 0;
     int lifetimeSeconds = 600;
+    // 0: no parent to watch.
+    int parentPid = 0;
     std::string webFile = "Generation2012 OS=64";
     // A 64-bit recorder's frame and index headers are wider.
     bool hasWideHeaders() const { return webFile.find("OS=64") != std::string::npos; }

@@ -1,5 +1,6 @@
 #include "OptionParser.h"
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -17,6 +18,7 @@ const std::set<std::string> kFlagOptions = {"--help", "--refuse-login", "--missi
 const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
 const std::set<std::string> kValueOptions = {"--port",
                                              "--lifetime",
+                                             "--parent",
                                              "--webfile",
                                              "--user",
                                              "--server-os",
@@ -115,6 +117,7 @@ output, and stops by itself after its lifetime (or on SIGTERM/SIGINT).
 General:
   --port N                  port to listen on; 0 (default) picks a free one
   --lifetime SECONDS        stop after this time (default 600)
+  --parent PID              stop once process PID is no longer the emulator's parent (a crashed test)
   --record FILE             append the exact bytes of every received device request (request
                             line, head, body) to FILE; control requests are not recorded
   --upnp-address ADDRESS    with --upnp-description: publish the recorder as a UPnP root device
@@ -420,6 +423,9 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     }
     if (name == "--port")
         return TextFields::number<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
+    if (name == "--parent")
+        return TextFields::number(value, options_.parentPid, 1, std::numeric_limits<int>::max()) ||
+               fail("bad --parent " + value);
     if (name == "--lifetime")
         return TextFields::number(value, options_.lifetimeSeconds, 1, 86400) ||
                fail("bad --lifetime " + value);

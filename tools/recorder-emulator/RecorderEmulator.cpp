@@ -1,7 +1,9 @@
 #include "RecorderEmulator.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -72,10 +74,17 @@ void RecorderEmulator::waitForEnd() const {
     sigaddset(&endSignals, SIGINT);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::seconds(options_.lifetimeSeconds);
+    // An orphan is adopted by another process: its parent's id changes.
+    const bool watchParent = options_.parentPid != 0;
+    constexpr long kParentCheckNs = 500000000;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now()).count();
+        if (watchParent && getppid() != options_.parentPid)
+            return;
+        auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now()).count();
         if (left <= 0)
             return;
+        if (watchParent)
+            left = std::min(left, kParentCheckNs);
         timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
         if (sigtimedwait(&endSignals, nullptr, &wait) >= 0)
             return;
