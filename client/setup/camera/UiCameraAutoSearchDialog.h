@@ -25,12 +25,13 @@ public:
     void startSearch();
     // The bar still advances.
     bool isSearching() const { return tickTimer.isActive(); }
+    // Fills the bar and announces the cancel before the dialog closes.
+    void reject() override;
 
 signals:
     void searchCanceled();
 
 public slots:
-    void reject() override;
     void timeFunction();
     void onSearchCompleted();
 

@@ -26,6 +26,8 @@ public:
     void startConnecting();
     // From startConnecting until the outcome or a cancel.
     bool isConnecting() const { return connectTimer.isActive(); }
+    // Announces the cancel only while the attempt runs: once the outcome is shown there is nothing to stop.
+    void reject() override;
 
 signals:
     void connectionCanceled();
@@ -33,8 +35,6 @@ signals:
 public slots:
     void timeFunction();
     void onConnectionCompleted(int code);
-    // Announces the cancel only while the attempt runs: once the outcome is shown there is nothing to stop.
-    void reject() override;
 
 protected:
     void changeEvent(QEvent* event) override;
