@@ -1,0 +1,90 @@
+#include "setup/camera/UiCameraConnectionDialog.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QPushButton>
+
+#include <cstdio>
+
+#include "interface/shell/UiGlobalHolder.h"
+#include "setup/UiDialogTitleBar.h"
+#include "ui_UiCameraConnectionDialog.h"
+#include "widgets/DialogButtonIds.h"
+
+namespace {
+
+constexpr int kConnectTickMilliseconds = 1000;
+constexpr int kTicksPerDotRound = 10;
+constexpr int kServerBusy = 4001503;
+
+} // namespace
+
+UiCameraConnectionDialog::UiCameraConnectionDialog(QWidget* parent)
+    : UiSetupBaseDialog(parent, tr("Camera Connecting")), form_(new Ui::UiCameraConnectionDialog) {
+    form_->setupUi(contentWidget);
+    setSoftKeyboardButtonHidden(true);
+    connect(&connectTimer, &QTimer::timeout, this, &UiCameraConnectionDialog::timeFunction);
+    buttonGroup->button(kOkId)->hide();
+}
+
+UiCameraConnectionDialog::~UiCameraConnectionDialog() {
+    delete form_;
+}
+
+void UiCameraConnectionDialog::startConnecting() {
+    buttonGroup->button(kOkId)->hide();
+    buttonGroup->button(kCancelId)->show();
+    outcome.reset();
+    form_->label->setText(tr("Connecting"));
+    connectTimer.start(kConnectTickMilliseconds);
+    tickCount = 0;
+}
+
+// Tick n shows n % 10 dots: 0 to 9, one more each second, starting again every ten seconds.
+void UiCameraConnectionDialog::timeFunction() {
+    ++tickCount;
+    if (tickCount % kTicksPerDotRound == 0) {
+        form_->label->setText(tr("Connecting"));
+    } else {
+        form_->label->setText(form_->label->text() + QLatin1Char('.'));
+    }
+}
+
+void UiCameraConnectionDialog::onConnectionCompleted(int code) {
+    std::printf("UiCameraConnectionDialog::onConnectionCompleted\n");
+    std::fflush(stdout);
+    outcome = code;
+    showOutcome(code);
+    connectTimer.stop();
+    buttonGroup->button(kOkId)->show();
+    buttonGroup->button(kCancelId)->hide();
+}
+
+void UiCameraConnectionDialog::showOutcome(int code) {
+    if (code == kServerBusy) {
+        form_->label->setText(tr("Server is busy, please wait and apply the configuration again."));
+    } else {
+        form_->label->setText(UiGlobalHolder::getInstance()->getErrorText(code));
+    }
+}
+
+void UiCameraConnectionDialog::reject() {
+    const bool connecting = isConnecting();
+    connectTimer.stop();
+    if (connecting) {
+        emit connectionCanceled();
+    }
+    QDialog::reject();
+}
+
+void UiCameraConnectionDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        form_->retranslateUi(contentWidget);
+        // The form's text is "Connecting"; a shown outcome stays, in the new language.
+        if (outcome.has_value()) {
+            showOutcome(*outcome);
+        }
+        titleBar->setTitle(tr("Camera Connecting"));
+    }
+    UiSetupBaseDialog::changeEvent(event);
+}
