@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QtDebug>
 
 #include <algorithm>
 #include <optional>
 
+#include "core/OwnerOnlyFile.h"
 #include "core/PasswordCipher.h"
 #include "core/PldLog.h"
 #include "core/SettingUtility.h"
@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kLogWarning = 2;
 constexpr int kLogError = 3;
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // Every key the old store must hold for a recorder, in the order they are tested.
 const QStringList kOldStoreKeys = {QStringLiteral("servername"), QStringLiteral("ip"),
                                    QStringLiteral("port"),       QStringLiteral("username"),
@@ -40,17 +39,6 @@ QList<QByteArray> readLines(const QString& path) {
         }
     }
     return lines;
-}
-
-bool saveFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
-                       file.write(bytes) == bytes.size() && file.commit();
-    if (!saved) {
-        writePldLog(kLogError, __FILE__, __LINE__, __func__, "cannot write %s: %s", qUtf8Printable(path),
-                    qUtf8Printable(file.errorString()));
-    }
-    return saved;
 }
 
 // A value as one line: a recorder's server name must not plant a line of its own.
@@ -140,7 +128,7 @@ QList<DvrConnectionInfo> RecorderStore::readIni() {
     if (!prepareNvrFolder(list)) {
         return list;
     }
-    if (!QFile::exists(listFilePath_) && !saveFile(listFilePath_, {})) {
+    if (!QFile::exists(listFilePath_) && !saveOwnerOnlyFile(listFilePath_, {})) {
         return list;
     }
     for (const QUuid& dvrId : readListFile()) {
@@ -196,7 +184,7 @@ bool RecorderStore::writeDvrIni(const DvrConnectionInfo& entry) const {
                              "\nusername=" + oneLine(entry.username) +
                              "\npassword=" + oneLine(encryptPassword(entry.password)) +
                              "\nservername=" + oneLine(entry.servername) + "\n";
-    return saveFile(recorderFilePath(entry.dvrId), bytes);
+    return saveOwnerOnlyFile(recorderFilePath(entry.dvrId), bytes);
 }
 
 bool RecorderStore::removeDvrIni(const QUuid& dvrId) const {
@@ -209,7 +197,7 @@ bool RecorderStore::appendDvrList(const QUuid& dvrId) const {
     for (const QByteArray& line : readLines(listFilePath_)) {
         bytes += line + '\n';
     }
-    return saveFile(listFilePath_, bytes + braced(dvrId) + '\n');
+    return saveOwnerOnlyFile(listFilePath_, bytes + braced(dvrId) + '\n');
 }
 
 bool RecorderStore::writeDvrList(const QList<DvrConnectionInfo>& list) const {
@@ -219,7 +207,7 @@ bool RecorderStore::writeDvrList(const QList<DvrConnectionInfo>& list) const {
             bytes += braced(entry.dvrId) + '\n';
         }
     }
-    return saveFile(listFilePath_, bytes);
+    return saveOwnerOnlyFile(listFilePath_, bytes);
 }
 
 QString RecorderStore::recorderFilePath(const QUuid& dvrId) const {

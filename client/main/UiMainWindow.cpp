@@ -26,6 +26,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UiWorkThread.h"
 #include "main/MainWindowConstants.h"
+#include "main/SetupToolBar.h"
 #include "preview_playback/UiCompactToolBar.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
@@ -180,6 +181,7 @@ void MainWindow::initToolBar() {
     ui_->mainToolBar->setFixedHeight(kMainToolBarHeight);
     previewToolBar_ = new PreviewToolBar(this, monitorIndex_);
     playbackToolBar_ = new PlaybackToolBar(this, monitorIndex_);
+    setupToolBar_ = new SetupToolBar(this, monitorIndex_);
     compactToolBar_ = new UiCompactToolBar(ui_->mainToolBar);
     ui_->mainToolBar->addWidget(compactToolBar_);
     ui_->mainToolBar->hide();
@@ -233,6 +235,7 @@ void MainWindow::initLeftTabItem() {
     ui_->tabModeControl->hide();
     initPreviewPageLayout();
     initPlaybackPageLayout();
+    initSetupPageLayout();
     setupTreeFrame_ = ui_->pageSetupFrame;
     setupTreeLayout_ = ui_->pageSetupFrameLayout;
     previewEmap(1);

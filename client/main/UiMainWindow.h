@@ -39,6 +39,7 @@ class IfSystemTimeChecker;
 class IfUpdateImageCounter;
 class PlaybackToolBar;
 class PreviewToolBar;
+class SetupToolBar;
 struct PreviewCameraItemInfo;
 struct PreviewServerItemInfo;
 class QAbstractItemModel;
@@ -139,6 +140,7 @@ public:
     UiCompactToolBar* getCompactToolBar() const { return compactToolBar_; }
     PreviewToolBar* getPreviewToolBar() const { return previewToolBar_; }
     PlaybackToolBar* getPlaybackToolBar() const { return playbackToolBar_; }
+    SetupToolBar* getSetupToolBar() const { return setupToolBar_; }
     QVBoxLayout* getPreviewPageLayout() const { return previewPageLayout_; }
     QVBoxLayout* getPlaybackPageLayout() const { return playbackPageLayout_; }
     IfPlaybackStreamingControl* getPlaybackControl() const { return playbackControl_; }
@@ -420,6 +422,7 @@ private:
     void initLeftTabItem();
     void initPreviewPageLayout();
     void initPlaybackPageLayout();
+    void initSetupPageLayout();
     void connectCompactToolBar();
     void createRenderer();
     bool rendererFailed();
@@ -610,6 +613,7 @@ private:
 
     PreviewToolBar* previewToolBar_ = nullptr;
     PlaybackToolBar* playbackToolBar_ = nullptr;
+    SetupToolBar* setupToolBar_ = nullptr;
     UiCompactToolBar* compactToolBar_ = nullptr;
 
     QWidget* rightViewWidget_ = nullptr;

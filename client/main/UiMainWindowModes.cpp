@@ -22,6 +22,7 @@
 #include "interface/shell/FrameDrawMutex.h"
 #include "interface/shell/UserRightType.h"
 #include "main/MainWindowConstants.h"
+#include "main/SetupToolBar.h"
 #include "preview_playback/UiLivePlayback.h"
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
@@ -133,6 +134,13 @@ void MainWindow::initPlaybackPageLayout() {
     ui_->pagePlayback->setObjectName(QObject::tr("playbackTab"));
     playbackPageLayout_ = buildPageLayout(ui_->pagePlayback, playbackToolBar_, playbackOuterFrame_,
                                           playbackOuterLayout_, playbackInnerFrame_, playbackFiller_);
+}
+
+// The setup tool bar heads the setup tree, so it shows in setup mode only.
+void MainWindow::initSetupPageLayout() {
+    setupToolBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setupToolBar_->setFixedHeight(kPageToolBarHeight);
+    ui_->pageSetupFrameLayout->insertWidget(0, setupToolBar_);
 }
 
 void MainWindow::on_btnPreview_clicked() {
