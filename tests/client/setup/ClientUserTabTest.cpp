@@ -219,6 +219,19 @@ TEST_F(ClientUserTabFixture, ARenamedUserLogsInUnderTheNewNameOnly) {
     EXPECT_EQ(shownNames(), QStringList({"admin", "zoe"}));
 }
 
+// The account taken over from the older file lives in the group "DefaultUser": saving it moves it to a group
+// of its name instead of adding a second account.
+TEST_F(ClientUserTabFixture, SavingTheTakenOverAccountKeepsOneAccount) {
+    writeUsers({{"admin", "admin", "a1", 1, 1, 1, 1}, {"DefaultUser", "old", "opw", 1, 1, 1, 1}});
+    openTab(QStringLiteral("admin"));
+    clickRow(QStringLiteral("old"));
+    part<QLineEdit>("descriptionLineEdit")->setText(QStringLiteral("taken over"));
+    EXPECT_TRUE(apply().isEmpty());
+    EXPECT_EQ(storedUsers().keys(), QStringList({"admin", "old"}));
+    EXPECT_EQ(shownNames().size(), 2);
+    EXPECT_EQ(loginCurrentUser(QStringLiteral("old"), QStringLiteral("opw")), 0);
+}
+
 // A group without keys takes a place in the file's group order but no slot: a delete must still remove the
 // chosen user, not the group at the slot's place in that order.
 TEST_F(ClientUserTabFixture, ADeleteRemovesTheChosenUserPastAGroupThatHoldsNone) {
