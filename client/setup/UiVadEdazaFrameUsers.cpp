@@ -17,6 +17,7 @@
 #include "setup/AskApplyModifiedConfiguration.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "ui_UiVadEdazaFrame.h"
+#include "widgets/LoginLevels.h"
 #include "widgets/ShowMessageBox.h"
 
 namespace {
@@ -28,7 +29,6 @@ constexpr int kNameCharactersCode = 2000012;
 constexpr int kNameUsedCode = 2000014;
 constexpr int kLastAdministratorCode = 2000224;
 constexpr int kWriteErrorCode = 2000120;
-constexpr int kAdministratorLevel = 1;
 // The model's hidden column with the user's slot + 1.
 constexpr int kUserSlotColumn = 10;
 constexpr int kFirstHiddenUserColumn = 7;

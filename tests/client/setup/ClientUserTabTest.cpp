@@ -33,7 +33,7 @@ constexpr char kNameSlashes[] = "User name must exclude slash('/') and backslash
 constexpr char kNameUsed[] = "This User Name was already used, please choose another one !!!";
 constexpr char kLastAdministrator[] = "Delete administrator is prohibited !!!";
 
-QString box(const char* title, const char* text) {
+QString shownBox(const char* title, const char* text) {
     return QString::fromUtf8(title) + QLatin1Char('|') + QString::fromUtf8(text);
 }
 
@@ -76,7 +76,7 @@ TEST_P(RefusedUserForm, ShowsWhyAndWritesNothing) {
     fillForm(QString::fromUtf8(form.name), QStringLiteral("night"), QString::fromUtf8(form.password),
              QString::fromUtf8(form.confirmation));
 
-    EXPECT_EQ(apply(), QStringList{box(form.title, form.text)});
+    EXPECT_EQ(apply(), QStringList{shownBox(form.title, form.text)});
     EXPECT_EQ(userFileDigest(), before);
     EXPECT_EQ(formTexts(), QStringList({QString::fromUtf8(form.name), QStringLiteral("night"),
                                         QString::fromUtf8(form.password), QString::fromUtf8(form.confirmation)}));
@@ -156,7 +156,7 @@ TEST_F(FullUserTable, RefusesANewUserUntilOneIsDeleted) {
     // The form stands for a new user before any row was chosen.
     fillForm(QStringLiteral("carol"), QString(), QStringLiteral("pw"), QStringLiteral("pw"));
     EXPECT_FALSE(part<QPushButton>("addUserPushButton")->isEnabled());
-    EXPECT_EQ(apply(), QStringList{box("Error", "Exceed the maximum number of users!")});
+    EXPECT_EQ(apply(), QStringList{shownBox("Error", "Exceed the maximum number of users!")});
     EXPECT_EQ(userFileDigest(), before);
 
     clickRow(QStringLiteral("user127"));
