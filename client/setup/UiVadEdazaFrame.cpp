@@ -63,6 +63,7 @@ UiVadEdazaFrame::UiVadEdazaFrame()
       screenCount_(IfMonitorSetting::getMonitorInfo().screenCount), waitDialog_(nullptr),
       desktopControl_(std::make_unique<UiDesktopControl>(this)) {
     form_->setupUi(this);
+    setupUserTab();
     connect(form_->virtualKeyboardPushButton, &QPushButton::clicked, this, &UiVadEdazaFrame::vKeyboard);
     identity_.load();
     connect(form_->generalLanguageCombo, &QComboBox::currentTextChanged, this,
@@ -79,6 +80,8 @@ UiVadEdazaFrame::UiVadEdazaFrame()
 }
 
 UiVadEdazaFrame::~UiVadEdazaFrame() {
+    // The table outlives the models it shows: its selection must not reach this frame while they go.
+    form_->userListTableView->selectionModel()->disconnect(this);
     delete form_;
 }
 
@@ -98,14 +101,28 @@ void UiVadEdazaFrame::setModified(bool modified) {
 }
 
 void UiVadEdazaFrame::apply() {
-    if (form_->tabWidget->currentIndex() == GeneralTab) {
+    switch (form_->tabWidget->currentIndex()) {
+    case GeneralTab:
         on_generalApplyButton_clicked();
+        break;
+    case AccountTab:
+        on_applyModifyPushButton_clicked();
+        break;
+    default:
+        break;
     }
 }
 
 void UiVadEdazaFrame::leavePage() {
-    if (form_->tabWidget->currentIndex() == GeneralTab) {
+    switch (form_->tabWidget->currentIndex()) {
+    case GeneralTab:
         on_generalCancelButton_clicked();
+        break;
+    case AccountTab:
+        clearUserForm();
+        break;
+    default:
+        break;
     }
 }
 
@@ -216,22 +233,28 @@ void UiVadEdazaFrame::on_generalCancelButton_clicked() {
 }
 
 void UiVadEdazaFrame::on_tabWidget_currentChanged(int index) {
-    if (index == AccountTab && generalModified_) {
-        askBeforeLeavingGeneral();
+    if (index == AccountTab) {
+        if (generalModified_ && !askBeforeLeavingGeneral()) {
+            return;
+        }
+        checkAccountEntry();
+    } else if (index == GeneralTab && accountModified_) {
+        askBeforeLeavingAccount();
     }
 }
 
-void UiVadEdazaFrame::askBeforeLeavingGeneral() {
+// False when the operator chose to stay on "General".
+bool UiVadEdazaFrame::askBeforeLeavingGeneral() {
     switch (askApplyModifiedConfiguration()) {
     case QMessageBox::Yes:
         on_generalApplyButton_clicked();
-        break;
+        return true;
     case QMessageBox::No:
         on_generalCancelButton_clicked();
-        break;
+        return true;
     default:
         form_->tabWidget->setCurrentIndex(GeneralTab);
-        break;
+        return false;
     }
 }
 

@@ -8,15 +8,21 @@
 
 #include "core/CmsInfo.h"
 #include "core/IfMonitorSetting.h"
+#include "interface/setup/user/CmsUserStore.h"
+#include "setup/CMSUserTableModel.h"
 #include "setup/UiCmsWaitDialog.h"
 #include "setup/UiFormObject.h"
+#include "setup/system/SystemSortFilterProxyModel.h"
 
 namespace Ui {
 class UiVadEdazaFrame;
 }
+class ChedkBoxDelegate;
 class QComboBox;
 class QEvent;
 class QFileDialog;
+class QItemSelection;
+class QModelIndex;
 class QShowEvent;
 class UiDesktopControl;
 
@@ -60,6 +66,20 @@ public slots:
     void on_comboBox4_currentIndexChanged(int index);
     void on_cancelPushButton_clicked();
 
+    // The "User Management " tab.
+    void on_addUserPushButton_clicked();
+    void on_deleteUserPushButton_clicked();
+    void on_applyModifyPushButton_clicked();
+    void on_comboBox_activated(int entry);
+    void onheaderViewactivated(int section);
+    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void on_userListTableView_clicked(const QModelIndex& index);
+    void onLineEdittextChanged(const QString& text);
+    void onCheckBoxclicked();
+    void on_userAuthoriztionRadioButton_clicked(bool checked);
+    void on_administratorAuthoriaztionRadioButton_clicked(bool checked);
+    void setUserLevel(int level);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -75,7 +95,7 @@ private:
     void retranslateLanguages();
     void selectIdentityLanguage();
     void setGeneralModified(bool modified);
-    void askBeforeLeavingGeneral();
+    bool askBeforeLeavingGeneral();
 
     QComboBox* roleCombo(int slot) const;
     void fillRoleCombos();
@@ -84,9 +104,41 @@ private:
     void setMonitorRolesModified(bool modified);
     static QString chosenFile(const QFileDialog& dialog);
 
+    void setupUserTab();
+    void setupUserTable();
+    void reloadUsers();
+    void showUser(int index);
+    void clearUserForm();
+    void setAccountModified(bool on);
+    void copyFormToUser(int index);
+    bool saveUser(int index);
+    bool deleteUser(int index);
+    bool isUserNameUsed(const QString& name);
+    bool passwordsMatch() const;
+    void resizeUserTable();
+    void checkAccountEntry();
+    void askBeforeLeavingAccount();
+    bool refusesUserForm();
+    void showSavedUser(const QString& name);
+    bool hasRoomForUser() const;
+    void enableUserEditing(bool enabled);
+    void setRights(bool administrator);
+    int slotOfViewRow(int viewRow) const;
+    void selectSlot(int slot);
+    bool isBuiltInAdministrator(const QString& name) const;
+    void warnUser(const QString& title, const QString& text);
+
     Ui::UiVadEdazaFrame* form_;
     bool modified_ = false;
+    CMSUserTableModel userModel_;
+    SystemSortFilterProxyModel userProxy_;
+    // 0 ascending, 1 descending: the order the sort choice used last.
+    int sortOrder_ = 0;
+    ChedkBoxDelegate* checkDelegate_ = nullptr;
     bool accountModified_ = false;
+    // The store slot the user form shows; -1 for none or a new user.
+    int selectedUserIndex_ = -1;
+    CmsUserStore userStore_;
     CmsInfo identity_;
     QStringList languages_;
     bool generalModified_ = false;

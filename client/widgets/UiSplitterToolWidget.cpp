@@ -4,8 +4,9 @@
 
 #include <utility>
 
-UiSplitterToolWidget::UiSplitterToolWidget(QWidget* parent, const QString& title, int buttonFlags, int reserved)
-    : UiBaseWidget(parent, title, buttonFlags, false, 0), floating_(isWindow()), floatName_(title),
+UiSplitterToolWidget::UiSplitterToolWidget(QWidget* parent, const QString& title, int buttonFlags, int reserved,
+                                           bool textLabel)
+    : UiBaseWidget(parent, title, buttonFlags, textLabel, 0), floating_(isWindow()), floatName_(title),
       reserved_(reserved) {
     connect(this, &UiBaseWidget::floattingButtonClick, this, &UiSplitterToolWidget::titleButtonClick);
     connect(this, &UiBaseWidget::maximumButtonClick, this, &UiSplitterToolWidget::titleButtonClick);

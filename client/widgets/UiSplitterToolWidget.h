@@ -11,8 +11,8 @@
 class UiSplitterToolWidget : public UiBaseWidget {
     Q_OBJECT
 public:
-    // reserved: kept for the callers' sake, read by nothing.
-    UiSplitterToolWidget(QWidget* parent, const QString& title, int buttonFlags, int reserved);
+    // reserved: kept for the callers' sake, read by nothing. textLabel: the title drawn outlined.
+    UiSplitterToolWidget(QWidget* parent, const QString& title, int buttonFlags, int reserved, bool textLabel = false);
 
     QWidget* setContentWidget(QWidget* widget) override;
 

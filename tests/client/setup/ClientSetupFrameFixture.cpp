@@ -22,6 +22,13 @@ namespace {
 
 constexpr char kProbe[] = "<CMD type=\"2\" id=\"1004\">probe</CMD>";
 
+constexpr char kIniSections[] = R"(
+import configparser, json, sys
+parser = configparser.ConfigParser(interpolation=None)
+parser.read(sys.argv[1])
+print(json.dumps({section: dict(parser[section]) for section in parser.sections()}, sort_keys=True))
+)";
+
 } // namespace
 
 bool AnsweredFrame::runFileDialog(QFileDialog& dialog) {
@@ -97,6 +104,10 @@ QByteArray ClientSetupFrameFixture::python(const char* script, const QStringList
     EXPECT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput().trimmed();
+}
+
+QByteArray ClientSetupFrameFixture::iniSections(const QString& path) {
+    return python(kIniSections, {path});
 }
 
 } // namespace clientframetest

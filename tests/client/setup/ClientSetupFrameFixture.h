@@ -56,6 +56,8 @@ protected:
     QByteArray hostOutput() { return host_.hostOutput(); }
     // What a Python script printed, given the arguments.
     static QByteArray python(const char* script, const QStringList& arguments);
+    // The sections of an INI file as Python's configparser reads them: a JSON object of objects.
+    static QByteArray iniSections(const QString& path);
 
     testsupport::ScopedDataFolder dataFolder;
     std::unique_ptr<AnsweredFrame> frame;

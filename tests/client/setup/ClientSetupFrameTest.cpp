@@ -26,6 +26,7 @@
 #include "core/CmsInfo.h"
 #include "core/IfGlobalObjects.h"
 #include "interface/setup/user/ClientConfigurationExport.h"
+#include "interface/shell/CurrentUser.h"
 #include "interface/shell/UiGlobalHolder.h"
 
 namespace clientframetest {
@@ -40,13 +41,6 @@ constexpr char kTwoLanguages[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <Item name="Language">German</Item>
   </ListValue>
 </Capability>
-)";
-
-constexpr char kIniSections[] = R"(
-import configparser, json, sys
-parser = configparser.ConfigParser()
-parser.read(sys.argv[1])
-print(json.dumps({section: dict(parser[section]) for section in parser.sections()}, sort_keys=True))
 )";
 
 constexpr char kConfigurationFile[] = R"(
@@ -128,7 +122,7 @@ TEST_F(ClientSetupFrameFixture, AnAppliedLanguageIsStoredAndAnnouncedToEveryClie
     EXPECT_FALSE(part<QPushButton>("generalApplyButton")->isEnabled());
     EXPECT_FALSE(part<QPushButton>("generalCancelButton")->isEnabled());
     const QByteArray stored =
-        python(kIniSections, {QString::fromStdString(dataFolder.dataFile("cms_info.ini"))});
+        iniSections(QString::fromStdString(dataFolder.dataFile("cms_info.ini")));
     EXPECT_TRUE(stored.contains(R"("GENERAL_INFO": {"language": "German")")) << stored.toStdString();
 }
 
@@ -255,7 +249,7 @@ TEST_F(ClientSetupFrameFixture, ExclusiveMonitorRolesAreWithheldFromTheOtherMoni
         EXPECT_TRUE(noQuestion.boxes().isEmpty());
     }
     part<QPushButton>("applyPushButton")->click();
-    const QByteArray stored = python(kIniSections, {QString::fromStdString(dataFolder.dataFile("CMSMonitor.ini"))});
+    const QByteArray stored = iniSections(QString::fromStdString(dataFolder.dataFile("CMSMonitor.ini")));
     EXPECT_EQ(stored, R"({"Monitor0": {"apptype": "PREVIEW"}, "Monitor1": {"apptype": "PLAYBACK"}})");
     EXPECT_TRUE(receives("<CMD type=\"2\" id=\"1004\"></CMD>"));
 }
@@ -456,6 +450,8 @@ class SwitchingTabsWithAChangedLanguage : public ClientSetupFrameFixture,
 TEST_P(SwitchingTabsWithAChangedLanguage, AsksWhetherToApplyIt) {
     writeIdentity("English");
     writeLanguageList(kTwoLanguages);
+    // The user tab opens for an administrator only: the one the empty user file is given.
+    setCurrentUser(QStringLiteral("admin"));
     makeFrame();
     ASSERT_TRUE(receives("<CMD type=\"1\" id=\"1006\">Language=English</CMD>"));
     part<QComboBox>("generalLanguageCombo")->setCurrentIndex(1);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/PasswordCipher.h"
 
@@ -10,6 +11,10 @@ QString UserFileFixture::file(const char* name) const {
 }
 
 void UserFileFixture::writeUsers(std::initializer_list<User> users) const {
+    writeUserFile(file("CMSUser.ini"), std::span<const User>(users.begin(), users.size()));
+}
+
+void UserFileFixture::writeUserFile(const QString& path, std::span<const User> users) {
     QByteArray text;
     for (const User& user : users) {
         text += QStringLiteral("[%1]\nusername=%2\npassword=%3\ndescript=\nlevel=%4\npreview=%5\nplayback=%6\nsetup=%7\n")
@@ -21,8 +26,8 @@ void UserFileFixture::writeUsers(std::initializer_list<User> users) const {
                     .arg(user.setup)
                     .toUtf8();
     }
-    QDir().mkpath(file(""));
-    QFile out(file("CMSUser.ini"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(text);
 }

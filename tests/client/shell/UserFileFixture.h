@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "ScopedDataFolder.h"
@@ -10,7 +12,7 @@
 // A scratch data folder whose client user file holds the groups a test writes, passwords enciphered as the
 // client stores them.
 class UserFileFixture : public ::testing::Test {
-protected:
+public:
     struct User {
         const char* group;
         const char* name;
@@ -21,6 +23,10 @@ protected:
         int setup;
     };
 
+    // The client user file at path holding the users' groups in this order.
+    static void writeUserFile(const QString& path, std::span<const User> users);
+
+protected:
     QString file(const char* name) const;
     void writeUsers(std::initializer_list<User> users) const;
     // "admin" (level 1, playback and setup, password "a1") and "op" (level 0, preview only, password "pw").

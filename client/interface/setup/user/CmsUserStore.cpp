@@ -103,6 +103,7 @@ void CmsUserStore::takeOverDefaultUser() {
 void CmsUserStore::fillSlots(const QStringList& groups) {
     count = 0;
     capacity = kCapacity;
+    slotGroups_.fill(QString());
     const auto settings = openSecretSettings(organisation(), QString::fromLatin1(kUserApplication));
     for (const QString& group : groupOrder_) {
         if (count == kCapacity) {
@@ -110,6 +111,7 @@ void CmsUserStore::fillSlots(const QStringList& groups) {
         }
         if (groups.contains(group)) {
             readUser(*settings, group, slots_[static_cast<size_t>(count)]);
+            slotGroups_[static_cast<size_t>(count)] = group;
             ++count;
         }
     }
@@ -124,6 +126,10 @@ CmsUserRecord* CmsUserStore::getUser(int index) {
 
 QStringList* CmsUserStore::getGroupOrder() {
     return &groupOrder_;
+}
+
+QString CmsUserStore::getSlotGroup(int index) const {
+    return index >= 0 && index < count ? slotGroups_[static_cast<size_t>(index)] : QString();
 }
 
 void CmsUserStore::writeBuiltInAdministrator() {

@@ -29,6 +29,10 @@ public:
     CmsUserRecord* getUser(int index);
     // The group names of "CMSUser" in file order; the setup frame edits it in place.
     QStringList* getGroupOrder();
+    // The group of "CMSUser" whose user the last load put into the slot: not always the user's name (the
+    // taken-over account) nor the slot's place in the group order (groups that hold no user are skipped).
+    // Empty for a slot from count on.
+    QString getSlotGroup(int index) const;
 
     void writeBuiltInAdministrator();
     void writeDefaultUser(QString name, QString password);
@@ -46,5 +50,6 @@ private:
     void fillSlots(const QStringList& groups);
 
     std::array<CmsUserRecord, kCapacity> slots_{};
+    std::array<QString, kCapacity> slotGroups_{};
     QStringList groupOrder_;
 };
