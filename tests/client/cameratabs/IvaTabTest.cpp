@@ -7,6 +7,9 @@
 #include <QPushButton>
 
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "ModalBoxAnswerer.h"
 #include "RegionTabFixture.h"
@@ -49,6 +52,31 @@ std::pair<QPoint, QPoint> lineOf(const IvaCrossLineBlock& lines, int line) {
     };
     return {QPoint(coordinate(3 * line), coordinate(3 * line + 1)),
             QPoint(coordinate(3 * line + 6), coordinate(3 * line + 7))};
+}
+
+// Every field of line i.
+struct LineFields {
+    int32_t on;
+    int32_t arrow1;
+    int32_t arrow2;
+    int32_t angle;
+    int32_t cells;
+    std::string text;
+    std::pair<QPoint, QPoint> points;
+
+    bool operator==(const LineFields&) const = default;
+};
+
+void PrintTo(const LineFields& line, std::ostream* out) {
+    *out << "on " << line.on << " arrows " << line.arrow1 << ',' << line.arrow2 << " angle " << line.angle
+         << " cells " << line.cells << ' ' << line.text << " from (" << line.points.first.x() << ", "
+         << line.points.first.y() << ") to (" << line.points.second.x() << ", " << line.points.second.y()
+         << ')';
+}
+
+LineFields lineFields(const IvaCrossLineBlock& lines, int line) {
+    return {lines.lineOn[line],    lines.arrow1[line],   lines.arrow2[line], lines.angle[line],
+            lines.cellCount[line], lines.cellList[line], lineOf(lines, line)};
 }
 
 void setRect(NumberSlot64 (&area)[5], int64_t number, QRect rect) {
@@ -448,13 +476,7 @@ TEST_F(IvaTabCrossLines, ApplySendsLineOneWithItsCellsAndLineTwoOff) {
     EXPECT_EQ(UiCameraIvaForm::rasterizeCrossLine(0, 0, 480, 270, 16, expected), 31);
     EXPECT_EQ(sent.cellCount[0], 31);
     EXPECT_STREQ(sent.cellList[0], expected);
-    EXPECT_EQ(sent.lineOn[1], 0);
-    EXPECT_EQ(sent.arrow1[1], 0);
-    EXPECT_EQ(sent.arrow2[1], 0);
-    EXPECT_EQ(sent.angle[1], 0);
-    EXPECT_EQ(sent.cellCount[1], 0);
-    EXPECT_STREQ(sent.cellList[1], "");
-    EXPECT_EQ(lineOf(sent, 1), std::make_pair(QPoint(960, 540), QPoint(1900, 1000)));
+    EXPECT_EQ(lineFields(sent, 1), (LineFields{0, 0, 0, 0, 0, "", lineOf(stored, 1)}));
     EXPECT_FALSE(form->isModified());
 }
 
@@ -466,13 +488,7 @@ TEST_F(IvaTabCrossLines, WithOneLineOfferedTheSecondGoesOutAsRead) {
     const IvaCrossLineBlock sent = applied<IvaCrossLineBlock>(kSetCrossLines);
 
     EXPECT_EQ(sent.lineCount, 2);
-    EXPECT_EQ(sent.lineOn[1], 1);
-    EXPECT_EQ(sent.arrow1[1], 1);
-    EXPECT_EQ(sent.arrow2[1], 1);
-    EXPECT_EQ(sent.angle[1], 30);
-    EXPECT_EQ(sent.cellCount[1], 4);
-    EXPECT_STREQ(sent.cellList[1], "[[1,1]]");
-    EXPECT_EQ(lineOf(sent, 1), std::make_pair(QPoint(960, 540), QPoint(1900, 1000)));
+    EXPECT_EQ(lineFields(sent, 1), lineFields(stored, 1));
 }
 
 TEST_F(IvaTabCrossLines, ABlockSizeWithALowerCaseXSendsNoCells) {
