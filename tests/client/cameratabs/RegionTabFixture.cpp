@@ -22,7 +22,7 @@ AreaValues areaOf(const UiCameraRegionTabWidget::Area& area) {
     return values;
 }
 
-void RegionTabFixture::attach(UiCameraRegionTabWidget& form) {
+void RegionTabFixture::attach(UiCameraBaseTabWidget& form) {
     form.setScene(&scene);
     QObject::connect(&form, &UiCameraBaseTabWidget::showImage, &form, [this, &form](bool shown) {
         imageRequests << shown;
@@ -64,7 +64,7 @@ std::vector<std::pair<QRect, bool>> RegionTabFixture::overlayStates() {
     return states;
 }
 
-void RegionTabFixture::click(UiCameraRegionTabWidget& form, const char* name) {
+void RegionTabFixture::click(UiCameraBaseTabWidget& form, const char* name) {
     auto* button = setuptest::namedChild<QAbstractButton>(form, name);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The privacy mask and motion detection tabs offscreen: a preview scene of their own, and the page's answer
-// to showImage(true) with a region picture of 1280 x 720 (or none), as the camera setting page gives it.
+// The privacy mask, motion detection and video analytics tabs offscreen: a preview scene of their own, and
+// the page's answer to showImage(true) with a region picture of 1280 x 720 (or none), as the camera setting
+// page gives it.
 
 #include <QList>
 #include <QRect>
@@ -43,7 +44,7 @@ template <typename Record> Record recordOf(const std::vector<uint8_t>& bytes) {
 class RegionTabFixture : public CameraTabFixture {
 protected:
     // The scene and the picture's answer for that form.
-    void attach(UiCameraRegionTabWidget& form);
+    void attach(UiCameraBaseTabWidget& form);
     // The camera's reply to the get of that id, keeping what the tab sent in it.
     void answerWith(int id, std::vector<uint8_t> reply, int result = 1);
     template <typename Record> void answerWith(int id, const Record& reply, int result = 1) {
@@ -54,7 +55,7 @@ protected:
     bool overlayShown(int number) const;
     // Every overlay of the scene (1 to 9, 21 and 22): where it is and whether it shows.
     std::vector<std::pair<QRect, bool>> overlayStates();
-    void click(UiCameraRegionTabWidget& form, const char* name);
+    void click(UiCameraBaseTabWidget& form, const char* name);
 
     UiCameraPreviewScene scene;
     RegionImageRecord picture{1280, 720, 0, 0, 0, nullptr};
