@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "RecorderClockReply.h"
 #include "SettingBlockGroups.h"
 
 namespace emulator {
@@ -57,6 +58,8 @@ SettingResponder::scriptedReply(const SettingDocument::Request& request) {
     const auto found = options_.replies.find(request.name);
     if (found == options_.replies.end()) {
         std::optional<std::vector<SettingRecord>> acted = storeActions_.act(request);
+        if (!acted)
+            acted = recorderClockReply(request, recorderSeconds_);
         if (acted)
             return {{sectionAttributes(request.name, request.group, request.uid), std::move(*acted)}};
         return {emptyResponse(request)};
