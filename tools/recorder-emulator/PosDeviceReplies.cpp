@@ -1,8 +1,10 @@
 #include "PosDeviceReplies.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
+
+#include "ReplyItem.h"
+#include "TextFields.h"
 
 namespace emulator {
 
@@ -18,17 +20,6 @@ constexpr int kPosIdItem = 121;
 constexpr int kPosResultItem = 26;
 // A recorder without a maximum in its list takes this many.
 constexpr int kDefaultMaximumDevices = 16;
-
-SettingRecord posReplyItem(int item, int value) {
-    return SettingRecord{0, -1, item, {}, std::to_string(value)};
-}
-
-std::optional<int> posNumberOf(const std::string& text) {
-    int value = 0;
-    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && rest == text.data() + text.size() ? std::optional<int>(value)
-                                                                     : std::nullopt;
-}
 
 } // namespace
 
@@ -56,31 +47,33 @@ std::vector<int> PosDeviceReplies::deviceIds() const {
 
 int PosDeviceReplies::maximumDevices() const {
     const std::vector<SettingRecord> maximum = store_.items(kPosListGroup, -1, kPosMaximumItem);
-    const std::optional<int> value = maximum.empty() ? std::nullopt : posNumberOf(maximum.front().text);
-    return value.value_or(kDefaultMaximumDevices);
+    int value = 0;
+    return !maximum.empty() && TextFields::parseInt(maximum.front().text, value) ? value
+                                                                                   : kDefaultMaximumDevices;
 }
 
 // The new device takes the id after the highest one in use; a full list takes none.
 std::vector<SettingRecord> PosDeviceReplies::add() {
     const std::vector<int> ids = deviceIds();
     if (static_cast<int>(ids.size()) >= maximumDevices())
-        return {posReplyItem(kPosResultItem, 0)};
+        return {replyItem(kPosResultItem, 0)};
     addedId_ = ids.empty() ? 1 : *std::max_element(ids.begin(), ids.end()) + 1;
     store_.write(SettingRecord{kPosDeviceGroup, *addedId_, kPosIdItem, {}, std::to_string(*addedId_)});
     rewriteList();
-    return {posReplyItem(kPosIdItem, *addedId_)};
+    return {replyItem(kPosIdItem, *addedId_)};
 }
 
 std::vector<SettingRecord> PosDeviceReplies::remove(const SettingDocument::Request& request) {
     const auto idItem = std::find_if(request.items.begin(), request.items.end(),
                                      [](const SettingDocument::Item& item) { return item.name == kPosIdItem; });
-    const std::optional<int> id = idItem == request.items.end() ? std::nullopt : posNumberOf(idItem->text);
+    int id = 0;
     const std::vector<int> ids = deviceIds();
-    if (!id || std::find(ids.begin(), ids.end(), *id) == ids.end())
-        return {posReplyItem(kPosResultItem, 0)};
-    store_.erase(kPosDeviceGroup, *id);
+    if (idItem == request.items.end() || !TextFields::parseInt(idItem->text, id) ||
+        std::find(ids.begin(), ids.end(), id) == ids.end())
+        return {replyItem(kPosResultItem, 0)};
+    store_.erase(kPosDeviceGroup, id);
     rewriteList();
-    return {posReplyItem(kPosResultItem, 1)};
+    return {replyItem(kPosResultItem, 1)};
 }
 
 // The device's id is the recorder's, whatever the written record says.

@@ -3,7 +3,6 @@
 // the page adds and deletes in its settings store.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -15,6 +14,7 @@
 
 #include "LobbyRecorder.h"
 #include "ModalBoxAnswerer.h"
+#include "ShownPosDeviceDialog.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
@@ -77,15 +77,6 @@ protected:
     QTableView* view() const { return page->findChild<QTableView*>(QStringLiteral("tableView")); }
     QPushButton* button(const char* name) const { return page->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
-    static UiSystemHardwareDeviceDialog* shownDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<UiSystemHardwareDeviceDialog*>(widget);
-            if (dialog != nullptr && dialog->isVisible()) {
-                return dialog;
-            }
-        }
-        return nullptr;
-    }
 
     testsupport::ScopedDataFolder dataFolder;
     testsupport::ScratchFolder served;
@@ -101,7 +92,7 @@ TEST_F(HardwareDeviceAgainstEmulator, AnAddedDeviceIsStoredThenDeletedAgain) {
     EXPECT_EQ(view()->model()->index(0, 2).data().toString(), "POS1");
 
     QTest::mouseClick(button("vaziAddPushButton"), Qt::LeftButton);
-    UiSystemHardwareDeviceDialog* dialog = shownDialog();
+    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->accept();
 

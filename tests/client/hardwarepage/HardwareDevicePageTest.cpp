@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
-#include <QApplication>
 
 #include <cstring>
 #include <memory>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "ModalBoxAnswerer.h"
+#include "ShownPosDeviceDialog.h"
 #include "SystemPageFixture.h"
 #include "interface/setup/common/IfSystemHardwareDevice.h"
 #include "setup/RegisterSetupPages.h"
@@ -109,16 +109,6 @@ protected:
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(cell).center());
     }
 
-    // The POS device dialog the page shows, if any.
-    static UiSystemHardwareDeviceDialog* shownDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<UiSystemHardwareDeviceDialog*>(widget);
-            if (dialog != nullptr && dialog->isVisible()) {
-                return dialog;
-            }
-        }
-        return nullptr;
-    }
 
     IfSystemCapability capabilityReader;
     HardwareDeviceCapability* capability = nullptr;
@@ -243,7 +233,7 @@ TEST_F(HardwareDevicePageTest, TheSettingButtonOfRowThreeOpensTheDialogOnDeviceT
     ASSERT_NE(cell, nullptr);
     QTest::mouseClick(cell->getButton(), Qt::LeftButton);
 
-    UiSystemHardwareDeviceDialog* dialog = shownDialog();
+    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(namedChild<QLineEdit>(*dialog, "posNameLineEdit")->text(), "Remote1");
     EXPECT_TRUE(namedChild<QRadioButton>(*dialog, "posRemoteRadioButton")->isChecked());
@@ -258,7 +248,7 @@ TEST_F(HardwareDevicePageTest, AddFromThePageProposesTheNextDeviceAndOkStoresIt)
 
     QTest::mouseClick(child<QPushButton>("vaziAddPushButton"), Qt::LeftButton);
 
-    UiSystemHardwareDeviceDialog* dialog = shownDialog();
+    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(namedChild<QLineEdit>(*dialog, "posNameLineEdit")->text(), "POS4");
@@ -279,7 +269,7 @@ TEST_F(HardwareDevicePageTest, AddFromThePageProposesTheNextDeviceAndOkStoresIt)
     EXPECT_EQ(added.port, 2);
     EXPECT_STREQ(added.name, "POS4");
     EXPECT_STREQ(added.protocol, "P-A");
-    EXPECT_EQ(shownDialog(), nullptr);
+    EXPECT_EQ(shownPosDeviceDialog(), nullptr);
 }
 
 // The dialog on a list of three: local devices on ports 0 and 1 (channels 1 and 2), one remote.
