@@ -1,5 +1,6 @@
-// The system overview and information pages of the recorder "Lobby" drawn on a virtual X display by the
-// helper program against the emulator, in a zone 9 hours from UTC, and looked at in a kept screenshot.
+// The system overview and information pages of the recorder "Lobby", and its system configuration page on
+// each of its three tabs, drawn on a virtual X display by the helper program against the emulator, in a zone
+// 9 hours from UTC, and looked at in kept screenshots.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -54,6 +55,44 @@ TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
     EXPECT_GT(screentest::inkIn(screen, overview).extent.height(), 5 * 15);
     EXPECT_GT(screentest::inkIn(screen, information).extent.height(), 6 * 15);
     EXPECT_GT(screentest::colourCount(screen, overview), 8);
+}
+
+TEST(SystemPagesOnX, TheConfigurationPageIsDrawnOnEachOfItsThreeTabs) {
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    testsupport::ScopedDataFolder dataFolder;
+    testsupport::ScratchFolder served;
+    testsupport::RecorderEmulatorProcess emulator{
+        setuptest::lobbyRecorderOptions(served.path(), SYSTEM_CAPABILITY_FILE)};
+    ASSERT_TRUE(emulator.started());
+    qputenv("SYSTEM_PAGES_PORT", QByteArray::number(emulator.port()));
+    qputenv("SYSTEM_PAGES_SHOW", "configuration");
+    testsupport::VirtualDisplay display(QStringLiteral("2200x1000x24"));
+    ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
+
+    const testsupport::WindowProgramScreen shown = testsupport::grabWindowProgramScreen(
+        display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("system-pages-window"));
+    qunsetenv("SYSTEM_PAGES_SHOW");
+    qunsetenv("SYSTEM_PAGES_PORT");
+
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(shown.numbers.size(), 12);
+    const QImage& screen = shown.screen;
+    ASSERT_FALSE(screen.isNull());
+    const QRect general = pageAt(shown.numbers, 0);
+    const QRect advanced = pageAt(shown.numbers, 1);
+    const QRect update = pageAt(shown.numbers, 2);
+    const QString kept = screentest::keepScreen(screen.copy(general.united(update)),
+                                                QStringLiteral(SCREENS_FOLDER), QStringLiteral("system-configuration"));
+    ASSERT_FALSE(kept.isEmpty());
+    std::printf("screenshot: %s\n", qPrintable(kept));
+    EXPECT_FALSE(general.intersects(advanced));
+    EXPECT_FALSE(advanced.intersects(update));
+    for (const QRect& page : {general, advanced, update}) {
+        EXPECT_TRUE(screen.rect().contains(page));
+        EXPECT_GT(screentest::inkIn(screen, page).extent.height(), 5 * 15);
+        EXPECT_GT(screentest::colourCount(screen, page), 8);
+    }
 }
 
 } // namespace
