@@ -22,7 +22,9 @@ QRect pageAt(const QList<int>& numbers, int index) {
     return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
 }
 
-TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
+// The helper program's screen against the recorder "Lobby"; `show` chooses what it shows (empty: the
+// overview and information pages).
+void grabSystemPages(const QByteArray& show, const QString& displaySize, testsupport::WindowProgramScreen& shown) {
     qputenv("TZ", "Asia/Tokyo");
     tzset();
     testsupport::ScopedDataFolder dataFolder;
@@ -31,12 +33,19 @@ TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
         setuptest::lobbyRecorderOptions(served.path(), SYSTEM_CAPABILITY_FILE)};
     ASSERT_TRUE(emulator.started());
     qputenv("SYSTEM_PAGES_PORT", QByteArray::number(emulator.port()));
-    testsupport::VirtualDisplay display(QStringLiteral("1280x720x24"));
+    qputenv("SYSTEM_PAGES_SHOW", show);
+    testsupport::VirtualDisplay display(displaySize);
     ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
 
-    const testsupport::WindowProgramScreen shown = testsupport::grabWindowProgramScreen(
-        display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("system-pages-window"));
+    shown = testsupport::grabWindowProgramScreen(display, QStringLiteral(OUTSIDE_LEAKS_FILE),
+                                                 QStringLiteral("system-pages-window"));
+    qunsetenv("SYSTEM_PAGES_SHOW");
     qunsetenv("SYSTEM_PAGES_PORT");
+}
+
+TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
+    testsupport::WindowProgramScreen shown;
+    grabSystemPages(QByteArray(), QStringLiteral("1280x720x24"), shown);
 
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(shown.numbers.size(), 9);
@@ -58,22 +67,8 @@ TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
 }
 
 TEST(SystemPagesOnX, TheConfigurationPageIsDrawnOnEachOfItsThreeTabs) {
-    qputenv("TZ", "Asia/Tokyo");
-    tzset();
-    testsupport::ScopedDataFolder dataFolder;
-    testsupport::ScratchFolder served;
-    testsupport::RecorderEmulatorProcess emulator{
-        setuptest::lobbyRecorderOptions(served.path(), SYSTEM_CAPABILITY_FILE)};
-    ASSERT_TRUE(emulator.started());
-    qputenv("SYSTEM_PAGES_PORT", QByteArray::number(emulator.port()));
-    qputenv("SYSTEM_PAGES_SHOW", "configuration");
-    testsupport::VirtualDisplay display(QStringLiteral("2200x1000x24"));
-    ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
-
-    const testsupport::WindowProgramScreen shown = testsupport::grabWindowProgramScreen(
-        display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("system-pages-window"));
-    qunsetenv("SYSTEM_PAGES_SHOW");
-    qunsetenv("SYSTEM_PAGES_PORT");
+    testsupport::WindowProgramScreen shown;
+    grabSystemPages("configuration", QStringLiteral("2200x1000x24"), shown);
 
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(shown.numbers.size(), 12);
