@@ -49,7 +49,7 @@ int PosDeviceReplies::maximumDevices() const {
     const std::vector<SettingRecord> maximum = store_.items(kPosListGroup, -1, kPosMaximumItem);
     int value = 0;
     return !maximum.empty() && TextFields::parseInt(maximum.front().text, value) ? value
-                                                                                   : kDefaultMaximumDevices;
+                                                                                 : kDefaultMaximumDevices;
 }
 
 // The new device takes the id after the highest one in use; a full list takes none.
@@ -64,8 +64,9 @@ std::vector<SettingRecord> PosDeviceReplies::add() {
 }
 
 std::vector<SettingRecord> PosDeviceReplies::remove(const SettingDocument::Request& request) {
-    const auto idItem = std::find_if(request.items.begin(), request.items.end(),
-                                     [](const SettingDocument::Item& item) { return item.name == kPosIdItem; });
+    const auto idItem =
+        std::find_if(request.items.begin(), request.items.end(),
+                     [](const SettingDocument::Item& item) { return item.name == kPosIdItem; });
     int id = 0;
     const std::vector<int> ids = deviceIds();
     if (idItem == request.items.end() || !TextFields::parseInt(idItem->text, id) ||
@@ -99,8 +100,8 @@ void PosDeviceReplies::rewriteList() {
     for (const SettingRecord& item : kept)
         store_.write(item);
     for (size_t index = 0; index < ids.size(); ++index)
-        store_.write(SettingRecord{kPosListGroup, -1, kPosIdItem, {{"index", std::to_string(index)}},
-                                   std::to_string(ids[index])});
+        store_.write(SettingRecord{
+            kPosListGroup, -1, kPosIdItem, {{"index", std::to_string(index)}}, std::to_string(ids[index])});
 }
 
 } // namespace emulator

@@ -15,7 +15,10 @@ std::optional<std::vector<SettingRecord>> recorderClockReply(const SettingDocume
                                                              long long recorderSeconds) {
     if (request.name != kClockRequest)
         return std::nullopt;
-    return std::vector<SettingRecord>{SettingRecord{0, -1, kOsTimeItem, {{"type", "84"}, {"unit", "6"}},
+    return std::vector<SettingRecord>{SettingRecord{0,
+                                                    -1,
+                                                    kOsTimeItem,
+                                                    {{"type", "84"}, {"unit", "6"}},
                                                     "LINUX-" + std::to_string(recorderSeconds) + "-0"}};
 }
 

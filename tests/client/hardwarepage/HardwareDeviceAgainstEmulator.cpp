@@ -14,11 +14,11 @@
 
 #include "LobbyRecorder.h"
 #include "ModalBoxAnswerer.h"
-#include "ShownPosDeviceDialog.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
 #include "SelectedRecorderSession.h"
+#include "ShownPosDeviceDialog.h"
 #include "setup/system/UiSystemHardwareDeviceDialog.h"
 #include "setup/system/UiSystemHardwareDeviceForm.h"
 
@@ -28,11 +28,11 @@ namespace {
 std::vector<std::string> posRecorderOptions(const std::string& downloadFolder) {
     std::vector<std::string> options = setuptest::lobbyRecorderOptions(downloadFolder, POS_CAPABILITY_FILE);
     const std::vector<std::string> settings = {
-        "1410001/-1/70:2",        "1410001/-1/62:16",        "1410001/-1/121/index=0:1",
-        "1410001/-1/121/index=1:2", "1410002/1/121:1",       "1410002/1/69:POS1",
-        "1410002/1/91:P-A",       "1410002/1/21:0",          "1410002/1/10:9600",
-        "1410002/1/65/type=62:0", "1410002/2/121:2",         "1410002/2/69:Remote1",
-        "1410002/2/91:P-B",       "1410002/2/10:19200",      "1410002/2/65/type=62:1",
+        "1410001/-1/70:2",          "1410001/-1/62:16",        "1410001/-1/121/index=0:1",
+        "1410001/-1/121/index=1:2", "1410002/1/121:1",         "1410002/1/69:POS1",
+        "1410002/1/91:P-A",         "1410002/1/21:0",          "1410002/1/10:9600",
+        "1410002/1/65/type=62:0",   "1410002/2/121:2",         "1410002/2/69:Remote1",
+        "1410002/2/91:P-B",         "1410002/2/10:19200",      "1410002/2/65/type=62:1",
         "1410002/2/120/type=156:1", "1410002/2/55:192.0.2.50",
     };
     for (const std::string& setting : settings) {
@@ -75,8 +75,9 @@ protected:
         page->show();
     }
     QTableView* view() const { return page->findChild<QTableView*>(QStringLiteral("tableView")); }
-    QPushButton* button(const char* name) const { return page->findChild<QPushButton*>(QString::fromLatin1(name)); }
-
+    QPushButton* button(const char* name) const {
+        return page->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
 
     testsupport::ScopedDataFolder dataFolder;
     testsupport::ScratchFolder served;
@@ -96,8 +97,8 @@ TEST_F(HardwareDeviceAgainstEmulator, AnAddedDeviceIsStoredThenDeletedAgain) {
     ASSERT_NE(dialog, nullptr);
     dialog->accept();
 
-    EXPECT_EQ(storedNames(), (std::vector<std::string>{"1410002/1/69:POS1", "1410002/2/69:Remote1",
-                                                       "1410002/3/69:POS3"}));
+    EXPECT_EQ(storedNames(),
+              (std::vector<std::string>{"1410002/1/69:POS1", "1410002/2/69:Remote1", "1410002/3/69:POS3"}));
     EXPECT_TRUE(stored("1410002/3/21:1"));
     EXPECT_TRUE(stored("1410002/3/65/type=62:0"));
     EXPECT_TRUE(stored("1410001/-1/70:3"));

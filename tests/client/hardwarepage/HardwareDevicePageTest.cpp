@@ -109,7 +109,6 @@ protected:
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(cell).center());
     }
 
-
     IfSystemCapability capabilityReader;
     HardwareDeviceCapability* capability = nullptr;
     std::unique_ptr<UiSystemHardwareDeviceForm> page;
@@ -453,7 +452,8 @@ TEST_P(PosDeviceChannelBoxes, ShowAsManyBoxesAsCamerasUpTo36) {
     EXPECT_EQ(stored.channelCount, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, PosDeviceChannelBoxes, ::testing::Values(CameraCase{16, 16}, CameraCase{64, 36}));
+INSTANTIATE_TEST_SUITE_P(Cameras, PosDeviceChannelBoxes,
+                         ::testing::Values(CameraCase{16, 16}, CameraCase{64, 36}));
 
 TEST_F(PosDeviceDialogTest, TextsAndPortsAreStoredWithinTheirFields) {
     open(2);
@@ -493,8 +493,8 @@ TEST_F(PosDeviceDialogTest, WheelAndKeysDoNotChangeTheLocalPort) {
     auto* ports = part<QComboBox>("localPortComboBox");
     ports->setFocus();
     QTest::keyClick(ports, Qt::Key_Down);
-    QWheelEvent wheel(QPointF(5, 5), ports->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), ports->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(ports, &wheel);
 
     EXPECT_EQ(ports->currentIndex(), 0);

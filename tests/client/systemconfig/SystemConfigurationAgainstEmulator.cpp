@@ -31,14 +31,17 @@ namespace {
 // Language 0, time zone 15, daylight saving off, the clock at 2024-01-02 03:04:05 and the users "admin" and
 // "op"; the recorder's model and its served "System.xml" (the demo recorder's, with the 40 time zones) give
 // the language and time-zone lists, as the setup tree finds them.
-std::vector<std::string> configurationRecorder(const std::string& recordPath, const std::string& downloadFolder) {
-    std::vector<std::string> options = setuptest::lobbyRecorderOptions(downloadFolder, SERVED_SYSTEM_CAPABILITY);
+std::vector<std::string> configurationRecorder(const std::string& recordPath,
+                                               const std::string& downloadFolder) {
+    std::vector<std::string> options =
+        setuptest::lobbyRecorderOptions(downloadFolder, SERVED_SYSTEM_CAPABILITY);
     options.insert(options.end(), {"--record", recordPath});
     const std::vector<std::string> settings = {
         "1300001/-1/127:1",         "1300002/-1/118/type=113:15",
-        "1300003/-1/38/type=18:0", "1300003/-1/65/type=18:0",  "4000001/-1/70:2",
-        "4000001/-1/62:64",        "4000001/-1/121/index=0:1", "4000001/-1/121/index=1:2",
-        "4100001/1/123:admin",     "4100001/2/123:op",
+        "1300003/-1/38/type=18:0",  "1300003/-1/65/type=18:0",
+        "4000001/-1/70:2",          "4000001/-1/62:64",
+        "4000001/-1/121/index=0:1", "4000001/-1/121/index=1:2",
+        "4100001/1/123:admin",      "4100001/2/123:op",
     };
     for (const std::string& setting : settings) {
         options.insert(options.end(), {"--setting", setting});

@@ -3,8 +3,8 @@
 // connection manager, in a zone 9 hours from UTC.
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>

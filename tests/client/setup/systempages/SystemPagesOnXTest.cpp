@@ -24,7 +24,8 @@ QRect pageAt(const QList<int>& numbers, int index) {
 
 // The helper program's screen against the recorder "Lobby"; `show` chooses what it shows (empty: the
 // overview and information pages).
-void grabSystemPages(const QByteArray& show, const QString& displaySize, testsupport::WindowProgramScreen& shown) {
+void grabSystemPages(const QByteArray& show, const QString& displaySize,
+                     testsupport::WindowProgramScreen& shown) {
     qputenv("TZ", "Asia/Tokyo");
     tzset();
     testsupport::ScopedDataFolder dataFolder;
@@ -77,8 +78,9 @@ TEST(SystemPagesOnX, TheConfigurationPageIsDrawnOnEachOfItsThreeTabs) {
     const QRect general = pageAt(shown.numbers, 0);
     const QRect advanced = pageAt(shown.numbers, 1);
     const QRect update = pageAt(shown.numbers, 2);
-    const QString kept = screentest::keepScreen(screen.copy(general.united(update)),
-                                                QStringLiteral(SCREENS_FOLDER), QStringLiteral("system-configuration"));
+    const QString kept =
+        screentest::keepScreen(screen.copy(general.united(update)), QStringLiteral(SCREENS_FOLDER),
+                               QStringLiteral("system-configuration"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
     EXPECT_FALSE(general.intersects(advanced));
