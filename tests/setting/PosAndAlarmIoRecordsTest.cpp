@@ -1,5 +1,6 @@
 // The POS devices with their display time and the recorder's sensors and relays: the device table by list
 // and group read, one device, the points and texts of both kinds, adding a device and the whole record.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,6 +146,45 @@ TEST_F(PosAndAlarmIoRecordsTest, AddingADeviceSendsTheBareItemThenTheDevice) {
     EXPECT_EQ("1", xpath(body, "count(/Action[@name=15]/Request[@name=4]/Item[@name=0])"));
     EXPECT_EQ("new-till", xpath(body, "string(/Action[@name=15]/Request[@name=35][@group=1410002]/Item[@name=69])"));
     EXPECT_EQ("0", xpath(body, "count(//Item[@name=121]) + count(//Request[@name=35][@uid])"));
+}
+
+// The emulator keeps what a recorder keeps: an added device under the next free id, the list following
+// every add and delete, and no change for an unknown id or a full list.
+TEST_F(PosAndAlarmIoRecordsTest, AddedAndDeletedDevicesChangeTheRecordersList) {
+    startRecorder({"--setting-file", kPosSeed});
+    PosDeviceRecord device{};
+    device.id = -1;
+    std::strcpy(device.name, "new-till");
+    device.port = 1;
+    const auto listed = [this](const std::string& line) {
+        const std::vector<std::string> lines = storeListing();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 63, &device, nullptr));
+    PosDeviceTableRecord head = freshHead(4);
+    ASSERT_EQ(1, kyvGetSettingInfo(settings(), 1410000, nullptr, &head));
+    EXPECT_EQ(5, devices_[2].id);
+    EXPECT_STREQ("new-till", devices_[2].name);
+    EXPECT_EQ(1, devices_[2].port);
+    EXPECT_TRUE(listed("1410001/-1/70:3"));
+    EXPECT_TRUE(listed("1410001/-1/121/index=2:5"));
+
+    device.id = 2;
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 64, &device, nullptr));
+    device.id = 9;
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 64, &device, nullptr));
+    EXPECT_FALSE(listed("1410002/2/69:front-till"));
+    EXPECT_TRUE(listed("1410001/-1/70:2"));
+    EXPECT_TRUE(listed("1410001/-1/121/index=0:4"));
+    EXPECT_TRUE(listed("1410001/-1/121/index=1:5"));
+    EXPECT_FALSE(listed("1410001/-1/121/index=2:5"));
+
+    seed("1410001/-1/62:2\n");
+    device.id = -1;
+    ASSERT_EQ(1, kyvControlSettingAction(settings(), 63, &device, nullptr));
+    EXPECT_TRUE(listed("1410001/-1/70:2"));
+    EXPECT_FALSE(listed("1410002/6/121:6"));
 }
 
 TEST_F(PosAndAlarmIoRecordsTest, TheWholeRecordReadsEveryPartAndGoesBackInItsOrder) {

@@ -1,8 +1,10 @@
 #include "AlarmRuleReplies.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
+
+#include "ReplyItem.h"
+#include "TextFields.h"
 
 namespace emulator {
 
@@ -23,17 +25,6 @@ constexpr int kMaximumRules = 32;
 constexpr int kRuleGroups[] = {3100001, 3100002, 3100003, 3110001, 3110002, 3111001, 3111002, 3111003,
                                3120001, 3120002, 3120003, 3120004, 3120005, 3120006, 3120007, 3120008,
                                3120009, 3120010, 3121001, 3121002, 3121003, 3121004};
-
-SettingRecord replyItem(int item, int value, SettingRecord::Attributes attributes = {}) {
-    return SettingRecord{0, -1, item, std::move(attributes), std::to_string(value)};
-}
-
-std::optional<int> numberOf(const std::string& text) {
-    int value = 0;
-    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && rest == text.data() + text.size() ? std::optional<int>(value)
-                                                                     : std::nullopt;
-}
 
 } // namespace
 
@@ -84,12 +75,13 @@ std::vector<SettingRecord> AlarmRuleReplies::add() {
 std::vector<SettingRecord> AlarmRuleReplies::remove(const SettingDocument::Request& request) {
     const auto idItem = std::find_if(request.items.begin(), request.items.end(),
                                      [](const SettingDocument::Item& item) { return item.name == kIdItem; });
-    const std::optional<int> id = idItem == request.items.end() ? std::nullopt : numberOf(idItem->text);
+    int id = 0;
     const std::vector<int> ids = alarmIds();
-    if (!id || std::find(ids.begin(), ids.end(), *id) == ids.end())
+    if (idItem == request.items.end() || !TextFields::parseInt(idItem->text, id) ||
+        std::find(ids.begin(), ids.end(), id) == ids.end())
         return {replyItem(kResultItem, 0)};
     for (int group : kRuleGroups)
-        store_.erase(group, *id);
+        store_.erase(group, id);
     return {replyItem(kResultItem, 1)};
 }
 

@@ -291,6 +291,14 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
                             Requests 35 of the same document, Request 11 deletes the rule of its
                             Item 121, Request 42 (test e-mail) answers Item 26 = 1 (unless a
                             --setting-reply scripts that Request)
+                            POS devices are the entries (uid = device id) of group 1410002, listed
+                            by group 1410001 (Item 70 count, Item 62 maximum, Item 121 ids by
+                            index): setting action Request 4 adds a device under the next free id,
+                            filled by the Requests 35 of group 1410002 in the same document, Request
+                            14 deletes the device of its Item 121; the list follows both (unless a
+                            --setting-reply scripts that Request)
+                            Request 47 answers the recorder's clock (see --clock-offset) as Item 28
+                            "LINUX-SECONDS-0" (unless a --setting-reply scripts it)
 
 Tool service ("/Quor/ToolService" holds the settings conversation on the settings store):
   --download-folder DIR     "/Download/Quor/PATH" answers the file DIR/PATH (404 when missing or

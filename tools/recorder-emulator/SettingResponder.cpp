@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "RecorderClockReply.h"
 #include "SettingBlockGroups.h"
 
 namespace emulator {
@@ -55,10 +56,14 @@ std::vector<SettingResponder::Response> SettingResponder::answer(int actionName,
 std::vector<SettingResponder::Response>
 SettingResponder::scriptedReply(const SettingDocument::Request& request) {
     const auto found = options_.replies.find(request.name);
-    if (found == options_.replies.end() && alarmRules_.isRuleAction(request))
-        return {{sectionAttributes(request.name, request.group, request.uid), alarmRules_.act(request)}};
-    if (found == options_.replies.end())
+    if (found == options_.replies.end()) {
+        std::optional<std::vector<SettingRecord>> acted = storeActions_.act(request);
+        if (!acted)
+            acted = recorderClockReply(request, recorderSeconds_);
+        if (acted)
+            return {{sectionAttributes(request.name, request.group, request.uid), std::move(*acted)}};
         return {emptyResponse(request)};
+    }
     std::vector<Response> responses;
     const SettingRecord* previous = nullptr;
     for (const SettingRecord& item : found->second) {
@@ -91,8 +96,9 @@ void SettingResponder::readEntries(const SettingDocument::Request& request, int 
 }
 
 std::vector<SettingResponder::Response> SettingResponder::converse(const SettingDocument::Request& request) {
-    if (alarmRules_.isListRead(request))
-        return {{sectionAttributes(request.name, request.group, request.uid), alarmRules_.listItems()}};
+    if (storeActions_.alarmRules().isListRead(request))
+        return {{sectionAttributes(request.name, request.group, request.uid),
+                 storeActions_.alarmRules().listItems()}};
     const int group = request.group.value_or(0);
     std::vector<const SettingDocument::Item*> reads;
     for (const SettingDocument::Item& item : request.items) {

@@ -3,16 +3,17 @@
 #include <optional>
 #include <vector>
 
-#include "AlarmRuleReplies.h"
 #include "SettingDocument.h"
 #include "SettingOptions.h"
 #include "SettingStore.h"
+#include "StoreChangingActions.h"
 #include "XmlReplyWriter.h"
 
 namespace emulator {
 
 // Answers the Requests of one settings document as a recorder does: reads and writes of the store under
-// Action 12, scripted replies under Action 15 (which change no store), and the entry faults.
+// Action 12, scripted replies under Action 15 (which change no store), the actions that change the store
+// as a recorder does, the recorder's clock, and the entry faults.
 class SettingResponder {
 public:
     struct Response {
@@ -20,8 +21,9 @@ public:
         std::vector<SettingRecord> items;
     };
 
-    SettingResponder(const SettingOptions& options, SettingStore& store)
-        : options_(options), store_(store), alarmRules_(store) {}
+    // `recorderSeconds`: the recorder's wall clock when the document came.
+    SettingResponder(const SettingOptions& options, SettingStore& store, long long recorderSeconds)
+        : options_(options), store_(store), storeActions_(store), recorderSeconds_(recorderSeconds) {}
 
     // The HTTP status for a document holding a Request of a faulty entry.
     std::optional<int> faultOf(const SettingDocument& document) const;
@@ -38,7 +40,8 @@ private:
 
     const SettingOptions& options_;
     SettingStore& store_;
-    AlarmRuleReplies alarmRules_;
+    StoreChangingActions storeActions_;
+    long long recorderSeconds_;
 };
 
 } // namespace emulator

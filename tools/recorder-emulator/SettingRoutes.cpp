@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "RecorderClock.h"
 #include "SettingResponder.h"
 #include "XmlReplyWriter.h"
 
@@ -22,7 +23,7 @@ void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
 } // namespace
 
 SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& state)
-    : state_(state), options_(options.setting) {
+    : state_(state), emulatorOptions_(options), options_(options.setting) {
     for (const SettingRecord& record : options.settings)
         settings_.write(record);
     for (const SettingRecord& record : options.ptzSettings)
@@ -100,7 +101,7 @@ bool SettingRoutes::readRequest(Exchange& exchange, SettingDocument& document) c
 }
 
 void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document, SettingStore& store) {
-    SettingResponder responder(options_, store);
+    SettingResponder responder(options_, store, recorderSecondsNow(emulatorOptions_));
     if (std::optional<int> fault = responder.faultOf(document)) {
         exchange.respond(HttpResponse(*fault));
         return;

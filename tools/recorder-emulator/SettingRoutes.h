@@ -32,6 +32,7 @@ private:
     SettingStore& storeOf(const Exchange& exchange);
 
     const DeviceState& state_;
+    const EmulatorOptions& emulatorOptions_;
     const SettingOptions& options_;
     SettingStore settings_;
     SettingStore ptzSettings_;

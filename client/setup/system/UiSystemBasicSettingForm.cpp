@@ -308,9 +308,12 @@ void UiSystemBasicSettingForm::retranslate() {
 }
 
 bool UiSystemBasicSettingForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::WindowActivate && calendar->isVisible() &&
-        childAt(mapFromGlobal(QCursor::pos())) != ui->dateEdit) {
-        calendar->hide();
+    if (watched == this && event->type() == QEvent::WindowActivate && calendar->isVisible()) {
+        // The child under the cursor is the date edit's own line edit when the cursor rests on the date.
+        const QWidget* underMouse = childAt(mapFromGlobal(QCursor::pos()));
+        if (underMouse != ui->dateEdit && !ui->dateEdit->isAncestorOf(underMouse)) {
+            calendar->hide();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

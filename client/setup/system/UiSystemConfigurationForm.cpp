@@ -513,11 +513,15 @@ void UiSystemConfigurationForm::hideEvent(QHideEvent* event) {
 
 bool UiSystemConfigurationForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::WindowActivate) {
+        // The widget under the cursor is the date edit's own line edit when the cursor rests on the date.
         QWidget* underMouse = QApplication::widgetAt(QCursor::pos());
-        if (startCalendar->isVisible() && underMouse != ui->startDateEdit) {
+        const auto isOn = [underMouse](const QWidget* dateEdit) {
+            return underMouse == dateEdit || dateEdit->isAncestorOf(underMouse);
+        };
+        if (startCalendar->isVisible() && !isOn(ui->startDateEdit)) {
             startCalendar->hide();
         }
-        if (endCalendar->isVisible() && underMouse != ui->endDateEdit) {
+        if (endCalendar->isVisible() && !isOn(ui->endDateEdit)) {
             endCalendar->hide();
         }
     }

@@ -15,13 +15,13 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
-#include "SetupRequestFixture.h"
-#include "core/CurrentSetupDevice.h"
+#include "ShownPosDeviceDialog.h"
+#include "SystemPageFixture.h"
 #include "interface/setup/common/IfSystemHardwareDevice.h"
 #include "setup/RegisterSetupPages.h"
 #include "setup/SetupPageRegistry.h"
@@ -58,12 +58,11 @@ PosDeviceRecord recordOf(const SettingCall& call) {
     return record;
 }
 
-class HardwareDevicePageTest : public SetupRequestFixture {
+// The page of the recorder selected in the setup tree; its capability file, once placed, is the page's own.
+class HardwareDevicePageTest : public SystemPageFixture {
 protected:
     void SetUp() override {
-        SetupRequestFixture::SetUp();
-        loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
-        setCurrentSetupDevice(a.dvrId);
+        SystemPageFixture::SetUp();
         for (int action : {63, 64}) {
             SettingScript recorded = SettingScript::answering(KYVCODE_S_OKAY);
             recorded.firstCopySize = sizeof(PosDeviceRecord);
@@ -78,7 +77,7 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        SetupRequestFixture::TearDown();
+        SystemPageFixture::TearDown();
     }
 
     void script(const std::vector<PosDeviceRecord>& devices) {
@@ -180,6 +179,96 @@ TEST_F(HardwareDevicePageTest, DeleteWithoutASelectionSendsNothing) {
     page->on_vaziDeletePushButton_clicked();
 
     EXPECT_TRUE(callsSinceRefresh().empty());
+}
+
+// The maximum count follows the local ports of the capability the setup tree gives.
+struct MaximumCountCase {
+    const char* capabilityFile;
+    int devices;
+    bool addEnabled;
+    const char* label;
+};
+
+class HardwarePageMaximumCount : public HardwareDevicePageTest,
+                                 public ::testing::WithParamInterface<MaximumCountCase> {};
+
+TEST_P(HardwarePageMaximumCount, AddIsAllowedBelowTheNumberOfLocalPorts) {
+    placeSystemCapability(QString::fromUtf8(GetParam().capabilityFile));
+    std::vector<PosDeviceRecord> devices;
+    for (int index = 0; index < GetParam().devices; ++index) {
+        devices.push_back(posDevice(index + 1, "POS", index));
+    }
+    script(devices);
+
+    page->refreshSetting();
+
+    auto* label = child<QLabel>("label");
+    EXPECT_EQ(view()->model()->rowCount(), GetParam().devices);
+    EXPECT_EQ(child<QPushButton>("vaziAddPushButton")->isEnabled(), GetParam().addEnabled);
+    EXPECT_EQ(label->isHidden(), GetParam().addEnabled);
+    EXPECT_EQ(label->text().toStdString(), GetParam().label);
+    if (!GetParam().addEnabled) {
+        EXPECT_TRUE(label->styleSheet().contains("rgb(255,0,0)"));
+    }
+}
+
+void PrintTo(const MaximumCountCase& value, std::ostream* out) {
+    *out << value.devices << "-devices-" << (value.addEnabled ? "add-allowed" : "add-refused");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalPorts, HardwarePageMaximumCount,
+    ::testing::Values(MaximumCountCase{POS_CAPABILITY_FILE, 4, false, "Max vAZI number is 4 !"},
+                      MaximumCountCase{POS_CAPABILITY_FILE, 3, true, ""},
+                      MaximumCountCase{POS_CAPABILITY_FILE, 0, true, ""},
+                      MaximumCountCase{NO_LOCAL_PORTS_CAPABILITY_FILE, 0, false, "Max vAZI number is 0 !"}));
+
+TEST_F(HardwareDevicePageTest, TheSettingButtonOfRowThreeOpensTheDialogOnDeviceThree) {
+    placeSystemCapability(QStringLiteral(POS_CAPABILITY_FILE));
+    script({posDevice(5, "POS1", 0), posDevice(6, "POS2", 1), posDevice(9, "Remote1", 3, 1)});
+    page->refreshSetting();
+
+    auto* cell = qobject_cast<UiSetupButtonWidget*>(view()->indexWidget(view()->model()->index(2, 6)));
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell->getButton(), Qt::LeftButton);
+
+    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(namedChild<QLineEdit>(*dialog, "posNameLineEdit")->text(), "Remote1");
+    EXPECT_TRUE(namedChild<QRadioButton>(*dialog, "posRemoteRadioButton")->isChecked());
+    EXPECT_EQ(namedChild<QComboBox>(*dialog, "protocloComboBox")->currentText(), "P-B");
+    dialog->reject();
+}
+
+TEST_F(HardwareDevicePageTest, AddFromThePageProposesTheNextDeviceAndOkStoresIt) {
+    placeSystemCapability(QStringLiteral(POS_CAPABILITY_FILE));
+    script({posDevice(5, "POS1", 0), posDevice(6, "POS2", 1), posDevice(9, "Remote1", 3, 1)});
+    page->refreshSetting();
+
+    QTest::mouseClick(child<QPushButton>("vaziAddPushButton"), Qt::LeftButton);
+
+    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(namedChild<QLineEdit>(*dialog, "posNameLineEdit")->text(), "POS4");
+    EXPECT_EQ(namedChild<QComboBox>(*dialog, "localPortComboBox")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QComboBox>(*dialog, "baudRateComboBox")->currentText(), "9600");
+    // Opening the dialog read the camera list on a service of its own.
+    const size_t opened = newCalls().size();
+
+    dialog->accept();
+
+    std::vector<int> ids;
+    for (size_t index = opened; index < newCalls().size(); ++index) {
+        ids.push_back(newCalls()[index].id);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{63, 1410001, 1410000}));
+    const PosDeviceRecord added = recordOf(onlyCall(SettingExport::Action, 63));
+    EXPECT_EQ(added.id, -1);
+    EXPECT_EQ(added.port, 2);
+    EXPECT_STREQ(added.name, "POS4");
+    EXPECT_STREQ(added.protocol, "P-A");
+    EXPECT_EQ(shownPosDeviceDialog(), nullptr);
 }
 
 // The dialog on a list of three: local devices on ports 0 and 1 (channels 1 and 2), one remote.
@@ -363,7 +452,8 @@ TEST_P(PosDeviceChannelBoxes, ShowAsManyBoxesAsCamerasUpTo36) {
     EXPECT_EQ(stored.channelCount, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, PosDeviceChannelBoxes, ::testing::Values(CameraCase{16, 16}, CameraCase{64, 36}));
+INSTANTIATE_TEST_SUITE_P(Cameras, PosDeviceChannelBoxes,
+                         ::testing::Values(CameraCase{16, 16}, CameraCase{64, 36}));
 
 TEST_F(PosDeviceDialogTest, TextsAndPortsAreStoredWithinTheirFields) {
     open(2);
@@ -403,8 +493,8 @@ TEST_F(PosDeviceDialogTest, WheelAndKeysDoNotChangeTheLocalPort) {
     auto* ports = part<QComboBox>("localPortComboBox");
     ports->setFocus();
     QTest::keyClick(ports, Qt::Key_Down);
-    QWheelEvent wheel(QPointF(5, 5), ports->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), ports->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(ports, &wheel);
 
     EXPECT_EQ(ports->currentIndex(), 0);

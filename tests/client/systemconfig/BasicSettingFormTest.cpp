@@ -3,6 +3,7 @@
 // 9 hours from UTC.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QEvent>
 #include <QLineEdit>
@@ -341,6 +342,25 @@ TEST_F(BasicSettingFormTest, TheCalendarTogglesAndHidesWithTheForm) {
     EXPECT_FALSE(calendar->isVisible());
     QMetaObject::invokeMethod(form.get(), "oncalanderPushButtonclicked");
     form->hide();
+    EXPECT_FALSE(calendar->isVisible());
+}
+
+// A window activation hides the open calendar unless the cursor rests on the date (its inner line edit).
+TEST_F(BasicSettingFormTest, AWindowActivationAwayFromTheDateHidesTheCalendar) {
+    load();
+    KyvCalendarDialog* calendar = form->calendarDialog();
+    QMetaObject::invokeMethod(form.get(), "oncalanderPushButtonclicked");
+    ASSERT_TRUE(calendar->isVisible());
+    auto* date = child<QDateEdit>("dateEdit");
+    QLineEdit* server = timeServer();
+    QEvent activation(QEvent::WindowActivate);
+
+    QCursor::setPos(date->mapToGlobal(date->rect().center()));
+    QCoreApplication::sendEvent(form.get(), &activation);
+    EXPECT_TRUE(calendar->isVisible());
+
+    QCursor::setPos(server->mapToGlobal(server->rect().center()));
+    QCoreApplication::sendEvent(form.get(), &activation);
     EXPECT_FALSE(calendar->isVisible());
 }
 

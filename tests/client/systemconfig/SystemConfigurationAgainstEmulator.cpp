@@ -1,6 +1,6 @@
 // The system configuration page end to end: the real settings library over the real SDK, logged into the
 // recorder emulator through the connection manager; the emulator's settings store holds the configuration
-// and the users, and its scripted reply gives the clock.
+// and the users, its scripted reply gives the clock and its download folder the capability file.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "LobbyRecorder.h"
 #include "ModalBoxAnswerer.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
@@ -28,16 +29,19 @@
 namespace {
 
 // Language 0, time zone 15, daylight saving off, the clock at 2024-01-02 03:04:05 and the users "admin" and
-// "op".
-std::vector<std::string> configurationRecorder(const std::string& recordPath) {
-    std::vector<std::string> options = {
-        "--user",   "ops:s3cret", "--port",          "0",
-        "--record", recordPath,   "--setting-reply", "47=0/-1/28/type=84/unit=6:LINUX-1704164645-0"};
+// "op"; the recorder's model and its served "System.xml" (the demo recorder's, with the 40 time zones) give
+// the language and time-zone lists, as the setup tree finds them.
+std::vector<std::string> configurationRecorder(const std::string& recordPath,
+                                               const std::string& downloadFolder) {
+    std::vector<std::string> options =
+        setuptest::lobbyRecorderOptions(downloadFolder, SERVED_SYSTEM_CAPABILITY);
+    options.insert(options.end(), {"--record", recordPath});
     const std::vector<std::string> settings = {
-        "1300001/-1/58:0",         "1300001/-1/127:1",         "1300002/-1/118/type=113:15",
-        "1300003/-1/38/type=18:0", "1300003/-1/65/type=18:0",  "4000001/-1/70:2",
-        "4000001/-1/62:64",        "4000001/-1/121/index=0:1", "4000001/-1/121/index=1:2",
-        "4100001/1/123:admin",     "4100001/2/123:op",
+        "1300001/-1/127:1",         "1300002/-1/118/type=113:15",
+        "1300003/-1/38/type=18:0",  "1300003/-1/65/type=18:0",
+        "4000001/-1/70:2",          "4000001/-1/62:64",
+        "4000001/-1/121/index=0:1", "4000001/-1/121/index=1:2",
+        "4100001/1/123:admin",      "4100001/2/123:op",
     };
     for (const std::string& setting : settings) {
         options.insert(options.end(), {"--setting", setting});
@@ -87,7 +91,8 @@ protected:
     testsupport::ScopedDataFolder dataFolder;
     testsupport::ScratchFolder scratch;
     std::string recordPath = scratch.file("requests.record");
-    testsupport::RecorderEmulatorProcess emulator{configurationRecorder(recordPath)};
+    testsupport::ScratchFolder served;
+    testsupport::RecorderEmulatorProcess emulator{configurationRecorder(recordPath, served.path())};
     setuptest::SelectedRecorderSession session;
     std::unique_ptr<UiSystemConfigurationForm> page;
 };
@@ -97,6 +102,10 @@ TEST_F(SystemConfigurationAgainstEmulator, ShowsTheRecorderClockAndItsUsers) {
 
     EXPECT_EQ(child<QDateEdit>("dateEdit")->date(), QDate(2024, 1, 2));
     EXPECT_EQ(child<QTimeEdit>("timeEdit")->time(), QTime(3, 4, 5));
+    EXPECT_EQ(child<QComboBox>("languageComboBox")->currentText(), "English");
+    EXPECT_EQ(child<QComboBox>("timeZoneComboBox")->count(), 40);
+    EXPECT_EQ(child<QComboBox>("timeZoneComboBox")->currentText(), QStringLiteral("UTC\u00B100:00"));
+    EXPECT_EQ(child<QComboBox>("automaticSyncComboBox")->count(), 4);
     auto* users = child<QComboBox>("defaultUserComboBox");
     ASSERT_EQ(users->count(), 2);
     EXPECT_EQ(users->itemText(0), "admin");

@@ -1,8 +1,10 @@
 // The system configuration page driven as an operator drives it, against the scripted configuration record,
 // user list and version record of the settings library's stand-in behind the real command gate and
 // connection manager, in a zone 9 hours from UTC.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -416,6 +418,54 @@ TEST_F(SystemConfigurationPageTest, ATabSwitchHidesAnOpenCalendar) {
 
     EXPECT_FALSE(calendars[0]->isVisible());
     EXPECT_FALSE(calendars[1]->isVisible());
+}
+
+// A window activation hides an open calendar unless the cursor rests on the date it belongs to.
+TEST_F(SystemConfigurationPageTest, AWindowActivationAwayFromTheDateHidesItsCalendar) {
+    tabs()->setCurrentIndex(1);
+    daylightBox()->setChecked(true);
+    QMetaObject::invokeMethod(page.get(), "oncalanderPushButtonclicked");
+    KyvCalendarDialog* calendar = page->startCalendarDialog();
+    ASSERT_TRUE(calendar->isVisible());
+    auto* startDate = child<QDateEdit>("startDateEdit");
+    QEvent activation(QEvent::WindowActivate);
+
+    QCursor::setPos(startDate->mapToGlobal(startDate->rect().center()));
+    ASSERT_TRUE(startDate->isAncestorOf(QApplication::widgetAt(QCursor::pos())));
+    QCoreApplication::sendEvent(page.get(), &activation);
+    EXPECT_TRUE(calendar->isVisible());
+
+    QCursor::setPos(advancedApply()->mapToGlobal(advancedApply()->rect().center()));
+    QCoreApplication::sendEvent(page.get(), &activation);
+    EXPECT_FALSE(calendar->isVisible());
+}
+
+// Re-translating refills the week rule's combo boxes; they show the record's rule again and the page keeps
+// its modified state.
+TEST_F(SystemConfigurationPageTest, ALanguageChangeShowsTheWeekRuleAgainAndKeepsTheModifiedState) {
+    record.daylightTime.mode = 1;
+    record.daylightTime.startWeek = 3;
+    record.daylightTime.startWeekday = 5;
+    record.daylightTime.endWeek = 2;
+    record.daylightTime.endWeekday = 6;
+    record.systemAdvance.temperatureUnit = 1;
+    refresh();
+    tabs()->setCurrentIndex(1);
+    for (bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        page->setModified(modified);
+        QEvent change(QEvent::LanguageChange);
+
+        QCoreApplication::sendEvent(page.get(), &change);
+
+        EXPECT_EQ(child<QComboBox>("startNumberComboBox")->currentIndex(), 3);
+        EXPECT_EQ(child<QComboBox>("startWeekDayComboBox")->currentIndex(), 5);
+        EXPECT_EQ(child<QComboBox>("endNumberComboBox")->currentIndex(), 2);
+        EXPECT_EQ(child<QComboBox>("endWeekdayComboBox")->currentIndex(), 6);
+        EXPECT_EQ(child<QComboBox>("tempetureComboBox")->currentIndex(), 1);
+        EXPECT_EQ(page->isModified(), modified);
+    }
+    EXPECT_TRUE(callNamesSinceMark().empty());
 }
 
 struct ConfirmCase {

@@ -34,11 +34,11 @@ protected:
     }
 
     // The recorder's "System.xml" in the capability cache, so that no download is asked for.
-    void placeSystemCapability() {
+    void placeSystemCapability(const QString& file = QStringLiteral(SYSTEM_CAPABILITY_FILE)) {
         const QString cached = getDataPath() + "capability/" +
                                IfSetupTreeView::getDvrModelFirmareString(entry(a.dvrId)) + "/System.xml";
         ASSERT_TRUE(QDir().mkpath(QFileInfo(cached).path()));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SYSTEM_CAPABILITY_FILE), cached));
+        ASSERT_TRUE(QFile::copy(file, cached));
     }
 
     // The recorder holds this network record.

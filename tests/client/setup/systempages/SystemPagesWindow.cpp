@@ -1,13 +1,16 @@
 // Shows the system overview page and the system information page of the recorder at the port that
 // SYSTEM_PAGES_PORT names, side by side, as a program of its own for the checks that look at a real screen.
 // Prints as "x y width height" each the two pages in screen coordinates, then 1 when the information table's
-// font has both degree signs (else 0). Runs until its standard input ends, then ends the connection manager.
+// font has both degree signs (else 0). With SYSTEM_PAGES_SHOW=configuration it shows instead the system
+// configuration page three times side by side, on its "General", "Advanced" and "Config/Update" tabs, and
+// prints the three places. Runs until its standard input ends, then ends the connection manager.
 #include "EndConnectionManager.h"
 #include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
 #include "StoredOpsRecorder.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
+#include "setup/system/UiSystemConfigurationForm.h"
 #include "setup/system/UiSystemInformationForm.h"
 #include "setup/system/UiSystemSettingForm.h"
 
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -52,9 +56,37 @@ void printPage(int output, const QWidget& page) {
     dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
 }
 
+// Each page as the setup tree enters it, on its own tab.
+int showConfigurationTabs(int output) {
+    std::unique_ptr<UiSystemConfigurationForm> pages[3];
+    int left = 20;
+    for (int tab = 0; tab < 3; ++tab) {
+        pages[tab] = std::make_unique<UiSystemConfigurationForm>();
+        UiSystemConfigurationForm& page = *pages[tab];
+        page.setCurrentChild(-1);
+        page.enterPage();
+        page.refreshSetting();
+        page.setCurrentTab(tab);
+        page.move(left, 20);
+        page.show();
+        left += page.width() + 20;
+    }
+    QApplication::processEvents();
+    for (const auto& page : pages) {
+        printPage(output, *page);
+    }
+    dprintf(output, "\n");
+    return runUntilInputEnds();
+}
+
 int showPages(int output) {
     if (!connectPagesRecorder()) {
         return 1;
+    }
+    if (qgetenv("SYSTEM_PAGES_SHOW") == "configuration") {
+        const int status = showConfigurationTabs(output);
+        setCurrentSetupDevice(QUuid());
+        return status;
     }
     UiSystemSettingForm overview;
     UiSystemInformationForm information;
