@@ -19,7 +19,8 @@ LogBurstLimit& pldLogBurstLimit() {
     return *limit;
 }
 
-void appendPldLine(int level, const char* sourceFile, int line, const char* function, const QByteArray& message) {
+void appendPldLine(int level, const char* sourceFile, int line, const char* function,
+                   const QByteArray& message) {
     const QByteArray text = logLineStart(QStringLiteral("yyyy.MM.dd hh:mm:ss"), level) + message +
                             " | FILE: " + sourceFile + " | FUNC: " + function + " | LINE: " + QByteArray::number(line);
     pldLog().append(0, text);

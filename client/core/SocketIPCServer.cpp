@@ -64,7 +64,8 @@ qint64 SocketIPCServer::writeToClient(const QString& name, const QByteArray& byt
 qint64 SocketIPCServer::bufferedBytes() const {
     qint64 total = 0;
     for (const auto& record : clients_)
-        total += record->socket->bytesToWrite() + record->socket->bytesAvailable() + record->framer.bufferedBytes();
+        total +=
+            record->socket->bytesToWrite() + record->socket->bytesAvailable() + record->framer.bufferedBytes();
     for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
         total += it.key()->bytesToWrite() + it.key()->bytesAvailable() + it->framer->bufferedBytes();
     return total;

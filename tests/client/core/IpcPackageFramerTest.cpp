@@ -11,7 +11,8 @@
 namespace {
 
 QByteArray framedPackage(int id, const QByteArray& text) {
-    return "<?xml version=\"1.0\"?>\n<CMD type=\"2\" id=\"" + QByteArray::number(id) + "\">" + text + "</CMD>\n";
+    return "<?xml version=\"1.0\"?>\n<CMD type=\"2\" id=\"" + QByteArray::number(id) + "\">" + text +
+           "</CMD>\n";
 }
 
 QList<QByteArray> packagesOf(IpcPackageFramer& framer) {

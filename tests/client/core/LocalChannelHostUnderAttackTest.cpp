@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray file = path.toLocal8Bit();
-        std::memcpy(address.sun_path, file.constData(), qMin<size_t>(file.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, file.constData(),
+                    qMin<size_t>(file.size(), sizeof address.sun_path - 1));
         connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         const QByteArray handshake = attackHandshake(1);
         connected_ = connected_ && ::write(fd_, handshake.constData(), handshake.size()) == handshake.size();
@@ -93,7 +95,8 @@ struct FloodCase {
     bool closed;
 };
 
-class LocalChannelHostFlood : public LocalChannelHostUnderAttack, public ::testing::WithParamInterface<FloodCase> {};
+class LocalChannelHostFlood : public LocalChannelHostUnderAttack,
+                              public ::testing::WithParamInterface<FloodCase> {};
 
 TEST_P(LocalChannelHostFlood, TheHostAnswersThroughoutAndHoldsLittle) {
     QLocalSocket attacker;
@@ -105,7 +108,8 @@ TEST_P(LocalChannelHostFlood, TheHostAnswersThroughoutAndHoldsLittle) {
     }
     attacker.write(GetParam().flood);
     while (attacker.state() == QLocalSocket::ConnectedState && attacker.bytesToWrite() > 0) {
-        ASSERT_TRUE(hostAnswers()) << "after " << GetParam().flood.size() - attacker.bytesToWrite() << " bytes";
+        ASSERT_TRUE(hostAnswers()) << "after " << GetParam().flood.size() - attacker.bytesToWrite()
+                                   << " bytes";
         ASSERT_TRUE(holdsNoMoreThanItsBound()) << transport_->bufferedBytes();
     }
     EXPECT_EQ(spinUntil([&] { return attacker.state() == QLocalSocket::UnconnectedState; }, 2000),
@@ -118,10 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
     Bytes, LocalChannelHostFlood,
     ::testing::Values(
         FloodCase{"PackageStartsOnly", true, QByteArray(1024 * 1024, '?').replace("??", "<?"), true},
-        FloodCase{"PackageStartsInsteadOfTheHandshake", false, QByteArray(1024 * 1024, '?').replace("??", "<?"),
-                  true},
+        FloodCase{"PackageStartsInsteadOfTheHandshake", false,
+                  QByteArray(1024 * 1024, '?').replace("??", "<?"), true},
         FloodCase{"APackageWithoutEnd", true,
-                  "<?xml version=\"1.0\"?>\n<CMD type=\"1\" id=\"2007\">" + QByteArray(1024 * 1024, 'x'), true},
+                  "<?xml version=\"1.0\"?>\n<CMD type=\"1\" id=\"2007\">" + QByteArray(1024 * 1024, 'x'),
+                  true},
         FloodCase{"NoPackageStart", true, QByteArray(1024 * 1024, 'x'), false}),
     [](const ::testing::TestParamInfo<FloodCase>& info) { return std::string(info.param.name); });
 
@@ -157,13 +162,11 @@ TEST_F(LocalChannelHostUnderAttack, SilentConnectionsNeitherLockOutNorStay) {
     }
 
     // All of them in: the host has taken each one, and closed those past its limit.
-    ASSERT_TRUE(spinUntil([&] {
-        for (const auto& socket : silent) {
-            if (socket->state() == QLocalSocket::ConnectingState)
-                return false;
-        }
-        return true;
-    }));
+    const auto noneIn = [&silent](QLocalSocket::LocalSocketState state) {
+        return std::none_of(silent.cbegin(), silent.cend(),
+                            [state](const auto& socket) { return socket->state() == state; });
+    };
+    ASSERT_TRUE(spinUntil([&] { return noneIn(QLocalSocket::ConnectingState); }));
     ASSERT_TRUE(hostAnswers());
 
     IPCClient newcomer(QStringLiteral("127.0.1.1"), 888, kProgramKind);
@@ -171,13 +174,8 @@ TEST_F(LocalChannelHostUnderAttack, SilentConnectionsNeitherLockOutNorStay) {
     EXPECT_TRUE(hostAnswers());
     EXPECT_LE(transport_->pendingConnections(), kAttackedClientLimit);
 
-    EXPECT_TRUE(spinUntil([&] {
-        for (const auto& socket : silent) {
-            if (socket->state() != QLocalSocket::UnconnectedState)
-                return false;
-        }
-        return true;
-    }, kAttackedHandshakeWaitMs + 5000));
+    EXPECT_TRUE(
+        spinUntil([&] { return noneIn(QLocalSocket::ConnectedState); }, kAttackedHandshakeWaitMs + 5000));
     EXPECT_EQ(transport_->pendingConnections(), 0);
     EXPECT_EQ(registered(), 2);
 }
