@@ -111,10 +111,10 @@ DVRConnectManager::DVRConnectManager() {
     qRegisterMetaType<DvrConnectionInfo>("DvrConnectionInfo");
     connect(this, &DVRConnectManager::internalReceivedNotifciation, this,
             &DVRConnectManager::emitReceivedNotifciation, Qt::DirectConnection);
-    if (IfGlobalObjects::exists()) {
-        connect(IfGlobalObjects::getInstance()->getIpcClient(), &IPCClient::recvCmd, this,
-                &DVRConnectManager::recvCmd);
-    }
+    // The program may make the global objects, with the channel's client, after the manager.
+    IfGlobalObjects::whenCreated(this, [this](IfGlobalObjects& globals) {
+        connect(globals.getIpcClient(), &IPCClient::recvCmd, this, &DVRConnectManager::recvCmd);
+    });
     // Queued slot calls run inside the loop of the manager's own thread.
     moveToThread(this);
     std::function<void(DVRConnectManager&)> observer;

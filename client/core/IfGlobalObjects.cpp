@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,6 +20,13 @@ constexpr int kMonitorSettingCommand = 1008;
 std::atomic<IfGlobalObjects*> instance{nullptr};
 std::atomic<int> clientKind{IfGlobalObjects::kConsoleClientKind};
 QMutex instanceMutex;
+
+// guarded by instanceMutex: the calls waiting for the singleton.
+struct CreationCall {
+    QPointer<QObject> context;
+    std::function<void(IfGlobalObjects&)> call;
+};
+std::vector<CreationCall> creationCalls;
 
 QString fontFamilyOf(const QString& language) {
     if (language == QLatin1String("Arabic"))
@@ -49,8 +59,23 @@ IfGlobalObjects* IfGlobalObjects::getInstance() {
         current = new IfGlobalObjects(clientKind.load());
         instance.store(current, std::memory_order_release);
         qAddPostRoutine(&IfGlobalObjects::deleteInstance);
+        for (const CreationCall& waiting : std::exchange(creationCalls, {})) {
+            if (waiting.context)
+                waiting.call(*current);
+        }
     }
     return current;
+}
+
+void IfGlobalObjects::whenCreated(QObject* context, std::function<void(IfGlobalObjects&)> call) {
+    {
+        const QMutexLocker locker(&instanceMutex);
+        if (!instance.load()) {
+            creationCalls.push_back({context, std::move(call)});
+            return;
+        }
+    }
+    call(*instance.load());
 }
 
 bool IfGlobalObjects::exists() {

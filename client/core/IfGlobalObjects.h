@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +27,10 @@ public:
     static IfGlobalObjects* getInstance();
     // Whether the singleton has been made (callers that must not make it ask first).
     static bool exists();
+
+    // Calls `call` with the singleton: at once when it exists, else on the thread that makes it, right after
+    // it is made; never once `context` is gone. For objects that may come first and must hear the channel.
+    static void whenCreated(QObject* context, std::function<void(IfGlobalObjects&)> call);
 
     // The client kind the singleton's channel client announces; the program sets it before the first
     // getInstance (PLDConsole's kind when never set). Later calls change nothing already connected.

@@ -49,12 +49,26 @@ const IpcClientRecord* SocketIPCServer::clientRecord(const QString& name) const 
 }
 
 qint64 SocketIPCServer::writeToClient(const QString& name, const QByteArray& bytes) {
-    const auto it = clients_.constFind(name);
-    if (it == clients_.cend())
+    const std::shared_ptr<IpcClientRecord> record = clients_.value(name);
+    if (!record)
         return -1;
-    const qint64 written = (*it)->socket->write(bytes);
-    (*it)->socket->flush();
+    if (record->socket->bytesToWrite() + bytes.size() > kWriteBacklogLimit) {
+        dropClient(name, "does not read what it is sent");
+        return -1;
+    }
+    const qint64 written = record->socket->write(bytes);
+    record->socket->flush();
     return written;
+}
+
+qint64 SocketIPCServer::bufferedBytes() const {
+    qint64 total = 0;
+    for (const auto& record : clients_)
+        total +=
+            record->socket->bytesToWrite() + record->socket->bytesAvailable() + record->framer.bufferedBytes();
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        total += it.key()->bytesToWrite() + it.key()->bytesAvailable() + it->framer->bufferedBytes();
+    return total;
 }
 
 void SocketIPCServer::acceptConnection() {
@@ -65,27 +79,51 @@ void SocketIPCServer::acceptConnection() {
             socket->deleteLater();
             return;
         }
-        pending_.insert(socket, std::make_shared<IpcPackageFramer>());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { receiveHandshake(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropPendingClient(socket); });
-        QPointer<QLocalSocket> guarded(socket);
-        QTimer::singleShot(handshakeWaitMs_, this, [this, guarded] {
-            if (guarded && pending_.contains(guarded.data())) {
-                qDebug() << "SocketIPCServer::acceptConnection() wait result" << ":" << 0;
-                dropPendingClient(guarded.data());
-            }
-        });
-        if (socket->bytesAvailable() > 0)
-            receiveHandshake(socket);
+        admit(socket);
     }
 }
 
+void SocketIPCServer::admit(QLocalSocket* socket) {
+    if (pending_.size() >= clientLimit_)
+        closeLongestPending();
+    // A peer that writes faster than the host reads waits in its own socket, not in the host's memory.
+    socket->setReadBufferSize(IpcPackageFramer::kMaxPackageSize);
+    pending_.insert(socket, {std::make_shared<IpcPackageFramer>(), ++arrivals_});
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { receiveHandshake(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropPendingClient(socket); });
+    QPointer<QLocalSocket> guarded(socket);
+    QTimer::singleShot(handshakeWaitMs_, this, [this, guarded] {
+        if (guarded && pending_.contains(guarded.data())) {
+            qDebug() << "SocketIPCServer::acceptConnection() wait result" << ":" << 0;
+            dropPendingClient(guarded.data());
+        }
+    });
+    if (socket->bytesAvailable() > 0)
+        receiveHandshake(socket);
+}
+
+// Silent connections must not keep a program that shakes hands at once from getting in.
+void SocketIPCServer::closeLongestPending() {
+    auto longest = pending_.cbegin();
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) {
+        if (it->arrival < longest->arrival)
+            longest = it;
+    }
+    qWarning() << "SocketIPCServer: too many connections without a handshake; the oldest is closed";
+    dropPendingClient(longest.key());
+}
+
 void SocketIPCServer::receiveHandshake(QLocalSocket* socket) {
-    const auto framer = pending_.value(socket);
+    const std::shared_ptr<IpcPackageFramer> framer = pending_.value(socket).framer;
     if (!framer)
         return;
     framer->append(socket->readAll());
     const QByteArray package = framer->takePackage();
+    if (framer->refusedOverlong()) {
+        qWarning("SocketIPCServer: a package over the size limit before the handshake; connection closed");
+        dropPendingClient(socket);
+        return;
+    }
     if (package.isEmpty())
         return;
     QString text;
@@ -156,13 +194,30 @@ void SocketIPCServer::receiveFrom(const QString& name) {
     if (!receiving_ || !record)
         return;
     record->framer.append(record->socket->readAll());
-    for (QByteArray package = record->framer.takePackage(); !package.isEmpty();
-         package = record->framer.takePackage()) {
+    for (;;) {
+        QByteArray package = record->framer.takePackage();
+        if (record->framer.refusedOverlong()) {
+            dropClient(name, "sent a package over the size limit");
+            return;
+        }
+        if (package.isEmpty())
+            return;
         qDebug() << "SocketIPCServer::receive(void): dataReceived";
         emit dataReceived(name, package, package.size());
         if (!clients_.contains(name))
             return;
     }
+}
+
+void SocketIPCServer::dropClient(const QString& name, const char* reason) {
+    const std::shared_ptr<IpcClientRecord> record = clients_.take(name);
+    if (!record)
+        return;
+    qWarning("SocketIPCServer: %s %s; connection closed", qPrintable(name), reason);
+    record->socket->disconnect(this);
+    record->socket->abort();
+    record->socket->deleteLater();
+    emit clientDisconnected(name);
 }
 
 void SocketIPCServer::disconnectSocket() {

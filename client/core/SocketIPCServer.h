@@ -9,10 +9,21 @@
 #include <memory>
 
 // The host's transport: the local server "QV7100_IPC" and the registry of the clients that shook hands.
-// A new client's handshake is awaited without blocking, so registered clients keep talking meanwhile.
+// A new client's handshake is awaited without blocking, so registered clients keep talking meanwhile. Any
+// program of the user may connect, so what one connection can hold is bounded: at most clientLimit
+// connections wait for their handshake (a new one closes the one that waited longest) and none waits past
+// handshakeWaitMs; a peer that sends a package over IpcPackageFramer::kMaxPackageSize, or leaves more than
+// kWriteBacklogLimit bytes unread, is closed with a warning.
 class SocketIPCServer : public BaseIPCServer {
     Q_OBJECT
 public:
+    static constexpr int kDefaultClientLimit = 64;
+    static constexpr int kDefaultHandshakeWaitMs = 5000;
+    static constexpr qint64 kWriteBacklogLimit = 1024 * 1024;
+    // What one connection can hold at most: its unsent bytes, its socket's read buffer and its framer's.
+    static constexpr qint64 kBufferLimitPerConnection =
+        kWriteBacklogLimit + 3 * IpcPackageFramer::kMaxPackageSize;
+
     SocketIPCServer(int clientLimit, int handshakeWaitMs, QObject* parent = nullptr);
     ~SocketIPCServer() override;
 
@@ -26,6 +37,11 @@ public:
     const IpcClientRecord* clientRecord(const QString& name) const override;
     qint64 writeToClient(const QString& name, const QByteArray& bytes) override;
 
+    // The connections still waiting for their handshake.
+    int pendingConnections() const { return static_cast<int>(pending_.size()); }
+    // The bytes held for every connection, both ways.
+    qint64 bufferedBytes() const;
+
     void startReceiving() { receiving_ = true; }
     void stopReceiving() { receiving_ = false; }
 
@@ -35,17 +51,26 @@ private slots:
     void disconnectSocket();
 
 private:
+    struct PendingClient {
+        std::shared_ptr<IpcPackageFramer> framer;
+        quint64 arrival = 0;
+    };
+
+    void admit(QLocalSocket* socket);
+    void closeLongestPending();
     void receiveHandshake(QLocalSocket* socket);
     QString registerClient(QLocalSocket* socket, const QByteArray& handshake, const IpcPackageFramer& framer);
     void receiveFrom(const QString& name);
     void dropPendingClient(QLocalSocket* socket);
+    void dropClient(const QString& name, const char* reason);
     QString nameOfSocket(const QLocalSocket* socket) const;
     QString uniqueClientName(const QString& pid) const;
 
     QLocalServer server_;
     bool receiving_ = false;
     QMap<QString, std::shared_ptr<IpcClientRecord>> clients_;
-    QMap<QLocalSocket*, std::shared_ptr<IpcPackageFramer>> pending_;
+    QMap<QLocalSocket*, PendingClient> pending_;
+    quint64 arrivals_ = 0;
     int clientLimit_;
     int handshakeWaitMs_;
 };

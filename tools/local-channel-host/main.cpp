@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kDefaultClientLimit = 64;
-constexpr int kDefaultHandshakeWaitMs = 30000;
+constexpr int kDefaultClientLimit = SocketIPCServer::kDefaultClientLimit;
+constexpr int kDefaultHandshakeWaitMs = SocketIPCServer::kDefaultHandshakeWaitMs;
 
 int positiveValue(const QCommandLineParser& parser, const QCommandLineOption& option, int fallback) {
     if (!parser.isSet(option))

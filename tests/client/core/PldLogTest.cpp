@@ -11,6 +11,7 @@
 
 #include "LogFiles.h"
 #include "ScopedDataFolder.h"
+#include "core/LogBurstLimit.h"
 #include "core/PldLog.h"
 
 namespace {
@@ -105,6 +106,15 @@ TEST_F(PldLog, LinesOfTwoThreadsStayWhole) {
         fromFirst += line.find("| FUNC: first |") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(fromFirst, kLinesPerThread);
+}
+
+// A thousand commands from another program must not push the older lines out of the log.
+TEST_F(PldLog, ABurstFromOnePlaceWritesOnlyTheBurstLimitsShare) {
+    for (int i = 0; i < 1000; ++i) {
+        writePldLog(0, "burst.cpp", 3, "f", "command %d", i);
+    }
+
+    EXPECT_EQ(lines().size(), static_cast<size_t>(LogBurstLimit::kLinesPerWindow));
 }
 
 } // namespace
