@@ -1,4 +1,5 @@
 // The camera status page's table, its information panel with Apply, and the capacity and status columns.
+#include <QLabel>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,57 @@ TEST_F(CameraStatusTable, StatusColumnsAndOneOverResolutionWarning) {
     EXPECT_EQ(table()->item(2, 5)->text(), "Fail");
     EXPECT_TRUE(page->isStatusTimerActive());
     EXPECT_EQ(page->statusTimerInterval(), 10000);
+}
+
+} // namespace
+} // namespace camerastatustest
+
+namespace camerastatustest {
+namespace {
+
+constexpr int kCameraService = 5;
+constexpr int kConnectStatusEvent = 4070001;
+
+class CameraStatusConnection : public CameraStatusTable {
+protected:
+    void SetUp() override {
+        CameraStatusTable::SetUp();
+        ASSERT_NO_FATAL_FAILURE(enterPage());
+        selectRow(2);
+        chooseCameraNumber(3);
+        apply();
+        ASSERT_TRUE(page->getConnectionDialog()->isConnecting());
+    }
+
+    void reportStatus(int32_t status) {
+        page->onNotifciationReceived(recorder.dvrId, kCameraService, static_cast<KyvCode>(kConnectStatusEvent), &status,
+                                     nullptr);
+        QCoreApplication::processEvents();
+    }
+    QString dialogText() const {
+        return page->getConnectionDialog()->findChild<QLabel*>(QStringLiteral("label"))->text();
+    }
+};
+
+TEST_F(CameraStatusConnection, AConnectedCameraReloadsThePageAndEndsTheDialog) {
+    usedPixels = 2500000;
+    totalPixels = 8000000;
+    reportStatus(1000001);
+
+    EXPECT_EQ(dialogText(), "connection success");
+    EXPECT_FALSE(page->getConnectionDialog()->isConnecting());
+    EXPECT_EQ(child<QLineEdit>("ipStatusUsedEdit")->text(), "2.50") << "the page was read again";
+    EXPECT_EQ(child<QLineEdit>("ipStatusAvailableEdit")->text(), "5.50");
+    EXPECT_EQ(page->getSelectedCamera(), 2);
+}
+
+TEST_F(CameraStatusConnection, ABusyRecorderOnlyEndsTheDialog) {
+    usedPixels = 2500000;
+    totalPixels = 8000000;
+    reportStatus(4001503);
+
+    EXPECT_EQ(dialogText(), "Server is busy, please wait and apply the configuration again.");
+    EXPECT_EQ(child<QLineEdit>("ipStatusUsedEdit")->text(), "0.00") << "the page was not read again";
 }
 
 } // namespace
