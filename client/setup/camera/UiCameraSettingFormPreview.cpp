@@ -142,13 +142,7 @@ bool UiCameraSettingForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UiCameraSettingForm::takeRenderer() {
-    if (rendererSource) {
-        renderer = rendererSource();
-        return;
-    }
-    SetupAreaOwner* owner = SetupAreaOwner::ofMainWindow();
-    setupAreaRenderer.bind(owner != nullptr ? owner->getD3DRender() : nullptr);
-    renderer = setupAreaRenderer.boundRenderer() != nullptr ? &setupAreaRenderer : nullptr;
+    renderer = rendererSource ? rendererSource() : setupAreaRenderer.bindToSetupArea();
 }
 
 int UiCameraSettingForm::currentCameraNumber() const {

@@ -221,6 +221,12 @@ int UiCameraStatusForm::cameraRows() const {
     return std::clamp(cameraList->capacity, 0, IfCameraSetting::kCapacity);
 }
 
+int UiCameraStatusForm::currentRowCamera() const {
+    const QTableWidgetItem* number = ui->statusCameraView->item(ui->statusCameraView->currentRow(), kStatusNumberColumn);
+    const int camera = number != nullptr ? number->data(Qt::DisplayRole).toInt() - 1 : -1;
+    return camera < cameraRows() ? camera : -1;
+}
+
 bool UiCameraStatusForm::analogModelEmpty() const {
     return FixedTextField::read(deviceInfo.k66t106).isEmpty();
 }

@@ -139,6 +139,8 @@ private:
     bool analogModelEmpty() const;
     // The camera list's rows, held within the list's records.
     int cameraRows() const;
+    // The camera of the table's current row; -1 for none.
+    int currentRowCamera() const;
     void fitToMainWindow();
 
     // Apply

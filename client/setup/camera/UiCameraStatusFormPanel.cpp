@@ -58,12 +58,8 @@ void UiCameraStatusForm::on_statusCameraView_itemSelectionChanged() {
 void UiCameraStatusForm::updateInformationGroup() {
     writePldLog(kTraceLevel, __FILE__, __LINE__, "UiCameraStatusForm::updateInformationGroup",
                 "in on_statusCameraView_itemSelectionChanged()");
-    const QTableWidgetItem* number = ui->statusCameraView->item(ui->statusCameraView->currentRow(), 0);
-    if (number == nullptr) {
-        return;
-    }
-    const int camera = number->data(Qt::DisplayRole).toInt() - 1;
-    if (camera < 0 || camera >= cameraRows()) {
+    const int camera = currentRowCamera();
+    if (camera < 0) {
         return;
     }
     selectedCamera = camera;

@@ -68,13 +68,7 @@ void UiCameraStatusForm::updatePreviewRect() {
 }
 
 void UiCameraStatusForm::takeRenderer() {
-    if (rendererSource) {
-        renderer = rendererSource();
-        return;
-    }
-    SetupAreaOwner* owner = SetupAreaOwner::ofMainWindow();
-    setupAreaRenderer.bind(owner != nullptr ? owner->getD3DRender() : nullptr);
-    renderer = setupAreaRenderer.boundRenderer() != nullptr ? &setupAreaRenderer : nullptr;
+    renderer = rendererSource ? rendererSource() : setupAreaRenderer.bindToSetupArea();
 }
 
 void UiCameraStatusForm::onInfoPreviewButtonClicked() {
@@ -83,12 +77,8 @@ void UiCameraStatusForm::onInfoPreviewButtonClicked() {
     if (previewRunning) {
         stopPreview();
     }
-    const QTableWidgetItem* number = ui->statusCameraView->item(ui->statusCameraView->currentRow(), 0);
-    if (number == nullptr) {
-        return;
-    }
-    const int camera = number->data(Qt::DisplayRole).toInt() - 1;
-    if (camera < 0 || camera >= cameraRows()) {
+    const int camera = currentRowCamera();
+    if (camera < 0) {
         return;
     }
     selectedCamera = camera;
