@@ -12,6 +12,7 @@
 #include "setup/alarm/UiAlarmSettingForm.h"
 #include "setup/alarm/UiAlarmStatusForm.h"
 #include "setup/camera/UiCameraSettingForm.h"
+#include "setup/camera/UiCameraStatusForm.h"
 #include "setup/system/UiSystemConfigurationForm.h"
 #include "setup/system/UiNetworkSettingForm.h"
 #include "setup/system/UiSystemHardwareDeviceForm.h"
@@ -77,6 +78,10 @@ UiFormObject* createCameraSettingForm() {
     return new (std::nothrow) UiCameraSettingForm(0);
 }
 
+UiFormObject* createCameraStatusForm() {
+    return new (std::nothrow) UiCameraStatusForm();
+}
+
 UiFormObject* createSystemStroageSettingForm() {
     return new (std::nothrow) UiSystemStroageSettingForm();
 }
@@ -109,6 +114,7 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiVadEdazaFrame", &createVadEdazaFrame);
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
     SetupPageRegistry::instance().registerPage("UiAlarmSettingForm", &createAlarmSettingForm);
+    SetupPageRegistry::instance().registerPage("UiCameraStatusForm", &createCameraStatusForm);
     SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemConfigurationForm", &createSystemConfigurationForm);

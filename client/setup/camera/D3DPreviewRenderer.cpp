@@ -1,6 +1,13 @@
 #include "setup/camera/D3DPreviewRenderer.h"
 
 #include "render/D3DRender.h"
+#include "setup/SetupAreaOwner.h"
+
+CameraPreviewRenderer* D3DPreviewRenderer::bindToSetupArea() {
+    SetupAreaOwner* owner = SetupAreaOwner::ofMainWindow();
+    bind(owner != nullptr ? owner->getD3DRender() : nullptr);
+    return boundRenderer() != nullptr ? this : nullptr;
+}
 
 void D3DPreviewRenderer::update(const uchar* picture, int width, int height, const QRect& rect, bool selected,
                                 const QString& text, int cell) {

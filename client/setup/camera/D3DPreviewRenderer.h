@@ -13,6 +13,8 @@ class D3DPreviewRenderer : public CameraPreviewRenderer {
 public:
     void bind(D3DRender* renderer) { bound = renderer; }
     D3DRender* boundRenderer() const { return bound; }
+    // Binds the renderer of the main window's setup area; this object, or null when there is none.
+    CameraPreviewRenderer* bindToSetupArea();
 
     void update(const uchar* picture, int width, int height, const QRect& rect, bool selected, const QString& text,
                 int cell) override;

@@ -7,13 +7,12 @@
 #include <QFrame>
 #include <QtDebug>
 
-#include <chrono>
 #include <iterator>
-#include <thread>
 
 #include "interface/preview_playback/FrameStatusImage.h"
 #include "setup/SetupAreaOwner.h"
 #include "setup/camera/CameraPreviewRenderer.h"
+#include "setup/camera/RunningFrameCallback.h"
 #include "setup/camera/UiCameraBaseTabWidget.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 #include "ui_UiCameraSettingForm.h"
@@ -34,18 +33,6 @@ constexpr int kCrossLineSlotA = 10;
 constexpr int kCrossLineSlotB = 11;
 // A colour and eight sub-rectangles.
 constexpr int kSubRectangleValues = 8;
-
-// Counts a frame callback while it runs.
-class RunningFrameCallback {
-public:
-    explicit RunningFrameCallback(std::atomic<int>& counter) : count(counter) { ++count; }
-    ~RunningFrameCallback() { --count; }
-    RunningFrameCallback(const RunningFrameCallback&) = delete;
-    RunningFrameCallback& operator=(const RunningFrameCallback&) = delete;
-
-private:
-    std::atomic<int>& count;
-};
 
 bool movesPreview(QEvent::Type type) {
     return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::ParentChange;
@@ -70,9 +57,7 @@ void UiCameraSettingForm::frameCallback(KyvHandle, KyvUserDefinedData, KyvFrameD
 }
 
 void UiCameraSettingForm::waitForFrameCallbacks() {
-    while (runningFrameCallbacks.load() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    RunningFrameCallback::waitForNone(runningFrameCallbacks);
 }
 
 void UiCameraSettingForm::drawFrame(const KyvFrameData* frame) {
@@ -157,13 +142,7 @@ bool UiCameraSettingForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UiCameraSettingForm::takeRenderer() {
-    if (rendererSource) {
-        renderer = rendererSource();
-        return;
-    }
-    SetupAreaOwner* owner = SetupAreaOwner::ofMainWindow();
-    setupAreaRenderer.bind(owner != nullptr ? owner->getD3DRender() : nullptr);
-    renderer = setupAreaRenderer.boundRenderer() != nullptr ? &setupAreaRenderer : nullptr;
+    renderer = rendererSource ? rendererSource() : setupAreaRenderer.bindToSetupArea();
 }
 
 int UiCameraSettingForm::currentCameraNumber() const {
