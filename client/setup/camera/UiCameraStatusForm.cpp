@@ -20,6 +20,7 @@
 #include "setup/SetupAreaOwner.h"
 #include "setup/ToggleSoftKeyboard.h"
 #include "setup/UiSetupButtonWidget.h"
+#include "setup/camera/RunningFrameCallback.h"
 #include "setup/camera/UiCameraActiveIpDialog.h"
 #include "setup/camera/UiCameraAutoSearchDialog.h"
 #include "setup/camera/UiCameraAutoSearchModel.h"
