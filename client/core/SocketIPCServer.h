@@ -18,7 +18,7 @@ class SocketIPCServer : public BaseIPCServer {
     Q_OBJECT
 public:
     static constexpr int kDefaultClientLimit = 64;
-    static constexpr int kDefaultHandshakeWaitMs = 5000;
+    static constexpr int kDefaultHandshakeWaitMs = 10000;
     static constexpr qint64 kWriteBacklogLimit = 1024 * 1024;
     // What one connection can hold at most: its unsent bytes, its socket's read buffer and its framer's.
     static constexpr qint64 kBufferLimitPerConnection =
