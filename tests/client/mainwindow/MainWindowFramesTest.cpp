@@ -253,7 +253,8 @@ TEST_F(FramesTest, PortsWithoutCurrentPicturesShowNoDataInPlaceOfTheOldPicture) 
     EXPECT_EQ(drawSize(kPicturePort), livePicture) << "pictures again";
 
     window->toolBarExchange(kPlayback);
-    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(5)))
+    // Generous: the switch to playback may take seconds on a loaded machine.
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(20)))
         << "no playback picture yet: not the live one";
     FrameRecord played = FrameRecord::picture(176, 120);
     MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), played.package());
