@@ -65,11 +65,3 @@ int IPCPackageWrapper::readHandshake(QString& pid, const char* bytes, qint64 cou
     qDebug() << "IPCPackageWrapper::readHandshake" << pid << kind;
     return kind;
 }
-
-qint64 IPCPackageWrapper::packageLength(const char* bytes, qint64 count) {
-    const QByteArray buffer = QByteArray::fromRawData(bytes, static_cast<qsizetype>(count));
-    if (!buffer.startsWith("<?"))
-        return -1;
-    const qsizetype end = buffer.indexOf("</CMD>");
-    return end > 0 ? end + 7 : 0;
-}

@@ -17,8 +17,4 @@ public:
 
     // The client kind of a handshake package with its PID text; 0 for any other package.
     static int readHandshake(QString& pid, const char* bytes, qint64 count);
-
-    // -1 when the bytes do not begin with "<?", 0 while they hold no "</CMD>" past the start, else the
-    // length up to and including the byte after the first "</CMD>".
-    static qint64 packageLength(const char* bytes, qint64 count);
 };

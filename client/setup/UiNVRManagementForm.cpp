@@ -11,6 +11,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/NvrSearchHandOver.h"
 #include "setup/ReattachSoftKeyboard.h"
+#include "setup/ToggleClickedRow.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "ui_UiNVRManagementForm.h"
 #include "widgets/ShowMessageBox.h"
@@ -212,25 +213,12 @@ void UiNVRManagementForm::onNvrListSelectionChanged(const QItemSelection& /*sele
 void UiNVRManagementForm::onNvrSearchListSelectionChanged(const QItemSelection& /*selected*/,
                                                           const QItemSelection& /*deselected*/) {}
 
-// The click that selected a row only clears the model's mark; a click on a row that was selected before
-// deselects it.
-void UiNVRManagementForm::toggleClickedRow(QTableView* view, NVRListTableModel& model, const QModelIndex& index) {
-    if (model.selectionChangedFlag) {
-        model.selectionChangedFlag = false;
-        return;
-    }
-    QItemSelectionModel* selection = view->selectionModel();
-    if (selection->isRowSelected(index.row(), QModelIndex())) {
-        selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    }
-}
-
 void UiNVRManagementForm::on_nvrListTableView_clicked(const QModelIndex& index) {
-    toggleClickedRow(form_->nvrListTableView, recorderModel_, index);
+    toggleClickedRow(form_->nvrListTableView, recorderModel_.selectionChangedFlag, index);
 }
 
 void UiNVRManagementForm::on_nvrSearchTableView_clicked(const QModelIndex& index) {
-    toggleClickedRow(form_->nvrSearchTableView, searchModel_, index);
+    toggleClickedRow(form_->nvrSearchTableView, searchModel_.selectionChangedFlag, index);
 }
 
 void UiNVRManagementForm::deviceAdded(QUuid /*recorder*/) {

@@ -74,7 +74,6 @@ private:
     void prepareTable(QTableView* view, NVRListTableModel& model, const QList<int>& hiddenColumns);
     bool refusedWhileListChanges();
     int selectedRow(const QTableView* view) const;
-    void toggleClickedRow(QTableView* view, NVRListTableModel& model, const QModelIndex& index);
     void showEntryDialog();
 
     Ui::UiNVRManagementForm* form_;

@@ -15,6 +15,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UserRightType.h"
 #include "setup/AskApplyModifiedConfiguration.h"
+#include "setup/ToggleClickedRow.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "ui_UiVadEdazaFrame.h"
 #include "widgets/LoginLevels.h"
@@ -483,12 +484,5 @@ void UiVadEdazaFrame::onheaderViewactivated(int section) {
 }
 
 void UiVadEdazaFrame::on_userListTableView_clicked(const QModelIndex& index) {
-    if (userModel_.selectionChangedFlag) {
-        userModel_.selectionChangedFlag = false;
-        return;
-    }
-    QItemSelectionModel* selection = form_->userListTableView->selectionModel();
-    if (selection->isSelected(index)) {
-        selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    }
+    toggleClickedRow(form_->userListTableView, userModel_.selectionChangedFlag, index);
 }

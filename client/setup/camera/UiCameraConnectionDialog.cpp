@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kConnectTickMilliseconds = 1000;
 constexpr int kTicksPerDotRound = 10;
-constexpr int kServerBusy = 4001503;
 
 } // namespace
 

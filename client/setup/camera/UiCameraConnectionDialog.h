@@ -17,6 +17,9 @@ class UiCameraConnectionDialog : public UiSetupBaseDialog {
     Q_OBJECT
 
 public:
+    // The recorder is busy: the operator applies again later.
+    static constexpr int kServerBusy = 4001503;
+
     explicit UiCameraConnectionDialog(QWidget* parent);
     ~UiCameraConnectionDialog() override;
     UiCameraConnectionDialog(const UiCameraConnectionDialog&) = delete;

@@ -45,13 +45,8 @@ constexpr int kStatusBitRateColumn = 7;
 constexpr int kStatusDetailColumn = 8;
 constexpr int kStatusRowHeight = 28;
 constexpr int kStatusDetailButtonHeight = 24;
-constexpr int kStatusIpType = 1;
-constexpr int kStatusAnalogType = 0;
 constexpr int kProtocolListFile = 6;
-constexpr int kStatusAnyChannel = 0;
-constexpr int kOverResolutionText = 1000004;
 constexpr double kPixelsPerMegapixel = 1000000.0;
-constexpr const char* kQuorProtocol = "Quor";
 constexpr const char* kStatusProgressStyle =
     "QProgressBar:horizontal {border: 0px black;border-radius: 1px;background: "
     "url(./images/OutputVideoClip/progressbar-bottom.png);text-align: center;}QProgressBar::chunk:horizontal "
@@ -64,7 +59,7 @@ QString megapixels(double pixels) {
 // Sorted by character code, "Quor" first; each text with its last index in the list.
 QStringList sortedProtocolTexts(QStringList texts) {
     texts.sort(Qt::CaseSensitive);
-    const qsizetype quor = texts.indexOf(QString::fromLatin1(kQuorProtocol));
+    const qsizetype quor = texts.indexOf(QString::fromLatin1(UiCameraStatusForm::kQuorProtocol));
     if (quor > 0) {
         texts.move(quor, 0);
     }
@@ -183,7 +178,7 @@ void UiCameraStatusForm::readCameraList() {
 
 void UiCameraStatusForm::readRecorderDetails() {
     QString path = QStringLiteral("0");
-    cameraSetting.getCapabilityFilePath(QUuid(), kProtocolListFile, path, QString(), QString(), kStatusAnyChannel);
+    cameraSetting.getCapabilityFilePath(QUuid(), kProtocolListFile, path, QString(), QString(), kAnyChannel);
     protocolList.setFilePath(path);
     protocolList.read();
     deviceInfo = DeviceInformationRecord{};
@@ -211,7 +206,7 @@ void UiCameraStatusForm::showCapacity() {
 void UiCameraStatusForm::warnOverResolution() {
     for (int row = 0; row < ui->statusCameraView->rowCount(); ++row) {
         if (statusList->entries[row].k142 == 1) {
-            showMessageBox(QString(), UiGlobalHolder::getInstance()->getErrorText(kOverResolutionText),
+            showMessageBox(QString(), UiGlobalHolder::getInstance()->getErrorText(kOverResolution),
                            MessageBoxWarning, this);
             return;
         }
@@ -242,7 +237,7 @@ QComboBox* UiCameraStatusForm::typeCombo(int row) const {
 
 bool UiCameraStatusForm::rowIsIp(int row) const {
     const QComboBox* combo = typeCombo(row);
-    return combo != nullptr && combo->currentData().toInt() == kStatusIpType;
+    return combo != nullptr && combo->currentData().toInt() == kIpType;
 }
 
 void UiCameraStatusForm::fillCameraTable() {
@@ -270,7 +265,7 @@ void UiCameraStatusForm::fillTableRow(int row) {
     for (int column = kStatusAddressColumn; column <= kStatusBitRateColumn; ++column) {
         table->setItem(row, column, new QTableWidgetItem());
     }
-    showAddressColumns(row, combo->currentData().toInt() == kStatusIpType);
+    showAddressColumns(row, combo->currentData().toInt() == kIpType);
     auto* detail = new UiSetupButtonWidget(table);
     detail->getButton()->setText(tr("Detail"));
     detail->getButton()->setProperty("index", row);
@@ -284,14 +279,14 @@ QComboBox* UiCameraStatusForm::makeTypeCombo(int row) {
     const bool analogInputs = deviceInfo.k38t106 != 0;
     const bool analog = analogInputs && cameraIsAnalog(row);
     if (!analogInputs || !analog || !analogModelEmpty()) {
-        combo->addItem(tr("IP"), kStatusIpType);
+        combo->addItem(tr("IP"), kIpType);
     }
     if (analogInputs && (analog || !analogModelEmpty())) {
-        combo->addItem(tr("Analog"), kStatusAnalogType);
+        combo->addItem(tr("Analog"), kAnalogType);
     }
-    combo->setCurrentIndex(combo->findData(analog ? kStatusAnalogType : kStatusIpType));
+    combo->setCurrentIndex(combo->findData(analog ? kAnalogType : kIpType));
     combo->setProperty("cameraIndex", row);
-    combo->setProperty("cameraType", analog ? kStatusAnalogType : kStatusIpType);
+    combo->setProperty("cameraType", analog ? kAnalogType : kIpType);
     combo->installEventFilter(this);
     combo->setFocusPolicy(Qt::StrongFocus);
     connect(combo, &QComboBox::currentIndexChanged, this, &UiCameraStatusForm::onTypeComboCurrentIndexChanged);

@@ -53,6 +53,8 @@ public:
     static constexpr int kStatusIntervalMilliseconds = 10000;
     static constexpr int kPreviewWidth = 240;
     static constexpr int kPreviewHeight = 180;
+    // The protocol listed first, and written for an analog input.
+    static constexpr const char* kQuorProtocol = "Quor";
     // The renderer to draw with, or null; asked each time the page takes the renderer again.
     using RendererSource = std::function<CameraPreviewRenderer*()>;
 
@@ -112,6 +114,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A type combo's item data, and the camera kind of the connection record.
+    static constexpr int kIpType = 1;
+    static constexpr int kAnalogType = 0;
+    // Capability files that are the same on every channel.
+    static constexpr int kAnyChannel = 0;
+    static constexpr int kOverResolution = 1000004;
+    // The search's end notices: completed, and 4140003 aborted.
+    static constexpr int kSearchCompleted = 4140001;
+    static constexpr int kSearchAborted = 4140003;
+
     // construction
     void setUpWidgets();
     void connectSignals();

@@ -17,25 +17,18 @@
 
 namespace {
 
-constexpr int kPanelIpType = 1;
 constexpr int kPanelModelListFile = 7;
-constexpr int kPanelAnyChannel = 0;
 constexpr int kPanelDefaultPort = 80;
-constexpr int kServerBusy = 4001503;
 constexpr int kCameraServiceType = 5;
 constexpr int kIpCamSearchServiceType = 12;
 constexpr int kCameraConnectStatus = 4070001;
-constexpr int kSearchFirstCode = 4140001;
-constexpr int kSearchLastCode = 4140003;
 constexpr int kConnected = 1000001;
 constexpr int kConnectFailed = 1000003;
-constexpr int kConnectOverResolution = 1000004;
 constexpr int kIpcAddressee = 4;
 constexpr int kCameraConnectedCommand = 1007;
 // What the recorder expects in the primary block of an analog input.
 constexpr const char* kAnalogAddress = "168.254.0.2";
 constexpr int kAnalogPort = 80;
-constexpr const char* kAnalogProtocol = "Quor";
 
 void selectFixedText(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text, Qt::MatchFixedString);
@@ -70,7 +63,7 @@ void UiCameraStatusForm::updateInformationGroup() {
     const QComboBox* combo = typeCombo(camera);
     if (rowIsIp(camera)) {
         setInformationEnabled(true);
-        if (combo->property("cameraType").toInt() == kPanelIpType) {
+        if (combo->property("cameraType").toInt() == kIpType) {
             ui->infoIpEdit->setText(FixedTextField::read(block.ipAddress));
             selectFixedText(ui->infoModelCombo, FixedTextField::read(block.modelName));
             ui->infoPasswordEdit->setText(FixedTextField::read(block.password));
@@ -136,7 +129,7 @@ void UiCameraStatusForm::onTypeComboCurrentIndexChanged(int) {
 
 void UiCameraStatusForm::on_infoProtocolCombo_currentIndexChanged(const QString& protocol) {
     QString path = QStringLiteral("0");
-    cameraSetting.getCapabilityFilePath(QUuid(), kPanelModelListFile, path, protocol, QString(), kPanelAnyChannel);
+    cameraSetting.getCapabilityFilePath(QUuid(), kPanelModelListFile, path, protocol, QString(), kAnyChannel);
     modelList.setFilePath(path);
     modelList.read();
     fillModelCombo();
@@ -208,7 +201,7 @@ void UiCameraStatusForm::on_infoApplyButton_clicked() {
     }
     const int result = cameraSetting.requestCameraAction69(&record);
     setModified(false);
-    if (result == kServerBusy) {
+    if (result == UiCameraConnectionDialog::kServerBusy) {
         showMessageBox(tr("Caution"), tr("Server is busy, please wait and apply the configuration again."),
                        MessageBoxWarning, this);
         return;
@@ -238,7 +231,7 @@ void UiCameraStatusForm::storeIpCamera(CameraConnectionBlock& block) {
 void UiCameraStatusForm::storeAnalogCamera(CameraConnectionBlock& block, int camera) {
     FixedTextField::write(block.ipAddress, QString::fromLatin1(kAnalogAddress));
     block.port = kAnalogPort;
-    FixedTextField::write(block.protocolName, QString::fromLatin1(kAnalogProtocol));
+    FixedTextField::write(block.protocolName, QString::fromLatin1(kQuorProtocol));
     FixedTextField::write(block.modelName, FixedTextField::read(deviceInfo.k66t106));
     block.k139 = 0;
     block.k38t103 = 0;
@@ -281,19 +274,19 @@ void UiCameraStatusForm::onNotifciationReceived(QUuid device, int type, KyvCode 
     const int event = static_cast<int>(code);
     if (type == kCameraServiceType && event == kCameraConnectStatus && data != nullptr) {
         onCameraConnectStatus(device, *static_cast<const int32_t*>(data));
-    } else if (type == kIpCamSearchServiceType && event >= kSearchFirstCode && event <= kSearchLastCode) {
+    } else if (type == kIpCamSearchServiceType && event >= kSearchCompleted && event <= kSearchAborted) {
         ipCamSearchCallback(device, event, data, extra);
     }
 }
 
 void UiCameraStatusForm::onCameraConnectStatus(const QUuid& device, int status) {
-    if (status == kConnected || status == kConnectFailed || status == kConnectOverResolution) {
+    if (status == kConnected || status == kConnectFailed || status == kOverResolution) {
         reloadPage();
         QString text = QStringLiteral("DvrUid=%1%2").arg(device.toString(), QStringLiteral("%"));
         text.append(QStringLiteral("CameraId=%1").arg(selectedCamera));
         sendCmdToIPC(kIpcAddressee, kCameraConnectedCommand, text);
         emit cameraConnectCompleted(status);
-    } else if (status == kServerBusy) {
-        emit cameraConnectCompleted(kServerBusy);
+    } else if (status == UiCameraConnectionDialog::kServerBusy) {
+        emit cameraConnectCompleted(UiCameraConnectionDialog::kServerBusy);
     }
 }

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kSearchCompleted = 4140001;
-constexpr int kSearchAborted = 4140003;
 constexpr int kSearchWidthMargin = 20;
 
 // Takes the result out of its buffer and gives the buffer back to the pool.

@@ -13,6 +13,7 @@
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "setup/ReattachSoftKeyboard.h"
 #include "setup/SetupAreaOwner.h"
+#include "setup/ToggleClickedRow.h"
 #include "setup/UiSetupButtonWidget.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "setup/system/UiSystemHardwareDeviceDialog.h"
@@ -244,13 +245,8 @@ void UiSystemHardwareDeviceForm::on_vaziDeletePushButton_clicked() {
 void UiSystemHardwareDeviceForm::on_backToRootPushButton_2_clicked() {}
 
 void UiSystemHardwareDeviceForm::on_tableView_clicked(const QModelIndex& index) {
-    QItemSelectionModel* selection = form_->tableView->selectionModel();
-    if (model_.selectionChangedFlag) {
-        model_.selectionChangedFlag = false;
-    } else if (selection->isSelected(index)) {
-        selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    }
-    form_->vaziDeletePushButton->setEnabled(!selection->selectedRows().isEmpty());
+    toggleClickedRow(form_->tableView, model_.selectionChangedFlag, index);
+    form_->vaziDeletePushButton->setEnabled(!form_->tableView->selectionModel()->selectedRows().isEmpty());
 }
 
 void UiSystemHardwareDeviceForm::onSelectionChanged(const QItemSelection&, const QItemSelection&) {

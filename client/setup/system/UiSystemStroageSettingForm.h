@@ -130,7 +130,6 @@ private:
     void formatDiskListEntries();
     // Stops unless the operator answers Yes to the delete question.
     bool confirmDelete();
-    void toggleClickedRow(QTableView* view, UiSystemTableModel& model, const QModelIndex& index);
     void fitTableWidth(QTableView* view, const UiSystemTableModel& model, int available);
     // Asks the apply question; Yes applies, No restores the read values. False when the operator stays.
     bool settleChangesBeforeLeaving();

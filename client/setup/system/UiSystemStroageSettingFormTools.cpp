@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "core/PldLog.h"
+#include "setup/ToggleClickedRow.h"
 #include "setup/UiSetupButtonWidget.h"
 #include "setup/system/UiHdCalculatorDialog.h"
 #include "setup/system/UiHddSmartDialog.h"
@@ -257,25 +258,13 @@ void UiSystemStroageSettingForm::on_raidRadioButton_3_clicked() {
 }
 
 void UiSystemStroageSettingForm::on_storageFreeTableView_clicked(const QModelIndex& index) {
-    toggleClickedRow(form_->storageFreeTableView, freeModel_, index);
+    toggleClickedRow(form_->storageFreeTableView, freeModel_.selectionChangedFlag, index);
     form_->addUsedPushButton->setEnabled(storageToolsHasSelectedRows(form_->storageFreeTableView));
 }
 
 void UiSystemStroageSettingForm::on_storageUsedTableView_clicked(const QModelIndex& index) {
-    toggleClickedRow(form_->storageUsedTableView, usedModel_, index);
+    toggleClickedRow(form_->storageUsedTableView, usedModel_.selectionChangedFlag, index);
     form_->removUsedPushButton->setEnabled(storageToolsHasSelectedRows(form_->storageUsedTableView));
-}
-
-// A click that did not just select its row unselects it.
-void UiSystemStroageSettingForm::toggleClickedRow(QTableView* view, UiSystemTableModel& model,
-                                                  const QModelIndex& index) {
-    if (model.selectionChangedFlag) {
-        model.selectionChangedFlag = false;
-        return;
-    }
-    if (view->selectionModel()->isSelected(index)) {
-        view->selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    }
 }
 
 void UiSystemStroageSettingForm::onFreeSelectionChanged(const QItemSelection&, const QItemSelection&) {
