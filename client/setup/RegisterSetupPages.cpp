@@ -19,6 +19,7 @@
 #include "setup/system/UiSystemInformationForm.h"
 #include "setup/system/UiSystemSettingForm.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
+#include "setup/user/UiUserStatusForm.h"
 #include "widgets/ShowMessageBox.h"
 
 namespace {
@@ -106,6 +107,10 @@ UiFormObject* createSystemInformationForm() {
     return new (std::nothrow) UiSystemInformationForm();
 }
 
+UiFormObject* createUserStatusForm() {
+    return new (std::nothrow) UiUserStatusForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
@@ -122,5 +127,6 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiNetworkSettingForm", &createNetworkSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemSettingForm", &createSystemSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemInformationForm", &createSystemInformationForm);
+    SetupPageRegistry::instance().registerPage("UiUserStatusForm", &createUserStatusForm);
     setSetupMessagePresenter(&showMessageBox);
 }
