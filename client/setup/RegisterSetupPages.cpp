@@ -19,6 +19,7 @@
 #include "setup/system/UiSystemInformationForm.h"
 #include "setup/system/UiSystemSettingForm.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
+#include "setup/user/UiUserSettingForm.h"
 #include "setup/user/UiUserStatusForm.h"
 #include "widgets/ShowMessageBox.h"
 
@@ -111,6 +112,10 @@ UiFormObject* createUserStatusForm() {
     return new (std::nothrow) UiUserStatusForm();
 }
 
+UiFormObject* createUserSettingForm() {
+    return new (std::nothrow) UiUserSettingForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
@@ -128,5 +133,6 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiSystemSettingForm", &createSystemSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemInformationForm", &createSystemInformationForm);
     SetupPageRegistry::instance().registerPage("UiUserStatusForm", &createUserStatusForm);
+    SetupPageRegistry::instance().registerPage("UiUserSettingForm", &createUserSettingForm);
     setSetupMessagePresenter(&showMessageBox);
 }
