@@ -11,6 +11,7 @@
 #include "interface/setup/common/IfSetupTreeView.h"
 #include "setup/SetupAreaOwner.h"
 #include "setup/UiSetupButtonWidget.h"
+#include "setup/user/FixedWidgetSize.h"
 #include "ui_UiScheduleForm.h"
 
 namespace {
@@ -20,16 +21,6 @@ constexpr int kOverviewColumnWidening = 50;
 constexpr int kOverviewAreaMargin = 80;
 // Rights words of the rows' schedules: the camera right, then the alarm right.
 constexpr std::array<size_t, 2> kOverviewRowRights = {1, 2};
-
-void overviewFixWidth(QWidget* widget, int width) {
-    widget->setMinimumWidth(width);
-    widget->setMaximumWidth(width);
-}
-
-void overviewFixHeight(QWidget* widget, int height) {
-    widget->setMinimumHeight(height);
-    widget->setMaximumHeight(height);
-}
 
 } // namespace
 
@@ -114,19 +105,19 @@ void UiScheduleForm::fitOverviewTable() {
         columns += view->columnWidth(column);
     }
     if (columns + 5 < width - kOverviewAreaMargin) {
-        overviewFixWidth(view, columns + 10);
-        overviewFixWidth(form_->widget, columns + 1);
+        fixWidgetWidth(view, columns + 10);
+        fixWidgetWidth(form_->widget, columns + 1);
     } else {
-        overviewFixWidth(view, width - kOverviewAreaMargin);
-        overviewFixWidth(form_->widget, width - kOverviewAreaMargin - 1);
+        fixWidgetWidth(view, width - kOverviewAreaMargin);
+        fixWidgetWidth(form_->widget, width - kOverviewAreaMargin - 1);
     }
     int rows = 0;
     for (int row = 0; row < model_.rowCount(); ++row) {
         view->setRowHeight(row, kOverviewRowHeight);
         rows += kOverviewRowHeight;
     }
-    overviewFixHeight(view, rows + 10);
-    overviewFixHeight(form_->widget, rows + 2);
+    fixWidgetHeight(view, rows + 10);
+    fixWidgetHeight(form_->widget, rows + 2);
 }
 
 void UiScheduleForm::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/SetupAreaOwner.h"
 #include "setup/UiSetupButtonWidget.h"
+#include "setup/user/FixedWidgetSize.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "ui_UiUserStatusForm.h"
 #include "widgets/ShowMessageBox.h"
@@ -34,16 +35,6 @@ constexpr int kUserStatusLeastHeight = 200;
 constexpr int kUserStatusScrollBarRoom = 16;
 
 const char* const kUserStatusLabelStyle = "QLabel\n{\n color: %s;\n}\n";
-
-void userStatusFixWidth(QWidget* widget, int width) {
-    widget->setMinimumWidth(width);
-    widget->setMaximumWidth(width);
-}
-
-void userStatusFixHeight(QWidget* widget, int height) {
-    widget->setMinimumHeight(height);
-    widget->setMaximumHeight(height);
-}
 
 void userStatusTrace(int line, const char* function, const char* text) {
     writePldLog(kTraceLevel, UiUserStatusForm::traceSource, line, function, "%s", text);
@@ -272,11 +263,11 @@ void UiUserStatusForm::fitTableToContents() {
         columns += view->isColumnHidden(column) ? 0 : view->columnWidth(column);
     }
     if (width - kUserStatusWidthMargin > columns + kUserStatusSlack) {
-        userStatusFixWidth(view, columns + kUserStatusSlack);
-        userStatusFixWidth(form_->widget, columns + 2);
+        fixWidgetWidth(view, columns + kUserStatusSlack);
+        fixWidgetWidth(form_->widget, columns + 2);
     } else {
-        userStatusFixWidth(view, width - 95);
-        userStatusFixWidth(form_->widget, width - 96);
+        fixWidgetWidth(view, width - 95);
+        fixWidgetWidth(form_->widget, width - 96);
     }
     int rows = view->horizontalHeader()->height();
     for (int row = 0; row < proxy_.rowCount(); ++row) {
@@ -284,16 +275,16 @@ void UiUserStatusForm::fitTableToContents() {
     }
     if (height - kUserStatusHeightMargin > rows + kUserStatusSlack) {
         const bool tall = rows + kUserStatusSlack > kUserStatusLeastHeight;
-        userStatusFixHeight(view, tall ? rows + 6 : kUserStatusLeastHeight);
-        userStatusFixHeight(form_->widget, tall ? rows + 2 : kUserStatusLeastHeight - 2);
+        fixWidgetHeight(view, tall ? rows + 6 : kUserStatusLeastHeight);
+        fixWidgetHeight(form_->widget, tall ? rows + 2 : kUserStatusLeastHeight - 2);
         return;
     }
-    userStatusFixHeight(view, height - kUserStatusHeightMargin);
-    userStatusFixHeight(form_->widget, height - kUserStatusHeightMargin - 2);
+    fixWidgetHeight(view, height - kUserStatusHeightMargin);
+    fixWidgetHeight(form_->widget, height - kUserStatusHeightMargin - 2);
     const int viewWidth = view->width();
     if (width - 80 > viewWidth + kUserStatusScrollBarRoom) {
-        userStatusFixWidth(view, viewWidth + 15);
-        userStatusFixWidth(form_->widget, viewWidth + 14);
+        fixWidgetWidth(view, viewWidth + 15);
+        fixWidgetWidth(form_->widget, viewWidth + 14);
     }
 }
 
