@@ -28,8 +28,11 @@
 namespace {
 
 // "admin" (level 1) and "clerk" (level 0) of at most 16 accounts, on a recorder with 16 camera channels.
-std::vector<std::string> userRecorderOptions(const std::string& recordPath) {
+std::vector<std::string> userRecorderOptions(const std::string& recordPath, bool refuseAdd = false) {
     std::vector<std::string> options = {"--user", "ops:s3cret", "--port", "0", "--record", recordPath};
+    if (refuseAdd) {
+        options.insert(options.end(), {"--setting-status", "4100001/-1=500"});
+    }
     const std::vector<std::string> settings = {
         "4000001/-1/70:2",       "4000001/-1/62:16",   "4000001/-1/121/index=0:1", "4000001/-1/121/index=1:2",
         "4100001/1/120:1",       "4100001/1/123:admin", "4100001/1/75:admin-pw",   "4100002/1/114:1",
@@ -44,6 +47,9 @@ std::vector<std::string> userRecorderOptions(const std::string& recordPath) {
 
 class UserPagesAgainstEmulator : public ::testing::Test {
 protected:
+    explicit UserPagesAgainstEmulator(bool refuseAdd = false)
+        : emulator{userRecorderOptions(recordPath(), refuseAdd)} {}
+
     void SetUp() override {
         ASSERT_TRUE(emulator.started());
         loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
@@ -92,7 +98,7 @@ protected:
 
     testsupport::ScopedDataFolder dataFolder;
     testsupport::ScratchFolder scratch;
-    testsupport::RecorderEmulatorProcess emulator{userRecorderOptions(recordPath())};
+    testsupport::RecorderEmulatorProcess emulator;
     setuptest::SelectedRecorderSession session;
     std::unique_ptr<UiUserStatusForm> list;
     std::unique_ptr<UiUserSettingForm> editor;
@@ -145,6 +151,33 @@ TEST_F(UserPagesAgainstEmulator, ANewAccountIsStoredWithTheDefaultsAndLogsIn) {
     if (device != nullptr) {
         kyvReleaseDevice(device);
     }
+}
+
+// The emulator answers the add of an account with an error.
+class RefusedAddAgainstEmulator : public UserPagesAgainstEmulator {
+protected:
+    RefusedAddAgainstEmulator() : UserPagesAgainstEmulator(true) {}
+};
+
+TEST_F(RefusedAddAgainstEmulator, ARefusedAddIsReportedAndSentAgainByTheNextApply) {
+    enterEditor(-1);
+    type("userNameLineEdit", "guard");
+    type("passwrodLineEdit", "pw1");
+    type("confirmPasswordLineEdit", "pw1");
+    ModalBoxAnswerer answerer;
+    auto* apply = editor->findChild<QPushButton*>(QStringLiteral("applyUserPushButton"));
+
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTest::mouseClick(apply, Qt::LeftButton);
+
+    EXPECT_EQ(sentRequests("6"), 2);
+    ASSERT_EQ(answerer.boxes().size(), 2);
+    for (const ModalBoxAnswerer::Box& box : answerer.boxes()) {
+        EXPECT_NE(box.text, "Your change will become effective when the next time you login.");
+        EXPECT_FALSE(box.text.isEmpty());
+    }
+    EXPECT_FALSE(stored("4100001/3/123:guard"));
+    EXPECT_TRUE(editor->isModified());
 }
 
 } // namespace
