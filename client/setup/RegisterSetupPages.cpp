@@ -19,6 +19,12 @@
 #include "setup/system/UiSystemInformationForm.h"
 #include "setup/system/UiSystemSettingForm.h"
 #include "setup/system/UiSystemStroageSettingForm.h"
+#include "setup/user/UiSavetideForm.h"
+#include "setup/user/UiScheduleAlarmForm.h"
+#include "setup/user/UiScheduleForm.h"
+#include "setup/user/UiScheduleRecordingForm.h"
+#include "setup/user/UiUserSettingForm.h"
+#include "setup/user/UiUserStatusForm.h"
 #include "widgets/ShowMessageBox.h"
 
 namespace {
@@ -106,6 +112,30 @@ UiFormObject* createSystemInformationForm() {
     return new (std::nothrow) UiSystemInformationForm();
 }
 
+UiFormObject* createUserStatusForm() {
+    return new (std::nothrow) UiUserStatusForm();
+}
+
+UiFormObject* createUserSettingForm() {
+    return new (std::nothrow) UiUserSettingForm();
+}
+
+UiFormObject* createScheduleForm() {
+    return new (std::nothrow) UiScheduleForm();
+}
+
+UiFormObject* createScheduleRecordingForm() {
+    return new (std::nothrow) UiScheduleRecordingForm();
+}
+
+UiFormObject* createScheduleAlarmForm() {
+    return new (std::nothrow) UiScheduleAlarmForm();
+}
+
+UiFormObject* createSavetideForm() {
+    return new (std::nothrow) UiSavetideForm();
+}
+
 } // namespace
 
 void registerSetupPages() {
@@ -122,5 +152,11 @@ void registerSetupPages() {
     SetupPageRegistry::instance().registerPage("UiNetworkSettingForm", &createNetworkSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemSettingForm", &createSystemSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemInformationForm", &createSystemInformationForm);
+    SetupPageRegistry::instance().registerPage("UiUserStatusForm", &createUserStatusForm);
+    SetupPageRegistry::instance().registerPage("UiUserSettingForm", &createUserSettingForm);
+    SetupPageRegistry::instance().registerPage("UiScheduleForm", &createScheduleForm);
+    SetupPageRegistry::instance().registerPage("UiScheduleRecordingForm", &createScheduleRecordingForm);
+    SetupPageRegistry::instance().registerPage("UiScheduleAlarmForm", &createScheduleAlarmForm);
+    SetupPageRegistry::instance().registerPage("UiSavetideForm", &createSavetideForm);
     setSetupMessagePresenter(&showMessageBox);
 }

@@ -8,6 +8,21 @@ bool DeviceState::checkAccount(const std::string& user, const std::string& passw
     for (const UserAccount& account : accounts_)
         if (account.name == user && account.password == password)
             return true;
+    return checkStoredAccount(user, password);
+}
+
+bool DeviceState::checkStoredAccount(const std::string& user, const std::string& password) const {
+    constexpr int kAccountGroup = 4100001;
+    constexpr int kNameItem = 123;
+    constexpr int kPasswordItem = 75;
+    if (accountStore_ == nullptr)
+        return false;
+    for (int uid : accountStore_->uids(kAccountGroup)) {
+        const std::vector<SettingRecord> names = accountStore_->items(kAccountGroup, uid, kNameItem);
+        const std::vector<SettingRecord> passwords = accountStore_->items(kAccountGroup, uid, kPasswordItem);
+        if (!names.empty() && !passwords.empty() && names.front().text == user && passwords.front().text == password)
+            return true;
+    }
     return false;
 }
 

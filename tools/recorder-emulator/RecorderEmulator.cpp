@@ -18,6 +18,7 @@ RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
       twoWayAudioRoutes_(options.tool, state_), backupRoutes_(options, state_, recordingRoutes_, searchRoutes_),
       eventIndexRoutes_(options, state_, recordingRoutes_), recordedMediaRoutes_(options, state_, recordingRoutes_),
       server_(routes_, options.faults, recorder_, stopper_) {
+    state_.setAccountStore(&settingRoutes_.settingStore());
     deviceRoutes_.install(routes_);
     mediaRoutes_.install(routes_);
     recordingRoutes_.install(routes_);

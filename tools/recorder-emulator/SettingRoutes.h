@@ -16,6 +16,8 @@ public:
     SettingRoutes(const EmulatorOptions& options, const DeviceState& state);
 
     void install(RouteTable& routes);
+    // The store of "/Quor/SettingService".
+    const SettingStore& settingStore() const { return settings_; }
 
 private:
     void settingService(Exchange& exchange);

@@ -3,12 +3,15 @@
 namespace emulator {
 
 StoreChangingActions::StoreChangingActions(SettingStore& store)
-    : alarmRules_(store), posDevices_(store),
+    : alarmRules_(store), posDevices_(store, {1410001, {1410002}, 4, 14}),
+      userAccounts_(store, {4000001, {4100001, 4100002, 4100003, 4100004}, 6, 16}),
       rows_{
           {[this](const SettingDocument::Request& request) { return alarmRules_.isRuleAction(request); },
            [this](const SettingDocument::Request& request) { return alarmRules_.act(request); }},
-          {[this](const SettingDocument::Request& request) { return posDevices_.isDeviceAction(request); },
+          {[this](const SettingDocument::Request& request) { return posDevices_.isEntryAction(request); },
            [this](const SettingDocument::Request& request) { return posDevices_.act(request); }},
+          {[this](const SettingDocument::Request& request) { return userAccounts_.isEntryAction(request); },
+           [this](const SettingDocument::Request& request) { return userAccounts_.act(request); }},
       } {}
 
 std::optional<std::vector<SettingRecord>> StoreChangingActions::act(const SettingDocument::Request& request) {

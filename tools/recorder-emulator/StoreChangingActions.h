@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "AlarmRuleReplies.h"
-#include "PosDeviceReplies.h"
+#include "ListedEntryReplies.h"
 #include "SettingDocument.h"
 #include "SettingStore.h"
 
 namespace emulator {
 
 // The setting actions (Action 15) that change the store as a recorder does, one row per feature: the
-// alarm rules and the POS devices. A scripted reply for the Request wins over them. Lives for one document.
+// alarm rules, the POS devices and the user accounts. A scripted reply for the Request wins over them. Lives for one document.
 class StoreChangingActions {
 public:
     explicit StoreChangingActions(SettingStore& store);
@@ -31,7 +31,8 @@ private:
     };
 
     AlarmRuleReplies alarmRules_;
-    PosDeviceReplies posDevices_;
+    ListedEntryReplies posDevices_;
+    ListedEntryReplies userAccounts_;
     std::vector<Row> rows_;
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "interface/setup/common/IfCameraSetting.h"
+#include "setup/UiFormObject.h"
+
+namespace Ui {
+class UiScheduleRecordingForm;
+}
+class QButtonGroup;
+
+// Shows the weekly recording schedule of one camera of the recorder selected in the setup tree, among the
+// cameras that the logged-in recorder user may see; nothing is written back. GUI thread only.
+class UiScheduleRecordingForm : public UiFormObject {
+    Q_OBJECT
+
+public:
+    UiScheduleRecordingForm();
+    ~UiScheduleRecordingForm() override;
+
+    void refreshSetting() override;
+
+public slots:
+    void on_cameraCombo_currentIndexChanged(int index);
+    // What it should open is not settled; the alarm page's twin opens the alarm setting page.
+    void on_pushButton_clicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void initPage();
+    void fillCameraCombo();
+    // The camera record whose number is `camera`; null when the list holds none.
+    const CameraSettingRecord* cameraRecord(int camera) const;
+    void showNoCamera();
+
+    Ui::UiScheduleRecordingForm* form_;
+    IfCameraSetting cameraSetting_;
+    CameraSettingList* cameraList_ = nullptr;
+    QButtonGroup* legend_ = nullptr;
+};
