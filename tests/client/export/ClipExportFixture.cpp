@@ -30,15 +30,19 @@ void ClipExportFixture::TearDown() {
     ManagerFixture::TearDown();
 }
 
-void ClipExportFixture::makeEngine(bool realWriter) {
-    IfOutputVideoClipDialog::WriterFactory factory;
-    if (!realWriter) {
-        factory = [this](DVRConnectManager* manager, IfCommandFacade* facade) {
-            recordingWriter = new RecordingClipThread(manager, facade, [](int) { return KYVCODE_S_OKAY; });
-            return recordingWriter;
-        };
+IfOutputVideoClipDialog::WriterFactory ClipExportFixture::recordingWriterFactory(RecordingClipThread::Script answers) {
+    if (!answers) {
+        answers = [](int) { return KYVCODE_S_OKAY; };
     }
-    engine = std::make_unique<IfOutputVideoClipDialog>(nullptr, factory);
+    return [this, answers](DVRConnectManager* manager, IfCommandFacade* facade) {
+        recordingWriter = new RecordingClipThread(manager, facade, answers);
+        return recordingWriter;
+    };
+}
+
+void ClipExportFixture::makeEngine(bool realWriter) {
+    engine = std::make_unique<IfOutputVideoClipDialog>(
+        nullptr, realWriter ? IfOutputVideoClipDialog::WriterFactory() : recordingWriterFactory());
 }
 
 bool ClipExportFixture::startCameraZero(uint32_t seconds, bool keyFramesOnly, bool textOverlay) {

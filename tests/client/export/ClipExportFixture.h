@@ -31,8 +31,9 @@ protected:
     void TearDown() override;
 
     // The engine with the real writer thread, or with a recording one that answers the playback requests
-    // itself (then nothing reaches the recorder's playback service).
+    // itself (then nothing reaches the recorder's playback service), by default all with success.
     void makeEngine(bool realWriter);
+    IfOutputVideoClipDialog::WriterFactory recordingWriterFactory(RecordingClipThread::Script answers = {});
     // startExport of camera 0 for the period from kPeriodStart.
     bool startCameraZero(uint32_t seconds, bool keyFramesOnly = false, bool textOverlay = false);
     std::string periodFolder(uint32_t seconds) const;
