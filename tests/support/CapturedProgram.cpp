@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace testsupport {
 
-std::optional<std::vector<uint8_t>> CapturedProgram::run(const std::vector<std::string>& arguments) {
+std::optional<std::vector<uint8_t>> CapturedProgram::run(const std::vector<std::string>& arguments, bool withErrors) {
     if (arguments.empty())
         return std::nullopt;
     int pipeFds[2];
@@ -22,7 +22,10 @@ std::optional<std::vector<uint8_t>> CapturedProgram::run(const std::vector<std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (withErrors)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)

@@ -1,0 +1,7 @@
+#include "export/ClipWriterFunctions.h"
+
+#include "ClipWriterLib.h"
+
+ClipWriterFunctions ClipWriterFunctions::library() {
+    return ClipWriterFunctions{&::newAVIObject, &::createAVI, &::addFrame, &::addAudioFrame, &::deleteAVIObject};
+}
