@@ -521,7 +521,8 @@ private:
     void onPosFrame(KyvHandle stream, int port, const KyvFrameData* frame);
     void addPosText(int port, const QString& text);
     void onPlaybackEnd(KyvHandle stream, int port, const KyvFrameData* frame);
-    void drawStatusFrame(int port, int frameType);
+    void drawStatusFrame(int port, int frameType, quint64 drawnSignature);
+    void drawPortFrame(int port, const KyvFrameData* frame, quint64 drawnSignature);
     void refreshCell(const PortCellTable::Cell& cell, int port);
     // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
     int portRedrawKind(const UiViewPageWidget& page, int port) const;

@@ -174,6 +174,12 @@ void MainWindow::releaseDrawingPage(bool visualSearch) {
 }
 
 void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame) {
+    drawPortFrame(port, frame, 0);
+}
+
+// `drawnSignature` is what the port shows once this frame is drawn (0: not a status image the counter keeps).
+// It is noted under the draw lock, so a picture drawn by another thread never passes for the status image.
+void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 drawnSignature) {
     if (frame == nullptr || closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
         return;
     }
@@ -213,6 +219,7 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
                 renderer_->updateErrorImage(status, rect, selected, text, port);
             }
         }
+        drawnStatus_[port] = drawnSignature;
     }
     if (currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
         playbackControl_->setChannelTime(port, record.time);
@@ -220,7 +227,6 @@ void MainWindow::drawChannelEvent(KyvHandle, int port, const KyvFrameData* frame
     if (rect.height() > 0) {
         lastRedrawTimes_[port] = nowMs();
     }
-    drawnStatus_[port] = 0;
     releaseDrawingPage(visualSearch);
 }
 
@@ -285,11 +291,11 @@ qint64 MainWindow::getPortRedrawTime(int port) const {
     return isViewPort(port) ? lastRedrawTimes_[port].load() : 0;
 }
 
-void MainWindow::drawStatusFrame(int port, int frameType) {
+void MainWindow::drawStatusFrame(int port, int frameType, quint64 drawnSignature) {
     KyvFrameData status{};
     status.channel = static_cast<uint16_t>(port);
     status.frameType = static_cast<uint32_t>(frameType);
-    drawChannelEvent(nullptr, port, &status);
+    drawPortFrame(port, &status, drawnSignature);
 }
 
 void MainWindow::refreshCell(const PortCellTable::Cell& cell, int port) {
@@ -367,8 +373,7 @@ void MainWindow::updateChannel(int port) {
     if (kind == kRefreshCell) {
         refreshCell(cell, port);
     } else if (kind != kDrawNothing) {
-        drawStatusFrame(port, kind);
-        drawnStatus_[port] = statusSignature(kind, cell.videoArea, cell.selected);
+        drawStatusFrame(port, kind, statusSignature(kind, cell.videoArea, cell.selected));
     }
     lastRedrawTimes_[port] = nowMs();
     releaseDrawingPage(visualSearch);

@@ -253,8 +253,7 @@ TEST_F(FramesTest, PortsWithoutCurrentPicturesShowNoDataInPlaceOfTheOldPicture) 
     EXPECT_EQ(drawSize(kPicturePort), livePicture) << "pictures again";
 
     window->toolBarExchange(kPlayback);
-    // Generous: the switch to playback may take seconds on a loaded machine.
-    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(20)))
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(10)))
         << "no playback picture yet: not the live one";
     FrameRecord played = FrameRecord::picture(176, 120);
     MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), played.package());
