@@ -43,12 +43,10 @@ protected:
             [] { return UiGlobalHolder::getInstance()->getIpcClient()->isConnected(); }));
         peer = host.startPeer(1);
         ASSERT_NE(peer, nullptr);
-        // The host learns of the peer with its handshake; until then a command reaches no one.
-        ASSERT_TRUE(testsupport::waitWithEvents([&] {
-            UiGlobalHolder::getInstance()->sendToLocalChannel(4, 1004, QStringLiteral("probe"));
-            testsupport::handleEventsFor(200ms);
-            return received().contains(kProbe);
-        }));
+        ASSERT_TRUE(LocalChannelHost::waitUntilReached(
+            *peer,
+            [] { UiGlobalHolder::getInstance()->sendToLocalChannel(4, 1004, QStringLiteral("probe")); },
+            kProbe, received_));
         received_.clear();
         ASSERT_NO_FATAL_FAILURE(enterPage());
         selectRow(2);
