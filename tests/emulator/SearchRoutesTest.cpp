@@ -1,6 +1,11 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "EmulatorTest.h"
+#include "OptionParser.h"
 
 namespace {
 
@@ -102,4 +107,31 @@ TEST_F(SearchRoutesTest, AChosenAnswerReplacesOneKindOfRequest) {
                        "POST", std::string("/emulator/request-answer?path=") + kEventLogPath + "&request=36", ""));
     EXPECT_NE(post(pageRead("1")).find("number=\"0\""), std::string::npos);
     EXPECT_EQ(401, ask("POST", kEventLogPath, pageRead("1"))->status);
+}
+
+TEST(SearchFileOption, FillsTheStoreOfASearchPathAndRefusesTheRest) {
+    const std::string file = testing::TempDir() + "ipcams-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(file) << "# two cameras\n55:10.0.0.5 10.0.0.6\t86:554\n\n55:10.0.0.7\t120/type=132:1002\n";
+    const std::string option = "/Quor/IPCamSearchService=" + file;
+    emulator::OptionParser parser;
+    const char* argv[] = {"recorder-emulator", "--search-file", option.c_str()};
+    ASSERT_EQ(emulator::OptionParser::Outcome::Run, parser.parse(3, argv)) << parser.error();
+    const auto& store = parser.options().searchStores.at("/Quor/IPCamSearchService");
+    ASSERT_EQ(2u, store.size());
+    EXPECT_EQ("10.0.0.5 10.0.0.6", store[0].find(55)->text);
+    EXPECT_EQ("554", store[0].find(86)->text);
+    EXPECT_EQ("1002", store[1].find(120)->text);
+
+    for (const std::string& bad :
+         {"/Quor/Elsewhere=" + file, file, std::string("/Quor/IPCamSearchService=/nonexistent/ipcams.txt")}) {
+        emulator::OptionParser refusing;
+        const char* badArgv[] = {"recorder-emulator", "--search-file", bad.c_str()};
+        EXPECT_EQ(emulator::OptionParser::Outcome::Error, refusing.parse(3, badArgv)) << bad;
+        EXPECT_NE(std::string::npos, refusing.error().find("--search-file")) << refusing.error();
+    }
+    std::ofstream(file) << "55:10.0.0.5\tno colon\n";
+    emulator::OptionParser badLine;
+    EXPECT_EQ(emulator::OptionParser::Outcome::Error, badLine.parse(3, argv));
+    EXPECT_NE(std::string::npos, badLine.error().find("line 1")) << badLine.error();
+    std::remove(file.c_str());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MovingSquare.h"
+#include "SearchEntry.h"
 #include "SettingOptions.h"
 #include "SettingRecord.h"
 #include "ToolOptions.h"
@@ -121,6 +122,8 @@ struct EmulatorOptions {
     std::vector<SettingRecord> ptzSettings;
     // Scripted action replies and entry faults of both settings paths.
     SettingOptions setting;
+    // The starting entries of the search stores, by search path.
+    std::map<std::string, std::vector<SearchEntry>> searchStores;
     // The tool service's downloads, uploads and two-way audio.
     ToolOptions tool;
 };

@@ -2,9 +2,12 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "RecordedEventText.h"
+#include "SearchEntry.h"
+#include "SearchPaths.h"
 #include "TextFields.h"
 
 namespace emulator {
@@ -53,6 +56,7 @@ const std::set<std::string> kValueOptions = {"--port",
                                              "--square-move",
                                              "--event",
                                              "--event-file",
+                                             "--search-file",
                                              "--upnp-address",
                                              "--upnp-description"};
 
@@ -317,6 +321,9 @@ Tool service ("/Quor/ToolService" holds the settings conversation on the setting
 
 Searches ("/Quor/EventLogSearchService", "/Quor/PosSearchService", "/Quor/AlarmMessageService",
 "/Quor/IPCamSearchService"; stores seeded with POST /emulator/search-store):
+  --search-file PATH=FILE   the search store of PATH starts with the entries of FILE, one a line in
+                            the form of POST /emulator/search-store (blank lines and lines starting
+                            with # are skipped; repeatable)
                             A page request (Request 38) takes the stored entries in order whose Item 117
                             time lies in its range (Items 28 of type 80 and 25), whose Item 120 kind (event
                             log) or Item 14 channel (Item 17 list) was asked for and whose Item 26 text
@@ -417,6 +424,23 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
     return Outcome::Run;
 }
 
+// "PATH=FILE": the file's lines are entries of the path's search store.
+bool OptionParser::applySearchFile(const std::string& value) {
+    std::string path, file, error;
+    std::vector<TextFields::Line> lines;
+    if (!TextFields::splitAt(value, '=', path, file) || !isSearchPath(path))
+        return fail("bad --search-file " + value + " (expected PATH=FILE with a search path)");
+    if (!TextFields::readLines(file, lines, error))
+        return fail("bad --search-file " + value + " (" + error + ")");
+    for (const TextFields::Line& line : lines) {
+        std::optional<SearchEntry> entry = SearchEntry::parse(line.text, error);
+        if (!entry)
+            return fail("bad --search-file line " + std::to_string(line.number) + " (" + error + ")");
+        options_.searchStores[path].push_back(std::move(*entry));
+    }
+    return true;
+}
+
 bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (isSettingOption(name)) {
         std::string error;
@@ -429,6 +453,8 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
         std::string error;
         return options_.tool.apply(name, value, error) || fail(error);
     }
+    if (name == "--search-file")
+        return applySearchFile(value);
     if (name == "--port")
         return TextFields::number<uint16_t>(value, options_.port, 0, 65535) || fail("bad --port " + value);
     if (name == "--parent")

@@ -23,6 +23,7 @@ private:
     bool applyPathOption(const std::string& name, const std::string& value);
     bool applyRecordingOption(const std::string& name, const std::string& value);
     bool applyEvent(const std::string& name, const std::string& value);
+    bool applySearchFile(const std::string& value);
     bool fail(const std::string& message);
 
     EmulatorOptions options_;

@@ -13,10 +13,12 @@ namespace emulator {
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
       mediaRoutes_(options, state_, clips_), recordingRoutes_(options, state_, clips_, squareClips_),
-      controlRoutes_(streams_, state_, recorder_, mediaRoutes_, recordingRoutes_), settingRoutes_(options, state_),
-      searchRoutes_(state_, streams_), toolRoutes_(options.tool, state_, streams_),
-      twoWayAudioRoutes_(options.tool, state_), backupRoutes_(options, state_, recordingRoutes_, searchRoutes_),
-      eventIndexRoutes_(options, state_, recordingRoutes_), recordedMediaRoutes_(options, state_, recordingRoutes_),
+      controlRoutes_(streams_, state_, recorder_, mediaRoutes_, recordingRoutes_),
+      settingRoutes_(options, state_), searchRoutes_(state_, streams_, options.searchStores),
+      toolRoutes_(options.tool, state_, streams_), twoWayAudioRoutes_(options.tool, state_),
+      backupRoutes_(options, state_, recordingRoutes_, searchRoutes_),
+      eventIndexRoutes_(options, state_, recordingRoutes_),
+      recordedMediaRoutes_(options, state_, recordingRoutes_),
       server_(routes_, options.faults, recorder_, stopper_) {
     state_.setAccountStore(&settingRoutes_.settingStore());
     deviceRoutes_.install(routes_);

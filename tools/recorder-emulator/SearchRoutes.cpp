@@ -5,17 +5,12 @@
 #include <sstream>
 
 #include "SearchCriteria.h"
+#include "SearchPaths.h"
 #include "XmlReplyWriter.h"
 
 namespace emulator {
 
 namespace {
-
-constexpr const char* kEventLogPath = "/Quor/EventLogSearchService";
-constexpr const char* kPosPath = "/Quor/PosSearchService";
-constexpr const char* kAlarmPath = "/Quor/AlarmMessageService";
-constexpr const char* kCameraPath = "/Quor/IPCamSearchService";
-constexpr const char* kPaths[] = {kEventLogPath, kPosPath, kAlarmPath, kCameraPath};
 
 constexpr int kPageRequest = 38;
 constexpr int kPageRead = 36;
@@ -29,13 +24,9 @@ constexpr int kCameraCountItem = 62;
 constexpr int kSearchPageKind = 1;
 constexpr int kCameraItems[] = {55, 86, 60, 124, 66, 120, 71};
 
-bool isKnownPath(const std::string& path) {
-    return std::find(std::begin(kPaths), std::end(kPaths), path) != std::end(kPaths);
-}
-
 // The backup service's requests are answered elsewhere, but their answer can be chosen here.
 bool isAnswerablePath(const std::string& path) {
-    return isKnownPath(path) || path == "/Quor/BackupService";
+    return isSearchPath(path) || path == "/Quor/BackupService";
 }
 
 int numberOf(const std::string& text, int fallback) {
@@ -75,11 +66,12 @@ bool isSearchItem(const SearchEntry::Item& item) {
 
 } // namespace
 
-SearchRoutes::SearchRoutes(const DeviceState& state, NotifyStreamRegistry& streams)
-    : state_(state), streams_(streams) {}
+SearchRoutes::SearchRoutes(const DeviceState& state, NotifyStreamRegistry& streams,
+                           const std::map<std::string, std::vector<SearchEntry>>& stores)
+    : state_(state), streams_(streams), stores_(stores) {}
 
 void SearchRoutes::install(RouteTable& routes) {
-    for (const char* path : kPaths)
+    for (const char* path : kSearchPaths)
         routes.add("POST", path, [this, path](Exchange& exchange) { serve(exchange, path); });
     routes.add(
         "POST", "/emulator/search-store", [this](Exchange& exchange) { seed(exchange); }, kNotRecorded);
@@ -120,9 +112,9 @@ void SearchRoutes::answerRequest(Exchange& exchange, const std::string& path, co
         requestPage(exchange, path, document);
     else if (requestName == kPageRead)
         readPage(exchange, path, document);
-    else if (path == kCameraPath && requestName == kActiveIpRead)
+    else if (path == kCameraSearchPath && requestName == kActiveIpRead)
         readActiveIp(exchange, document);
-    else if (path == kCameraPath && requestName == kActiveIpWrite)
+    else if (path == kCameraSearchPath && requestName == kActiveIpWrite)
         writeActiveIp(exchange, document);
     else
         exchange.respond(HttpResponse::xml(200, emptyResponse(document)));
@@ -144,7 +136,7 @@ void SearchRoutes::requestPage(Exchange& exchange, const std::string& path, cons
 
 SearchRoutes::Entries SearchRoutes::selectPage(const std::string& path, const SettingDocument::Request& request) {
     const Entries& store = stores_[path];
-    if (path == kCameraPath) {
+    if (path == kCameraSearchPath) {
         const auto count = static_cast<std::size_t>(std::max(0, itemNumber(request, kCameraCountItem, 0)));
         return Entries(store.begin(), store.begin() + static_cast<std::ptrdiff_t>(std::min(count, store.size())));
     }
@@ -169,7 +161,7 @@ void SearchRoutes::readPage(Exchange& exchange, const std::string& path, const S
             pages_.erase(found);
         }
     }
-    const bool cameras = path == kCameraPath;
+    const bool cameras = path == kCameraSearchPath;
     XmlReplyWriter reply;
     reply.open("Action", document.replyActionAttributes());
     reply.open("Response", {{"name", std::to_string(cameras ? kNotifySection : kPageRead)},
@@ -191,7 +183,7 @@ void SearchRoutes::readActiveIp(Exchange& exchange, const SettingDocument& docum
     reply.open("Response", {{"name", std::to_string(kActiveIpRead)}});
     {
         std::lock_guard lock(mutex_);
-        const Entries& cameras = stores_[kCameraPath];
+        const Entries& cameras = stores_[kCameraSearchPath];
         if (camera >= 0 && static_cast<std::size_t>(camera) < cameras.size())
             for (const SearchEntry::Item& item : cameras[static_cast<std::size_t>(camera)].items)
                 writeItem(reply, item, "");
@@ -204,7 +196,7 @@ void SearchRoutes::writeActiveIp(Exchange& exchange, const SettingDocument& docu
     const int camera = itemNumber(request, kNotifyValueItem, -1);
     {
         std::lock_guard lock(mutex_);
-        Entries& cameras = stores_[kCameraPath];
+        Entries& cameras = stores_[kCameraSearchPath];
         if (camera >= 0 && static_cast<std::size_t>(camera) < cameras.size())
             for (const SettingDocument::Item& item : request.items)
                 if (item.name != kNotifyValueItem)
@@ -225,7 +217,7 @@ void SearchRoutes::announce(const Exchange& exchange, const SettingDocument& doc
 
 void SearchRoutes::seed(Exchange& exchange) {
     const std::string path = exchange.request().queryValue("path");
-    if (!isKnownPath(path)) {
+    if (!isSearchPath(path)) {
         exchange.respond(HttpResponse::text(400, "unknown path " + path + "\n"));
         return;
     }

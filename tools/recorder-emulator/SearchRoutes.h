@@ -23,7 +23,9 @@ namespace emulator {
 // kind of request, on these paths and on "/Quor/BackupService".
 class SearchRoutes {
 public:
-    SearchRoutes(const DeviceState& state, NotifyStreamRegistry& streams);
+    // `stores`: the entries each search path starts with.
+    SearchRoutes(const DeviceState& state, NotifyStreamRegistry& streams,
+                 const std::map<std::string, std::vector<SearchEntry>>& stores);
 
     void install(RouteTable& routes);
     // Answers the exchange with the answer chosen for the path's request, when one is; whether it did.

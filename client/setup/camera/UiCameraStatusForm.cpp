@@ -130,8 +130,8 @@ void UiCameraStatusForm::connectSignals() {
     connect(autoSearchDialog, &UiCameraAutoSearchDialog::searchCanceled, this,
             &UiCameraStatusForm::on_autoCancelButton_clicked);
     if (DVRConnectManager* manager = DVRConnectManager::getInstance(true)) {
-        connect(manager, &DVRConnectManager::receivedNotifciation, this, &UiCameraStatusForm::onNotifciationReceived,
-                Qt::QueuedConnection);
+        connect(manager, &DVRConnectManager::receivedNotifciation, this,
+                &UiCameraStatusForm::forwardNotification, Qt::DirectConnection);
         connect(manager, &DVRConnectManager::deviceRemoving, this, &UiCameraStatusForm::onDeviceDisconnected,
                 Qt::QueuedConnection);
         connect(manager, &DVRConnectManager::deviceDisconnecting, this, &UiCameraStatusForm::onDeviceDisconnected,

@@ -159,6 +159,9 @@ private:
     void storeIpCamera(CameraConnectionBlock& block);
     void storeAnalogCamera(CameraConnectionBlock& block, int camera);
     bool modelIsMultiStream(int modelRow) const;
+    // The manager's notifications on the thread that relays them, handed to the live page on the GUI thread.
+    // A connection status points into the relaying thread's stack: its value goes along.
+    static void forwardNotification(QUuid device, int type, KyvCode code, void* data, void* extra);
     void onCameraConnectStatus(const QUuid& device, int status);
 
     // preview
@@ -208,5 +211,6 @@ private:
     QRect previewRect{QPoint(0, 0), QPoint(-1, -1)};
 
     static std::atomic<UiCameraStatusForm*> instance;
+    // The frame callbacks and notification forwards that run and may reach `instance`.
     static std::atomic<int> runningFrameCallbacks;
 };

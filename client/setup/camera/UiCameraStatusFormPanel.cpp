@@ -10,6 +10,7 @@
 #include "core/FixedTextField.h"
 #include "core/PldLog.h"
 #include "setup/ReattachSoftKeyboard.h"
+#include "setup/camera/RunningFrameCallback.h"
 #include "setup/camera/UiCameraConnectionDialog.h"
 #include "ui_UiCameraStatusForm.h"
 #include "widgets/CapabilityControls.h"
@@ -268,6 +269,30 @@ void UiCameraStatusForm::onSettingButtonClicked() {
     if (button != nullptr) {
         emit changedSettingChildSignal(button->property("index").toInt(), 0);
     }
+}
+
+void UiCameraStatusForm::forwardNotification(QUuid device, int type, KyvCode code, void* data, void* extra) {
+    RunningFrameCallback running(runningFrameCallbacks);
+    UiCameraStatusForm* page = instance.load();
+    if (page == nullptr) {
+        return;
+    }
+    if (type == kCameraServiceType && static_cast<int>(code) == kCameraConnectStatus && data != nullptr) {
+        int32_t status = *static_cast<const int32_t*>(data);
+        QMetaObject::invokeMethod(
+            page,
+            [page, device, type, code, status, extra]() mutable {
+                page->onNotifciationReceived(device, type, code, &status, extra);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        page,
+        [page, device, type, code, data, extra] {
+            page->onNotifciationReceived(device, type, code, data, extra);
+        },
+        Qt::QueuedConnection);
 }
 
 void UiCameraStatusForm::onNotifciationReceived(QUuid device, int type, KyvCode code, void* data, void* extra) {

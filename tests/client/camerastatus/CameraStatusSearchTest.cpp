@@ -1,5 +1,6 @@
-// The camera status page's search panel, with the recorder's results handed to the page as the connection
-// manager hands them on: one shared result buffer per notification.
+// The camera status page's search panel: a whole search of the recorder's emulator, and the recorder's
+// results handed to the page as the connection manager hands them on, one shared result buffer per
+// notification.
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -7,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "CameraStatusPageFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "WaitWithEvents.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/IpCamSearchBuffers.h"
 #include "setup/camera/UiCameraAutoSearchDialog.h"
@@ -21,7 +25,9 @@ namespace {
 constexpr int kSearchService = 12;
 constexpr int kSearchResults = 4140002;
 constexpr int kSearchComplete = 4140001;
+constexpr const char* kSearchPath = "/Quor/IPCamSearchService";
 constexpr const char* kStopRequest = "<Request name=\"39\"";
+constexpr const char* kStartRequest = "<Request name=\"38\"";
 
 struct FoundCamera {
     const char* address;
@@ -86,18 +92,75 @@ protected:
         results()->setCurrentIndex(cell);
         QTest::mouseClick(results()->viewport(), Qt::LeftButton, {}, results()->visualRect(cell).center());
     }
-    // The search stops (Request 39 on the search service) the recorder's emulator saw.
-    int stopRequests() const {
-        int found = 0;
+    // The search requests of this kind ("<Request name=...") the recorder's emulator saw.
+    std::vector<std::string> searchRequests(const char* kind) const {
+        std::vector<std::string> found;
         for (const std::string& body :
-             testsupport::RecorderEmulatorProcess::postedBodies(recordPath("a"), "/Quor/IPCamSearchService")) {
-            for (size_t at = body.find(kStopRequest); at != std::string::npos; at = body.find(kStopRequest, at + 1)) {
-                ++found;
+             testsupport::RecorderEmulatorProcess::postedBodies(recordPath("a"), kSearchPath)) {
+            if (body.find(kind) != std::string::npos) {
+                found.push_back(body);
             }
         }
         return found;
     }
+    int stopRequests() const { return static_cast<int>(searchRequests(kStopRequest).size()); }
 };
+
+// The emulator's search store holds the cameras; a recorder reports all seven Items of each camera it found
+// (address, port, item 60, protocol, model, active-IP state, item 71), and the search hands over only whole
+// cameras.
+std::string storeLine(const FoundCamera& camera) {
+    return std::string("55:") + camera.address + "\t86:" + std::to_string(camera.port) +
+           "\t60:00:1c:42:0a:00:05" + "\t124:" + camera.protocol + "\t66:" + camera.model +
+           "\t120:" + std::to_string(camera.activeIp) + "\t71:found\n";
+}
+
+class CameraStatusSearchOverRecorder : public CameraStatusSearch {
+protected:
+    void SetUp() override {
+        CameraStatusSearch::SetUp();
+        std::string store;
+        for (const FoundCamera& camera : kFound) {
+            store += storeLine(camera);
+        }
+        ASSERT_EQ(emulator->control("POST", std::string("/emulator/search-store?path=") + kSearchPath, store),
+                  200);
+    }
+};
+
+TEST_F(CameraStatusSearchOverRecorder, TheRecordersCamerasArriveAndTheEndClosesTheDialog) {
+    QSignalSpy canceled(page->getAutoSearchDialog(), &UiCameraAutoSearchDialog::searchCanceled);
+    QTest::mouseClick(child<QPushButton>("autoSearchButton"), Qt::LeftButton);
+    EXPECT_FALSE(child<QPushButton>("autoSearchButton")->isEnabled());
+    EXPECT_TRUE(page->getAutoSearchDialog()->isVisible());
+
+    ASSERT_TRUE(
+        testsupport::waitWithEvents([&] { return child<QPushButton>("autoSearchButton")->isEnabled(); }));
+    const std::vector<std::string> starts = searchRequests(kStartRequest);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].find("<Item name=\"62\">128</Item>"), std::string::npos) << starts[0];
+    ASSERT_EQ(model()->rowCount(), 3);
+    for (const FoundCamera& camera : kFound) {
+        EXPECT_GE(rowOfAddress(QString::fromLatin1(camera.address)), 0) << camera.address;
+    }
+    void* buffer = nullptr;
+    EXPECT_EQ(acquireIpCamSearchBuffer(&buffer), 0) << "no buffer is left in use";
+    EXPECT_FALSE(page->getAutoSearchDialog()->isVisible());
+    EXPECT_EQ(canceled.count(), 0);
+    EXPECT_FALSE(page->getSearchState()->searching);
+
+    // A found camera goes into the information panel of an IP camera.
+    selectRow(1);
+    clickResult("10.0.0.5 10.0.0.6");
+    EXPECT_EQ(itemTexts("infoIpCombo"), (QStringList{"10.0.0.5", "10.0.0.6"}));
+    EXPECT_EQ(child<QSpinBox>("infoPortSpin")->value(), 554);
+    // The camera that cannot take an address is drawn red.
+    clickResult("10.0.0.7");
+    ModalBoxAnswerer answerer;
+    QTest::mouseClick(child<QPushButton>("autoActiveIpButton"), Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(answerer.boxes().front().text, "This ipcam does not support active ip.");
+}
 
 TEST_F(CameraStatusSearch, ResultsArriveAndEveryBufferIsGivenBack) {
     search();

@@ -52,13 +52,9 @@ void ClientSetupFrameFixture::SetUp() {
         [] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }));
     peer_ = host_.startPeer(0);
     ASSERT_NE(peer_, nullptr);
-    // The host learns of the peer with its handshake; until then a command reaches no one.
-    ASSERT_TRUE(testsupport::waitWithEvents([&] {
-        UiGlobalHolder::getInstance()->sendToLocalChannel(2, 1004, QStringLiteral("probe"));
-        testsupport::handleEventsFor(200ms);
-        received_ += peer_->readAllStandardOutput();
-        return received_.contains(kProbe);
-    }));
+    ASSERT_TRUE(LocalChannelHost::waitUntilReached(
+        *peer_, [] { UiGlobalHolder::getInstance()->sendToLocalChannel(2, 1004, QStringLiteral("probe")); },
+        kProbe, received_));
     ASSERT_TRUE(workFolder_.isValid());
     previousFolder_ = QDir::currentPath();
     QDir::setCurrent(workFolder_.path());

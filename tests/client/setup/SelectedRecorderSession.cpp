@@ -9,8 +9,8 @@
 
 namespace setuptest {
 
-void SelectedRecorderSession::open(int port) {
-    recorder = storeOpsRecorder(port);
+void SelectedRecorderSession::open(int port, const QString& user, const QString& password) {
+    recorder = storeOpsRecorder(port, user, password);
     ASSERT_FALSE(recorder.isNull());
     // Connected once the manager has read the recorder's texts through its settings service too.
     DVRConnectManager::setConstructionObserver([this](DVRConnectManager& created) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUuid>
 
 #include <atomic>
@@ -12,8 +13,10 @@ namespace setuptest {
 // setup tree: what the request classes need to run end to end.
 class SelectedRecorderSession {
 public:
-    // Fails the running test when the recorder does not connect; wrap the call in ASSERT_NO_FATAL_FAILURE.
-    void open(int port);
+    // Logs in as "ops" unless an account is given. Fails the running test when the recorder does not connect;
+    // wrap the call in ASSERT_NO_FATAL_FAILURE.
+    void open(int port, const QString& user = QStringLiteral("ops"),
+              const QString& password = QStringLiteral("s3cret"));
     // Deselects the recorder and ends the manager.
     void close();
 

@@ -4,6 +4,10 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
+#include <chrono>
+
+#include "WaitWithEvents.h"
+
 namespace {
 
 const QString kChannelName = QStringLiteral("QV7100_IPC");
@@ -68,4 +72,14 @@ QProcess* LocalChannelHost::startPeer(int kind) {
 QByteArray LocalChannelHost::hostOutput() {
     hostOutput_ += host_.readAllStandardOutput();
     return hostOutput_;
+}
+
+bool LocalChannelHost::waitUntilReached(QProcess& peer, const std::function<void()>& send,
+                                        const QByteArray& probe, QByteArray& received) {
+    return testsupport::waitWithEvents([&] {
+        send();
+        testsupport::handleEventsFor(std::chrono::milliseconds(200));
+        received += peer.readAllStandardOutput();
+        return received.contains(probe);
+    });
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     QProcess* startPeer(int kind);
     // What the host has printed so far: a line "<id> <text>" for every command meant for it.
     QByteArray hostOutput();
+    // Sends with `send` until the peer has received `probe`: the host learns of a peer with its handshake,
+    // and until then a command reaches no one. What the peer received meanwhile is added to `received`.
+    static bool waitUntilReached(QProcess& peer, const std::function<void()>& send, const QByteArray& probe,
+                                 QByteArray& received);
 
 private:
     QTemporaryDir folder_;
