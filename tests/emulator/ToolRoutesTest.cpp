@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ protected:
     int statusOf(const std::string& target, const std::string& credentials) const {
         auto answer = ask("GET", target, "", credentials);
         return answer ? answer->status : 0;
+    }
+
+    // A multipart upload of one part to the tool service, on a client of its own.
+    std::optional<testsupport::RawHttpClient::Answer> uploadPart(const std::string& formName,
+                                                                 const std::string& content) const {
+        const std::string body = "--B\r\nContent-Disposition: form-data; name=\"" + formName +
+                                 "\"; filename=\"emap.tar\"\r\n\r\n" + content + "\r\n--B--\r\n";
+        auto client = connect();
+        std::string request =
+            client->makeRequest("POST", "/Quor/ToolService/Upload?uuid=3", body, sessionCredentials());
+        request.insert(request.find("\r\n") + 2, "Content-Type: multipart/form-data; boundary=B\r\n");
+        if (!client->send(request))
+            return std::nullopt;
+        return client->readAnswer(std::chrono::milliseconds(5000));
     }
 
     testsupport::ScratchFolder folder_;
@@ -63,4 +78,27 @@ TEST_F(ToolRoutesTest, StalledDownloadSendsNoBodyUntilTheClientCloses) {
     auto other = ask("GET", "/Download/Quor/other.xml", "", sessionCredentials());
     ASSERT_TRUE(other);
     EXPECT_EQ("other", other->body);
+}
+
+TEST_F(ToolRoutesTest, AnEmapUploadReplacesTheEmapSetItServes) {
+    EmulatorTest::TearDown();
+    std::ofstream(folder_.file("given.tar"), std::ios::binary) << "given set";
+    startWithSession({"--file", "/Download/Quor/emap=" + folder_.file("given.tar")});
+    ASSERT_TRUE(started());
+    const auto emapSet = [&] {
+        auto answer = ask("GET", "/Download/Quor/emap", "", sessionCredentials());
+        return answer ? answer->body : std::string("(no answer)");
+    };
+    EXPECT_EQ("given set", emapSet());
+
+    auto other = uploadPart("FirmwareUpload", "firmware");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(200, other->status);
+    EXPECT_EQ("given set", emapSet());
+
+    auto upload = uploadPart("EmapUpload", "uploaded set");
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(200, upload->status);
+    EXPECT_EQ("uploaded set", emapSet());
+    EXPECT_EQ(401, statusOf("/Download/Quor/emap", ""));
 }

@@ -307,7 +307,8 @@ Settings ("/Quor/SettingService"; "/Quor/PTZService" keeps a store of its own):
 Tool service ("/Quor/ToolService" holds the settings conversation on the settings store):
   --download-folder DIR     "/Download/Quor/PATH" answers the file DIR/PATH (404 when missing or
                             when PATH leaves DIR); "--slow" sends its body in runs
-  --file PATH=FILE          GET PATH answers the bytes of FILE (repeatable)
+  --file PATH=FILE          GET PATH answers the bytes of FILE (repeatable); "/Download/Quor/emap"
+                            answers the last upload of the form "EmapUpload" once one has arrived
   --upload-progress V,V,... after answering an upload to "/Quor/ToolService/Upload?uuid=N" (a
                             multipart form; --status and --body change the answer), notify these
                             progress values to uid N, 20 ms apart (Notify 20: Item 90 the value,

@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kDownloadPrefix = "/Download/Quor/";
 constexpr const char* kUploadPath = "/Quor/ToolService/Upload";
+constexpr const char* kEmapSetPath = "/Download/Quor/emap";
+constexpr const char* kEmapUploadForm = "EmapUpload";
 
 // A relative path that stays inside its folder.
 bool staysInside(const std::string& path) {
@@ -79,6 +81,7 @@ void ToolRoutes::install(RouteTable& routes) {
     routes.addPrefix("GET", kDownloadPrefix, [this](Exchange& exchange) { download(exchange); });
     for (const auto& [path, file] : options_.files)
         routes.add("GET", path, [this, file](Exchange& exchange) { serveFile(exchange, file); });
+    routes.add("GET", kEmapSetPath, [this](Exchange& exchange) { downloadEmapSet(exchange); });
     routes.add("POST", kUploadPath, [this](Exchange& exchange) { upload(exchange); });
     routes.answerFaults(kUploadPath);
     routes.add(
@@ -103,13 +106,35 @@ void ToolRoutes::download(Exchange& exchange) {
     serveFile(exchange, options_.downloadFolder + "/" + relative);
 }
 
-// The head goes alone, so that a slow sender's pieces are runs of the body.
+void ToolRoutes::downloadEmapSet(Exchange& exchange) {
+    std::optional<std::string> uploaded;
+    {
+        std::lock_guard lock(mutex_);
+        uploaded = emapSet_;
+    }
+    if (uploaded) {
+        if (loggedIn(exchange))
+            serveBytes(exchange, *uploaded);
+        return;
+    }
+    const auto given = options_.files.find(kEmapSetPath);
+    if (given != options_.files.end())
+        serveFile(exchange, given->second);
+    else
+        download(exchange);
+}
+
 void ToolRoutes::serveFile(Exchange& exchange, const std::string& file) {
     std::string bytes;
     if (!readFile(file, bytes)) {
         exchange.respond(HttpResponse(404));
         return;
     }
+    serveBytes(exchange, bytes);
+}
+
+// The head goes alone, so that a slow sender's pieces are runs of the body.
+void ToolRoutes::serveBytes(Exchange& exchange, const std::string& bytes) {
     HttpResponse head(200);
     head.field("Content-Type", "application/octet-stream")
         .field("Content-Length", std::to_string(bytes.size()))
@@ -138,6 +163,8 @@ void ToolRoutes::upload(Exchange& exchange) {
     {
         std::lock_guard lock(mutex_);
         uploads_.push_back(upload);
+        if (upload.formName == kEmapUploadForm)
+            emapSet_ = upload.content;
     }
     const PathFaults& faults = exchange.faults();
     if (!exchange.respond(HttpResponse::text(faults.status != 0 ? faults.status : 200, faults.body.value_or("OK\r\n"))))

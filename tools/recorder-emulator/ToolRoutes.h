@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace emulator {
 
 // The tool service's transfers: downloads under "/Download/Quor/" from the download folder, files at given
 // paths, and multipart uploads to "/Quor/ToolService/Upload?uuid=<n>", which are kept and answered and then
-// followed by the configured progress notifications to uid n.
+// followed by the configured progress notifications to uid n. The e-map set "/Download/Quor/emap" is the
+// file given for it until an upload of the form "EmapUpload" replaces it.
 class ToolRoutes {
 public:
     ToolRoutes(const ToolOptions& options, const DeviceState& state, NotifyStreamRegistry& streams)
@@ -31,6 +33,8 @@ private:
 
     void download(Exchange& exchange);
     void serveFile(Exchange& exchange, const std::string& file);
+    void serveBytes(Exchange& exchange, const std::string& bytes);
+    void downloadEmapSet(Exchange& exchange);
     void upload(Exchange& exchange);
     void listUploads(Exchange& exchange);
     void notifyProgress(Exchange& exchange, const std::string& uuid, const std::string& kind);
@@ -41,6 +45,8 @@ private:
     NotifyStreamRegistry& streams_;
     std::mutex mutex_;
     std::vector<Upload> uploads_;
+    // The last uploaded e-map set; empty until one arrives.
+    std::optional<std::string> emapSet_;
 };
 
 } // namespace emulator
