@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "BackupLog.h"
 #include "QuorSetting.h"
@@ -18,6 +20,9 @@ constexpr KyvCode kSliceProgress = 4130004;
 constexpr KyvCode kPlayerDownloaded = 4130005;
 constexpr KyvCode kBackupEventIgnored = 4130006;
 constexpr uint32_t kRecorderBusy = 4004001;
+// The codes of a slice aborted because the recorder's connection went.
+constexpr uint32_t kConnectionLost[] = {KYVCODE_E_NETWORK_DISCONNECT, KYVCODE_E_NETWORK_SEND_FAILED,
+                                        KYVCODE_E_NETWORK_RECEIVE_FAILED};
 constexpr int kSettingsService = 4;
 constexpr int kDeviceInformationAction = 78;
 constexpr int kRecorderNameSetting = 1200001;
@@ -435,7 +440,10 @@ void IfBackupProcess::processError(uint32_t response, uint32_t error, BackupInfo
     }
     task->responseCode = response;
     task->errorCode = error;
-    interrupt(task, REPORT_TYPE_SUSPEND);
+    // A lost connection aborts the slice before the manager reports the recorder's disconnect: the same end.
+    const bool connectionLost = std::find(std::begin(kConnectionLost), std::end(kConnectionLost), error) !=
+                                std::end(kConnectionLost);
+    interrupt(task, connectionLost ? REPORT_TYPE_DISCONNECT : REPORT_TYPE_SUSPEND);
 }
 
 void IfBackupProcess::onReceiveError(KyvCode response, KyvCode error) {
