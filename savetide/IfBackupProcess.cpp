@@ -40,12 +40,13 @@ bool hourBit(uint32_t mask, int hour) {
 
 } // namespace
 
-IfBackupProcess::IfBackupProcess(QObject* parent, Clock clock) : QObject(parent), clock_(std::move(clock)) {
+IfBackupProcess::IfBackupProcess(QObject* parent, Clock clock, const BackupMaker& makeBackup)
+    : QObject(parent), clock_(std::move(clock)) {
     writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfBackupProcess::IfBackupProcess", "start");
     connectManager();
     qRegisterMetaType<KyvCode>("KyvCode");
     for (IfBackup*& backup : backups_) {
-        backup = new IfBackup(this);
+        backup = makeBackup ? makeBackup(this) : new IfBackup(this);
         connect(backup, &IfBackup::completeBackup, this, &IfBackupProcess::onCompleteBackupPlayer,
                 Qt::QueuedConnection);
         connect(backup, &IfBackup::receiveError, this, &IfBackupProcess::onReceiveError, Qt::QueuedConnection);
