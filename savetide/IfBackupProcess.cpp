@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "BackupLog.h"
 #include "QuorSetting.h"
@@ -18,6 +20,9 @@ constexpr KyvCode kSliceProgress = 4130004;
 constexpr KyvCode kPlayerDownloaded = 4130005;
 constexpr KyvCode kBackupEventIgnored = 4130006;
 constexpr uint32_t kRecorderBusy = 4004001;
+// The codes of a slice aborted because the recorder's connection went.
+constexpr uint32_t kConnectionLost[] = {KYVCODE_E_NETWORK_DISCONNECT, KYVCODE_E_NETWORK_SEND_FAILED,
+                                        KYVCODE_E_NETWORK_RECEIVE_FAILED};
 constexpr int kSettingsService = 4;
 constexpr int kDeviceInformationAction = 78;
 constexpr int kRecorderNameSetting = 1200001;
@@ -35,12 +40,13 @@ bool hourBit(uint32_t mask, int hour) {
 
 } // namespace
 
-IfBackupProcess::IfBackupProcess(QObject* parent, Clock clock) : QObject(parent), clock_(std::move(clock)) {
+IfBackupProcess::IfBackupProcess(QObject* parent, Clock clock, const BackupMaker& makeBackup)
+    : QObject(parent), clock_(std::move(clock)) {
     writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfBackupProcess::IfBackupProcess", "start");
     connectManager();
     qRegisterMetaType<KyvCode>("KyvCode");
     for (IfBackup*& backup : backups_) {
-        backup = new IfBackup(this);
+        backup = makeBackup ? makeBackup(this) : new IfBackup(this);
         connect(backup, &IfBackup::completeBackup, this, &IfBackupProcess::onCompleteBackupPlayer,
                 Qt::QueuedConnection);
         connect(backup, &IfBackup::receiveError, this, &IfBackupProcess::onReceiveError, Qt::QueuedConnection);
@@ -435,7 +441,10 @@ void IfBackupProcess::processError(uint32_t response, uint32_t error, BackupInfo
     }
     task->responseCode = response;
     task->errorCode = error;
-    interrupt(task, REPORT_TYPE_SUSPEND);
+    // A lost connection aborts the slice before the manager reports the recorder's disconnect: the same end.
+    const bool connectionLost = std::find(std::begin(kConnectionLost), std::end(kConnectionLost), error) !=
+                                std::end(kConnectionLost);
+    interrupt(task, connectionLost ? REPORT_TYPE_DISCONNECT : REPORT_TYPE_SUSPEND);
 }
 
 void IfBackupProcess::onReceiveError(KyvCode response, KyvCode error) {

@@ -30,9 +30,13 @@ class IfBackupProcess : public QObject {
 
 public:
     using Clock = std::function<QDateTime()>;
+    // Makes one of the three backup logics, a child of the given parent.
+    using BackupMaker = std::function<IfBackup*(QObject* parent)>;
     static constexpr int kMaxRunning = 3;
 
-    explicit IfBackupProcess(QObject* parent = nullptr, Clock clock = &IfBackupProcess::systemTime);
+    // Tests pass their own clock and backup logics that answer as the recorder would.
+    explicit IfBackupProcess(QObject* parent = nullptr, Clock clock = &IfBackupProcess::systemTime,
+                             const BackupMaker& makeBackup = {});
     ~IfBackupProcess() override;
 
     bool promoteBackupProcess(QList<BackupInfo*>& waiting);

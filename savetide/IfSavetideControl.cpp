@@ -1,5 +1,7 @@
 #include "IfSavetideControl.h"
 
+#include <QCoreApplication>
+#include <QSemaphore>
 #include <QTimer>
 
 #include "IfBackupProcess.h"
@@ -21,12 +23,12 @@ constexpr uint kTaskMarginMB = 64;
 IfSavetideControl::IfSavetideControl(Clock clock, std::chrono::milliseconds firstTick,
                                      std::chrono::milliseconds tickInterval)
     : QThread(nullptr), clock_(std::move(clock)), firstTick_(firstTick), tickInterval_(tickInterval) {
-    sql_ = new IfSQLProcess(this);
     backupProcess_ = new IfBackupProcess(this, clock_);
     scheduleProcess_ = new IfScheduleProcess(this, clock_);
     recycleProcess_ = new IfRecycleProcess(this, clock_);
     connectEngine();
-    load();
+    // The engine's queued slots and every request run on the controller's own thread.
+    moveToThread(this);
     start(QThread::InheritPriority);
 }
 
@@ -97,6 +99,11 @@ void IfSavetideControl::load() {
 }
 
 void IfSavetideControl::run() {
+    // Opened here: the connection belongs to this thread, where every statement runs.
+    sql_ = new IfSQLProcess(this);
+    lock();
+    load();
+    unlock();
     QTimer timer;
     timer.setInterval(tickInterval_);
     timer_ = &timer;
@@ -105,7 +112,43 @@ void IfSavetideControl::run() {
     exec();
     timer.stop();
     timer_ = nullptr;
+    closeCalls();
+    // Under the lock, so that a resumed task is stored again at once and not posted to a loop that has ended.
+    lock();
     backupProcess_->stopBackupProcess();
+    unlock();
+    delete sql_;
+    sql_ = nullptr;
+}
+
+bool IfSavetideControl::carriedOutOnOwnThread(const std::function<void()>& call) {
+    if (QThread::currentThread() == this) {
+        return false;
+    }
+    QSemaphore done;
+    {
+        QMutexLocker locker(&callMutex_);
+        if (callsClosed_) {
+            return true;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [&call, &done] {
+                call();
+                done.release();
+            },
+            Qt::QueuedConnection);
+    }
+    done.acquire();
+    return true;
+}
+
+void IfSavetideControl::closeCalls() {
+    {
+        QMutexLocker locker(&callMutex_);
+        callsClosed_ = true;
+    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 bool IfSavetideControl::holdsLock() const {
@@ -123,11 +166,12 @@ void IfSavetideControl::unlock() {
 }
 
 void IfSavetideControl::onInternalTimeout() {
-    // The timer belongs to the controller's thread; a tick called from elsewhere leaves it alone.
-    QTimer* timer = timer_.load();
-    if (timer != nullptr && timer->thread() != QThread::currentThread()) {
-        timer = nullptr;
+    if (carriedOutOnOwnThread([this] { onInternalTimeout(); })) {
+        return;
     }
+    // The next tick comes an interval after this one's end; a tick called before the first one leaves the
+    // timer to its start.
+    QTimer* timer = timer_ != nullptr && timer_->isActive() ? timer_ : nullptr;
     if (timer != nullptr) {
         timer->stop();
     }
@@ -166,8 +210,11 @@ void IfSavetideControl::dailyMaintenance() {
 }
 
 bool IfSavetideControl::onInternalRequestFreeSpace(BackupInfo* task) {
-    const uint need = backupProcess_->getRequiredSpace(false) + kTaskMarginMB;
     bool granted = false;
+    if (carriedOutOnOwnThread([&] { granted = onInternalRequestFreeSpace(task); })) {
+        return granted;
+    }
+    const uint need = backupProcess_->getRequiredSpace(false) + kTaskMarginMB;
     if (settingInfo_.recycle) {
         granted = recycleProcess_->deleteOldRecordingBySpace(task->storagePath, need);
     } else {
@@ -182,14 +229,23 @@ bool IfSavetideControl::onInternalRequestFreeSpace(BackupInfo* task) {
 }
 
 void IfSavetideControl::onInternalAddBackupUsingPath(QString folder) {
+    if (carriedOutOnOwnThread([&] { onInternalAddBackupUsingPath(folder); })) {
+        return;
+    }
     recycleProcess_->addUsingPath(folder);
 }
 
 void IfSavetideControl::onInternalRemoveBackupUsingPath(QString folder) {
+    if (carriedOutOnOwnThread([&] { onInternalRemoveBackupUsingPath(folder); })) {
+        return;
+    }
     recycleProcess_->removeUsingPath(folder);
 }
 
 void IfSavetideControl::onInternalAddBackupInfo(BackupInfo* task) {
+    if (carriedOutOnOwnThread([&] { onInternalAddBackupInfo(task); })) {
+        return;
+    }
     if (sql_->addBackupInfo(*task)) {
         backupInfoList_.append(task);
     } else {
@@ -198,12 +254,18 @@ void IfSavetideControl::onInternalAddBackupInfo(BackupInfo* task) {
 }
 
 void IfSavetideControl::onInternalRemovedBackupInfo(BackupInfo* task) {
+    if (carriedOutOnOwnThread([&] { onInternalRemovedBackupInfo(task); })) {
+        return;
+    }
     if (sql_->deleteBackupInfo(task->uid) && holdsLock()) {
         backupInfoList_.removeOne(task);
     }
 }
 
 void IfSavetideControl::onInternalReSavetideInfo(BackupInfo* task) {
+    if (carriedOutOnOwnThread([&] { onInternalReSavetideInfo(task); })) {
+        return;
+    }
     if (holdsLock()) {
         readdWaitingTask(task);
         return;
@@ -230,18 +292,30 @@ void IfSavetideControl::readdWaitingTask(BackupInfo* task) {
 }
 
 void IfSavetideControl::onInternalUpdateScheduleInfoDateTime(ScheduleInfo* schedule) {
+    if (carriedOutOnOwnThread([&] { onInternalUpdateScheduleInfoDateTime(schedule); })) {
+        return;
+    }
     sql_->updateScheduleInfoDate(*schedule);
 }
 
 void IfSavetideControl::onInternalDeleteRecordingFailed(QString path) {
+    if (carriedOutOnOwnThread([&] { onInternalDeleteRecordingFailed(path); })) {
+        return;
+    }
     sql_->addFailedToDeleteInfo(path);
 }
 
 void IfSavetideControl::onInternalDeletedFailedRecording(QString path) {
+    if (carriedOutOnOwnThread([&] { onInternalDeletedFailedRecording(path); })) {
+        return;
+    }
     sql_->deleteFailedToDeleteInfo(path);
 }
 
 void IfSavetideControl::onInternalCompleteBackupProcess(BackupInfo* task, REPORT_TYPE type, bool send) {
+    if (carriedOutOnOwnThread([&] { onInternalCompleteBackupProcess(task, type, send); })) {
+        return;
+    }
     const QDateTime now = clock_();
     ReportInfo report;
     report.uid = QUuid::createUuid();
@@ -270,16 +344,25 @@ void IfSavetideControl::onReceiveIPCCmd(int command, QString text) {
 }
 
 void IfSavetideControl::onReceiveGetDeviceInfo(QList<DeviceInfo>* list) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetDeviceInfo(list); })) {
+        return;
+    }
     backupProcess_->getDeviceInfo(*list);
 }
 
 void IfSavetideControl::onReceiveGetSettingInfo(SettingInfo* setting) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetSettingInfo(setting); })) {
+        return;
+    }
     lock();
     *setting = settingInfo_;
     unlock();
 }
 
 void IfSavetideControl::onReceiveUpdateSettingInfo(SettingInfo* setting) {
+    if (carriedOutOnOwnThread([&] { onReceiveUpdateSettingInfo(setting); })) {
+        return;
+    }
     lock();
     settingInfo_ = *setting;
     sql_->updateSettingInfo(settingInfo_);
@@ -287,6 +370,9 @@ void IfSavetideControl::onReceiveUpdateSettingInfo(SettingInfo* setting) {
 }
 
 void IfSavetideControl::onReceiveGetBackupInfo(QList<BackupInfo>* list) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetBackupInfo(list); })) {
+        return;
+    }
     backupProcess_->getBackupInfo(*list);
     lock();
     for (const BackupInfo* task : backupInfoList_) {
@@ -296,6 +382,9 @@ void IfSavetideControl::onReceiveGetBackupInfo(QList<BackupInfo>* list) {
 }
 
 void IfSavetideControl::onReceiveDeleteBackupInfo(BackupInfo* task, REPORT_TYPE type, bool withLock) {
+    if (carriedOutOnOwnThread([&] { onReceiveDeleteBackupInfo(task, type, withLock); })) {
+        return;
+    }
     if (withLock) {
         lock();
     }
@@ -314,6 +403,9 @@ void IfSavetideControl::onReceiveDeleteBackupInfo(BackupInfo* task, REPORT_TYPE 
 }
 
 void IfSavetideControl::onReceiveGetScheduleInfo(QList<ScheduleInfo>* list) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetScheduleInfo(list); })) {
+        return;
+    }
     lock();
     list->clear();
     for (const ScheduleInfo* schedule : scheduleInfoList_) {
@@ -323,6 +415,9 @@ void IfSavetideControl::onReceiveGetScheduleInfo(QList<ScheduleInfo>* list) {
 }
 
 void IfSavetideControl::onReceiveAddScheduleInfo(ScheduleInfo* schedule) {
+    if (carriedOutOnOwnThread([&] { onReceiveAddScheduleInfo(schedule); })) {
+        return;
+    }
     lock();
     if (schedule->uid.isNull()) {
         schedule->uid = QUuid::createUuid();
@@ -339,6 +434,9 @@ void IfSavetideControl::onReceiveAddScheduleInfo(ScheduleInfo* schedule) {
 }
 
 void IfSavetideControl::onReceiveUpdateScheduleInfo(ScheduleInfo* schedule) {
+    if (carriedOutOnOwnThread([&] { onReceiveUpdateScheduleInfo(schedule); })) {
+        return;
+    }
     lock();
     if (sql_->updateScheduleInfo(*schedule)) {
         scheduleProcess_->refreshScheduleInfo(schedule);
@@ -353,6 +451,9 @@ void IfSavetideControl::onReceiveUpdateScheduleInfo(ScheduleInfo* schedule) {
 }
 
 void IfSavetideControl::onReceiveUpdateScheduleInfoEnable(ScheduleInfo* schedule, bool enable, bool withLock) {
+    if (carriedOutOnOwnThread([&] { onReceiveUpdateScheduleInfoEnable(schedule, enable, withLock); })) {
+        return;
+    }
     if (withLock) {
         lock();
     }
@@ -369,6 +470,9 @@ void IfSavetideControl::onReceiveUpdateScheduleInfoEnable(ScheduleInfo* schedule
 }
 
 void IfSavetideControl::onReceiveDeleteScheduleInfo(ScheduleInfo* schedule) {
+    if (carriedOutOnOwnThread([&] { onReceiveDeleteScheduleInfo(schedule); })) {
+        return;
+    }
     const QUuid uid = schedule->uid;
     backupProcess_->removeScheduleTasks(uid);
     lock();
@@ -395,6 +499,9 @@ void IfSavetideControl::onReceiveDeleteScheduleInfo(ScheduleInfo* schedule) {
 }
 
 void IfSavetideControl::onReceiveGetStorageInfo(QList<StorageInfo>* list) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetStorageInfo(list); })) {
+        return;
+    }
     lock();
     onReceiveGetStorageInfoSpace(&storageInfoList_, false);
     list->clear();
@@ -405,6 +512,9 @@ void IfSavetideControl::onReceiveGetStorageInfo(QList<StorageInfo>* list) {
 }
 
 void IfSavetideControl::onReceiveAddStorageInfo(StorageInfo* storage) {
+    if (carriedOutOnOwnThread([&] { onReceiveAddStorageInfo(storage); })) {
+        return;
+    }
     lock();
     if (storage->uid.isNull()) {
         storage->uid = QUuid::createUuid();
@@ -420,6 +530,9 @@ void IfSavetideControl::onReceiveAddStorageInfo(StorageInfo* storage) {
 }
 
 void IfSavetideControl::onReceiveDeleteStorageInfo(StorageInfo* storage) {
+    if (carriedOutOnOwnThread([&] { onReceiveDeleteStorageInfo(storage); })) {
+        return;
+    }
     lock();
     bool tasksChanged = false;
     bool schedulesChanged = false;
@@ -464,6 +577,9 @@ void IfSavetideControl::fillSpace(StorageInfo* storage) {
 }
 
 void IfSavetideControl::onReceiveGetStorageInfoSpace(QList<StorageInfo*>* storages, bool withLock) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetStorageInfoSpace(storages, withLock); })) {
+        return;
+    }
     if (withLock) {
         lock();
     }
@@ -476,6 +592,9 @@ void IfSavetideControl::onReceiveGetStorageInfoSpace(QList<StorageInfo*>* storag
 }
 
 void IfSavetideControl::onReceiveGetStorageInfoSpace(StorageInfo* storage, bool withLock) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetStorageInfoSpace(storage, withLock); })) {
+        return;
+    }
     if (withLock) {
         lock();
     }
@@ -486,12 +605,18 @@ void IfSavetideControl::onReceiveGetStorageInfoSpace(StorageInfo* storage, bool 
 }
 
 void IfSavetideControl::onReceiveGetReportInfo(QList<ReportInfo*>* reports, SearchReportCondition* condition) {
+    if (carriedOutOnOwnThread([&] { onReceiveGetReportInfo(reports, condition); })) {
+        return;
+    }
     lock();
     sql_->queryReportInfo(reports, condition);
     unlock();
 }
 
 void IfSavetideControl::onReceiveDvrRemoved(QUuid recorder) {
+    if (carriedOutOnOwnThread([&] { onReceiveDvrRemoved(recorder); })) {
+        return;
+    }
     emit deviceInfoChanged();
     if (holdsLock()) {
         removeRecorderWork(recorder);

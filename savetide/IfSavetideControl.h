@@ -29,10 +29,13 @@ class QTimer;
 // and the lists of waiting tasks, schedules and storage folders, runs a tick (first 10 s after the thread
 // starts, then 5 s after each tick's end) and answers the window's requests.
 //
-// The window moves it into its own thread. Request slots run on the caller's thread and take mutex_; the
-// tick and the internal slots run on the controller's thread. Lock order: mutex_, then the backup process's
-// lock; internal slots reached from the backup process's own event handlers never take mutex_ and post
-// their changes of the waiting list to the controller's thread instead.
+// It lives in its own thread, which opens the task database in run(): Qt lets a database connection be used
+// only on the thread that opened it. So every slot called from another thread (the window's requests, a
+// test's tick) is carried out on the controller's thread while the caller waits, in the order the calls
+// came; pointers handed with a request are used only during the call. Only onReceiveIPCCmd runs on the
+// caller's thread: it only emits. Lock order: mutex_, then the backup process's lock; internal slots
+// reached from the backup process's own event handlers never take mutex_ and post their changes of the
+// waiting list to the controller's thread instead.
 class IfSavetideControl : public QThread {
     Q_OBJECT
 
@@ -94,6 +97,12 @@ protected:
 
 private:
     static QDateTime systemTime();
+    // False on the controller's thread: the caller goes on there. From another thread the call is carried
+    // out on the controller's thread while this one waits (nothing is done once its loop has ended), and
+    // true is returned.
+    bool carriedOutOnOwnThread(const std::function<void()>& call);
+    // The end of the thread's loop: no call is taken any more, those already posted are carried out.
+    void closeCalls();
     void connectEngine();
     void load();
     void dailyMaintenance();
@@ -110,9 +119,14 @@ private:
     const std::chrono::milliseconds firstTick_;
     const std::chrono::milliseconds tickInterval_;
 
+    // Guards callsClosed_: a call is posted only while the loop takes calls.
+    QMutex callMutex_;
+    bool callsClosed_ = false;
+
     QMutex mutex_;
     std::atomic<QThread*> lockOwner_{nullptr};
-    std::atomic<QTimer*> timer_{nullptr};
+    // The tick timer of run(), on the controller's thread.
+    QTimer* timer_ = nullptr;
     IfSQLProcess* sql_ = nullptr;
     IfBackupProcess* backupProcess_ = nullptr;
     IfScheduleProcess* scheduleProcess_ = nullptr;

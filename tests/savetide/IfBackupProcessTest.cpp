@@ -165,6 +165,15 @@ TEST_P(BackupProcessResume, ErrorFromTheRecorder) {
     EXPECT_EQ(task->errorCode, 7u);
 }
 
+TEST_P(BackupProcessResume, SliceAbortedForALostConnectionEndsAsADisconnect) {
+    BackupInfo* task = runningTask(BACKUP_STATUS_BACKUP);
+
+    process.onReceiveNotification(task->dvrUuid, IfBackup::kBackupService, KYVCODE_M_BACKUP_ABORT, task,
+                                  asValue(KYVCODE_E_NETWORK_DISCONNECT));
+
+    expectInterrupted(task, REPORT_TYPE_DISCONNECT);
+}
+
 TEST_P(BackupProcessResume, RecorderDisconnects) {
     BackupInfo* task = runningTask(BACKUP_STATUS_BACKUP);
     QSignalSpy relayed(&process, &IfBackupProcess::receiveDvrDisconnected);

@@ -1,9 +1,12 @@
-// The controller on a temporary data folder, its slots called by the test on a clock the test steps: the
-// local channel's commands, the once-a-day maintenance, and what deleting a storage or a schedule does to
-// the tasks and schedules, read back from the database with sqlite3.
+// The controller on a temporary data folder, its slots called by the test's thread on a clock the test steps:
+// the requests reaching the task database on the controller's thread, the local channel's commands, the
+// once-a-day maintenance, and what deleting a storage or a schedule does to the tasks and schedules, read
+// back from the database with sqlite3.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
 #include <memory>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "IfSavetideControl.h"
 #include "OwnedManager.h"
+#include "QtMessageCapture.h"
 #include "SavetideFiles.h"
 #include "ScopedDataFolder.h"
 
@@ -27,6 +31,12 @@ class SavetideControl : public ::testing::Test {
 protected:
     Rows rows(const std::string& sql) const {
         return sqliteRows(savetideFile(data, "Savetide.db3"), sql).value_or(Rows{"sqlite3 failed"});
+    }
+
+    // Once a request has been answered, the controller's thread has opened and read the database.
+    void waitForLoad() {
+        SettingInfo setting;
+        control.onReceiveGetSettingInfo(&setting);
     }
 
     size_t maintenanceRuns() const {
@@ -92,7 +102,41 @@ INSTANTIATE_TEST_SUITE_P(Commands, SavetideControlIpc,
                          ::testing::Values(IpcCase{3001, "1", 1, 0}, IpcCase{1005, "", -1, 1},
                                            IpcCase{2, "", -1, 1}, IpcCase{1006, "Language=en", -1, 0}));
 
+TEST_F(SavetideControl, RequestsFromAnotherThreadReachTheDatabaseOnTheControllersThread) {
+    testsupport::QtMessageCapture warnings(QtWarningMsg);
+    StorageInfo storage;
+    storage.path = QString::fromStdString(data.path()) + "/T/s";
+    control.onReceiveAddStorageInfo(&storage);
+    addScheduleAndTask(storage.path);
+    QThread* changedOn = nullptr;
+    QObject::connect(
+        &control, &IfSavetideControl::scheduleInfoChanged, &control,
+        [&changedOn] { changedOn = QThread::currentThread(); }, Qt::DirectConnection);
+
+    control.onReceiveDeleteStorageInfo(&storage);
+    QList<ScheduleInfo> schedules;
+    control.onReceiveGetScheduleInfo(&schedules);
+
+    EXPECT_EQ(changedOn, &control);
+    ASSERT_EQ(schedules.size(), 1);
+    EXPECT_FALSE(schedules[0].enable);
+    EXPECT_EQ(rows("SELECT enable, storagePath FROM schedule"), Rows{"0|"});
+    QThread* databaseThread = nullptr;
+    QMetaObject::invokeMethod(
+        &control,
+        [&databaseThread] {
+            const QSqlDatabase database = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+            databaseThread = database.isValid() ? database.driver()->thread() : nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    EXPECT_EQ(databaseThread, &control);
+    for (const QString& warning : warnings.messages()) {
+        EXPECT_FALSE(warning.contains("does not belong to the calling thread")) << warning.toStdString();
+    }
+}
+
 TEST_F(SavetideControl, DailyMaintenanceRunsOnceInTheMinuteAfterMidnight) {
+    waitForLoad();
     const size_t atStart = maintenanceRuns();
     const std::vector<QTime> ticks = {QTime(23, 59, 55), QTime(0, 0, 0),  QTime(0, 0, 5),
                                       QTime(0, 0, 30),   QTime(0, 0, 59), QTime(0, 1, 0)};

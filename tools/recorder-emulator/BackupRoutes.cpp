@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "HeadStall.h"
 #include "RecordingPath.h"
 #include "XmlReplyWriter.h"
 
@@ -162,6 +163,14 @@ void BackupRoutes::serveFile(Exchange& exchange) {
     HttpResponse response(200);
     if (rangeLine)
         response.field("Range", std::to_string(start) + "-");
+    if (exchange.faults().stallAfterHead) {
+        response.field("Content-Type", "application/octet-stream")
+            .field("Content-Length", std::to_string(content.size()))
+            .streaming();
+        if (exchange.respond(response))
+            stallUntilClosed(exchange);
+        return;
+    }
     exchange.respond(response.body(content, "application/octet-stream"));
 }
 

@@ -18,7 +18,8 @@ namespace emulator {
 // progress unit and the asked times, and the player package query (Request 66) with the package's size;
 // camera lists, block lists and recorded files are served under "/Quor/BU/" and the package at
 // "/Download/Quor/tivreel" from a store the control paths fill. A request with "Range: n-" is answered from
-// byte n, with a "Range" line in its head unless switched off. The period's size is a fixed answer, or the
+// byte n, with a "Range" line in its head unless switched off; a file with --stall-after-head sends its head
+// alone and then nothing until the client closes. The period's size is a fixed answer, or the
 // bytes the asked cameras recorded in the period (kRecordedBytesPerSecond for every recorded second) in
 // progress units. An answer chosen through the search routes' control replaces the service's own.
 class BackupRoutes {

@@ -159,8 +159,8 @@ that ends in "*" stands for every path that starts with what comes before it):
   --delay PATH=MS           wait MS before answering PATH
   --slow PATH=BYTES:MS      send the answer to PATH in pieces of BYTES with MS pauses
   --malformed PATH          answer PATH with a status line that lacks its status text
-  --stall-after-head PATH   a download of PATH sends its response head, then nothing until the
-                            client closes
+  --stall-after-head PATH   a download of PATH (a tool download or a backup file) sends its
+                            response head, then nothing until the client closes
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
   --cameras N               cameras 0 to N-1 offer live video (default 4, 0..64); each has one
