@@ -56,7 +56,7 @@ TEST_F(BookmarkWatermarkOnX, ShowsThreeBookmarksAndTheWatermarkResults) {
     const testsupport::WindowProgramScreen shown = testsupport::grabWindowProgramScreen(
         display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("bookmark-watermark-window"));
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(shown.numbers.size(), 20);
+    ASSERT_EQ(shown.numbers.size(), 24);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
     const QRect bookmarkPanel = shownPlace(shown.numbers, 0);
@@ -74,6 +74,9 @@ TEST_F(BookmarkWatermarkOnX, ShowsThreeBookmarksAndTheWatermarkResults) {
     const screentest::Ink ink = screentest::inkIn(screen, table);
     EXPECT_GT(ink.pixels, 800);
     EXPECT_LT(ink.extent.bottom(), table.top() + 30 + 3 * 22 + 8);
+    const QRect tickBox = shownPlace(shown.numbers, 5);
+    EXPECT_TRUE(table.contains(tickBox));
+    EXPECT_GE(screentest::colourCount(screen, tickBox), 2) << "the tick box is drawn";
 
     const QRect list = shownPlace(shown.numbers, 3);
     const QRect light = shownPlace(shown.numbers, 4);

@@ -2,16 +2,19 @@
 // with a failed and a passed camera, each in its framed panel, side by side, as a program of its own for the
 // checks that look at a real screen. Works in a folder of its own (the result file and a link to the program
 // folder's pictures). Prints in screen coordinates, as "x y width height" each: the bookmark panel, its
-// table, the watermark panel, its list and its large light. Runs until its standard input ends, then ends the
+// table, the watermark panel, its list, its large light and the first bookmark's tick box. Runs until its standard input ends, then ends the
 // connection manager.
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
 #include "core/DVRConnectManager.h"
 #include "export/UiBookMarkDialog.h"
 #include "export/UiWaterMarkDialog.h"
+#include "setup/UiSetupCheckBoxWidget.h"
 #include "widgets/UiBaseWidget.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +36,13 @@ void printPlacesTo(int output, const QList<QRect>& places) {
         dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
     }
     dprintf(output, "\n");
+}
+
+QRect firstTickBox(const UiBookMarkDialog* dialog) {
+    const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("bookmarkTableWidget"));
+    const auto* cell = qobject_cast<UiSetupCheckBoxWidget*>(table->cellWidget(0, 0));
+    const QCheckBox* box = cell->getCheckBox();
+    return QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
 }
 
 // A working folder with the result file and the program folder's pictures.
@@ -70,7 +80,7 @@ int showDialogs(int output) {
     QApplication::processEvents();
     printPlacesTo(output, {bookmarkPanel.geometry(), placeOnScreen(bookmarks, "bookmarkTableWidget"),
                            watermarkPanel.geometry(), placeOnScreen(watermark, "listWidget"),
-                           placeOnScreen(watermark, "iconLabel")});
+                           placeOnScreen(watermark, "iconLabel"), firstTickBox(bookmarks)});
     return runUntilInputEnds();
 }
 
