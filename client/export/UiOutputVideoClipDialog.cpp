@@ -225,7 +225,12 @@ void UiOutputVideoClipDialog::on_storagePathToolButton_clicked() {
     const QString folder = QFileDialog::getExistingDirectory(
         this, QStringLiteral("%1:").arg(tr("Save path")), QDir::currentPath(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    ui->storagePathLineEdit->setText(folder.isEmpty() ? QDir::currentPath() : folder);
+    // The field would cut a longer path to another folder's name.
+    const bool fits = folder.size() <= ui->storagePathLineEdit->maxLength();
+    ui->storagePathLineEdit->setText(folder.isEmpty() || !fits ? QDir::currentPath() : folder);
+    if (!fits) {
+        showWarning(UiGlobalHolder::getInstance()->getErrorText(kInvalidFolderText));
+    }
 }
 
 void UiOutputVideoClipDialog::on_keyboardButton_clicked() {

@@ -260,6 +260,22 @@ TEST_F(ClipDialog, TheFolderChooserFillsTheSavePathAndItsCancelPutsTheWorkingFol
     EXPECT_EQ(text("storagePathLineEdit"), QDir::currentPath());
 }
 
+// The field holds 128 characters: a longer folder is refused rather than cut to another one's name.
+TEST_F(ClipDialog, AChosenFolderTooLongForTheFieldIsRefused) {
+    QString chosen = QString::fromStdString(saveFolder.path());
+    while (chosen.size() <= 128) {
+        chosen += QStringLiteral("/folder");
+    }
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    FileDialogAnswerer answer(chosen);
+    ModalBoxAnswerer answerer;
+    click(button("storagePathToolButton"));
+    ASSERT_EQ(answer.opened(), 1);
+    ASSERT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(answerer.boxes()[0].text, "Invalid Folder Name !!!");
+    EXPECT_EQ(text("storagePathLineEdit"), QDir::currentPath());
+}
+
 struct FolderNameCase {
     const char* address;
     const char* folder;
