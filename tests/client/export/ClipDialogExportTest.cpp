@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "ClipDialogFixture.h"
-#include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
 #include "ProbedClip.h"
 #include "export/UiOutputVideoClipAdvancedDialog.h"
@@ -28,7 +27,6 @@ constexpr uint32_t kOneMiB = 1048576;
 class ClipDialogExport : public ClipDialogFixture {
 protected:
     void SetUp() override {
-        loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
         ClipDialogFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(answerSize(12, kOneMiB));
         showCameraZero();

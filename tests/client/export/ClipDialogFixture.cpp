@@ -1,6 +1,5 @@
 #include "ClipDialogFixture.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -8,8 +7,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "LoadErrorTexts.h"
 #include "QuorSetting.h"
-#include "WaitUntil.h"
 #include "export/UiOutputVideoClipAdvancedDialog.h"
 #include "export/UiOutputVideoClipProgressBar.h"
 
@@ -52,6 +51,7 @@ void ClipDialogFixture::scriptCameraRights() {
 }
 
 void ClipDialogFixture::SetUp() {
+    loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
     ASSERT_TRUE(emulatorA.started());
     scriptCameraRights();
     // Nothing listens there.
@@ -79,15 +79,6 @@ void ClipDialogFixture::TearDown() {
     panel.reset();
     cameraTree.reset();
     ManagerFixture::TearDown();
-}
-
-void ClipDialogFixture::click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
-}
-
-QDateTime ClipDialogFixture::wallClock(uint32_t seconds) {
-    const QDateTime digits = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return QDateTime(digits.date(), digits.time());
 }
 
 void ClipDialogFixture::showCameraZero() {
@@ -134,15 +125,6 @@ void ClipDialogFixture::chooseCameras(const std::vector<int>& cameras) {
         click(advanced->findChild<QAbstractButton*>(QStringLiteral("checkBox_%1").arg(camera + 1)));
     }
     click(advanced->findChild<QAbstractButton*>(QStringLiteral("okButton")));
-}
-
-bool ClipDialogFixture::waitProcessing(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
-    return testsupport::waitUntil(
-        [&condition] {
-            QCoreApplication::processEvents();
-            return condition();
-        },
-        patience);
 }
 
 std::vector<std::string> ClipDialogFixture::clipFiles(const std::string& folder) {

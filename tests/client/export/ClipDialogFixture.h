@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "DialogSteps.h"
 #include "ManagerFixture.h"
 #include "RecorderCameraTree.h"
 #include "ScratchFolder.h"
+#include "WaitWithEvents.h"
 #include "export/UiOutputVideoClipDialog.h"
 #include "widgets/UiBaseWidget.h"
 
@@ -46,10 +48,8 @@ protected:
     }
     QAbstractButton* button(const char* name) const { return child<QAbstractButton>(QString::fromLatin1(name)); }
     QString text(const char* lineEdit) const { return child<QLineEdit>(QString::fromLatin1(lineEdit))->text(); }
-    static void click(QAbstractButton* button);
-
-    // The local date-time with the digits of the recorder's wall clock at these seconds.
-    static QDateTime wallClock(uint32_t seconds);
+    static void click(QAbstractButton* button) { clickNearLeft(button); }
+    static QDateTime wallClock(uint32_t seconds) { return wallClockAt(seconds); }
     // setClipSource of A's camera 0 for kClipSeconds from kClipStart.
     void showCameraZero();
     // The period query's size and unit as A answers them from now on.
@@ -63,9 +63,11 @@ protected:
     UiOutputVideoClipAdvancedDialog* advancedDialog() const;
     UiOutputVideoClipProgressBar* progressBar() const;
     bool progressShown() const;
-    // waitUntil, with the GUI thread's events delivered meanwhile.
+    // waitWithEvents with the patience of a loaded machine.
     static bool waitProcessing(const std::function<bool()>& condition,
-                               std::chrono::milliseconds patience = std::chrono::seconds(60));
+                               std::chrono::milliseconds patience = std::chrono::seconds(60)) {
+        return testsupport::waitWithEvents(condition, patience);
+    }
     // Every ".avi" file below the folder, sorted.
     static std::vector<std::string> clipFiles(const std::string& folder);
 

@@ -16,7 +16,6 @@
 
 #include "ClipDialogFixture.h"
 #include "FileDialogAnswerer.h"
-#include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
 #include "emap/DeviceChannelCount.h"
 #include "export/ClipFolderName.h"
@@ -31,11 +30,6 @@ constexpr uint32_t kHundredMiB = 104857600;
 
 class ClipDialog : public ClipDialogFixture {
 protected:
-    void SetUp() override {
-        loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
-        ClipDialogFixture::SetUp();
-    }
-
     QCheckBox* cameraBox(int camera) const {
         return advancedDialog()->findChild<QCheckBox*>(QStringLiteral("checkBox_%1").arg(camera + 1));
     }
