@@ -294,6 +294,10 @@ void IfOutputVideoClipDialog::onCancelExport() {
 }
 
 void IfOutputVideoClipDialog::onRecorderDisconnected() {
+    // The writer's request to the lost recorder would hold the cancel up to the device time-out.
+    if (manager != nullptr && !recorder.isNull()) {
+        manager->abortPlaybackWaits(recorder);
+    }
     onCancelExport();
     recorder = QUuid();
 }

@@ -7,15 +7,14 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QIcon>
-#include <QMainWindow>
 #include <QScreen>
 #include <QTimeEdit>
 
 #include <algorithm>
 #include <iterator>
 
+#include "export/ProgressPanel.h"
 #include "export/UiOutputVideoClipProgressBar.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "search/UiCalendarWidget.h"
@@ -44,15 +43,6 @@ constexpr BackupResultText kBackupResultTexts[] = {
     {2, 2000209},  {3, 2000210}, {4, 2000211}, {5, 2000212},  {6, 2000207},
     {7, 2000213},  {8, 2000214}, {9, 2000209}, {10, 3000001}, {11, 2000018},
 };
-
-// The screen the main window's panels open on: the one that holds the main window.
-int mainWindowScreenIndex() {
-    const QMainWindow* window = UiGlobalHolder::getInstance()->getMainWindow();
-    if (window == nullptr) {
-        return 0;
-    }
-    return std::max(0, static_cast<int>(QGuiApplication::screens().indexOf(window->screen())));
-}
 
 bool isValidGroup(int group) {
     return group >= 0 && group < UiBackupDialog::kGroupCount;
@@ -103,13 +93,9 @@ void UiBackupDialog::initGroupControls() {
 }
 
 void UiBackupDialog::createProgressWindow() {
-    progressWindow = new UiBaseWidget(this, QStringLiteral(" %1").arg(tr("Progress")), 0, false, mainWindowScreenIndex());
-    progressBar = new UiOutputVideoClipProgressBar(progressWindow);
-    progressWindow->setFrameWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    progressWindow->setWindowModality(Qt::WindowModal);
-    progressWindow->setContentWidget(progressBar);
-    progressWindow->setResizable(false);
-    progressWindow->raise();
+    const ProgressPanel progress = createProgressPanel(this, QStringLiteral(" %1").arg(tr("Progress")));
+    progressWindow = progress.panel;
+    progressBar = progress.bar;
 }
 
 void UiBackupDialog::initDateTimes() {

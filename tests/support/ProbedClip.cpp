@@ -55,6 +55,36 @@ std::optional<std::vector<ProbedStream>> probeClip(const std::string& path) {
     return streams;
 }
 
+std::optional<ProbedContainer> probeContainer(const std::string& path) {
+    const auto output = CapturedProgram::run({"ffprobe", "-v", "error", "-show_format", "-show_streams", path});
+    if (!output)
+        return std::nullopt;
+    ProbedContainer container;
+    std::istringstream lines(std::string(output->begin(), output->end()));
+    std::string line;
+    bool inFormat = false;
+    while (std::getline(lines, line)) {
+        if (line == "[STREAM]" || line == "[FORMAT]") {
+            inFormat = line == "[FORMAT]";
+            if (!inFormat)
+                container.streams.emplace_back();
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (inFormat && key == "format_name")
+            container.format = value;
+        else if (inFormat && key == "duration" && value != "N/A")
+            container.duration = std::stod(value);
+        else if (!inFormat && !container.streams.empty())
+            setField(container.streams.back(), key, value);
+    }
+    return container;
+}
+
 std::optional<ProbedStream> streamOfType(const std::vector<ProbedStream>& streams, const std::string& type) {
     for (const ProbedStream& stream : streams)
         if (stream.type == type)

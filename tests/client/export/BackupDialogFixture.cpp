@@ -63,15 +63,6 @@ void BackupDialogFixture::chooseServer(int row) {
     child<QComboBox>(QStringLiteral("cbxServer"))->setCurrentIndex(row);
 }
 
-void BackupDialogFixture::click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
-}
-
-QDateTime BackupDialogFixture::wallClock(uint32_t seconds) {
-    const QDateTime digits = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return QDateTime(digits.date(), digits.time());
-}
-
 void BackupDialogFixture::setPeriod(int group, uint32_t start, uint32_t end) {
     const QString suffix = QStringLiteral("_g%1").arg(group);
     child<QDateEdit>("dateEditStart" + suffix)->setDate(wallClock(start).date());

@@ -14,6 +14,7 @@
 #include "RecorderCameraTree.h"
 #include "BackupEventLog.h"
 #include "BackupNotifyRelay.h"
+#include "DialogSteps.h"
 #include "ManagerFixture.h"
 #include "ScratchFolder.h"
 #include "export/UiBackupDialog.h"
@@ -59,12 +60,11 @@ protected:
     bool usable(int group, int number) const { return box(group, number)->isEnabledTo(groupBox(group)); }
 
     void chooseServer(int row);
-    // Near the left edge: a check box answers clicks on its indicator and text, not across its whole width.
-    static void click(QAbstractButton* button);
+    static void click(QAbstractButton* button) { clickNearLeft(button); }
     // Presses "Add" until the group is shown.
     void showGroup(int group);
     // The local date-time with the digits of the recorder's wall clock (seconds since 1970 read as UTC).
-    static QDateTime wallClock(uint32_t seconds);
+    static QDateTime wallClock(uint32_t seconds) { return wallClockAt(seconds); }
     // The group's start and end: seconds since 1970 of the recorder's wall clock read as UTC.
     void setPeriod(int group, uint32_t start, uint32_t end);
     // waitUntil, with the GUI thread's events delivered meanwhile.
