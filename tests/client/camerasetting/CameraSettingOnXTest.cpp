@@ -53,7 +53,9 @@ TEST_F(CameraSettingOnX, ThePreviewShowsTheMovingPictureUntilThePageIsLeft) {
     program.start(QCoreApplication::applicationDirPath() + "/camera-setting-window",
                   {QString::number(emulator.port())});
     ASSERT_TRUE(program.waitForStarted(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }, 60000)) << "the page was not entered";
+    // Building the page with all its tab forms is CPU-bound: close to a minute under load with the
+    // sanitizers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }, 180000)) << "the page was not entered";
     const QStringList numbers = QString::fromLatin1(program.readLine().trimmed()).split(' ');
     ASSERT_EQ(numbers.size(), 4);
     const QRect preview(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
@@ -67,14 +69,20 @@ TEST_F(CameraSettingOnX, ThePreviewShowsTheMovingPictureUntilThePageIsLeft) {
         },
         20000))
         << "the preview area shows only its background";
-    QTest::qWait(1000);
-    const QImage second = testsupport::grabScreen(environment);
+    // A loaded machine may draw the next picture seconds later.
+    QImage second;
+    const bool moved = QTest::qWaitFor(
+        [&] {
+            second = testsupport::grabScreen(environment);
+            return !second.isNull() && second.copy(preview) != first.copy(preview);
+        },
+        20000);
     const QString kept =
         screentest::keepScreen(second, QStringLiteral(SCREENS_FOLDER), QStringLiteral("camera-setting"));
     std::printf("screenshot: %s\n", qPrintable(kept));
     ASSERT_FALSE(second.isNull());
     EXPECT_TRUE(showsMoreThanTheBackground(second, preview));
-    EXPECT_NE(first.copy(preview), second.copy(preview)) << "the picture does not move";
+    EXPECT_TRUE(moved) << "the picture does not move";
 
     program.write("leave\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }, 20000));
@@ -86,7 +94,8 @@ TEST_F(CameraSettingOnX, ThePreviewShowsTheMovingPictureUntilThePageIsLeft) {
     EXPECT_EQ(cameraZeroRequests(), afterLeaving);
 
     program.closeWriteChannel();
-    EXPECT_TRUE(program.waitForFinished(30000));
+    // Ending takes the page, the connection manager and the sanitizers' leak check: long on a loaded machine.
+    EXPECT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }

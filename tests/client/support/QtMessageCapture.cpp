@@ -1,47 +1,58 @@
 #include "QtMessageCapture.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace testsupport {
 
 namespace {
 
-std::atomic<QtMessageCapture*> current{nullptr};
+// Guards the capture the handler writes to: a thread that is already inside the handler when the capture
+// goes away must not reach it, so the pointer is read and used under the same lock that ends its life.
+std::mutex captureMutex;
+QtMessageCapture* current = nullptr;
 
 } // namespace
 
 QtMessageCapture::QtMessageCapture(QtMsgType type) : type_(type), previous_(qInstallMessageHandler(&handle)) {
-    current.store(this);
+    std::lock_guard lock(captureMutex);
+    current = this;
 }
 
 QtMessageCapture::~QtMessageCapture() {
+    {
+        std::lock_guard lock(captureMutex);
+        current = nullptr;
+    }
     qInstallMessageHandler(previous_);
-    current.store(nullptr);
 }
 
 QList<QString> QtMessageCapture::messages() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(captureMutex);
     return messages_;
 }
 
 void QtMessageCapture::clear() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(captureMutex);
     messages_.clear();
 }
 
 void QtMessageCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    QtMessageCapture* capture = current.load();
-    if (capture == nullptr) {
-        return;
-    }
-    if (type != capture->type_) {
-        if (capture->previous_ != nullptr) {
-            capture->previous_(type, context, message);
+    QtMessageHandler forward = nullptr;
+    {
+        std::lock_guard lock(captureMutex);
+        if (current == nullptr) {
+            return;
         }
-        return;
+        if (type == current->type_) {
+            current->messages_.append(message);
+            return;
+        }
+        forward = current->previous_;
     }
-    std::lock_guard lock(capture->mutex_);
-    capture->messages_.append(message);
+    // Outside the lock: the handler before may write messages of its own.
+    if (forward != nullptr) {
+        forward(type, context, message);
+    }
 }
 
 } // namespace testsupport

@@ -4,12 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <mutex>
-
 namespace testsupport {
 
 // Collects the Qt messages of one type that any thread writes while it lives; messages of other types go to
-// the handler that was installed before. One at a time per process.
+// the handler that was installed before. One at a time per process; once it is destroyed no thread writes to
+// it any more.
 class QtMessageCapture {
 public:
     explicit QtMessageCapture(QtMsgType type = QtDebugMsg);
@@ -25,7 +24,6 @@ private:
 
     const QtMsgType type_;
     const QtMessageHandler previous_;
-    mutable std::mutex mutex_;
     QList<QString> messages_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "QuorSetting.h"
 
@@ -11,7 +11,14 @@ namespace timelinetest {
 namespace {
 
 constexpr int kViewableCameras = 4;
-std::atomic<UiProgressBar*> shownTimeLine{nullptr};
+// Held by the search callback while it hands an answer over, so that the time line cannot go in between.
+std::mutex shownTimeLineMutex;
+UiProgressBar* shownTimeLine = nullptr;
+
+void showTimeLine(UiProgressBar* timeLine) {
+    std::lock_guard lock(shownTimeLineMutex);
+    shownTimeLine = timeLine;
+}
 
 void scriptCameraRights(testsupport::SettingLibraryStandIn& settings) {
     testsupport::SettingScript userList;
@@ -47,23 +54,23 @@ void TimeLineWidgetFixture::SetUp() {
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
     ASSERT_TRUE(QTest::qWaitFor([this] { return entry(a.dvrId).userCameraRight[0] != 0; }, 20000));
     timeLine = std::make_unique<UiProgressBar>(nullptr, standInSearchCallback);
-    shownTimeLine = timeLine.get();
+    showTimeLine(timeLine.get());
     timeLine->resize(kTimeLineWidth, 126);
     timeLine->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(timeLine.get()));
 }
 
 void TimeLineWidgetFixture::TearDown() {
-    shownTimeLine = nullptr;
+    showTimeLine(nullptr);
     timeLine.reset();
     ManagerFixture::TearDown();
 }
 
 intptr_t TimeLineWidgetFixture::standInSearchCallback(intptr_t event, intptr_t data, intptr_t) {
-    UiProgressBar* timeLine = shownTimeLine;
-    if (timeLine != nullptr)
-        timeLine->handSearchAnswerToRow(static_cast<KyvCode>(event),
-                                        reinterpret_cast<const KyvEventSearchInfo*>(data), 0);
+    std::lock_guard lock(shownTimeLineMutex);
+    if (shownTimeLine != nullptr)
+        shownTimeLine->handSearchAnswerToRow(static_cast<KyvCode>(event),
+                                             reinterpret_cast<const KyvEventSearchInfo*>(data), 0);
     return 0;
 }
 
