@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QSet>
 #include <QTimer>
 #include <QtDebug>
 
@@ -144,9 +145,24 @@ void DVRConnectManager::close() {
 
 // The recorder store.
 
+// A recorder listed twice is connected once; a listed one without its file has nothing to connect with.
 void DVRConnectManager::readIni() {
+    QList<DvrConnectionInfo> list;
+    QSet<QUuid> listed;
+    for (const DvrConnectionInfo& entry : store.readIni()) {
+        if (listed.contains(entry.dvrId)) {
+            writePldLog(kWarningLevel, __FILE__, __LINE__, __func__, "%s is listed more than once",
+                        qUtf8Printable(entry.dvrId.toString(QUuid::WithBraces)));
+        } else if (!store.hasDvrIni(entry.dvrId)) {
+            writePldLog(kWarningLevel, __FILE__, __LINE__, __func__, "%s is listed but has no file",
+                        qUtf8Printable(entry.dvrId.toString(QUuid::WithBraces)));
+        } else {
+            list.append(entry);
+        }
+        listed.insert(entry.dvrId);
+    }
     QMutexLocker lock(&listMutex);
-    dvrConnectionInfoList = store.readIni();
+    dvrConnectionInfoList = list;
 }
 
 bool DVRConnectManager::prepareNvrFolder() {

@@ -1,6 +1,9 @@
 #include "core/RecorderStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/DamagedDataFiles.h"
 #include "core/OwnerOnlyFile.h"
 #include "core/PasswordCipher.h"
 #include "core/PldLog.h"
@@ -23,13 +27,8 @@ const QStringList kOldStoreKeys = {QStringLiteral("servername"), QStringLiteral(
                                    QStringLiteral("port"),       QStringLiteral("username"),
                                    QStringLiteral("password"),   QStringLiteral("keyid")};
 
-// The file's lines without their LF or CR LF ends; nothing for a missing file.
-QList<QByteArray> readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QList<QByteArray> lines = file.readAll().split('\n');
+QList<QByteArray> splitLines(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
     if (lines.last().isEmpty()) {
         lines.removeLast();
     }
@@ -39,6 +38,24 @@ QList<QByteArray> readLines(const QString& path) {
         }
     }
     return lines;
+}
+
+// The file's bytes; nothing for a file that is missing or cannot be read.
+std::optional<QByteArray> readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// The file's lines without their LF or CR LF ends; nothing for a missing file.
+QList<QByteArray> readLines(const QString& path) {
+    return splitLines(readBytes(path).value_or(QByteArray()));
+}
+
+QString storeText(const char* text) {
+    return QCoreApplication::translate("RecorderStore", text);
 }
 
 // A value as one line: a recorder's server name must not plant a line of its own.
@@ -128,14 +145,54 @@ QList<DvrConnectionInfo> RecorderStore::readIni() {
     if (!prepareNvrFolder(list)) {
         return list;
     }
-    if (!QFile::exists(listFilePath_) && !saveOwnerOnlyFile(listFilePath_, {})) {
+    const ListFile listFile = readListFile();
+    if (listFile.damaged) {
+        keepDamagedList(listFile.recorders);
+    } else if (!QFile::exists(listFilePath_) && !saveOwnerOnlyFile(listFilePath_, {})) {
         return list;
     }
-    for (const QUuid& dvrId : readListFile()) {
+    if (!listFile.damaged && listFile.recorders.isEmpty()) {
+        reportUnlistedRecorders();
+    }
+    for (const QUuid& dvrId : listFile.recorders) {
         list.append(readDvrIni(dvrId));
     }
     qDebug() << "RecorderStore::readIni() recorders:" << list.size();
     return list;
+}
+
+// The damaged list goes aside whole; the recorders it still names make the new list.
+void RecorderStore::keepDamagedList(const QList<QUuid>& recorders) const {
+    const QFileInfo file(listFilePath_);
+    const QString fault = !file.isFile() || !file.isReadable()
+                              ? storeText("the recorder list cannot be read")
+                              : storeText("the recorder list holds lines that name no recorder");
+    if (DamagedDataFiles::keepAside(listFilePath_, fault).isEmpty()) {
+        return;
+    }
+    QByteArray bytes;
+    for (const QUuid& dvrId : recorders) {
+        bytes += braced(dvrId) + '\n';
+    }
+    saveOwnerOnlyFile(listFilePath_, bytes);
+}
+
+// An empty list beside recorder files most likely lost its lines.
+void RecorderStore::reportUnlistedRecorders() const {
+    int files = 0;
+    for (QDirIterator found(folderPath_, {QStringLiteral("{*}.ini")}, QDir::Files); found.hasNext();) {
+        const QString name = QFileInfo(found.next()).completeBaseName();
+        files += isRecorderLine(name.toLatin1()) ? 1 : 0;
+    }
+    if (files > 0) {
+        DamagedDataFiles::report(listFilePath_, storeText("the recorder list names no recorder while its folder "
+                                                          "holds recorder files (%1)")
+                                                    .arg(files));
+    }
+}
+
+bool RecorderStore::hasDvrIni(const QUuid& dvrId) const {
+    return QFileInfo(recorderFilePath(dvrId)).isFile();
 }
 
 bool RecorderStore::prepareNvrFolder(QList<DvrConnectionInfo>& converted) {
@@ -214,15 +271,21 @@ QString RecorderStore::recorderFilePath(const QUuid& dvrId) const {
     return folderPath_ + dvrId.toString(QUuid::WithBraces) + QStringLiteral(".ini");
 }
 
-QList<QUuid> RecorderStore::readListFile() const {
-    QList<QUuid> recorders;
-    for (const QByteArray& line : readLines(listFilePath_)) {
+RecorderStore::ListFile RecorderStore::readListFile() const {
+    ListFile listFile;
+    const std::optional<QByteArray> bytes = readBytes(listFilePath_);
+    if (!bytes) {
+        listFile.damaged = QFile::exists(listFilePath_);
+        return listFile;
+    }
+    for (const QByteArray& line : splitLines(*bytes)) {
         if (isRecorderLine(line)) {
-            recorders.append(QUuid::fromString(QLatin1String(line)));
+            listFile.recorders.append(QUuid::fromString(QLatin1String(line)));
         } else if (!line.isEmpty()) {
+            listFile.damaged = true;
             writePldLog(kLogWarning, __FILE__, __LINE__, __func__, "skipped the line \"%s\" of %s",
                         line.constData(), qUtf8Printable(listFilePath_));
         }
     }
-    return recorders;
+    return listFile;
 }

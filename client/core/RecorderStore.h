@@ -18,7 +18,9 @@ public:
     // Takes the folder from the data folder as it is now.
     RecorderStore();
 
-    // The recorders of the store in list order; the old store's when the folder had to be made.
+    // The recorders of the store in list order; the old store's when the folder had to be made. A list file
+    // that cannot be read or holds other lines is kept aside (DamagedDataFiles) and replaced by the recorders
+    // it still names; an empty list beside recorder files is reported.
     QList<DvrConnectionInfo> readIni();
     // True when the folder existed; else makes it, fills `converted` from the old store and gives false.
     bool prepareNvrFolder(QList<DvrConnectionInfo>& converted);
@@ -27,6 +29,8 @@ public:
 
     // The recorder's file read into a new entry, not connected; empty fields for a missing file.
     DvrConnectionInfo readDvrIni(const QUuid& dvrId) const;
+    // True when the recorder's file is there.
+    bool hasDvrIni(const QUuid& dvrId) const;
     // False when the file could not be replaced.
     bool writeDvrIni(const DvrConnectionInfo& entry) const;
     // Deletes the recorder's file; false when it is still there.
@@ -41,8 +45,16 @@ public:
     const QString& listFilePath() const { return listFilePath_; }
 
 private:
+    struct ListFile {
+        QList<QUuid> recorders;
+        // Unreadable, or lines besides the recorders'.
+        bool damaged = false;
+    };
+
     QString recorderFilePath(const QUuid& dvrId) const;
-    QList<QUuid> readListFile() const;
+    ListFile readListFile() const;
+    void keepDamagedList(const QList<QUuid>& recorders) const;
+    void reportUnlistedRecorders() const;
 
     QString folderPath_;
     QString listFilePath_;

@@ -6,6 +6,7 @@
 
 #include "core/ConsoleMessageHandler.h"
 #include "core/DVRConnectManager.h"
+#include "core/DamagedDataFiles.h"
 #include "core/PldConsoleOptions.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -13,6 +14,7 @@
 #include "main/UiForAutoTest.h"
 #include "main/UiMainWindow.h"
 #include "render/D3DRender.h"
+#include "widgets/ShowMessageBox.h"
 #include "widgets/UiStartPanel.h"
 #include "widgets/UiWindowTitleFrame.h"
 
@@ -50,6 +52,14 @@ void closeStartPanel() {
 void startConnectionManager() {
     if (DVRConnectManager::getInstance(true) != nullptr) {
         DVRConnectManager::returnInstance();
+    }
+}
+
+// The data files found damaged while the recorders and the pages were read, in one box before the login.
+void showDamagedDataFiles() {
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    if (!notices.isEmpty()) {
+        showMessageBox(QObject::tr("Warning"), notices.join(QStringLiteral("\n\n")), MessageBoxWarning, nullptr);
     }
 }
 
@@ -156,6 +166,7 @@ int runClient(const PldConsoleOptions& options, SystemStatusHandlerWindow& power
         qApp->installEventFilter(frame);
         if (!options.silent) {
             closeStartPanel();
+            showDamagedDataFiles();
         }
         if (window->login(options.silent)) {
             placeFrame(*frame, *window, options);

@@ -479,7 +479,9 @@ private:
     void releasePageFrames();
 
     // Pages.
-    void resolvePageRecorders();
+    // Every stored port takes its recorder's place in the list by uuid. Ports of `removed` are cleared; a
+    // port of another recorder that is not listed keeps its camera, shown as not connected.
+    void resolvePageRecorders(const QUuid& removed = QUuid());
     void releasePages();
     // The port's POS manager, made on first use; null for a port outside the page.
     IfPOSManager* takePosManager(int port);

@@ -36,6 +36,9 @@ constexpr int kAddCommand = 1;
 constexpr int kRefreshCommand = 2;
 constexpr int kAllCameras = -1;
 constexpr int kNotLoaded = -1;
+// The camera count of a recorder whose list was cut: no count of cameras in the tree equals it, so the view
+// pages keep that recorder's ports as they are.
+constexpr int kCutCameraCount = -1;
 
 // The panel's title bar offers the minimum button only.
 constexpr int kMinimumButton = 2;
@@ -300,7 +303,8 @@ void MainWindow::rebuildPreviewCameraTree(const QUuid& recorder, UiCmdCameraTree
         for (PreviewServerItemInfo& server : servers) {
             if (server.deviceUuid == recorder) {
                 model->addServerItem(server, tree.cameraItems);
-                model->setData(model->index(server.index, 0), tree.cameraCount, kCameraListCountRole);
+                model->setData(model->index(server.index, 0), tree.cameraCountCut ? kCutCameraCount : tree.cameraCount,
+                               kCameraListCountRole);
                 if (expand) {
                     highlightedTreeIndex_ = model->index(server.index, 0);
                 }
@@ -375,7 +379,7 @@ void MainWindow::removeDvrFromPreviewCameraTree(QUuid recorder) {
         cameraTreeBusy_ = false;
     }
     storeViewPage(-1);
-    resolvePageRecorders();
+    resolvePageRecorders(recorder);
     recoveryViewPage();
     updateViewPageInfo(recorder, ViewPageNodeRefresh, true);
 }

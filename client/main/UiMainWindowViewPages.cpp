@@ -670,7 +670,7 @@ void MainWindow::updateViewPageInfo(QUuid recorder, VIEW_PAGE_NODE_UPDATE_TYPE t
     }
 }
 
-void MainWindow::resolvePageRecorders() {
+void MainWindow::resolvePageRecorders(const QUuid& removed) {
     IfViewPageSettingManager& store = currentMode_ == kPlaybackMode ? playbackPageSettings_ : previewPageSettings_;
     for (uint32_t page = 0; page < kWallPages; ++page) {
         ViewPageInfo info;
@@ -682,8 +682,11 @@ void MainWindow::resolvePageRecorders() {
             const int index = connectManager_ != nullptr ? connectManager_->getIndexByUUID(node.nvrUuid) : -1;
             if (index >= 0) {
                 node.NVR_ID = index;
-            } else {
+            } else if (node.nvrUuid.isNull() || node.nvrUuid == removed) {
                 node = ViewPortChannelInfo{};
+            } else {
+                // Not listed now (a damaged list, say): the port keeps its camera for when it is back.
+                node.NVR_ID = -1;
             }
         }
         store.setPageInfo(page, info);

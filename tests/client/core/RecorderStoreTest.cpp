@@ -18,6 +18,7 @@
 #include "CapturedProgram.h"
 #include "LogFiles.h"
 #include "ScopedDataFolder.h"
+#include "core/DamagedDataFiles.h"
 #include "core/PasswordCipher.h"
 #include "core/RecorderStore.h"
 
@@ -363,6 +364,79 @@ TEST_F(RecorderStoreFiles, AFileThatCannotBeReplacedIsReportedAndTheStoreIsUntou
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(nvr("")), std::filesystem::directory_iterator()),
         4);
+}
+
+// A list file damaged in one way: what the load keeps of it.
+struct DamagedListCase {
+    const char* name;
+    // The list's bytes, "<A>" standing for the first recorder's line.
+    std::string bytes;
+    // The list is a folder: it cannot be read.
+    bool unreadable;
+    size_t recordersKept;
+};
+
+class DamagedRecorderList : public RecorderStoreFiles, public ::testing::WithParamInterface<DamagedListCase> {};
+
+TEST_P(DamagedRecorderList, IsKeptAsideWholeAndReportedOnceAndTheNewListHoldsWhatItStillNames) {
+    const QUuid first = QUuid::createUuid();
+    writeBytes(recorderFile(first), "[DVR]\nip=1.1.1.1\n");
+    std::string bytes = GetParam().bytes;
+    if (const size_t at = bytes.find("<A>"); at != std::string::npos) {
+        bytes.replace(at, 3, braced(first));
+    }
+    if (GetParam().unreadable) {
+        std::filesystem::create_directories(nvr("NVRLIST.ini"));
+        writeBytes(nvr("NVRLIST.ini/inside"), bytes);
+    } else {
+        writeBytes(nvr("NVRLIST.ini"), bytes);
+    }
+    // An earlier damaged list keeps its name.
+    writeBytes(nvr("NVRLIST.ini.damaged"), "earlier");
+    DamagedDataFiles::takeNotices();
+
+    const QList<DvrConnectionInfo> list = RecorderStore().readIni();
+
+    ASSERT_EQ(static_cast<size_t>(list.size()), GetParam().recordersKept);
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1) << text(notices.join(QStringLiteral("|")));
+    EXPECT_TRUE(notices[0].contains(QString::fromStdString(nvr("NVRLIST.ini"))));
+    EXPECT_TRUE(notices[0].contains(QString::fromStdString(nvr("NVRLIST.ini.damaged.1"))));
+    EXPECT_EQ(readBytes(nvr("NVRLIST.ini.damaged")), "earlier");
+    if (GetParam().unreadable) {
+        EXPECT_EQ(readBytes(nvr("NVRLIST.ini.damaged.1/inside")), bytes);
+    } else {
+        EXPECT_EQ(readBytes(nvr("NVRLIST.ini.damaged.1")), bytes);
+    }
+    const std::vector<std::string> kept = logfiles::readLines(nvr("NVRLIST.ini"));
+    EXPECT_EQ(kept.size(), GetParam().recordersKept);
+    EXPECT_EQ(logLines("Error").size(), 1u);
+    // The next start finds the new list sound: nothing more is moved aside.
+    EXPECT_EQ(RecorderStore().readIni().size(), list.size());
+    EXPECT_FALSE(DamagedDataFiles::takeNotices().join(QString()).contains(QStringLiteral(".damaged")));
+    EXPECT_FALSE(std::filesystem::exists(nvr("NVRLIST.ini.damaged.2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DamagedRecorderList,
+    ::testing::Values(DamagedListCase{"RandomBytes", std::string("\x8f\x01\xff\0\x7fQ\x02\xe4\n\x90", 10), false, 0},
+                      DamagedListCase{"ARecorderAmongStrayLines", "<A>\n\x01\x02garbage\n", false, 1},
+                      DamagedListCase{"Unreadable", "<A>\n", true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecorderStoreFiles, AnEmptyListBesideRecorderFilesIsReportedAndLeftAsItIs) {
+    writeBytes(recorderFile(QUuid::createUuid()), "[DVR]\nip=1.1.1.1\n");
+    writeBytes(recorderFile(QUuid::createUuid()), "[DVR]\nip=2.2.2.2\n");
+    writeBytes(nvr("NVRLIST.ini"), "");
+    DamagedDataFiles::takeNotices();
+
+    EXPECT_TRUE(RecorderStore().readIni().isEmpty());
+
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("recorder files (2)"))) << text(notices[0]);
+    EXPECT_TRUE(std::filesystem::exists(nvr("NVRLIST.ini")));
+    EXPECT_FALSE(std::filesystem::exists(nvr("NVRLIST.ini.damaged")));
 }
 
 } // namespace

@@ -220,16 +220,17 @@ TEST_F(ViewPagesTest, TheLivePagesComeBackAsTheStoreHoldsThem) {
 
 // The page file holds a port of a recorder that is still stored, under an old list index, and one of a
 // recorder that is gone.
-TEST_F(ViewPagesTest, StoredPortsFollowTheRecorderListOrAreEmptied) {
+TEST_F(ViewPagesTest, StoredPortsFollowTheRecorderListOrKeepTheirCameraWhenItsRecorderIsNotListed) {
     StoredRecorder first;
     StoredRecorder second;
     store({&first, &second});
+    ViewPortChannelInfo nodesSaved[2];
     {
         IfViewPageSettingManager pages(4, 36);
-        ViewPortChannelInfo nodes[2] = {camera(second.dvrId, 7, 3), camera(QUuid::createUuid(), 0, 5)};
-        nodes[1].streamMode = 1;
-        nodes[1].zoom[0] = 0.5;
-        pages.setPageNodes(0, 2, nodes);
+        nodesSaved[0] = camera(second.dvrId, 7, 3);
+        nodesSaved[1] = camera(QUuid::createUuid(), 0, 5);
+        nodesSaved[1].streamMode = 1;
+        pages.setPageNodes(0, 2, nodesSaved);
         ASSERT_EQ(pages.savePages(0), 1);
     }
     makeWindow();
@@ -238,15 +239,13 @@ TEST_F(ViewPagesTest, StoredPortsFollowTheRecorderListOrAreEmptied) {
     EXPECT_EQ(page.nodes[0].NVR_ID, 1);
     EXPECT_EQ(page.nodes[0].NVR_CH_ID, 3);
     EXPECT_EQ(page.nodes[0].nvrUuid, second.dvrId);
-    const ViewPortChannelInfo& gone = page.nodes[1];
-    EXPECT_EQ(gone.NVR_ID, -1);
-    EXPECT_EQ(gone.NVR_CH_ID, -1);
-    EXPECT_TRUE(gone.nvrUuid.isNull());
-    EXPECT_EQ(gone.connetOrDisplayMode, 0);
-    EXPECT_EQ(gone.streamMode, 0);
-    for (double zoom : gone.zoom) {
-        EXPECT_EQ(zoom, 0.0);
-    }
+    // A damaged list must not cost the pages their cameras: the port waits for its recorder.
+    const ViewPortChannelInfo& unlisted = page.nodes[1];
+    EXPECT_EQ(unlisted.NVR_ID, -1);
+    EXPECT_EQ(unlisted.NVR_CH_ID, 5);
+    EXPECT_EQ(unlisted.nvrUuid, nodesSaved[1].nvrUuid);
+    EXPECT_EQ(unlisted.streamMode, 1);
+    EXPECT_EQ(unlisted.cameraEnable, 0);
 }
 
 TEST_F(ViewPagesTest, TheExtraPageOpensOnceAndIsReusedUnderItsNewName) {

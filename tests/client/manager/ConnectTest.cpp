@@ -10,6 +10,7 @@
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
 #include "core/CurrentSetupDevice.h"
+#include "core/RecorderStore.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 
 namespace managertest {
@@ -63,6 +64,25 @@ TEST_F(ConnectAtStart, OnlyTheRecorderThatAcceptsTheStoredLoginConnects) {
     EXPECT_EQ(connected.is64Bit, 1);
     EXPECT_FALSE(entry(b.dvrId).connected);
     EXPECT_EQ(loginAuthorization(recordPath("a")), QByteArray("ops:s3cret").toBase64().toStdString());
+}
+
+TEST_F(ConnectAtStart, ARecorderListedTwiceLogsInOnceAndAListedOneWithoutItsFileIsLeftOut) {
+    RecorderEmulatorProcess accepting(acceptingOptions(recordPath("a")));
+    StoredRecorder a{.port = accepting.port()};
+    store({&a});
+    const QUuid ghost = QUuid::createUuid();
+    RecorderStore recorderStore;
+    ASSERT_TRUE(recorderStore.appendDvrList(ghost));
+    ASSERT_TRUE(recorderStore.appendDvrList(a.dvrId));
+
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+
+    const QList<DvrConnectionInfo> list = manager->getDvrConnectionInfoList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].dvrId, a.dvrId);
+    EXPECT_EQ(requestsTo(recordPath("a"), "/Login"), 1);
+    EXPECT_EQ(manager->getIndexByUUID(ghost), -1);
 }
 
 TEST_F(ConnectAtStart, CredentialsLongerThanTheSdkTakesAreRefusedAndLogged) {

@@ -221,6 +221,50 @@ TEST_F(CameraTreeAgainstEmulator, OnePositionAppendsOneCameraAndAPositionBeyondT
     EXPECT_EQ(debug.messages().count("invalid cameraID!"), 1);
 }
 
+// A camera count the recorder reports beyond the cameras it lists, or beyond the list's room.
+struct ReportedCountCase {
+    const char* name;
+    const char* count;
+    int listed;
+};
+
+class ReportedCameraCount : public CameraTreeAgainstEmulator,
+                            public ::testing::WithParamInterface<ReportedCountCase> {};
+
+TEST_P(ReportedCameraCount, IsCutToTheListedCamerasAndMarkedCut) {
+    ASSERT_NO_FATAL_FAILURE(open({"--setting", std::string("2000001/-1/70:") + GetParam().count}));
+    IfPreviewCameraTree tree;
+    QList<PreviewCameraItemInfo> list;
+
+    tree.getCameraItems(server, list, -1, false);
+
+    ASSERT_EQ(list.size(), GetParam().listed);
+    EXPECT_EQ(tree.cameraCount, GetParam().listed);
+    EXPECT_TRUE(tree.cameraCountCut);
+    for (int camera = 0; camera < list.size(); ++camera) {
+        EXPECT_EQ(list[camera].cameraId, camera);
+    }
+    EXPECT_EQ(occurrences(clientLog(), "lists " + std::to_string(GetParam().listed)), 1) << clientLog();
+    // A position the recorder does not list is no camera.
+    tree.getCameraItems(server, list, 5, false);
+    EXPECT_EQ(list.size(), GetParam().listed);
+}
+
+// Beyond the room the settings library reads no camera number at all.
+INSTANTIATE_TEST_SUITE_P(Counts, ReportedCameraCount,
+                         ::testing::Values(ReportedCountCase{"SixForFour", "6", 4},
+                                           ReportedCountCase{"BeyondTheRoom", "99999", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraTreeAgainstEmulator, ACountThatMatchesTheListIsNotCut) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    IfPreviewCameraTree tree;
+    QList<PreviewCameraItemInfo> list;
+    tree.getCameraItems(server, list, -1, false);
+    EXPECT_EQ(tree.cameraCount, 4);
+    EXPECT_FALSE(tree.cameraCountCut);
+}
+
 TEST_F(CameraTreeAgainstEmulator, ADisconnectedRecordReadsNothingAndAnUnknownStateReads) {
     ASSERT_NO_FATAL_FAILURE(open());
     IfPreviewCameraTree tree;

@@ -115,6 +115,23 @@ void PldConsoleOnXFixture::exitByPower() {
     enterPassword(password->geometry.topLeft());
 }
 
+bool PldConsoleOnXFixture::viewable(const QString& name) const {
+    const std::optional<XWindow> window = client.windowNamed(name);
+    return window && window->viewable;
+}
+
+bool PldConsoleOnXFixture::warningShown(std::chrono::milliseconds patience) const {
+    return testsupport::waitUntil([&] { return viewable(QStringLiteral("Warning")); }, patience, 100ms);
+}
+
+void PldConsoleOnXFixture::answerWarning() const {
+    const std::optional<XWindow> box = client.windowNamed(QStringLiteral("Warning"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(client.xdotool({QStringLiteral("windowfocus"), QString::number(box->id)}));
+    ASSERT_TRUE(client.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !viewable(QStringLiteral("Warning")); }, kPatience, 100ms));
+}
+
 void PldConsoleOnXFixture::expectCleanExit(std::chrono::milliseconds patience) {
     const std::optional<int> status = client.waitForExit(patience);
     ASSERT_TRUE(status) << "the program did not end by itself";

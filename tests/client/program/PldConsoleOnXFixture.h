@@ -61,6 +61,12 @@ protected:
     bool everyPortChangedFrom(const QImage& before) const;
     // Two screens a moment apart differ in every port.
     bool waitForMovingPictures() const;
+    // A window of that name is mapped.
+    bool viewable(const QString& name) const;
+    // The client's warning box comes up within the patience.
+    bool warningShown(std::chrono::milliseconds patience) const;
+    // The warning answered with its OK button, which has the focus.
+    void answerWarning() const;
     // The program ends by itself within the patience with status 0 and no sanitizer report.
     void expectCleanExit(std::chrono::milliseconds patience = std::chrono::seconds(60));
 

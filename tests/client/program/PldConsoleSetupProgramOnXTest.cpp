@@ -46,22 +46,6 @@ protected:
         }
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    bool viewable(const QString& name) const {
-        const std::optional<XWindow> window = client.windowNamed(name);
-        return window && window->viewable;
-    }
-    bool warningShown(std::chrono::milliseconds patience) const {
-        return testsupport::waitUntil([&] { return viewable(QStringLiteral("Warning")); }, patience, 100ms);
-    }
-    // The warning answered with its OK button, which has the focus.
-    void answerWarning() const {
-        const std::optional<XWindow> box = client.windowNamed(QStringLiteral("Warning"));
-        ASSERT_TRUE(box);
-        ASSERT_TRUE(client.xdotool({QStringLiteral("windowfocus"), QString::number(box->id)}));
-        ASSERT_TRUE(client.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        EXPECT_TRUE(testsupport::waitUntil([&] { return !viewable(QStringLiteral("Warning")); }, kPatience, 100ms));
-    }
-
     QString script;
     QString record;
 };

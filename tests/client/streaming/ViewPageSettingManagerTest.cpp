@@ -10,6 +10,7 @@
 
 #include "CapturedProgram.h"
 #include "ScopedDataFolder.h"
+#include "core/DamagedDataFiles.h"
 #include "interface/preview_playback/common/IfViewPageSettingManager.h"
 
 namespace {
@@ -251,6 +252,128 @@ TEST_F(ViewPageStore, PageRecordsCopyInAndOutAndResetToTheirStartValues) {
     EXPECT_EQ(store.getCurrentPage(), 0);
     ASSERT_TRUE(store.getPageInfo(3, &copy));
     EXPECT_TRUE(copy.title.isEmpty());
+}
+
+QByteArray fileBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFileBytes(const std::string& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST_F(ViewPageStore, EachSaveKeepsTheFileItReplacesAsBak) {
+    fill();
+    ASSERT_EQ(store.savePages(0), 1);
+    const std::string path = dataFolder.dataFile("page_info.ini");
+    const QByteArray first = fileBytes(path);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path + ".bak")));
+
+    store.setPageTitle(0, QStringLiteral("Changed"));
+    ASSERT_EQ(store.savePages(0), 1);
+
+    EXPECT_EQ(fileBytes(path + ".bak"), first);
+    EXPECT_NE(fileBytes(path), first);
+}
+
+// A damaged file: how it is made from a good one.
+struct DamagedPagesCase {
+    const char* name;
+    QByteArray (*damage)(const QByteArray& good);
+    bool folder;
+};
+
+class DamagedPageFile : public ViewPageStore, public ::testing::WithParamInterface<DamagedPagesCase> {};
+
+TEST_P(DamagedPageFile, IsKeptAsideAndTheStoreStaysAsConstructedUntilItIsRepaired) {
+    fill();
+    ASSERT_EQ(store.savePages(0), 1);
+    const std::string path = dataFolder.dataFile("page_info.ini");
+    const QByteArray good = fileBytes(path);
+    const QByteArray damaged = GetParam().damage(good);
+    QFile::remove(QString::fromStdString(path));
+    if (GetParam().folder) {
+        writeFileBytes(path + "/inside", damaged);
+    } else {
+        writeFileBytes(path, damaged);
+    }
+    DamagedDataFiles::takeNotices();
+
+    IfViewPageSettingManager loaded(kPages, kNodes);
+    ASSERT_EQ(loaded.loadPages(0), 1);
+
+    ViewPageInfo page;
+    ASSERT_TRUE(loaded.getPageInfo(0, &page));
+    EXPECT_TRUE(page.title.isEmpty());
+    EXPECT_EQ(page.nodes[5].NVR_CH_ID, -1);
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QString::fromStdString(path + ".damaged"))) << notices[0].toStdString();
+    EXPECT_EQ(fileBytes(GetParam().folder ? path + ".damaged/inside" : path + ".damaged"), damaged);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+
+    // Repaired by hand: the pages come back as they were.
+    writeFileBytes(path, good);
+    IfViewPageSettingManager repaired(kPages, kNodes);
+    ASSERT_EQ(repaired.loadPages(0), 1);
+    ASSERT_TRUE(repaired.getPageInfo(0, &page));
+    EXPECT_EQ(page.title, QStringLiteral("Lobby"));
+    EXPECT_EQ(page.nodes[5].nvrUuid, recorder);
+    EXPECT_TRUE(DamagedDataFiles::takeNotices().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPageFile,
+    ::testing::Values(
+        DamagedPagesCase{"RandomBytes", [](const QByteArray&) { return QByteArray("\x8f\x01[\xff\0=\x7f\n\x90", 9); },
+                         false},
+        DamagedPagesCase{"CutShort", [](const QByteArray& good) { return good.left(good.size() / 2); }, false},
+        DamagedPagesCase{"Empty", [](const QByteArray&) { return QByteArray(); }, false},
+        DamagedPagesCase{"Unreadable", [](const QByteArray& good) { return good; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewPageStore, CamerasAndPortsOutOfRangeAreDroppedOnReadAndNeverWritten) {
+    QByteArray text = "[PAGE_INFO]\nactivePages=1\n[PAGE0]\nisActive=true\ndivisionMode=99\nstartChannel=99\n"
+                      "isSingleMode=true\nsingleChannel=-7\n";
+    const int cameras[] = {36, -2, 99999, 35, -1};
+    for (int node = 0; node < 5; ++node) {
+        text += QStringLiteral("[PAGE0_NODE%1]\nNVR_ID=0\nnvrUuid=%2\nNVR_CH_ID=%3\nconnetOrDisplayMode=1\n")
+                    .arg(node)
+                    .arg(recorder.toString(QUuid::WithBraces))
+                    .arg(cameras[node])
+                    .toUtf8();
+    }
+    writeFileBytes(dataFolder.dataFile("page_info.ini"), text);
+
+    ASSERT_EQ(store.loadPages(0), 1);
+
+    ViewPageInfo page;
+    ASSERT_TRUE(store.getPageInfo(0, &page));
+    EXPECT_EQ(page.divisionMode, 3);
+    EXPECT_EQ(page.startChannel, 0);
+    EXPECT_EQ(page.singleChannel, -1);
+    EXPECT_FALSE(page.isSingleMode);
+    for (int node = 0; node < 3; ++node) {
+        EXPECT_EQ(page.nodes[node].NVR_CH_ID, -1) << node;
+        EXPECT_TRUE(page.nodes[node].nvrUuid.isNull()) << node;
+    }
+    EXPECT_EQ(page.nodes[3].NVR_CH_ID, 35);
+    EXPECT_EQ(page.nodes[3].nvrUuid, recorder);
+    EXPECT_EQ(page.nodes[4].nvrUuid, recorder);
+
+    // Set in memory, kept out of the file all the same.
+    ViewPortChannelInfo nodes[1] = {cameraNode(recorder, 0, 40)};
+    ASSERT_EQ(store.setPageNodes(0, 1, nodes), 1);
+    store.setPageStartChannel(0, 36);
+    ASSERT_EQ(store.savePages(0), 1);
+    const QJsonObject file = readWithConfigParser(dataFolder.dataFile("page_info.ini"));
+    EXPECT_EQ(file.value("PAGE0_NODE0").toObject().value("NVR_CH_ID").toString(), "-1");
+    EXPECT_EQ(file.value("PAGE0_NODE3").toObject().value("NVR_CH_ID").toString(), "35");
+    EXPECT_EQ(file.value("PAGE0").toObject().value("startChannel").toString(), "0");
 }
 
 } // namespace

@@ -84,24 +84,45 @@ void IfPreviewCameraTree::getCameraItems(const PreviewServerItemInfo& server, QL
     if (setting->getCameraList(server.deviceUuid) != 1) {
         return;
     }
-    const int count = setting->getRecord()->count;
-    cameraCount = count;
+    const CameraSettingList& cameras = *setting->getRecord();
+    noteCameraCount(cameras, server.deviceUuid);
     int first = position;
     int last = position;
     if (position == kAllCameras) {
         first = 0;
-        last = count - 1;
-    } else if (position < 0 || position >= count) {
+        last = cameras.count - 1;
+    } else if (position < 0 || position >= cameras.count || !isListed(cameras, position)) {
         qDebug() << "invalid cameraID!";
         return;
     }
     auto counts = std::make_unique<IfCameraSensorRelayNumberCapability>();
     for (int camera = first; camera <= last; ++camera) {
+        if (!isListed(cameras, camera)) {
+            continue;
+        }
         PreviewCameraItemInfo item;
         if (!readCamera(*setting, *counts, server.deviceUuid, camera, entry.userCameraRight, withAlarmIo, item)) {
             return;
         }
         list.append(item);
+    }
+}
+
+bool IfPreviewCameraTree::isListed(const CameraSettingList& cameras, int position) {
+    return cameras.records[position].cameraNumber >= 0;
+}
+
+// The count the recorder reported, already cut to the list's capacity, is cut to the cameras it lists.
+void IfPreviewCameraTree::noteCameraCount(const CameraSettingList& cameras, const QUuid& recorder) {
+    int listed = 0;
+    for (int position = 0; position < cameras.count; ++position) {
+        listed += isListed(cameras, position) ? 1 : 0;
+    }
+    cameraCount = listed;
+    cameraCountCut = listed != cameras.count;
+    if (cameraCountCut) {
+        writePldLog(kWarningLevel, kLogSource, __LINE__, kGetCameraItems, "%s reports %d cameras and lists %d",
+                    qUtf8Printable(recorder.toString(QUuid::WithBraces)), cameras.count, listed);
     }
 }
 

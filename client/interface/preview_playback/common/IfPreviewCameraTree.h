@@ -13,6 +13,7 @@
 class DVRConnectManager;
 class IfCameraSensorRelayNumberCapability;
 class IfCameraSetting;
+struct CameraSettingList;
 struct CameraSettingRecord;
 
 // The logic behind the live view's camera tree: turns the connection manager's recorders and each recorder's
@@ -48,12 +49,17 @@ public:
     // Sets as many relay outputs as the recorder has and states are given.
     void setRelayStatus(const QUuid& recorder, const QList<int>& states);
 
-    // The number of cameras in the camera list read by the last getCameraItems.
+    // The number of cameras in the camera list read by the last getCameraItems: the recorder's count cut to
+    // the list's capacity and to the cameras it lists.
     int cameraCount = 0;
+    // That count was cut: the recorder's camera list is not to be trusted for what is stored.
+    bool cameraCountCut = false;
     // Parked here by the owner; no operation of this class touches it.
     QList<PreviewCameraItemInfo> cameraItems;
 
 private:
+    static bool isListed(const CameraSettingList& cameras, int position);
+    void noteCameraCount(const CameraSettingList& cameras, const QUuid& recorder);
     // The listed camera of that id after reading the list; null when there is none (or, with
     // `stopWithoutList`, when the list cannot be read).
     static CameraSettingRecord* findCamera(IfCameraSetting& setting, const QUuid& recorder, int cameraId,

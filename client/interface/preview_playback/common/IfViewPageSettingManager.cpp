@@ -1,12 +1,19 @@
 #include "interface/preview_playback/common/IfViewPageSettingManager.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 
+#include "core/DamagedDataFiles.h"
+#include "core/PldLog.h"
 #include "core/SettingUtility.h"
+#include "interface/setup/common/IfCameraSetting.h"
 
 namespace {
 
 const QString kInfoGroup = QStringLiteral("PAGE_INFO");
+constexpr int32_t kDivisionModes = 8;
 
 QString pageGroup(uint32_t page) {
     return QStringLiteral("PAGE%1").arg(page);
@@ -26,6 +33,38 @@ int32_t readInt(const QSettings& settings, const QString& group, const char* nam
 
 void resetNodes(ViewPortChannelInfo* nodes, uint32_t count) {
     std::fill(nodes, nodes + count, ViewPortChannelInfo{});
+}
+
+// A camera of the recorder's camera list, or none (-1).
+bool isStorableCamera(int32_t camera) {
+    return camera >= -1 && camera < IfCameraSetting::kCapacity;
+}
+
+// A node naming a camera no recorder can have is kept as an empty port.
+ViewPortChannelInfo storableNode(const ViewPortChannelInfo& node) {
+    return isStorableCamera(node.NVR_CH_ID) ? node : ViewPortChannelInfo{};
+}
+
+// The page's layout numbers within what a page can show; the others take their reset values.
+ViewPageInfo storableLayout(const ViewPageInfo& info, uint32_t ports) {
+    const ViewPageInfo reset;
+    ViewPageInfo page = info;
+    const auto isPort = [ports](int32_t port) { return port >= 0 && static_cast<uint32_t>(port) < ports; };
+    if (page.divisionMode < 0 || page.divisionMode >= kDivisionModes) {
+        page.divisionMode = reset.divisionMode;
+    }
+    if (!isPort(page.startChannel)) {
+        page.startChannel = reset.startChannel;
+    }
+    if (page.singleChannel != -1 && !isPort(page.singleChannel)) {
+        page.singleChannel = reset.singleChannel;
+        page.isSingleMode = false;
+    }
+    return page;
+}
+
+QString pagesText(const char* text) {
+    return QCoreApplication::translate("IfViewPageSettingManager", text);
 }
 
 } // namespace
@@ -147,6 +186,7 @@ QString IfViewPageSettingManager::fileName(int monitor) {
 }
 
 int IfViewPageSettingManager::savePages(int monitor) {
+    keepPreviousFile(settingsFilePath(kOrganisationName, fileName(monitor)));
     std::unique_ptr<QSettings> settings = openSettings(kOrganisationName, fileName(monitor));
     settings->setValue(key(kInfoGroup, "viewports"), nodesPerPage);
     uint32_t written = 0;
@@ -160,8 +200,21 @@ int IfViewPageSettingManager::savePages(int monitor) {
     return settings->status() == QSettings::NoError ? 1 : 0;
 }
 
+// The file the save replaces stays as "<file>.bak", for a layout saved by mistake.
+void IfViewPageSettingManager::keepPreviousFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (!QFile::copy(path, backup)) {
+        writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "%s could not be kept as %s", qUtf8Printable(path),
+                    qUtf8Printable(backup));
+    }
+}
+
 void IfViewPageSettingManager::writePage(QSettings& settings, uint32_t page) const {
-    const ViewPageInfo& info = pages[page]->info;
+    const ViewPageInfo info = storableLayout(pages[page]->info, nodesPerPage);
     const QString group = pageGroup(page);
     settings.setValue(key(group, "isActive"), info.isActive);
     settings.setValue(key(group, "isSingleMode"), info.isSingleMode);
@@ -170,7 +223,7 @@ void IfViewPageSettingManager::writePage(QSettings& settings, uint32_t page) con
     settings.setValue(key(group, "singleChannel"), info.singleChannel);
     settings.setValue(key(group, "pageTittle"), info.title);
     for (uint32_t node = 0; node < nodesPerPage; ++node) {
-        const ViewPortChannelInfo& channel = info.nodes[node];
+        const ViewPortChannelInfo channel = storableNode(info.nodes[node]);
         const QString nodeKeys = nodeGroup(page, node);
         settings.setValue(key(nodeKeys, "NVR_ID"), channel.NVR_ID);
         settings.setValue(key(nodeKeys, "nvrUuid"), channel.nvrUuid.toString(QUuid::WithBraces));
@@ -182,6 +235,14 @@ void IfViewPageSettingManager::writePage(QSettings& settings, uint32_t page) con
 }
 
 int IfViewPageSettingManager::loadPages(int monitor) {
+    const QString path = settingsFilePath(kOrganisationName, fileName(monitor));
+    if (QFileInfo::exists(path)) {
+        const QString fault = faultOf(monitor, path);
+        if (!fault.isEmpty()) {
+            DamagedDataFiles::keepAside(path, fault);
+            return 1;
+        }
+    }
     std::unique_ptr<QSettings> settings = openSettings(kOrganisationName, fileName(monitor));
     currentPage = readInt(*settings, kInfoGroup, "currentPage", 0);
     // The file may name more pages than the store has; those beyond it are left out.
@@ -191,6 +252,27 @@ int IfViewPageSettingManager::loadPages(int monitor) {
         readPage(*settings, page);
     }
     return 1;
+}
+
+// Empty for a file the load can take; else what is wrong with it. A file cut short loses its page list,
+// which is written last.
+QString IfViewPageSettingManager::faultOf(int monitor, const QString& path) const {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return pagesText("the view pages cannot be read");
+    }
+    file.close();
+    std::unique_ptr<QSettings> settings = openSettings(kOrganisationName, fileName(monitor));
+    const int32_t stored = readInt(*settings, kInfoGroup, "activePages", -1);
+    if (settings->status() != QSettings::NoError || stored < 0) {
+        return pagesText("the view pages hold no page list");
+    }
+    for (uint32_t page = 0; page < std::min(static_cast<uint32_t>(stored), pageCount); ++page) {
+        if (!settings->contains(key(pageGroup(page), "isActive"))) {
+            return pagesText("the view pages lack page %1").arg(page + 1);
+        }
+    }
+    return {};
 }
 
 void IfViewPageSettingManager::readPage(QSettings& settings, uint32_t page) {
@@ -211,5 +293,11 @@ void IfViewPageSettingManager::readPage(QSettings& settings, uint32_t page) {
         channel.connetOrDisplayMode = readInt(settings, nodeKeys, "connetOrDisplayMode", 0);
         channel.streamMode = readInt(settings, nodeKeys, "streamMode", 0);
         channel.qualityMode = readInt(settings, nodeKeys, "qualityMode", 0);
+        if (!isStorableCamera(channel.NVR_CH_ID)) {
+            writePldLog(kWarningLevel, __FILE__, __LINE__, __func__, "%s: camera %d dropped",
+                        qUtf8Printable(nodeKeys), channel.NVR_CH_ID);
+            channel = ViewPortChannelInfo{};
+        }
     }
+    info = storableLayout(info, nodesPerPage);
 }

@@ -39,9 +39,12 @@ public:
     int resetPage(uint32_t page);
     bool resetAllPages();
 
-    // Writes the active pages up to the first inactive one; 0 when the file could not be written.
+    // Writes the active pages up to the first inactive one, the file before kept as "<file>.bak"; 0 when the
+    // file could not be written. Cameras outside the camera list and ports outside the page are not written.
     int savePages(int monitor);
-    // Reads the pages the file holds, at most the store's page count.
+    // Reads the pages the file holds, at most the store's page count, dropping nodes whose camera is out of
+    // range. A file that cannot be read or lacks its page list is kept aside (DamagedDataFiles) and the store
+    // stays as it was.
     int loadPages(int monitor);
 
     uint32_t getPageCount() const { return pageCount; }
@@ -59,6 +62,8 @@ private:
     void writePage(QSettings& settings, uint32_t page) const;
     void readPage(QSettings& settings, uint32_t page);
     static QString fileName(int monitor);
+    static void keepPreviousFile(const QString& path);
+    QString faultOf(int monitor, const QString& path) const;
 
     std::vector<std::unique_ptr<Page>> pages;
     const uint32_t pageCount;
