@@ -65,6 +65,17 @@ bool isCamera(const QModelIndex& node) {
     return kind == kIpCameraKind || kind == kAnalogCameraKind;
 }
 
+// Whether the recorder's node has a camera of that id.
+bool hasCamera(const QAbstractItemModel& model, const QModelIndex& recorderNode, int cameraId) {
+    for (int row = 0; row < model.rowCount(recorderNode); ++row) {
+        const QModelIndex camera = model.index(row, 0, recorderNode);
+        if (isCamera(camera) && camera.data(kCameraIdRole).toInt() == cameraId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The recorder's top-level node; invalid when the model has none.
 QModelIndex recorderNodeOf(const QAbstractItemModel& model, const QUuid& recorder) {
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -214,6 +225,13 @@ int MainWindow::complete(const QUuid& recorder, int commandType, BaseCommand* co
         return 1;
     }
     cameraTreeCommands_.remove(treeCommand);
+    if (treeCommand->changesNothing()) {
+        writePldLog(kWarningLevel, __FILE__, __LINE__, "MainWindow::complete",
+                    "camera tree refresh ignored: recorder %s shows no camera %d",
+                    recorder.toString().toUtf8().constData(), treeCommand->argument1());
+        treeCommand->deleteLater();
+        return 1;
+    }
     rebuildPreviewCameraTree(recorder, treeCommand, commandType != kLoadCommand);
     return 1;
 }
@@ -233,7 +251,8 @@ void MainWindow::fetchCameraItems(const QUuid& recorder, int argument, UiCmdCame
 }
 
 // The requested camera is read afresh; the others are taken as the tree shows them, so a refresh of one
-// camera costs one camera's settings reads.
+// camera costs one camera's settings reads. A camera the tree does not show leaves the tree as it is: a
+// rebuild without it would take the recorder's camera count for 0 and empty every port of the recorder.
 void MainWindow::UpdateCameraItems(const QUuid& recorder, int cameraId, UiCmdCameraTree* command) {
     IfPreviewCameraTree& tree = command->cameraTree();
     QList<PreviewServerItemInfo> servers;
@@ -249,14 +268,22 @@ void MainWindow::UpdateCameraItems(const QUuid& recorder, int cameraId, UiCmdCam
             continue;
         }
         int cameraRows = 0;
+        bool shown = false;
         {
             QMutexLocker lock(&cameraTreeMutex);
             if (cameraTreeModel_ != nullptr) {
-                cameraRows = cameraTreeModel_->rowCount(recorderNodeOf(*cameraTreeModel_, recorder));
+                const QModelIndex recorderNode = recorderNodeOf(*cameraTreeModel_, recorder);
+                cameraRows = cameraTreeModel_->rowCount(recorderNode);
+                tree.cameraCount = recorderNode.data(kCameraListCountRole).toInt();
+                shown = hasCamera(*cameraTreeModel_, recorderNode, cameraId);
             }
         }
         writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow::UpdateCameraItems",
                     "cameraId=%d cameracount=%d", cameraId, cameraRows);
+        if (!shown) {
+            command->setChangesNothing();
+            return;
+        }
         for (int row = 0; row < cameraRows; ++row) {
             appendTreeCamera(server, row, cameraId, tree, cameras);
         }
@@ -264,6 +291,7 @@ void MainWindow::UpdateCameraItems(const QUuid& recorder, int cameraId, UiCmdCam
     tree.cameraItems = cameras;
 }
 
+// A camera whose settings cannot be read now keeps what the tree showed, rather than leaving the tree.
 void MainWindow::appendTreeCamera(const PreviewServerItemInfo& server, int row, int freshCameraId,
                                   IfPreviewCameraTree& tree, QList<PreviewCameraItemInfo>& cameras) {
     QMutexLocker lock(&cameraTreeMutex);
@@ -276,13 +304,16 @@ void MainWindow::appendTreeCamera(const PreviewServerItemInfo& server, int row, 
     if (!isCamera(camera)) {
         return;
     }
-    if (camera.data(kCameraIdRole).toInt() == freshCameraId) {
-        lock.unlock();
-        tree.getCameraItems(server, cameras, freshCameraId, false);
-        return;
-    }
     PreviewCameraItemInfo item;
     model->getCameraItem(recorderNode.row(), row, item);
+    if (camera.data(kCameraIdRole).toInt() == freshCameraId) {
+        lock.unlock();
+        const qsizetype before = cameras.size();
+        tree.getCameraItems(server, cameras, freshCameraId, false);
+        if (cameras.size() > before) {
+            return;
+        }
+    }
     cameras.append(item);
 }
 

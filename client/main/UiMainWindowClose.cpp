@@ -78,6 +78,9 @@ void MainWindow::begeinCloseProcess() {
     releaseRenderer();
     stopAudio();
     stopConnectionManager();
+    // The manager ends once its recorders' work has: a login that stalls holds it up to the login's time-out.
+    // The window has nothing more to show and goes now; the program ends with the manager.
+    window()->hide();
 }
 
 void MainWindow::stopAllStreams() {

@@ -26,6 +26,27 @@ TEST_F(EmulatorTest, StatusAndBodyOverridesReplaceTheAnswer) {
     }
 }
 
+TEST_F(EmulatorTest, FaultAnswersLimitTheFaultsToTheFirstAnswersOfThePath) {
+    start({"--body", "/webFile.txt=<bad", "--fault-answers", "/webFile.txt=2", "--status", "ALIVE*=503",
+           "--fault-answers", "ALIVE*=1", "--status", "/Quor/Register=502", "--fault-answers", "/Quor/Register=0"});
+    ASSERT_TRUE(started());
+    const char* webFileBodies[] = {"<bad", "<bad", "Generation2012 OS=64", "Generation2012 OS=64"};
+    for (const char* body : webFileBodies) {
+        auto answer = ask("GET", "/webFile.txt");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(body, answer->body);
+    }
+    // A pattern counts the answers to all of its paths together.
+    auto first = ask("GET", "ALIVE1");
+    auto second = ask("GET", "ALIVE2");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(503, first->status);
+    EXPECT_NE(503, second->status);
+    auto never = ask("POST", "/Quor/Register");
+    ASSERT_TRUE(never);
+    EXPECT_NE(502, never->status);
+}
+
 TEST_F(EmulatorTest, RefusedLoginIsUnauthorizedWhateverTheCredentials) {
     start({"--refuse-login"});
     ASSERT_TRUE(started());

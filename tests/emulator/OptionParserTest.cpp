@@ -62,6 +62,8 @@ TEST(OptionParser, RefusesWhatItCannotReadAndNamesTheOption) {
         {{"--slow", "/Login=5"}, "--slow"},
         {{"--malformed", ""}, "--malformed"},
         {{"--stall-after-head", ""}, "--stall-after-head"},
+        {{"--fault-answers", "/Login=-1"}, "--fault-answers"},
+        {{"--fault-answers", "/Login"}, "--fault-answers"},
         // Media.
         {{"--cameras", "65"}, "--cameras"},
         {{"--cameras", "x"}, "--cameras"},

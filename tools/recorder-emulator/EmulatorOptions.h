@@ -40,6 +40,8 @@ struct PathFaults {
     bool malformedStatusLine = false;
     // A download sends its head, then nothing until the client closes.
     bool stallAfterHead = false;
+    // The faults apply to this many answers of the path; later ones are normal. None: to every answer.
+    std::optional<int> answers;
 };
 
 // An event in the recorder's day indexes: an entry of `key` for the camera, [begin, end) in seconds.

@@ -20,7 +20,10 @@ constexpr int kAcceptSliceMs = 500;
 
 HttpServer::HttpServer(const RouteTable& routes, const std::map<std::string, PathFaults>& faults,
                        RequestRecorder& recorder, Stopper& stopper)
-    : routes_(routes), faults_(faults), recorder_(recorder), stopper_(stopper) {}
+    : routes_(routes), faults_(faults), recorder_(recorder), stopper_(stopper) {
+    for (const auto& entry : faults_)
+        faultyAnswers_[entry.first];
+}
 
 HttpServer::~HttpServer() {
     stop();
@@ -132,7 +135,7 @@ void HttpServer::serve(ClientConnection& connection) {
 bool HttpServer::answer(ClientConnection& connection, const HttpRequest& request) {
     const std::string path = request.path();
     RouteTable::Match match = routes_.find(request.method, path);
-    const PathFaults& faults = faultsFor(path);
+    const PathFaults& faults = takeFaultsFor(path);
     if (match.recorded)
         recorder_.append(request.raw);
     connection.beginAnswer(faults);
@@ -149,17 +152,28 @@ bool HttpServer::answer(ClientConnection& connection, const HttpRequest& request
     return connection.isOpen() && !exchange.closesAfterwards() && !request.asksToClose();
 }
 
-const PathFaults& HttpServer::faultsFor(const std::string& path) const {
-    static const PathFaults none;
+const std::pair<const std::string, PathFaults>* HttpServer::faultEntryFor(const std::string& path) const {
     auto found = faults_.find(path);
     if (found != faults_.end())
-        return found->second;
+        return &*found;
     // "PREFIX*" stands for every path that starts with PREFIX, for paths that carry times or numbers.
-    for (const auto& [pattern, faults] : faults_) {
+    for (const auto& entry : faults_) {
+        const std::string& pattern = entry.first;
         if (!pattern.empty() && pattern.back() == '*' && path.starts_with(pattern.substr(0, pattern.size() - 1)))
-            return faults;
+            return &entry;
     }
-    return none;
+    return nullptr;
+}
+
+const PathFaults& HttpServer::takeFaultsFor(const std::string& path) {
+    static const PathFaults none;
+    const std::pair<const std::string, PathFaults>* entry = faultEntryFor(path);
+    if (entry == nullptr)
+        return none;
+    const std::optional<int>& answers = entry->second.answers;
+    if (answers && faultyAnswers_.at(entry->first).fetch_add(1) >= *answers)
+        return none;
+    return entry->second;
 }
 
 } // namespace emulator

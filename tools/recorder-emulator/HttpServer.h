@@ -49,10 +49,15 @@ private:
     void reapFinished();
     void serve(ClientConnection& connection);
     bool answer(ClientConnection& connection, const HttpRequest& request);
-    const PathFaults& faultsFor(const std::string& path) const;
+    // The faults of the path's entry (an exact path, else a "PREFIX*" pattern); null when none applies.
+    const std::pair<const std::string, PathFaults>* faultEntryFor(const std::string& path) const;
+    // The faults for one answer to the path, counting it against the entry's number of faulty answers.
+    const PathFaults& takeFaultsFor(const std::string& path);
 
     const RouteTable& routes_;
     const std::map<std::string, PathFaults>& faults_;
+    // Answers given so far under each fault entry; the keys are fixed at construction.
+    std::map<std::string, std::atomic<int>> faultyAnswers_;
     RequestRecorder& recorder_;
     Stopper& stopper_;
     int listenFd_ = -1;

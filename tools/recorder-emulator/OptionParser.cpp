@@ -18,7 +18,8 @@ namespace {
 constexpr int kMaxCameras = 64;
 
 const std::set<std::string> kFlagOptions = {"--help", "--refuse-login", "--missing-empty-days"};
-const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow"};
+const std::set<std::string> kPathValueOptions = {"--status", "--body", "--close-after", "--delay", "--slow",
+                                                   "--fault-answers"};
 const std::set<std::string> kValueOptions = {"--port",
                                              "--lifetime",
                                              "--parent",
@@ -161,6 +162,8 @@ that ends in "*" stands for every path that starts with what comes before it):
   --malformed PATH          answer PATH with a status line that lacks its status text
   --stall-after-head PATH   a download of PATH (a tool download or a backup file) sends its
                             response head, then nothing until the client closes
+  --fault-answers PATH=N    the faults of PATH apply to its first N answers only (a recorder
+                            that mends); later answers are normal
 
 Live media (the requests need a logged-in session, like "/Quor/Register"):
   --cameras N               cameras 0 to N-1 offer live video (default 4, 0..64); each has one
@@ -644,6 +647,13 @@ bool OptionParser::applyPathOption(const std::string& name, const std::string& v
     }
     if (name == "--delay")
         return TextFields::number(setting, faults.delayMs, 0, 86400000) || fail("bad --delay " + setting);
+    if (name == "--fault-answers") {
+        int answers = 0;
+        if (!TextFields::number(setting, answers, 0, 1000000))
+            return fail("bad --fault-answers " + setting);
+        faults.answers = answers;
+        return true;
+    }
     std::string pieceText, pauseText;
     SlowSend slow;
     if (!TextFields::splitAt(setting, ':', pieceText, pauseText) ||

@@ -191,3 +191,45 @@ TEST_F(HLSPacketStreamTest, LoggedInDeviceGetsLiveVideoInTheHeaderLayoutOfItsSer
     }
     EXPECT_EQ(KYVCODE_S_OKAY, kyvRelease());
 }
+
+namespace {
+
+// A reply to the playlist request that the stream cannot follow.
+struct UnfollowableReply {
+    const char* name;
+    std::string reply;
+};
+
+class HLSPacketUnfollowableReplyTest : public HLSPacketStreamTest,
+                                       public ::testing::WithParamInterface<UnfollowableReply> {};
+
+} // namespace
+
+// Like a connection the recorder dropped: closed, and made again after the reconnect delay, from the list on.
+TEST_P(HLSPacketUnfollowableReplyTest, PlaylistIsAskedAgainOnANewConnection) {
+    ScriptedPeer peer({{Step::readRequest(), Step::send(plainReply(kListOfCamera3)), Step::readRequest(),
+                        Step::send(GetParam().reply)},
+                       {Step::readRequest(), Step::send(plainReply(kListOfCamera3)), Step::readRequest()}});
+    const DeviceInfo record = recordFor(peer.port());
+    RecordingEventSink sink;
+    TestMediaPacket packet(record, 3);
+    packet.setUpperHandler(&sink);
+    ASSERT_EQ(KYVCODE_S_OKAY, packet.sendCommand(6, nullptr, 0));
+
+    ASSERT_TRUE(peer.waitForClientClose(0));
+    ASSERT_TRUE(packet.waitForRequests(4));
+    EXPECT_EQ(
+        (std::vector<std::string>{"GET /Quor/PV/list/3.m3u8 HTTP/1.1", "GET /Quor/PV/V/0/3.m3u8 HTTP/1.1",
+                                  "GET /Quor/PV/list/3.m3u8 HTTP/1.1", "GET /Quor/PV/V/0/3.m3u8 HTTP/1.1"}),
+        packet.requestLines());
+    EXPECT_EQ(2, peer.connectionCount());
+    EXPECT_EQ(KYVCODE_S_OKAY, packet.sendCommand(7, nullptr, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HLSPacketUnfollowableReplyTest,
+    ::testing::Values(UnfollowableReply{"Garbage", plainReply("<?xml?><garbage/>")},
+                      UnfollowableReply{"NoSequenceEnd", plainReply("#EXTM3U\r\nSEQUENCE:120")},
+                      UnfollowableReply{"NotFound", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
+                      UnfollowableReply{"Oversized", "HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\n"}),
+    [](const ::testing::TestParamInfo<UnfollowableReply>& info) { return std::string(info.param.name); });

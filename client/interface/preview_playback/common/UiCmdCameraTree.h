@@ -25,6 +25,10 @@ public:
 
     int getResult() const { return result_; }
     IfPreviewCameraTree& cameraTree() { return cameraTree_; }
+    int argument1() const { return argument1_; }
+    // Set by the worker step when the tree is to stay as it is (a refresh of a camera it does not show).
+    void setChangesNothing() { changesNothing_ = true; }
+    bool changesNothing() const { return changesNothing_; }
 
     // From now on both steps leave the target alone. Waits up to the timeout for the worker to be done with
     // the command; true when it is, and the command may then be deleted.
@@ -37,6 +41,7 @@ private:
     int argument1_;
     int argument2_;
     IfPreviewCameraTree cameraTree_;
+    bool changesNothing_ = false;
 
     // Guards target_ and executed_ between the worker and the target's thread.
     std::mutex mutex_;

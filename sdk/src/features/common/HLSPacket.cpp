@@ -550,6 +550,7 @@ void HLSPacket::onResponseHead(int status, int* contentLength) {
         SDK_LOG(1, service_, "===HLS(%08X) HTTP status %d in protocol state %d===", traceId(this), status,
                 state);
         setProtocolState(kStateStopped);
+        reconnectLater();
         return;
     }
     if (state != kStateReceivingSegment)
@@ -560,6 +561,7 @@ bool HLSPacket::expectList(int length) {
     if (length > kMaxListLength || (length > listCapacity_ && !growListBuffer(length))) {
         SDK_LOG(1, service_, "===HLS(%08X) list of %d bytes refused===", traceId(this), length);
         setProtocolState(kStateStopped);
+        reconnectLater();
         return false;
     }
     listExpected_ = length < 0 ? 0 : length;
@@ -610,6 +612,7 @@ void HLSPacket::onPlaylistContent(const char* data, int size, char* requestBuffe
             connection->setRequestAgainFlag(true);
     } else if (result == kProtocolError) {
         setProtocolState(kStateStopped);
+        reconnectLater();
     }
 }
 
@@ -635,10 +638,20 @@ void HLSPacket::onSegmentContent(const char* data, int size, char* requestBuffer
         if (requestLength != nullptr)
             *requestLength = -1;
         setProtocolState(kStateStopped);
+        reconnectLater();
         break;
     default:
         break;
     }
+}
+
+void HLSPacket::reconnectLater() {
+    HttpTool* connection = connection_.load();
+    if (mode_.load() != kModeRunning || connection == nullptr ||
+        SockHandlerPool::getInstance().findHandler(connection) == nullptr)
+        return;
+    SDK_LOG(1, service_, "===HLS(%08X) asked again after the reconnect delay===", traceId(this));
+    connection->requestReconnect();
 }
 
 int HLSPacket::upHandler(int32_t event, void* data, int32_t size) {

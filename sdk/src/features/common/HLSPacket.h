@@ -181,6 +181,9 @@ private:
     void onConnected(char* requestBuffer, int* requestLength);
     // Takes a list or playlist reply of this length; false when it is refused (the stream stops).
     bool expectList(int length);
+    // A running live stream whose reply cannot be followed would stay silent for good: its connection is
+    // dropped and made again after the reconnect delay, which starts over from the list, as after a loss.
+    void reconnectLater();
     void onMediaHead(int contentLength);
     void onMediaContent(const char* data, int size);
     void onMediaSegment(HttpConnection& connection, const char* data, int size);

@@ -193,6 +193,8 @@ int HttpTool::onReceive() {
     writePosition_ += received;
     *writePosition_ = '\0';
     int result = parseResponse();
+    if (reconnectRequested_.exchange(false))
+        return KYVCODE_E_NETWORK_DISCONNECT;
     if (result == 3 || result == KYVCODE_M_NETWORK_HTTP_END || result == KYVCODE_S_OKAY)
         return result;
     return KYVCODE_E_NETWORK_DISCONNECT;

@@ -73,6 +73,9 @@ public:
     void setRequestAgainFlag(bool on) { requestAgainFlag_.store(on); }
     bool reconnectFlag() const { return reconnectFlag_.load(); }
     void setReconnectFlag(bool on) { reconnectFlag_.store(on); }
+    // Asked by the handler about a reply it cannot follow: the read step then reports the connection lost, so
+    // that it is closed and made again after the reconnect delay, like one the recorder dropped.
+    void requestReconnect() { reconnectRequested_.store(true); }
     // Seconds since 1970 of the last close; 0 before any.
     int64_t closeTime() const { return closeTime_.load(); }
 
@@ -124,6 +127,7 @@ private:
 
     bool connected_ = false;
     std::atomic<bool> reconnectFlag_{false};
+    std::atomic<bool> reconnectRequested_{false};
     std::atomic<bool> closeFlag_{false};
     std::atomic<bool> requestAgainFlag_{false};
     int64_t requestAgainBaseTime_ = 0;
