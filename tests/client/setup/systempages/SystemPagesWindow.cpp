@@ -5,11 +5,9 @@
 // configuration page three times side by side, on its "General", "Advanced" and "Config/Update" tabs, and
 // prints the three places. Runs until its standard input ends, then ends the connection manager.
 #include "EndConnectionManager.h"
-#include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
-#include "StoredOpsRecorder.h"
+#include "SelectedWindowRecorder.h"
 #include "core/CurrentSetupDevice.h"
-#include "core/DVRConnectManager.h"
 #include "setup/system/UiSystemConfigurationForm.h"
 #include "setup/system/UiSystemInformationForm.h"
 #include "setup/system/UiSystemSettingForm.h"
@@ -18,37 +16,14 @@
 #include <QFontMetrics>
 #include <QTableView>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-constexpr int kPagesPatienceMilliseconds = 60000;
-
-std::atomic<bool> pagesRecorderConnected{false};
-
 bool connectPagesRecorder() {
-    const QUuid recorder = setuptest::storeOpsRecorder(std::atoi(qgetenv("SYSTEM_PAGES_PORT").constData()));
-    if (recorder.isNull()) {
-        std::fprintf(stderr, "the recorder could not be stored\n");
-        return false;
-    }
-    DVRConnectManager::setConstructionObserver([recorder](DVRConnectManager& manager) {
-        QObject::connect(&manager, &DVRConnectManager::deviceConnected,
-                         [recorder](QUuid connected) { pagesRecorderConnected = connected == recorder; });
-    });
-    if (DVRConnectManager::getInstance(true) == nullptr) {
-        return false;
-    }
-    DVRConnectManager::returnInstance();
-    if (!processEventsUntil([] { return pagesRecorderConnected.load(); }, kPagesPatienceMilliseconds)) {
-        std::fprintf(stderr, "the recorder did not connect\n");
-        return false;
-    }
-    setCurrentSetupDevice(recorder);
-    return true;
+    return setuptest::selectOpsRecorderInWindow(std::atoi(qgetenv("SYSTEM_PAGES_PORT").constData()));
 }
 
 void printPage(int output, const QWidget& page) {
