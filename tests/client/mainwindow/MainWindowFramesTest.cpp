@@ -74,10 +74,16 @@ protected:
 
     QSize drawSize(int port) const { return window->getD3DRender()->cellDrawSize(port); }
 
-    // The status image the port's cell shows next, by its size; what the update-image counter draws.
+    // The status image the port's cell shows next, by its size; what the update-image counter draws. The
+    // counter's thread may wait for the cores a while on a loaded machine.
     bool showsImage(int port, QSize image,
-                    std::chrono::milliseconds patience = std::chrono::seconds(1)) const {
+                    std::chrono::milliseconds patience = std::chrono::seconds(10)) const {
         return testsupport::waitUntil([&] { return drawSize(port) == image; }, patience);
+    }
+
+    // Watched for a second: what must not come.
+    bool neverShows(int port, QSize image) const {
+        return !testsupport::waitUntil([&] { return drawSize(port) == image; }, std::chrono::seconds(1));
     }
 };
 
@@ -195,7 +201,7 @@ TEST_F(FramesTest, SmallLivePreviewRecordGoesToThatWidgetAndNotToTheWall) {
 TEST_F(FramesTest, PortsWithoutFramesShowTheirChannelState) {
     node(1).cameraEnable = 0;
     EXPECT_TRUE(showsImage(1, kDisableImage)) << "a disabled camera's port in live view";
-    EXPECT_FALSE(showsImage(2, kDisableImage)) << "a connected camera's port is only refreshed";
+    EXPECT_TRUE(neverShows(2, kDisableImage)) << "a connected camera's port is only refreshed";
 
     window->toolBarExchange(kPlayback);
     node(2).connetOrDisplayMode |= 0x8000;
@@ -248,18 +254,17 @@ TEST_F(FramesTest, PortsWithoutCurrentPicturesShowNoDataInPlaceOfTheOldPicture) 
     MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), live.frame());
     const QSize livePicture = drawSize(kPicturePort);
     ASSERT_NE(livePicture, kNoDataImage);
-    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(10))) << "a stalled live stream";
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage)) << "a stalled live stream";
     MainWindow::previewVideoCallback(nullptr, portData(kPicturePort), live.frame());
     EXPECT_EQ(drawSize(kPicturePort), livePicture) << "pictures again";
 
     window->toolBarExchange(kPlayback);
-    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage, std::chrono::seconds(10)))
-        << "no playback picture yet: not the live one";
+    EXPECT_TRUE(showsImage(kPicturePort, kNoDataImage)) << "no playback picture yet: not the live one";
     FrameRecord played = FrameRecord::picture(176, 120);
     MainWindow::playbackMediaCallback(nullptr, portData(kPicturePort), played.package());
     const QSize playedPicture = drawSize(kPicturePort);
     EXPECT_NE(playedPicture, kNoDataImage);
-    EXPECT_FALSE(showsImage(kPicturePort, kNoDataImage)) << "a paused playback picture stays";
+    EXPECT_TRUE(neverShows(kPicturePort, kNoDataImage)) << "a paused playback picture stays";
 }
 
 TEST_F(FramesTest, PosFramesAddTheirBytesAsLinesAndTheOverlayShowsTheNewestFive) {
