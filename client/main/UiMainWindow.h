@@ -537,6 +537,8 @@ private:
     void forgetPictureTimes();
     // A new renderer holds none of the status images drawn so far.
     void forgetDrawnStatus();
+    // Empties the port's cell (all cells for -1), so that the counter draws its status image anew.
+    void clearPortDrawing(int port);
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);

@@ -358,6 +358,23 @@ void MainWindow::forgetDrawnStatus() {
     wakeImageCounter();
 }
 
+// The drawn status goes with the draw size under one lock: a status image the counter drew just before must
+// not stay noted as shown once its cell is emptied.
+void MainWindow::clearPortDrawing(int port) {
+    {
+        const QMutexLocker lock(&frameDrawMutex);
+        if (renderer_ != nullptr) {
+            renderer_->resetDrawSize(port);
+        }
+        for (int cleared = 0; cleared < kPortCount; ++cleared) {
+            if (port < 0 || cleared == port) {
+                drawnStatus_[cleared] = 0;
+            }
+        }
+    }
+    wakeImageCounter();
+}
+
 void MainWindow::updateChannel(int port) {
     if (closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
         return;

@@ -205,12 +205,7 @@ void MainWindow::on_stackModeControl_currentChanged(int page) {
     } else if (page == kSetupMode) {
         setupChangeAction();
     }
-    {
-        QMutexLocker lock(&frameDrawMutex);
-        if (renderer_ != nullptr) {
-            renderer_->resetDrawSize(-1);
-        }
-    }
+    clearPortDrawing(-1);
     clearPosDisplay(-1);
     printTotal(".......Total tabModeControl =%d msc\n", total);
 }

@@ -48,12 +48,7 @@ int missingStreamCode(int streamMode) {
 } // namespace
 
 void MainWindow::startStreaming(int port) {
-    {
-        const QMutexLocker lock(&frameDrawMutex);
-        if (renderer_ != nullptr) {
-            renderer_->resetDrawSize(port);
-        }
-    }
+    clearPortDrawing(port);
     clearPosDisplay(port);
     if (currentMode_ == kPlaybackMode) {
         startPlayback(port, 0);

@@ -336,12 +336,7 @@ void MainWindow::onPageChanged(int previous) {
         storeViewPage(previous);
     }
     recoveryViewPage();
-    {
-        const QMutexLocker lock(&frameDrawMutex);
-        if (renderer_ != nullptr) {
-            renderer_->resetDrawSize(-1);
-        }
-    }
+    clearPortDrawing(-1);
     renderEnabled_ = 1;
     wakeImageCounter();
     if (currentMode_ == kLiveViewMode) {
@@ -557,25 +552,14 @@ void MainWindow::closeLastPageAttribute() {
         }
         viewPage_->clearDigitalPtzPort();
     }
-    {
-        const QMutexLocker lock(&frameDrawMutex);
-        if (renderer_ != nullptr) {
-            renderer_->resetDrawSize(-1);
-        }
-    }
+    clearPortDrawing(-1);
     clearPosDisplay(-1);
 }
 
 void MainWindow::onPageChannelInfoChanged(int port) {
-    {
-        const QMutexLocker lock(&frameDrawMutex);
-        if (renderer_ != nullptr) {
-            renderer_->resetDrawSize(port);
-        }
-    }
+    clearPortDrawing(port);
     clearPosDisplay(port);
     updateProgressBarChannelInfo(port);
-    wakeImageCounter();
 }
 
 void MainWindow::onPageSwitchChannel(int portA, int portB) {
@@ -600,6 +584,8 @@ void MainWindow::onPageSwitchChannel(int portA, int portB) {
         if (renderer_ != nullptr) {
             renderer_->swapCells(portA, portB);
         }
+        drawnStatus_[portA] = 0;
+        drawnStatus_[portB] = 0;
     }
     clearPosDisplay(portA);
     clearPosDisplay(portB);

@@ -245,6 +245,10 @@ TEST_F(FramesTest, PortsWithoutStreamsAreDrawnWhenTheyChangeAndOtherwiseLeftAsDr
     window->onPageChannelInfoChanged(2);
     EXPECT_TRUE(showsImage(2, kDisableImage));
     EXPECT_EQ(window->getPortRedrawTime(0), drawn[0]) << "a port that did not change stays as drawn";
+
+    // A change that keeps the image (its title, say) still empties the cell: the image is drawn again.
+    window->onPageChannelInfoChanged(2);
+    EXPECT_TRUE(showsImage(2, kDisableImage)) << "a port whose change keeps its status image";
 }
 
 // An old picture must not pass for a current one: a live port whose pictures stop, and a playback port whose
