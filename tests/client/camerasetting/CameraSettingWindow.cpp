@@ -6,6 +6,7 @@
 // input ends.
 #include "EndConnectionManager.h"
 #include "SelectedRecorderSession.h"
+#include "WindowPlaces.h"
 #include "core/CurrentSetupDevice.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "render/D3DRender.h"
@@ -85,8 +86,7 @@ int showPage(int output) {
     page->refreshSetting();
     QApplication::processEvents();
     const auto* preview = page->findChild<QGraphicsView*>(QStringLiteral("previewWidget"));
-    const QPoint origin = preview->mapToGlobal(QPoint(1, 1));
-    dprintf(output, "%d %d %d %d\n", origin.x(), origin.y(), 400, 300);
+    printPlaces(output, {placeOnScreen(*preview, QRect(1, 1, 400, 300))});
     const int status = leaveOnEachLine(*page, output);
     window.dropPage();
     UiGlobalHolder::getInstance()->setMainWindow(nullptr);

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QTimeEdit>
 #include <QCoreApplication>
-#include <QTest>
 
 #include "WaitUntil.h"
 
@@ -16,18 +15,13 @@ void BackupDialogFixture::SetUp() {
     ASSERT_TRUE(emulatorB.started());
     a.port = emulatorA.port();
     b.port = emulatorB.port();
-    // Nothing listens there.
-    c.ip = "127.0.0.3";
-    c.port = 1;
     store({&a, &b, &c});
     ASSERT_NE(start(), nullptr);
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
     ASSERT_TRUE(log.waitFor("deviceConnected", b.dvrId));
     eventsOfA.watch(manager, a.dvrId);
     cameraTree = std::make_unique<testsupport::RecorderCameraTree>(QList<int>{4, 2, 0});
-    panel = std::make_unique<UiBaseWidget>(nullptr, QStringLiteral("  Manual Backup"), 8, false, 0);
-    dialog = new UiBackupDialog(panel.get());
-    panel->setContentWidget(dialog);
+    frameDialog(QStringLiteral("  Manual Backup"), 8);
     relay = std::make_unique<BackupNotifyRelay>(manager);
     QObject::connect(relay.get(), &BackupNotifyRelay::receiveBackupServiceNotify, dialog,
                      &UiBackupDialog::onReceivedNotifciation, Qt::QueuedConnection);
@@ -35,16 +29,13 @@ void BackupDialogFixture::SetUp() {
                      &UiBackupDialog::onReceiveDvrDisconnected, Qt::QueuedConnection);
     QObject::connect(manager, &DVRConnectManager::deviceRemoved, dialog, &UiBackupDialog::onReceiveDvrDeleted,
                      Qt::QueuedConnection);
-    panel->setResizable(false);
-    panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(showPanel());
 }
 
 void BackupDialogFixture::TearDown() {
     panel.reset();
     relay.reset();
-    cameraTree.reset();
-    ManagerFixture::TearDown();
+    FramedDialogFixture::TearDown();
 }
 
 std::vector<std::string> BackupDialogFixture::slowOptions(const std::string& recordPath) {

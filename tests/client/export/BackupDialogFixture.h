@@ -11,14 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "RecorderCameraTree.h"
 #include "BackupEventLog.h"
 #include "BackupNotifyRelay.h"
-#include "DialogSteps.h"
-#include "ManagerFixture.h"
+#include "FramedDialogFixture.h"
 #include "ScratchFolder.h"
 #include "export/UiBackupDialog.h"
-#include "widgets/UiBaseWidget.h"
 
 namespace exporttest {
 
@@ -29,7 +26,7 @@ namespace exporttest {
 // wall clock read as UTC). The dialog is wired to the manager as the main window wires it: the backup events
 // through a relay, the recorder's disconnection and removal, all queued. Groups and boxes are counted from 1
 // as the form names them.
-class BackupDialogFixture : public managertest::ManagerFixture {
+class BackupDialogFixture : public FramedDialogFixture<UiBackupDialog> {
 public:
     // The recorders' rows in the server box and the camera tree.
     static constexpr int kRowA = 0;
@@ -44,27 +41,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    template <typename Widget>
-    Widget* child(const QString& name) const {
-        Widget* found = dialog->findChild<Widget*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
     QCheckBox* box(int group, int number) const {
         return child<QCheckBox>(QStringLiteral("ckx%1_g%2").arg(number, 2, 10, QLatin1Char('0')).arg(group));
     }
     QCheckBox* allBox(int group) const { return child<QCheckBox>(QStringLiteral("ckxAll_g%1").arg(group)); }
     QGroupBox* groupBox(int group) const { return child<QGroupBox>(QStringLiteral("group%1").arg(group)); }
-    QAbstractButton* button(const char* name) const { return child<QAbstractButton>(QString::fromLatin1(name)); }
     // Whether the box is usable once its group is.
     bool usable(int group, int number) const { return box(group, number)->isEnabledTo(groupBox(group)); }
 
     void chooseServer(int row);
-    static void click(QAbstractButton* button) { clickNearLeft(button); }
     // Presses "Add" until the group is shown.
     void showGroup(int group);
-    // The local date-time with the digits of the recorder's wall clock (seconds since 1970 read as UTC).
-    static QDateTime wallClock(uint32_t seconds) { return wallClockAt(seconds); }
     // The group's start and end: seconds since 1970 of the recorder's wall clock read as UTC.
     void setPeriod(int group, uint32_t start, uint32_t end);
     // waitUntil, with the GUI thread's events delivered meanwhile.
@@ -76,13 +63,9 @@ protected:
     testsupport::RecorderEmulatorProcess emulatorB{acceptingOptions(recordPath("b"))};
     managertest::StoredRecorder a;
     managertest::StoredRecorder b;
-    managertest::StoredRecorder c;
     testsupport::ScratchFolder scratch;
     BackupEventLog eventsOfA;
-    std::unique_ptr<testsupport::RecorderCameraTree> cameraTree;
     std::unique_ptr<BackupNotifyRelay> relay;
-    std::unique_ptr<UiBaseWidget> panel;
-    UiBackupDialog* dialog = nullptr;
 
 private:
     static std::vector<std::string> slowOptions(const std::string& recordPath);

@@ -12,10 +12,6 @@
 namespace exporttest {
 namespace {
 
-QRect placeOf(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 // The manager runs in the helper program; nothing listens at the stored recorder's port.
 class BackupDialogOnX : public managertest::ManagerFixture {
 protected:
@@ -36,7 +32,7 @@ TEST_F(BackupDialogOnX, ShowsTheThreeChannelGroupsInsideThePanel) {
     ASSERT_EQ(shown.numbers.size(), 28);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
-    const QRect panel = placeOf(shown.numbers, 0);
+    const QRect panel = shown.placeAt(0);
     const QString kept =
         screentest::keepScreen(screen.copy(panel), QStringLiteral(SCREENS_FOLDER), QStringLiteral("backup-dialog"));
     ASSERT_FALSE(kept.isEmpty());
@@ -44,22 +40,22 @@ TEST_F(BackupDialogOnX, ShowsTheThreeChannelGroupsInsideThePanel) {
 
     for (int group = 1; group <= 3; ++group) {
         SCOPED_TRACE(group);
-        const QRect area = placeOf(shown.numbers, group);
+        const QRect area = shown.placeAt(group);
         EXPECT_TRUE(panel.contains(area));
         // 36 numbered boxes and the two dates with their times.
         EXPECT_GT(screentest::inkIn(screen, area).pixels, 500);
         if (group > 1) {
-            EXPECT_GE(area.top(), placeOf(shown.numbers, group - 1).bottom());
+            EXPECT_GE(area.top(), shown.placeAt(group - 1).bottom());
         }
     }
-    const QRect browse = placeOf(shown.numbers, 4);
-    const QRect ok = placeOf(shown.numbers, 5);
+    const QRect browse = shown.placeAt(4);
+    const QRect ok = shown.placeAt(5);
     EXPECT_TRUE(panel.contains(browse));
     EXPECT_TRUE(panel.contains(ok));
-    EXPECT_GT(ok.top(), placeOf(shown.numbers, 3).bottom());
+    EXPECT_GT(ok.top(), shown.placeAt(3).bottom());
     // The folder picture: the button's grey and white and the picture's two blues at least.
     EXPECT_GE(screentest::colourCount(screen, browse), 4);
-    EXPECT_GT(screentest::inkIn(screen, placeOf(shown.numbers, 6)).pixels, 10) << "box 1's tick and number";
+    EXPECT_GT(screentest::inkIn(screen, shown.placeAt(6)).pixels, 10) << "box 1's tick and number";
 }
 
 } // namespace

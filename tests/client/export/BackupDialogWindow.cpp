@@ -6,6 +6,7 @@
 #include "RecorderCameraTree.h"
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "core/DVRConnectManager.h"
 #include "export/UiBackupDialog.h"
 #include "widgets/UiBaseWidget.h"
@@ -13,24 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 namespace {
-
-QRect onScreen(const QWidget* parent, const QString& name) {
-    const auto* child = parent->findChild<QWidget*>(name);
-    return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
-}
-
-// The manager logs to standard output, so the line goes to where standard output was at the start.
-void printPlaces(int output, const QList<QRect>& places) {
-    for (const QRect& place : places) {
-        dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
-    }
-    dprintf(output, "\n");
-}
 
 void press(const UiBackupDialog& dialog, const QString& name) {
     dialog.findChild<QAbstractButton*>(name)->click();
@@ -51,9 +35,10 @@ int showDialog(int output) {
         press(*dialog, QString::fromLatin1(name));
     }
     QApplication::processEvents();
-    printPlaces(output, {panel.geometry(), onScreen(dialog, "group1"), onScreen(dialog, "group2"),
-                         onScreen(dialog, "group3"), onScreen(dialog, "btnBrowser"), onScreen(dialog, "btnOK"),
-                         onScreen(dialog, "ckx01_g1")});
+    printPlaces(output, {panel.geometry(), childPlaceOnScreen(*dialog, "group1"),
+                         childPlaceOnScreen(*dialog, "group2"), childPlaceOnScreen(*dialog, "group3"),
+                         childPlaceOnScreen(*dialog, "btnBrowser"), childPlaceOnScreen(*dialog, "btnOK"),
+                         childPlaceOnScreen(*dialog, "ckx01_g1")});
     return runUntilInputEnds();
 }
 

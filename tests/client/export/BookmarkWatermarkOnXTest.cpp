@@ -13,10 +13,6 @@
 namespace exporttest {
 namespace {
 
-QRect shownPlace(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 // Pixels of the area near the colour.
 int pixelsNear(const QImage& screen, const QRect& area, QColor colour) {
     int found = 0;
@@ -59,8 +55,8 @@ TEST_F(BookmarkWatermarkOnX, ShowsThreeBookmarksAndTheWatermarkResults) {
     ASSERT_EQ(shown.numbers.size(), 24);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
-    const QRect bookmarkPanel = shownPlace(shown.numbers, 0);
-    const QRect watermarkPanel = shownPlace(shown.numbers, 2);
+    const QRect bookmarkPanel = shown.placeAt(0);
+    const QRect watermarkPanel = shown.placeAt(2);
     for (const auto& [place, name] : {std::pair{bookmarkPanel, "bookmark-dialog"}, {watermarkPanel, "watermark-dialog"}}) {
         const QString kept =
             screentest::keepScreen(screen.copy(place), QStringLiteral(SCREENS_FOLDER), QString::fromLatin1(name));
@@ -68,18 +64,18 @@ TEST_F(BookmarkWatermarkOnX, ShowsThreeBookmarksAndTheWatermarkResults) {
         std::printf("screenshot: %s\n", qPrintable(kept));
     }
 
-    const QRect table = shownPlace(shown.numbers, 1);
+    const QRect table = shown.placeAt(1);
     EXPECT_TRUE(bookmarkPanel.contains(table));
     // Headers and three rows of text below them; nothing under the third row.
     const screentest::Ink ink = screentest::inkIn(screen, table);
     EXPECT_GT(ink.pixels, 800);
     EXPECT_LT(ink.extent.bottom(), table.top() + 30 + 3 * 22 + 8);
-    const QRect tickBox = shownPlace(shown.numbers, 5);
+    const QRect tickBox = shown.placeAt(5);
     EXPECT_TRUE(table.contains(tickBox));
     EXPECT_GE(screentest::colourCount(screen, tickBox), 2) << "the tick box is drawn";
 
-    const QRect list = shownPlace(shown.numbers, 3);
-    const QRect light = shownPlace(shown.numbers, 4);
+    const QRect list = shown.placeAt(3);
+    const QRect light = shown.placeAt(4);
     EXPECT_TRUE(watermarkPanel.contains(list));
     EXPECT_GT(screentest::inkIn(screen, list).pixels, 100) << "three rows of text";
     EXPECT_GT(pixelsNear(screen, list, QColor(214, 54, 48)), 50) << "the failed icon";

@@ -6,6 +6,7 @@
 // connection manager.
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "core/DVRConnectManager.h"
 #include "export/UiBookMarkDialog.h"
 #include "export/UiWaterMarkDialog.h"
@@ -19,30 +20,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 namespace {
-
-QRect placeOnScreen(const QWidget* parent, const QString& name) {
-    const auto* child = parent->findChild<QWidget*>(name);
-    return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
-}
-
-// The manager logs to standard output, so the line goes to where standard output was at the start.
-void printPlacesTo(int output, const QList<QRect>& places) {
-    for (const QRect& place : places) {
-        dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
-    }
-    dprintf(output, "\n");
-}
 
 QRect firstTickBox(const UiBookMarkDialog* dialog) {
     const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("bookmarkTableWidget"));
     const auto* cell = qobject_cast<UiSetupCheckBoxWidget*>(table->cellWidget(0, 0));
     const QCheckBox* box = cell->getCheckBox();
-    return QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+    return placeOnScreen(*box);
 }
 
 // A working folder with the result file and the program folder's pictures.
@@ -78,9 +62,9 @@ int showDialogs(int output) {
     watermarkPanel.move(720, 20);
     watermarkPanel.show();
     QApplication::processEvents();
-    printPlacesTo(output, {bookmarkPanel.geometry(), placeOnScreen(bookmarks, "bookmarkTableWidget"),
-                           watermarkPanel.geometry(), placeOnScreen(watermark, "listWidget"),
-                           placeOnScreen(watermark, "iconLabel"), firstTickBox(bookmarks)});
+    printPlaces(output, {bookmarkPanel.geometry(), childPlaceOnScreen(*bookmarks, "bookmarkTableWidget"),
+                         watermarkPanel.geometry(), childPlaceOnScreen(*watermark, "listWidget"),
+                         childPlaceOnScreen(*watermark, "iconLabel"), firstTickBox(bookmarks)});
     return runUntilInputEnds();
 }
 

@@ -1,14 +1,11 @@
 #include "ClipDialogFixture.h"
 
-#include <QTest>
-
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <regex>
 
 #include "LoadErrorTexts.h"
-#include "QuorSetting.h"
+#include "ScriptCameraRights.h"
 #include "export/UiOutputVideoClipAdvancedDialog.h"
 #include "export/UiOutputVideoClipProgressBar.h"
 
@@ -17,8 +14,6 @@ namespace exporttest {
 namespace {
 
 constexpr int kClipCameraCount = 4;
-// The cameras the login user "ops" may see.
-constexpr int kSeenCameras[] = {0, 1, 3};
 
 } // namespace
 
@@ -30,55 +25,23 @@ std::vector<std::string> ClipDialogFixture::emulatorOptions() {
     return options;
 }
 
-void ClipDialogFixture::scriptCameraRights() {
-    testsupport::SettingScript userList;
-    userList.fill = [](void*, void* header) {
-        auto* table = static_cast<SettingListHeader*>(header);
-        table->count = 1;
-        static_cast<UserEntry*>(table->entries)[0].id = 3;
-    };
-    settings.scriptAnyHandle(testsupport::SettingExport::Get, 4000001, userList);
-    testsupport::SettingScript users;
-    users.fill = [](void*, void* header) {
-        auto* entries = static_cast<UserEntry*>(static_cast<SettingListHeader*>(header)->entries);
-        std::strcpy(entries[0].account.userName, "ops");
-        entries[0].account.cameraCount = kClipCameraCount;
-        for (int camera : kSeenCameras) {
-            entries[0].account.cameras[camera] = 1;
-        }
-    };
-    settings.scriptAnyHandle(testsupport::SettingExport::Get, 4000000, users);
-}
-
 void ClipDialogFixture::SetUp() {
     loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
     ASSERT_TRUE(emulatorA.started());
-    scriptCameraRights();
-    // Nothing listens there.
-    c.ip = "127.0.0.3";
-    c.port = 1;
+    // The login user "ops" may see cameras 0, 1 and 3.
+    testsupport::scriptCameraRights(settings, "ops", kClipCameraCount, {0, 1, 3});
     a.port = emulatorA.port();
     store({&c, &a});
     ASSERT_NE(start(managertest::kCheckInterval), nullptr);
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
     ASSERT_TRUE(waitProcessing([this] { return entry(a.dvrId).userCameraRight[0] != 0; }));
     cameraTree = std::make_unique<testsupport::RecorderCameraTree>(QList<int>{0, kClipCameraCount});
-    panel = std::make_unique<UiBaseWidget>(nullptr, QStringLiteral("  Output Video Clip"), 0, false, 0);
-    dialog = new UiOutputVideoClipDialog(panel.get());
-    panel->setContentWidget(dialog);
+    frameDialog(QStringLiteral("  Output Video Clip"), 0);
     panel->setFrameWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    panel->setResizable(false);
     QObject::connect(manager, &DVRConnectManager::deviceDisconnecting, dialog,
                      &UiOutputVideoClipDialog::onReceiveDvrDisconnected, Qt::QueuedConnection);
-    panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(showPanel());
     setSavePath(QString::fromStdString(saveFolder.path()));
-}
-
-void ClipDialogFixture::TearDown() {
-    panel.reset();
-    cameraTree.reset();
-    ManagerFixture::TearDown();
 }
 
 void ClipDialogFixture::showCameraZero() {

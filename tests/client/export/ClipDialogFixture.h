@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "DialogSteps.h"
-#include "ManagerFixture.h"
-#include "RecorderCameraTree.h"
+#include "FramedDialogFixture.h"
 #include "ScratchFolder.h"
 #include "WaitWithEvents.h"
 #include "export/UiOutputVideoClipDialog.h"
-#include "widgets/UiBaseWidget.h"
 
 class UiOutputVideoClipAdvancedDialog;
 class UiOutputVideoClipProgressBar;
@@ -29,7 +26,7 @@ namespace exporttest {
 // emulator A (row 1, four cameras; the login user may see cameras 0, 1 and 3). A records camera 0 in H.264 at
 // 320 x 240 from a minute before kClipStart; each GOP is answered a little late, so that an export of 20 s
 // takes a few seconds. The manager's disconnection reaches the dialog queued; its status check runs often.
-class ClipDialogFixture : public managertest::ManagerFixture {
+class ClipDialogFixture : public FramedDialogFixture<UiOutputVideoClipDialog> {
 public:
     // 2024-03-04 09:00:00 of the recorder's wall clock, read as UTC.
     static constexpr uint32_t kClipStart = 1709542800;
@@ -38,18 +35,8 @@ public:
 
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    template <typename Widget>
-    Widget* child(const QString& name) const {
-        Widget* found = dialog->findChild<Widget*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QAbstractButton* button(const char* name) const { return child<QAbstractButton>(QString::fromLatin1(name)); }
     QString text(const char* lineEdit) const { return child<QLineEdit>(QString::fromLatin1(lineEdit))->text(); }
-    static void click(QAbstractButton* button) { clickNearLeft(button); }
-    static QDateTime wallClock(uint32_t seconds) { return wallClockAt(seconds); }
     // setClipSource of A's camera 0 for kClipSeconds from kClipStart.
     void showCameraZero();
     // The period query's size and unit as A answers them from now on.
@@ -73,15 +60,10 @@ protected:
 
     testsupport::RecorderEmulatorProcess emulatorA{emulatorOptions()};
     managertest::StoredRecorder a;
-    managertest::StoredRecorder c;
     testsupport::ScratchFolder saveFolder;
-    std::unique_ptr<testsupport::RecorderCameraTree> cameraTree;
-    std::unique_ptr<UiBaseWidget> panel;
-    UiOutputVideoClipDialog* dialog = nullptr;
 
 private:
     std::vector<std::string> emulatorOptions();
-    void scriptCameraRights();
 };
 
 } // namespace exporttest

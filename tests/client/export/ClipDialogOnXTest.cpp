@@ -12,10 +12,6 @@
 namespace exporttest {
 namespace {
 
-QRect clipPlaceOf(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 // The manager runs in the helper program and logs into the emulator, which estimates 300 MiB.
 class ClipDialogOnX : public managertest::ManagerFixture {
 protected:
@@ -39,7 +35,7 @@ TEST_F(ClipDialogOnX, ShowsTheClipSourceAndItsSizeInsideThePanel) {
     ASSERT_EQ(shown.numbers.size(), 24);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
-    const QRect panel = clipPlaceOf(shown.numbers, 0);
+    const QRect panel = shown.placeAt(0);
     const QString kept =
         screentest::keepScreen(screen.copy(panel), QStringLiteral(SCREENS_FOLDER), QStringLiteral("clip-dialog"));
     ASSERT_FALSE(kept.isEmpty());
@@ -47,14 +43,14 @@ TEST_F(ClipDialogOnX, ShowsTheClipSourceAndItsSizeInsideThePanel) {
 
     for (int index = 1; index < 6; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_TRUE(panel.contains(clipPlaceOf(shown.numbers, index)));
+        EXPECT_TRUE(panel.contains(shown.placeAt(index)));
     }
-    EXPECT_GT(screentest::inkIn(screen, clipPlaceOf(shown.numbers, 1)).pixels, 20) << "DVR 1";
-    EXPECT_GT(screentest::inkIn(screen, clipPlaceOf(shown.numbers, 2)).pixels, 40) << "2024/03/04";
-    EXPECT_GT(screentest::inkIn(screen, clipPlaceOf(shown.numbers, 3)).pixels, 10) << "300";
+    EXPECT_GT(screentest::inkIn(screen, shown.placeAt(1)).pixels, 20) << "DVR 1";
+    EXPECT_GT(screentest::inkIn(screen, shown.placeAt(2)).pixels, 40) << "2024/03/04";
+    EXPECT_GT(screentest::inkIn(screen, shown.placeAt(3)).pixels, 10) << "300";
     // The folder picture: the button's grey and white and the picture's colours at least.
-    EXPECT_GE(screentest::colourCount(screen, clipPlaceOf(shown.numbers, 4)), 4);
-    EXPECT_GT(clipPlaceOf(shown.numbers, 5).top(), clipPlaceOf(shown.numbers, 3).bottom());
+    EXPECT_GE(screentest::colourCount(screen, shown.placeAt(4)), 4);
+    EXPECT_GT(shown.placeAt(5).top(), shown.placeAt(3).bottom());
 }
 
 } // namespace

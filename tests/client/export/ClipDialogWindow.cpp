@@ -7,6 +7,7 @@
 #include "EndConnectionManager.h"
 #include "RecorderCameraTree.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "core/DVRConnectManager.h"
 #include "export/UiOutputVideoClipDialog.h"
 #include "widgets/UiBaseWidget.h"
@@ -15,23 +16,9 @@
 #include <QDateTime>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 namespace {
-
-QRect placeOnScreen(const QWidget* parent, const QString& name) {
-    const auto* child = parent->findChild<QWidget*>(name);
-    return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
-}
-
-void printClipPlaces(int output, const QList<QRect>& places) {
-    for (const QRect& place : places) {
-        dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
-    }
-    dprintf(output, "\n");
-}
 
 // The first recorder once it is connected, or its id after 30 s without.
 QUuid firstRecorder(DVRConnectManager& manager) {
@@ -57,9 +44,11 @@ int showClipDialog(int output) {
     dialog->setClipSource(recorder, 0, 0, start, start.addSecs(20));
     panel.show();
     QApplication::processEvents();
-    printClipPlaces(output, {panel.geometry(), placeOnScreen(dialog, "serverLineEdit"),
-                             placeOnScreen(dialog, "startDateEdit"), placeOnScreen(dialog, "requiredSpaceLineEdit"),
-                             placeOnScreen(dialog, "storagePathToolButton"), placeOnScreen(dialog, "exportButton")});
+    printPlaces(output, {panel.geometry(), childPlaceOnScreen(*dialog, "serverLineEdit"),
+                         childPlaceOnScreen(*dialog, "startDateEdit"),
+                         childPlaceOnScreen(*dialog, "requiredSpaceLineEdit"),
+                         childPlaceOnScreen(*dialog, "storagePathToolButton"),
+                         childPlaceOnScreen(*dialog, "exportButton")});
     return runUntilInputEnds();
 }
 

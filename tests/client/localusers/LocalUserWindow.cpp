@@ -5,6 +5,7 @@
 // saved in the data folder the caller chose.
 #include "EndConnectionManager.h"
 #include "SetupDialogKeys.h"
+#include "WindowPlaces.h"
 #include "core/FixedTextField.h"
 #include "interface/setup/system/LocalUserList.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -18,7 +19,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -41,11 +41,6 @@ void typePatrol(UiRemoteUserSettingForm& dialog) {
     typeInto(dialog, "confirmPasswordLineEdit", QStringLiteral("s3cret"));
 }
 
-void printPlaces(int output, const QRect& window, const QRect& dialog) {
-    dprintf(output, "%d %d %d %d %d %d %d %d\n", window.x(), window.y(), window.width(), window.height(),
-            dialog.x(), dialog.y(), dialog.width(), dialog.height());
-}
-
 // Once the dialog runs: types the user, tells where both windows are, and presses OK when the input ends.
 void driveDialog(int output, const QMainWindow& mainWindow, QTimer& poll, QSocketNotifier& input) {
     auto* dialog = qobject_cast<UiRemoteUserSettingForm*>(QApplication::activeModalWidget());
@@ -55,7 +50,7 @@ void driveDialog(int output, const QMainWindow& mainWindow, QTimer& poll, QSocke
     poll.stop();
     typePatrol(*dialog);
     QApplication::processEvents();
-    printPlaces(output, mainWindow.geometry(), dialog->geometry());
+    printPlaces(output, {mainWindow.geometry(), dialog->geometry()});
     QObject::connect(&input, &QSocketNotifier::activated, dialog, [&input, dialog] {
         char buffer[64];
         if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {

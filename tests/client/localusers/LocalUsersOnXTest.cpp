@@ -18,10 +18,6 @@
 namespace localusertest {
 namespace {
 
-QRect placeAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 TEST(LocalUsersOnX, TheDialogShowsCentredOnTheMainWindowAndItsUserIsStored) {
     testsupport::ScopedDataFolder dataFolder;
     testsupport::VirtualDisplay display(QStringLiteral("1280x720x24"));
@@ -30,8 +26,8 @@ TEST(LocalUsersOnX, TheDialogShowsCentredOnTheMainWindowAndItsUserIsStored) {
         display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("local-user-window"));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(shown.numbers.size(), 8);
-    const QRect window = placeAt(shown.numbers, 0);
-    const QRect dialog = placeAt(shown.numbers, 1);
+    const QRect window = shown.placeAt(0);
+    const QRect dialog = shown.placeAt(1);
     EXPECT_LE(std::abs(dialog.center().x() - window.center().x()), 1);
     EXPECT_LE(std::abs(dialog.center().y() - window.center().y()), 1);
     ASSERT_FALSE(shown.screen.isNull());

@@ -25,10 +25,6 @@ int closedPort() {
     return port;
 }
 
-QRect placeAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 class RecorderListOnX : public managertest::ManagerFixture {};
 
 TEST_F(RecorderListOnX, TheListShowsBothRecordersAndTheEntryDialogShowsTheEditedOne) {
@@ -53,11 +49,11 @@ TEST_F(RecorderListOnX, TheListShowsBothRecordersAndTheEntryDialogShowsTheEdited
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
 
-    const QRect page = placeAt(shown.numbers, 0);
-    const QRect dialog = placeAt(shown.numbers, 1);
-    const QRect connectedStatus = placeAt(shown.numbers, 2);
-    const QRect unreachableStatus = placeAt(shown.numbers, 3);
-    const QRect port = placeAt(shown.numbers, 4);
+    const QRect page = shown.placeAt(0);
+    const QRect dialog = shown.placeAt(1);
+    const QRect connectedStatus = shown.placeAt(2);
+    const QRect unreachableStatus = shown.placeAt(3);
+    const QRect port = shown.placeAt(4);
     EXPECT_GT(screentest::colourCount(screen, page), 8);
     EXPECT_TRUE(page.contains(dialog)) << "the dialog lies over the page";
     const screentest::Ink connectedInk = inkIn(screen, connectedStatus);

@@ -6,6 +6,7 @@
 #include "EndConnectionManager.h"
 #include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/NVRInfoDialog.h"
 #include "setup/NVRListTableModel.h"
@@ -29,18 +30,6 @@ bool waitForFirstConnected(const QTableView& table) {
                               kPatienceMilliseconds);
 }
 
-QRect onScreen(const QWidget& widget, const QRect& area) {
-    return QRect(widget.mapToGlobal(area.topLeft()), area.size());
-}
-
-// The manager logs to standard output, so the line goes to where standard output was at the start.
-void printPlaces(int output, const QList<QRect>& places) {
-    for (const QRect& place : places) {
-        dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
-    }
-    dprintf(output, "\n");
-}
-
 // Selects the connected recorder, edits it and prints the places; false when it does not get that far.
 bool openEntryDialog(const QMainWindow& mainWindow, const UiNVRManagementForm& page, int output) {
     auto* table = page.findChild<QTableView*>(QStringLiteral("nvrListTableView"));
@@ -58,11 +47,11 @@ bool openEntryDialog(const QMainWindow& mainWindow, const UiNVRManagementForm& p
     QApplication::processEvents();
     auto* port = dialog->findChild<QLineEdit*>(QStringLiteral("portLineEdit"));
     const auto statusCell = [table](int row) {
-        return onScreen(*table->viewport(),
-                        table->visualRect(table->model()->index(row, NVRListTableModel::kStatusColumn)));
+        return placeOnScreen(*table->viewport(),
+                             table->visualRect(table->model()->index(row, NVRListTableModel::kStatusColumn)));
     };
     printPlaces(output, {mainWindow.geometry(), dialog->geometry(), statusCell(0), statusCell(1),
-                         onScreen(*port, port->rect())});
+                         placeOnScreen(*port)});
     return true;
 }
 

@@ -30,10 +30,6 @@ enum Place {
     kPlaces
 };
 
-QRect placeAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 class PlaybackBarOnX : public managertest::ManagerFixture {};
 
 TEST_F(PlaybackBarOnX, ObjectsHaveTheirSizesAndAreDrawn) {
@@ -49,31 +45,31 @@ TEST_F(PlaybackBarOnX, ObjectsHaveTheirSizesAndAreDrawn) {
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
 
-    EXPECT_EQ(placeAt(shown.numbers, kCalendar).size(), QSize(56, 38));
-    EXPECT_GE(placeAt(shown.numbers, kInfo).width(), 189);
-    EXPECT_EQ(placeAt(shown.numbers, kInfo).height(), 38);
-    EXPECT_EQ(placeAt(shown.numbers, kSegment).size(), QSize(50, 38));
-    EXPECT_EQ(placeAt(shown.numbers, kOutput).size(), QSize(50, 38));
+    EXPECT_EQ(shown.placeAt(kCalendar).size(), QSize(56, 38));
+    EXPECT_GE(shown.placeAt(kInfo).width(), 189);
+    EXPECT_EQ(shown.placeAt(kInfo).height(), 38);
+    EXPECT_EQ(shown.placeAt(kSegment).size(), QSize(50, 38));
+    EXPECT_EQ(shown.placeAt(kOutput).size(), QSize(50, 38));
     for (int transport = kPrevious; transport <= kNext; ++transport) {
-        EXPECT_EQ(placeAt(shown.numbers, transport).size(), QSize(29, 29)) << transport;
+        EXPECT_EQ(shown.placeAt(transport).size(), QSize(29, 29)) << transport;
         if (transport > kPrevious) {
-            EXPECT_GT(placeAt(shown.numbers, transport).left(), placeAt(shown.numbers, transport - 1).right());
+            EXPECT_GT(shown.placeAt(transport).left(), shown.placeAt(transport - 1).right());
         }
     }
-    EXPECT_EQ(placeAt(shown.numbers, kZoomIn).size(), QSize(50, 38));
-    EXPECT_EQ(placeAt(shown.numbers, kZoomOut).size(), QSize(50, 38));
-    EXPECT_EQ(placeAt(shown.numbers, kMinimum).size(), QSize(15, 15));
-    EXPECT_LT(placeAt(shown.numbers, kCalendar).right(), placeAt(shown.numbers, kInfo).left());
-    EXPECT_LT(placeAt(shown.numbers, kZoomOut).right(), placeAt(shown.numbers, kMinimum).left());
-    EXPECT_TRUE(placeAt(shown.numbers, kBar).contains(placeAt(shown.numbers, kMinimum)));
+    EXPECT_EQ(shown.placeAt(kZoomIn).size(), QSize(50, 38));
+    EXPECT_EQ(shown.placeAt(kZoomOut).size(), QSize(50, 38));
+    EXPECT_EQ(shown.placeAt(kMinimum).size(), QSize(15, 15));
+    EXPECT_LT(shown.placeAt(kCalendar).right(), shown.placeAt(kInfo).left());
+    EXPECT_LT(shown.placeAt(kZoomOut).right(), shown.placeAt(kMinimum).left());
+    EXPECT_TRUE(shown.placeAt(kBar).contains(shown.placeAt(kMinimum)));
 
     const QImage& screen = shown.screen;
-    EXPECT_GT(screentest::inkIn(screen, placeAt(shown.numbers, kInfo)).extent.width(), 100) << "the play time";
+    EXPECT_GT(screentest::inkIn(screen, shown.placeAt(kInfo)).extent.width(), 100) << "the play time";
     for (int image : {kCalendar, kSegment, kPause, kPlay, kZoomIn, kMinimum}) {
-        EXPECT_GT(screentest::colourCount(screen, placeAt(shown.numbers, image)), 2) << image;
+        EXPECT_GT(screentest::colourCount(screen, shown.placeAt(image)), 2) << image;
     }
-    const QRect play = placeAt(shown.numbers, kPlay);
-    const QRect pause = placeAt(shown.numbers, kPause);
+    const QRect play = shown.placeAt(kPlay);
+    const QRect pause = shown.placeAt(kPause);
     EXPECT_NE(screen.pixel(play.left() + 3, play.center().y()), screen.pixel(pause.left() + 3, pause.center().y()))
         << "play is held down";
 }

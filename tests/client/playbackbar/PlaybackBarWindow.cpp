@@ -5,23 +5,17 @@
 // connection manager.
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "preview_playback/UiPlaybackBar.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
-
-#include <cstdio>
 
 namespace {
 
 const char* const kShownObjects[] = {"btnCalendar", "labelInfo",   "btnSegment",  "btnOutput",     "btnPrevious",
                                      "btnSlower",   "btnRewind",   "btnPause",    "btnPlay",       "btnFaster",
                                      "btnNext",     "btnTimeZoomIn", "btnTimeZoomOut", "btnMinimum"};
-
-void printPlace(int output, const QWidget& widget) {
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    dprintf(output, "%d %d %d %d ", origin.x(), origin.y(), widget.width(), widget.height());
-}
 
 QList<ProgressBarInfo> twoCameraRows() {
     QList<ProgressBarInfo> rows;
@@ -52,11 +46,11 @@ int showBar(int output) {
     bar->onUpdateDateTime(QDateTime(QDate(2014, 5, 6), QTime(10, 20, 30)));
     window.show();
     QApplication::processEvents();
-    printPlace(output, *bar);
+    QList<QRect> places{placeOnScreen(*bar)};
     for (const char* name : kShownObjects) {
-        printPlace(output, *bar->findChild<QWidget*>(QString::fromLatin1(name)));
+        places.append(childPlaceOnScreen(*bar, name));
     }
-    dprintf(output, "\n");
+    printPlaces(output, places);
     return runUntilInputEnds();
 }
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-QRect placeAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 // The most frequent colour of an area: a button's fill.
 QRgb mainColour(const QImage& image, const QRect& area) {
     QHash<QRgb, int> counts;
@@ -51,17 +47,17 @@ TEST(PtzPadOnX, TheControlsSitAtTheirPlacesAndADisabledButtonShowsItsDisabledPic
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
 
-    const QRect container = placeAt(shown.numbers, 0);
-    const QRect up = placeAt(shown.numbers, 1);
-    const QRect setting = placeAt(shown.numbers, 2);
-    const QRect down = placeAt(shown.numbers, 3);
+    const QRect container = shown.placeAt(0);
+    const QRect up = shown.placeAt(1);
+    const QRect setting = shown.placeAt(2);
+    const QRect down = shown.placeAt(3);
     EXPECT_EQ(up.translated(-container.topLeft()), QRect(37, 38, 27, 34));
     EXPECT_EQ(setting.translated(-container.topLeft()), QRect(187, 155, 37, 43));
     EXPECT_EQ(down.translated(-container.topLeft()), QRect(37, 97, 27, 33));
 
     // The direction buttons' sheets name the disabled state with one colon, the zoom buttons' with two.
     EXPECT_EQ(mainColour(screen, down), pictureColour("down-un"));
-    EXPECT_EQ(mainColour(screen, placeAt(shown.numbers, 4)), pictureColour("zoomout-un"));
+    EXPECT_EQ(mainColour(screen, shown.placeAt(4)), pictureColour("zoomout-un"));
     EXPECT_NE(mainColour(screen, down), pictureColour("down-up"));
     EXPECT_EQ(mainColour(screen, up), pictureColour("up-up"));
     EXPECT_EQ(mainColour(screen, setting), pictureColour("setup-up"));

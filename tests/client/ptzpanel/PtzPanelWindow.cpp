@@ -7,10 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cstdio>
+#include <unistd.h>
 
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "preview_playback/UiPtzPanel.h"
 
 namespace {
@@ -19,14 +20,12 @@ QWidget* child(const QWidget* parent, const char* name) {
     return parent->findChild<QWidget*>(QString::fromLatin1(name));
 }
 
-void printPlaces(const QWidget* parent, const QList<const char*>& names) {
+void printChildPlaces(const QWidget* parent, const QList<const char*>& names) {
+    QList<QRect> places;
     for (const char* name : names) {
-        const QWidget* widget = child(parent, name);
-        const QPoint place = widget->mapToGlobal(QPoint(0, 0));
-        std::printf("%d %d %d %d ", place.x(), place.y(), widget->width(), widget->height());
+        places.append(childPlaceOnScreen(*parent, name));
     }
-    std::printf("\n");
-    std::fflush(stdout);
+    printPlaces(STDOUT_FILENO, places);
 }
 
 } // namespace
@@ -44,7 +43,7 @@ int main(int argc, char** argv) {
         pad.move(40, 40);
         pad.show();
         QApplication::processEvents();
-        printPlaces(&pad, {"widget", "btnUp", "btnSetting", "btnDown", "btnZoomOut"});
+        printChildPlaces(&pad, {"widget", "btnUp", "btnSetting", "btnDown", "btnZoomOut"});
         result = runUntilInputEnds();
     }
     endConnectionManager();

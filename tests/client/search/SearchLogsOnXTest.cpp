@@ -14,10 +14,6 @@
 namespace searchtest {
 namespace {
 
-QRect placeAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 class SearchLogsOnX : public DataSearchPanelFixture {
 protected:
     // The manager runs in the helper program.
@@ -39,10 +35,10 @@ TEST_F(SearchLogsOnX, BothViewersShowTheirPageOfResults) {
     ASSERT_EQ(shown.numbers.size(), 16);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
-    const QRect pos = placeAt(shown.numbers, 0);
-    const QRect posTable = placeAt(shown.numbers, 1);
-    const QRect log = placeAt(shown.numbers, 2);
-    const QRect logTable = placeAt(shown.numbers, 3);
+    const QRect pos = shown.placeAt(0);
+    const QRect posTable = shown.placeAt(1);
+    const QRect log = shown.placeAt(2);
+    const QRect logTable = shown.placeAt(3);
     for (const auto& [area, name] : {std::pair{pos, "pos-viewer-floating"}, std::pair{log, "event-log-docked"}}) {
         const QString kept = screentest::keepScreen(screen.copy(area), QStringLiteral(SCREENS_FOLDER), name);
         ASSERT_FALSE(kept.isEmpty());

@@ -9,6 +9,7 @@
 #include "FourCameraTree.h"
 #include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "core/DVRConnectManager.h"
 #include "search/UiEventLogViewer.h"
 #include "search/UiMultiComboBox.h"
@@ -29,17 +30,6 @@ constexpr int kPatienceMilliseconds = 25000;
 constexpr int kTillCamera = 2;
 
 std::atomic<bool> connected{false};
-
-QRect onScreen(const QWidget& widget) {
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
-
-// The manager logs to standard output, so the line goes to where standard output was at the start.
-void printPlaces(int output, const QList<QRect>& places) {
-    for (const QRect& place : places)
-        dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
-    dprintf(output, "\n");
-}
 
 // 2 January 2024, the day of the seeded lines and entries, in the panel's edits of start and end.
 void searchTheSeededDay(QWidget& panel, const char* startDate, const char* startTime, const char* endDate,
@@ -100,8 +90,8 @@ int showPanels(int output) {
         return 1;
     }
     QApplication::processEvents();
-    printPlaces(output, {pos.geometry(), onScreen(*pos.findChild<QTableView*>("searchResultTableWidget")),
-                         log.geometry(), onScreen(*log.findChild<QTableView*>("tableSearch"))});
+    printPlaces(output, {pos.geometry(), childPlaceOnScreen(pos, "searchResultTableWidget"), log.geometry(),
+                         childPlaceOnScreen(log, "tableSearch")});
     return runUntilInputEnds();
 }
 

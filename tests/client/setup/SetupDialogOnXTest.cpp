@@ -16,7 +16,7 @@ TEST(SetupDialogOnX, TheDialogIsFramedByOneBlackPixelColumnOnEachSide) {
         display, QStringLiteral(OUTSIDE_LEAKS_FILE), QStringLiteral("setup-dialog-window"));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(shown.numbers.size(), 4);
-    const QRect place(shown.numbers[0], shown.numbers[1], shown.numbers[2], shown.numbers[3]);
+    const QRect place = shown.placeAt(0);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
     const QRgb black = qRgb(0, 0, 0);

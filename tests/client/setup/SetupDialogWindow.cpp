@@ -4,10 +4,10 @@
 #include "setup/UiSetupBaseDialog.h"
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -18,9 +18,7 @@ int main(int argc, char** argv) {
         dialog.setGeometry(200, 150, 400, 300);
         dialog.show();
         QApplication::processEvents();
-        const QRect place = dialog.geometry();
-        std::printf("%d %d %d %d\n", place.x(), place.y(), place.width(), place.height());
-        std::fflush(stdout);
+        printPlaces(STDOUT_FILENO, {dialog.geometry()});
         status = runUntilInputEnds();
     }
     endConnectionManager();

@@ -11,10 +11,6 @@ namespace {
 
 using screentest::inkIn;
 
-QRect placeAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 class ShellDialogsOnX : public UserFileFixture {};
 
 TEST_F(ShellDialogsOnX, BothDialogsShowTheirTextsAndTheEnteredUsers) {
@@ -31,21 +27,21 @@ TEST_F(ShellDialogsOnX, BothDialogsShowTheirTextsAndTheEnteredUsers) {
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
 
-    const QRect power = placeAt(shown.numbers, 0);
-    const QRect login = placeAt(shown.numbers, 4);
+    const QRect power = shown.placeAt(0);
+    const QRect login = shown.placeAt(4);
     EXPECT_FALSE(power.intersects(login));
     for (const QRect& dialog : {power, login}) {
         EXPECT_GT(screentest::colourCount(screen, dialog), 8);
     }
-    const screentest::Ink user = inkIn(screen, placeAt(shown.numbers, 1));
-    const screentest::Ink level = inkIn(screen, placeAt(shown.numbers, 2));
+    const screentest::Ink user = inkIn(screen, shown.placeAt(1));
+    const screentest::Ink level = inkIn(screen, shown.placeAt(2));
     // "op" and "User"; "admin" in the login dialog.
     EXPECT_GT(user.pixels, 10);
     EXPECT_GT(level.extent.width(), user.extent.width());
-    EXPECT_GT(inkIn(screen, placeAt(shown.numbers, 3)).pixels, 10) << "the exit button's text";
-    EXPECT_GT(inkIn(screen, placeAt(shown.numbers, 5)).pixels, 10) << "the user name label";
-    EXPECT_GT(inkIn(screen, placeAt(shown.numbers, 6)).extent.width(), user.extent.width());
-    EXPECT_GT(inkIn(screen, placeAt(shown.numbers, 7)).pixels, 10) << "the OK button's text";
+    EXPECT_GT(inkIn(screen, shown.placeAt(3)).pixels, 10) << "the exit button's text";
+    EXPECT_GT(inkIn(screen, shown.placeAt(5)).pixels, 10) << "the user name label";
+    EXPECT_GT(inkIn(screen, shown.placeAt(6)).extent.width(), user.extent.width());
+    EXPECT_GT(inkIn(screen, shown.placeAt(7)).pixels, 10) << "the OK button's text";
 }
 
 } // namespace

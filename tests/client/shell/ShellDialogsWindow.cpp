@@ -4,6 +4,7 @@
 // dialog, its user field, its level field, its exit button, the login dialog, its user name label, its user
 // name field and its OK button. Runs until its standard input ends.
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 #include "interface/shell/CurrentUser.h"
 #include "widgets/UiLoginDialog.h"
 #include "widgets/UiPowerDialog.h"
@@ -11,24 +12,9 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <unistd.h>
+
 #include <cstdio>
-
-namespace {
-
-QRect onScreen(const QWidget* parent, const char* name) {
-    const auto* child = parent->findChild<QWidget*>(QString::fromLatin1(name));
-    return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
-}
-
-void printPlaces(const QList<QRect>& places) {
-    for (const QRect& place : places) {
-        std::printf("%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
-    }
-    std::printf("\n");
-    std::fflush(stdout);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -44,9 +30,11 @@ int main(int argc, char** argv) {
     login.move(640, 60);
     login.show();
     QApplication::processEvents();
-    printPlaces({power.geometry(), onScreen(&power, "userLineEdit"), onScreen(&power, "levelLineEdit"),
-                 onScreen(&power, "exitButton"), login.geometry(), onScreen(&login, "userNameLabel"),
-                 onScreen(&login, "userNameLineEdit"), onScreen(&login, "okButton")});
+    printPlaces(STDOUT_FILENO,
+                {power.geometry(), childPlaceOnScreen(power, "userLineEdit"),
+                 childPlaceOnScreen(power, "levelLineEdit"), childPlaceOnScreen(power, "exitButton"),
+                 login.geometry(), childPlaceOnScreen(login, "userNameLabel"),
+                 childPlaceOnScreen(login, "userNameLineEdit"), childPlaceOnScreen(login, "okButton")});
 
     return runUntilInputEnds();
 }

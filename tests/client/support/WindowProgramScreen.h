@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 namespace testsupport {
@@ -14,6 +15,12 @@ namespace testsupport {
 struct WindowProgramScreen {
     QList<int> numbers;
     QImage screen;
+
+    // The index-th place the program printed as "x y width height"; the places lead its line.
+    QRect placeAt(int index) const {
+        return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2],
+                     numbers[4 * index + 3]);
+    }
 };
 
 // The whole screen of the display the environment names, taken with ImageMagick's `import`; a null image when

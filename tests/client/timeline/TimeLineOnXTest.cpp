@@ -60,8 +60,8 @@ TEST_F(TimeLineOnX, TwoRowsPaintTheirRecordingsAtTheSamePlace) {
     EXPECT_LE(shown.numbers[8], 5000) << "milliseconds until both rows had their days";
     EXPECT_EQ(shown.numbers[9], kFinished);
     EXPECT_EQ(shown.numbers[10], kFinished);
-    const QRect first(shown.numbers[0], shown.numbers[1], shown.numbers[2], shown.numbers[3]);
-    const QRect second(shown.numbers[4], shown.numbers[5], shown.numbers[6], shown.numbers[7]);
+    const QRect first = shown.placeAt(0);
+    const QRect second = shown.placeAt(1);
     const QList<int> green = columnsOf(shown.screen, first, qRgb(0, 255, 0) & 0xffffff);
     const QList<int> blue = columnsOf(shown.screen, second, qRgb(0, 0, 255) & 0xffffff);
     ASSERT_FALSE(green.isEmpty());

@@ -2,15 +2,15 @@
 
 #include <QTest>
 
-#include <cstring>
 #include <mutex>
 
-#include "QuorSetting.h"
+#include "ScriptCameraRights.h"
 
 namespace timelinetest {
 namespace {
 
-constexpr int kViewableCameras = 4;
+// The account's camera count; it may view cameras 0 to 3 only.
+constexpr int kAccountCameras = 40;
 // Held by the search callback while it hands an answer over, so that the time line cannot go in between.
 std::mutex shownTimeLineMutex;
 UiProgressBar* shownTimeLine = nullptr;
@@ -18,25 +18,6 @@ UiProgressBar* shownTimeLine = nullptr;
 void showTimeLine(UiProgressBar* timeLine) {
     std::lock_guard lock(shownTimeLineMutex);
     shownTimeLine = timeLine;
-}
-
-void scriptCameraRights(testsupport::SettingLibraryStandIn& settings) {
-    testsupport::SettingScript userList;
-    userList.fill = [](void*, void* header) {
-        auto* table = static_cast<SettingListHeader*>(header);
-        table->count = 1;
-        static_cast<UserEntry*>(table->entries)[0].id = 3;
-    };
-    settings.scriptAnyHandle(testsupport::SettingExport::Get, 4000001, userList);
-    testsupport::SettingScript users;
-    users.fill = [](void*, void* header) {
-        auto* entries = static_cast<UserEntry*>(static_cast<SettingListHeader*>(header)->entries);
-        std::strcpy(entries[0].account.userName, "ops");
-        entries[0].account.cameraCount = 40;
-        for (int camera = 0; camera < kViewableCameras; ++camera)
-            entries[0].account.cameras[camera] = 1;
-    };
-    settings.scriptAnyHandle(testsupport::SettingExport::Get, 4000000, users);
 }
 
 } // namespace
@@ -48,7 +29,7 @@ std::vector<std::string> TimeLineWidgetFixture::emulatorOptions() const {
 void TimeLineWidgetFixture::SetUp() {
     TimeLineFixture::SetUp();
     ASSERT_FALSE(HasFatalFailure());
-    scriptCameraRights(settings);
+    testsupport::scriptCameraRights(settings, "ops", kAccountCameras, {0, 1, 2, 3});
     store({&a});
     ASSERT_NE(start(), nullptr);
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));

@@ -9,6 +9,7 @@
 #include "EndConnectionManager.h"
 #include "ProcessEventsUntil.h"
 #include "RunUntilInputEnds.h"
+#include "WindowPlaces.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,10 +47,6 @@ QUuid connectedRecorder() {
     return recorder;
 }
 
-QRect onScreen(const QWidget& widget) {
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
-
 int showTimeLine(int output) {
     const QUuid recorder = connectedRecorder();
     if (recorder.isNull()) {
@@ -72,11 +69,8 @@ int showTimeLine(int output) {
     processEventsUntil(finished, kPaintingMilliseconds);
     const qint64 elapsed = painting.elapsed();
     QApplication::processEvents();
-    const QRect first = onScreen(*timeLine.item(0));
-    const QRect second = onScreen(*timeLine.item(1));
-    dprintf(output, "%d %d %d %d %d %d %d %d %lld %d %d\n", first.x(), first.y(), first.width(),
-            first.height(), second.x(), second.y(), second.width(), second.height(), elapsed,
-            timeLine.item(0)->status(), timeLine.item(1)->status());
+    printPlaces(output, {placeOnScreen(*timeLine.item(0)), placeOnScreen(*timeLine.item(1))},
+                {elapsed, timeLine.item(0)->status(), timeLine.item(1)->status()});
     const int status = runUntilInputEnds();
     shownTimeLine = nullptr;
     return status;

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kShownPlaces = 10;
 
-QRect recordingPlaceAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 TEST(ScheduleRecordingOnX, TheChosenCamerasGridShowsTheModesColours) {
     testsupport::ScopedDataFolder dataFolder;
     testsupport::RecorderEmulatorProcess emulator{usertest::scheduleRecorderOptions()};
@@ -37,7 +33,7 @@ TEST(ScheduleRecordingOnX, TheChosenCamerasGridShowsTheModesColours) {
     ASSERT_EQ(shown.numbers.size(), 4 * kShownPlaces + 2);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
-    const QRect page = recordingPlaceAt(shown.numbers, 0);
+    const QRect page = shown.placeAt(0);
     const QString kept = screentest::keepScreen(screen.copy(page), QStringLiteral(SCREENS_FOLDER),
                                                 QStringLiteral("schedule-recording"));
     ASSERT_FALSE(kept.isEmpty());
@@ -46,7 +42,7 @@ TEST(ScheduleRecordingOnX, TheChosenCamerasGridShowsTheModesColours) {
     // "Camera 01" of the two cameras "ops" may see.
     EXPECT_EQ(shown.numbers[4 * kShownPlaces], 2);
     EXPECT_EQ(shown.numbers[4 * kShownPlaces + 1], 0);
-    const QRect combo = recordingPlaceAt(shown.numbers, 1);
+    const QRect combo = shown.placeAt(1);
     EXPECT_TRUE(page.contains(combo));
     const screentest::Ink cameraName = screentest::inkIn(screen, combo);
     EXPECT_GT(cameraName.pixels, 40);
@@ -56,7 +52,7 @@ TEST(ScheduleRecordingOnX, TheChosenCamerasGridShowsTheModesColours) {
     const QList<QColor> modes = {Qt::white, Qt::blue, Qt::green, QColor(255, 10, 255), QColor(255, 128, 0),
                                  Qt::white};
     for (int hour = 0; hour < modes.size(); ++hour) {
-        const QRect cell = recordingPlaceAt(shown.numbers, 2 + hour);
+        const QRect cell = shown.placeAt(2 + hour);
         const QRect inside = cell.adjusted(2, 2, -2, -2);
         ASSERT_TRUE(page.contains(cell)) << hour;
         ASSERT_FALSE(inside.isEmpty()) << hour;
@@ -66,7 +62,7 @@ TEST(ScheduleRecordingOnX, TheChosenCamerasGridShowsTheModesColours) {
 
     // The seconds stand in the edits, greyed as the page is for looking only.
     for (const int edit : {8, 9}) {
-        const QRect inside = recordingPlaceAt(shown.numbers, edit).adjusted(3, 3, -3, -3);
+        const QRect inside = shown.placeAt(edit).adjusted(3, 3, -3, -3);
         EXPECT_GT(screentest::colourCount(screen, inside), 2) << edit;
     }
 }

@@ -6,6 +6,7 @@
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
 #include "SelectedWindowRecorder.h"
+#include "WindowPlaces.h"
 #include "core/CurrentSetupDevice.h"
 #include "setup/user/UiScheduleRecordingForm.h"
 #include "widgets/UiScheduleTableWidget.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -22,18 +22,9 @@ namespace {
 constexpr int kShownDay = 3;
 constexpr int kShownHours = 6;
 
-void printPlace(int output, const QRect& place) {
-    dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
-}
-
-QRect onScreen(const QWidget& widget) {
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
-
-void printCells(int output, const UiScheduleTableWidget& grid) {
+void appendCells(QList<QRect>& places, const UiScheduleTableWidget& grid) {
     for (int hour = 0; hour < kShownHours; ++hour) {
-        const QRect cell = grid.visualItemRect(grid.item(kShownDay, hour));
-        printPlace(output, QRect(grid.viewport()->mapToGlobal(cell.topLeft()), cell.size()));
+        places.append(placeOnScreen(*grid.viewport(), grid.visualItemRect(grid.item(kShownDay, hour))));
     }
 }
 
@@ -47,12 +38,11 @@ int showRecordingPage(int output) {
     page.show();
     QApplication::processEvents();
     const auto* combo = page.findChild<QComboBox*>(QStringLiteral("cameraCombo"));
-    printPlace(output, onScreen(page));
-    printPlace(output, onScreen(*combo));
-    printCells(output, *page.findChild<UiScheduleTableWidget*>(QStringLiteral("scheduleRegularTable")));
-    printPlace(output, onScreen(*page.findChild<QLineEdit*>(QStringLiteral("recordStartEdit"))));
-    printPlace(output, onScreen(*page.findChild<QLineEdit*>(QStringLiteral("recordStopEdit"))));
-    dprintf(output, "%d %d\n", combo->count(), combo->currentData().toInt());
+    QList<QRect> places{placeOnScreen(page), placeOnScreen(*combo)};
+    appendCells(places, *page.findChild<UiScheduleTableWidget*>(QStringLiteral("scheduleRegularTable")));
+    places.append(placeOnScreen(*page.findChild<QLineEdit*>(QStringLiteral("recordStartEdit"))));
+    places.append(placeOnScreen(*page.findChild<QLineEdit*>(QStringLiteral("recordStopEdit"))));
+    printPlaces(output, places, {combo->count(), combo->currentData().toInt()});
     const int status = runUntilInputEnds();
     setCurrentSetupDevice(QUuid());
     return status;

@@ -18,10 +18,6 @@
 
 namespace {
 
-QRect pageAt(const QList<int>& numbers, int index) {
-    return QRect(numbers[4 * index], numbers[4 * index + 1], numbers[4 * index + 2], numbers[4 * index + 3]);
-}
-
 // The helper program's screen against the recorder "Lobby"; `show` chooses what it shows (empty: the
 // overview and information pages).
 void grabSystemPages(const QByteArray& show, const QString& displaySize,
@@ -52,8 +48,8 @@ TEST(SystemPagesOnX, BothPagesAreDrawnAndTheTableFontHasBothDegreeSigns) {
     ASSERT_EQ(shown.numbers.size(), 9);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
-    const QRect overview = pageAt(shown.numbers, 0);
-    const QRect information = pageAt(shown.numbers, 1);
+    const QRect overview = shown.placeAt(0);
+    const QRect information = shown.placeAt(1);
     const QString kept =
         screentest::keepScreen(screen.copy(overview.united(information)), QStringLiteral(SCREENS_FOLDER),
                                QStringLiteral("system-pages"));
@@ -75,9 +71,9 @@ TEST(SystemPagesOnX, TheConfigurationPageIsDrawnOnEachOfItsThreeTabs) {
     ASSERT_EQ(shown.numbers.size(), 12);
     const QImage& screen = shown.screen;
     ASSERT_FALSE(screen.isNull());
-    const QRect general = pageAt(shown.numbers, 0);
-    const QRect advanced = pageAt(shown.numbers, 1);
-    const QRect update = pageAt(shown.numbers, 2);
+    const QRect general = shown.placeAt(0);
+    const QRect advanced = shown.placeAt(1);
+    const QRect update = shown.placeAt(2);
     const QString kept =
         screentest::keepScreen(screen.copy(general.united(update)), QStringLiteral(SCREENS_FOLDER),
                                QStringLiteral("system-configuration"));

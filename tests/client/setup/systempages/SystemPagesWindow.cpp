@@ -7,6 +7,7 @@
 #include "EndConnectionManager.h"
 #include "RunUntilInputEnds.h"
 #include "SelectedWindowRecorder.h"
+#include "WindowPlaces.h"
 #include "core/CurrentSetupDevice.h"
 #include "setup/system/UiSystemConfigurationForm.h"
 #include "setup/system/UiSystemInformationForm.h"
@@ -16,7 +17,6 @@
 #include <QFontMetrics>
 #include <QTableView>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -24,11 +24,6 @@ namespace {
 
 bool connectPagesRecorder() {
     return setuptest::selectOpsRecorderInWindow(std::atoi(qgetenv("SYSTEM_PAGES_PORT").constData()));
-}
-
-void printPage(int output, const QWidget& page) {
-    const QRect place(page.mapToGlobal(QPoint(0, 0)), page.size());
-    dprintf(output, "%d %d %d %d ", place.x(), place.y(), place.width(), place.height());
 }
 
 // Each page as the setup tree enters it, on its own tab.
@@ -47,10 +42,7 @@ int showConfigurationTabs(int output) {
         left += page.width() + 20;
     }
     QApplication::processEvents();
-    for (const auto& page : pages) {
-        printPage(output, *page);
-    }
-    dprintf(output, "\n");
+    printPlaces(output, {placeOnScreen(*pages[0]), placeOnScreen(*pages[1]), placeOnScreen(*pages[2])});
     return runUntilInputEnds();
 }
 
@@ -72,11 +64,10 @@ int showPages(int output) {
     overview.show();
     information.show();
     QApplication::processEvents();
-    printPage(output, overview);
-    printPage(output, information);
     const QFontMetrics metrics(
         information.findChild<QTableView*>(QStringLiteral("informationTableView"))->font());
-    dprintf(output, "%d\n", metrics.inFontUcs4(0x2103) && metrics.inFontUcs4(0x2109) ? 1 : 0);
+    printPlaces(output, {placeOnScreen(overview), placeOnScreen(information)},
+                {metrics.inFontUcs4(0x2103) && metrics.inFontUcs4(0x2109) ? 1 : 0});
     const int status = runUntilInputEnds();
     setCurrentSetupDevice(QUuid());
     return status;
