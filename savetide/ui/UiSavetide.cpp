@@ -28,10 +28,6 @@ constexpr int kProgressColumn = 8;
 constexpr int kStorageCheckWidth = 55;
 constexpr int kStoragePathWidth = 462;
 
-QString chooseFolder(QWidget* parent, const QString& caption) {
-    return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
-}
-
 bool rowChecked(const UiSystemTableModel& model, int row) {
     return model.data(model.index(row, model.getCheckBoxColumn()), Qt::CheckStateRole).toInt() == Qt::Checked;
 }
@@ -65,7 +61,7 @@ int keepDays(const QCheckBox* box, const QSpinBox* spin) {
 
 UiSavetide::UiSavetide(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UiSavetide>()), taskSettingForm_(new UiTaskSettingForm(this)),
-      folderChooser_(&chooseFolder) {
+      folderChooser_(&UiSavetide::askFolder) {
     processModel_.setColumnCount(kProcessColumns);
     processModel_.setCheckBoxColumn(kCheckColumn);
     scheduleModel_.setColumnCount(kScheduleColumns);
@@ -112,6 +108,10 @@ void UiSavetide::setUpViews() {
     ui_->tableViewStorage->setColumnWidth(2, kStoragePathWidth);
     ui_->tableViewReport->horizontalHeader()->setSortIndicatorShown(true);
     ui_->tableViewReport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+}
+
+QString UiSavetide::askFolder(QWidget* parent, const QString& caption) {
+    return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
 }
 
 void UiSavetide::setFolderChooser(FolderChooser chooser) {

@@ -50,8 +50,10 @@ public:
     void moveToMonitor(int screen);
     // The storage page's settings differ from those stored: Apply and Cancel are enabled exactly then.
     virtual void setModified(bool modified);
-    // Tests answer the folder question of "Add" themselves; the default is the system's folder dialog.
+    // Tests answer the folder question of "Add" themselves; the default is askFolder.
     void setFolderChooser(FolderChooser chooser);
+    // The system's folder dialog, starting nowhere in particular, folders only.
+    static QString askFolder(QWidget* parent, const QString& caption);
 
 signals:
     void changeBackupState(BACKUP_STATUS status);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FileDialogAnswerer.h"
 #include "IfSavetideControl.h"
 #include "ModalBoxAnswerer.h"
 #include "OwnedManager.h"
@@ -230,6 +231,24 @@ TEST_F(SavetideForm, AFolderAlreadyListedOrACancelledDialogAddsNothing) {
     EXPECT_TRUE(answerer.boxes().isEmpty());
     EXPECT_EQ(storageView()->model()->rowCount(), 1);
     EXPECT_EQ(rows("SELECT path FROM storage;"), std::vector<std::string>{path.toStdString()});
+}
+
+TEST_F(SavetideForm, TheSystemFolderDialogAsksForTheBackupPath) {
+    form->setFolderChooser(&UiSavetide::askFolder);
+    tabs()->setCurrentIndex(kStoragePage);
+    const QString path = folder("backupD");
+    {
+        FileDialogAnswerer cancel;
+        QTest::mouseClick(button("btnStorageAdd"), Qt::LeftButton);
+        ASSERT_EQ(cancel.opened(), 1);
+        EXPECT_EQ(cancel.dialogs().first().title, QStringLiteral("Backup Path"));
+    }
+    EXPECT_EQ(storageView()->model()->rowCount(), 0);
+    FileDialogAnswerer answer(path);
+    QTest::mouseClick(button("btnStorageAdd"), Qt::LeftButton);
+    ASSERT_EQ(answer.opened(), 1);
+    ASSERT_EQ(storageView()->model()->rowCount(), 1);
+    EXPECT_EQ(storageCell(0, 2), path);
 }
 
 TEST_F(SavetideForm, CheckedFoldersAreDeletedAfterTheQuestion) {
