@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -343,6 +344,30 @@ TEST_F(SavetideForm, LeavingWithoutChangesAsksNothing) {
     QTest::qWait(50);
     EXPECT_TRUE(answerer.boxes().isEmpty());
     EXPECT_EQ(tabs()->currentIndex(), 3);
+}
+
+TEST_F(SavetideForm, TheControllersChangesReachTheFormQueuedWhileConnected) {
+    IfSavetideControl* control = window->controller();
+    QSignalSpy devices(form, &UiSavetide::getDeviceInfo);
+    QSignalSpy schedules(form, &UiSavetide::getScheduleInfo);
+    QSignalSpy tasks(form, &UiSavetide::getBackupInfo);
+    emit control->deviceInfoChanged();
+    emit control->scheduleInfoChanged();
+    emit control->backupInfoChanged();
+    EXPECT_EQ(devices.count() + schedules.count() + tasks.count(), 0) << "queued";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(devices.count(), 1);
+    EXPECT_EQ(schedules.count(), 1);
+    EXPECT_EQ(tasks.count(), 1);
+
+    emit form->connectUpdateBackupInfo(false);
+    emit control->backupInfoChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tasks.count(), 1);
+    emit form->connectUpdateBackupInfo(true);
+    emit control->backupInfoChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tasks.count(), 2);
 }
 
 TEST_F(SavetideForm, ALanguageChangeRelabelsThePagesAtOnce) {
