@@ -154,7 +154,8 @@ void UiBackupWindow::onShowWindow(int screen) {
         currentScreen_ = screen;
         mainForm_->moveToMonitor(screen);
         centerOnScreen(miniWindow_, screen);
-        centerOnScreen(this, screen);
+        // The main window by its own size: its minimum size hint is far below the 800 x 600 it has.
+        centerOnScreen(this, size().isValid() ? size() : sizeHint(), screen);
     }
     miniWindow_->hide();
     show();
