@@ -20,7 +20,13 @@ void centerOnScreen(QWidget* widget, int screen) {
         return;
     }
     const QSize hint = widget->minimumSizeHint();
-    const QSize size = hint.isValid() ? hint : widget->size();
+    centerOnScreen(widget, hint.isValid() ? hint : widget->size(), screen);
+}
+
+void centerOnScreen(QWidget* widget, QSize size, int screen) {
+    if (widget == nullptr) {
+        return;
+    }
     const QRect area = centringScreenGeometry(screen);
     // Inclusive edges and integer halves: left + (right - left + 1 - width) / 2.
     widget->move(area.left() + (area.right() - area.left() + 1 - size.width()) / 2,

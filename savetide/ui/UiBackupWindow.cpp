@@ -11,6 +11,7 @@
 #include "CenterOnScreen.h"
 #include "IfSavetideControl.h"
 #include "UiMiniWindow.h"
+#include "UiSavetide.h"
 #include "core/CmsInfo.h"
 #include "core/IfGlobalObjects.h"
 #include "core/SettingUtility.h"
@@ -29,12 +30,17 @@ UiBackupWindow::UiBackupWindow(bool visible, QWidget* parent)
     miniWindow_ = new UiMiniWindow(this);
     // The controller is its own thread object: it moved itself there when it was made.
     controller_ = new IfSavetideControl();
+    mainForm_ = new UiSavetide(this);
+    mainForm_->setMouseTracking(true);
+    ui_->vLayoutMain->addWidget(mainForm_);
     connectController();
+    mainForm_->refreshAll();
     if (visible) {
         startVisible();
     } else {
         startHidden();
     }
+    mainForm_->moveToMonitor(currentScreen_);
     centerOnScreen(miniWindow_, currentScreen_);
 }
 
@@ -59,6 +65,62 @@ void UiBackupWindow::connectController() {
             Qt::QueuedConnection);
     qRegisterMetaType<BACKUP_STATUS>("BACKUP_STATUS");
     connect(miniWindow_, &UiMiniWindow::showWindow, this, qOverload<>(&UiBackupWindow::onShowWindow));
+    connectMainForm();
+}
+
+// The form's requests are direct: the controller fills the form's lists and records before the emit returns.
+void UiBackupWindow::connectMainForm() {
+    const auto direct = Qt::DirectConnection;
+    IfSavetideControl* control = controller_;
+    UiSavetide* form = mainForm_;
+    connect(form, &UiSavetide::changeBackupState, miniWindow_, &UiMiniWindow::changeBackupState, direct);
+    connect(form, &UiSavetide::connectUpdateBackupInfo, this, &UiBackupWindow::onConnectUpdateBackupInfo,
+            direct);
+    connect(form, &UiSavetide::getDeviceInfo, control, &IfSavetideControl::onReceiveGetDeviceInfo, direct);
+    connect(form, &UiSavetide::getSettingInfo, control, &IfSavetideControl::onReceiveGetSettingInfo, direct);
+    connect(form, &UiSavetide::setSettingInfo, control, &IfSavetideControl::onReceiveUpdateSettingInfo,
+            direct);
+    connect(form, &UiSavetide::getBackupInfo, control, &IfSavetideControl::onReceiveGetBackupInfo, direct);
+    connect(
+        form, &UiSavetide::deleteBackupInfo, control,
+        [control](BackupInfo* task) { control->onReceiveDeleteBackupInfo(task); }, direct);
+    connect(form, &UiSavetide::getScheduleInfo, control, &IfSavetideControl::onReceiveGetScheduleInfo,
+            direct);
+    connect(form, &UiSavetide::addScheduleInfo, control, &IfSavetideControl::onReceiveAddScheduleInfo,
+            direct);
+    connect(form, &UiSavetide::modifyScheduleInfo, control, &IfSavetideControl::onReceiveUpdateScheduleInfo,
+            direct);
+    connect(
+        form, &UiSavetide::modifyScheduleInfoEnable, control,
+        [control](ScheduleInfo* schedule, bool enable) {
+            control->onReceiveUpdateScheduleInfoEnable(schedule, enable);
+        },
+        direct);
+    connect(form, &UiSavetide::deleteScheduleInfo, control, &IfSavetideControl::onReceiveDeleteScheduleInfo,
+            direct);
+    connect(form, &UiSavetide::getStorageInfo, control, &IfSavetideControl::onReceiveGetStorageInfo, direct);
+    connect(form, &UiSavetide::addStorageInfo, control, &IfSavetideControl::onReceiveAddStorageInfo, direct);
+    connect(form, &UiSavetide::deleteStorageInfo, control, &IfSavetideControl::onReceiveDeleteStorageInfo,
+            direct);
+    connect(form, &UiSavetide::getReportInfo, control, &IfSavetideControl::onReceiveGetReportInfo, direct);
+    qRegisterMetaType<QUuid>("QUuid");
+    const auto queued = Qt::QueuedConnection;
+    connect(control, &IfSavetideControl::deviceInfoChanged, form, &UiSavetide::onDeviceInfoChanged, queued);
+    onConnectUpdateBackupInfo(true);
+    connect(control, &IfSavetideControl::scheduleInfoChanged, form, &UiSavetide::onScheduleInfoChanged,
+            queued);
+    connect(control, &IfSavetideControl::updateBackupTaskProgress, form,
+            &UiSavetide::onUpdateBackupTaskProgress, queued);
+}
+
+void UiBackupWindow::onConnectUpdateBackupInfo(bool connect) {
+    if (connect) {
+        QObject::connect(controller_, &IfSavetideControl::backupInfoChanged, mainForm_,
+                         &UiSavetide::onBackupInfoChanged, Qt::QueuedConnection);
+    } else {
+        QObject::disconnect(controller_, &IfSavetideControl::backupInfoChanged, mainForm_,
+                            &UiSavetide::onBackupInfoChanged);
+    }
 }
 
 void UiBackupWindow::startVisible() {
@@ -90,8 +152,10 @@ void UiBackupWindow::on_btnClose_clicked() {
 void UiBackupWindow::onShowWindow(int screen) {
     if (screen != currentScreen_ && screen != -1) {
         currentScreen_ = screen;
+        mainForm_->moveToMonitor(screen);
         centerOnScreen(miniWindow_, screen);
-        centerOnScreen(this, screen);
+        // The main window by its own size: its minimum size hint is far below the 800 x 600 it has.
+        centerOnScreen(this, size().isValid() ? size() : sizeHint(), screen);
     }
     miniWindow_->hide();
     show();

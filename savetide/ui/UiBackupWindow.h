@@ -7,6 +7,7 @@
 
 class IfSavetideControl;
 class UiMiniWindow;
+class UiSavetide;
 
 namespace Ui {
 class UiBackupWindow;
@@ -23,6 +24,7 @@ public:
 
     UiMiniWindow* miniWindow() const { return miniWindow_; }
     IfSavetideControl* controller() const { return controller_; }
+    UiSavetide* mainForm() const { return mainForm_; }
     int currentScreen() const { return currentScreen_; }
 
 public slots:
@@ -31,6 +33,7 @@ public slots:
     void on_btnClose_clicked();
     void onShowWindow(int screen);
     void onShowWindow();
+    void onConnectUpdateBackupInfo(bool connect);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -41,6 +44,7 @@ protected:
 private:
     void applyLanguage();
     void connectController();
+    void connectMainForm();
     void startVisible();
     void startHidden();
     void beginResize(QPoint position);
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<Ui::UiBackupWindow> ui_;
     UiMiniWindow* miniWindow_;
     IfSavetideControl* controller_;
+    UiSavetide* mainForm_;
     int currentScreen_ = -1;
     // the move and resize state of a press
     bool moving_ = false;

@@ -19,4 +19,19 @@
         <translation>Sicherungszeit</translation>
     </message>
 </context>
+<context>
+    <name>UiSavetide</name>
+    <message>
+        <source>Storage Setting</source>
+        <translation>Speichereinstellung</translation>
+    </message>
+    <message>
+        <source>Space Management</source>
+        <translation>Speicherverwaltung</translation>
+    </message>
+    <message>
+        <source>Recycle</source>
+        <translation>Wiederverwenden</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QStandardItemModel>
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "BackupInfo.h"
+#include "BackupStatus.h"
+#include "ReportInfo.h"
+#include "ScheduleInfo.h"
+#include "SearchReportCondition.h"
+#include "SettingInfo.h"
+#include "StorageInfo.h"
+#include "UiDeviceTableModel.h"
+#include "UiStorageSettingTableModel.h"
+#include "interface/export/DeviceInfo.h"
+#include "setup/system/UiSystemTableModel.h"
+
+class ChedkBoxDelegate;
+class UiTaskSettingForm;
+
+namespace Ui {
+class UiSavetide;
+}
+
+// The content of the program's main window: the tabs "Processing Task", "Schedule", "Storage Setting" and
+// "Report". It shows copies of the controller's lists and turns the operator's actions into requests; every
+// request signal reaches the controller through a direct connection, so the controller has filled or used the
+// arguments when the emit returns and the pointers are valid only during it. Unapplied changes of the
+// storage page's space management are asked about when the operator leaves that page. GUI thread only.
+class UiSavetide : public QWidget {
+    Q_OBJECT
+public:
+    // Asks the operator for a folder; an empty answer is a cancel.
+    using FolderChooser = std::function<QString(QWidget* parent, const QString& caption)>;
+
+    explicit UiSavetide(QWidget* parent);
+    ~UiSavetide() override;
+
+    // Loads every page once; the main window calls it after connecting the form to the controller.
+    void refreshAll();
+    // Places the setting dialog on the screen (-1: the default screen).
+    void moveToMonitor(int screen);
+    // The storage page's settings differ from those stored: Apply and Cancel are enabled exactly then.
+    virtual void setModified(bool modified);
+    // Tests answer the folder question of "Add" themselves; the default is askFolder.
+    void setFolderChooser(FolderChooser chooser);
+    // The system's folder dialog, starting nowhere in particular, folders only.
+    static QString askFolder(QWidget* parent, const QString& caption);
+
+signals:
+    void changeBackupState(BACKUP_STATUS status);
+    void getDeviceInfo(QList<DeviceInfo>* list);
+    void getSettingInfo(SettingInfo* setting);
+    void setSettingInfo(SettingInfo* setting);
+    void connectUpdateBackupInfo(bool connect);
+    void getBackupInfo(QList<BackupInfo>* list);
+    void deleteBackupInfo(BackupInfo* task);
+    void getScheduleInfo(QList<ScheduleInfo>* list);
+    void addScheduleInfo(ScheduleInfo* schedule);
+    void modifyScheduleInfo(ScheduleInfo* schedule);
+    void modifyScheduleInfoEnable(ScheduleInfo* schedule, bool enable);
+    void deleteScheduleInfo(ScheduleInfo* schedule);
+    void getStorageInfo(QList<StorageInfo>* list);
+    void addStorageInfo(StorageInfo* storage);
+    void deleteStorageInfo(StorageInfo* storage);
+    void getReportInfo(QList<ReportInfo*>* reports, SearchReportCondition* condition);
+
+public slots:
+    void on_backupTabWidget_currentChanged(int index);
+    void on_tableViewStorage_clicked(const QModelIndex& index);
+    void on_btnStorageAdd_clicked();
+    void on_btnStorageDelete_clicked();
+    void on_btnStorageApply_clicked();
+    void on_btnStorageCancel_clicked();
+    void on_ckxDeleteRecord_clicked(bool checked);
+    void on_ckxDeleteReport_clicked(bool checked);
+    void on_ckxRecycle_clicked();
+    void on_spxDeleteRecord_valueChanged(int value);
+    void on_spxDeleteReport_valueChanged(int value);
+    void onDeviceInfoChanged();
+    void onBackupInfoChanged();
+    void onScheduleInfoChanged();
+    void onUpdateBackupTaskProgress(QUuid task, uint percent);
+    void onApplySchedule(ScheduleInfo* info, bool isAdd);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setUpViews();
+    void installCheckBoxDelegates();
+    void refreshBackupInfo();
+    void refreshScheduleInfo();
+    void refreshStorageInfo();
+    void loadSettingInfo(bool fetch);
+
+    std::unique_ptr<Ui::UiSavetide> ui_;
+    UiTaskSettingForm* taskSettingForm_;
+    ChedkBoxDelegate* processDelegate_ = nullptr;
+    ChedkBoxDelegate* scheduleDelegate_ = nullptr;
+    ChedkBoxDelegate* storageDelegate_ = nullptr;
+    FolderChooser folderChooser_;
+
+    UiSystemTableModel processModel_;
+    UiSystemTableModel scheduleModel_;
+    UiStorageSettingTableModel storageModel_;
+    QStandardItemModel reportModel_;
+    // Made for the "Information" page, which is taken out of the tabs: never shown, never filled.
+    UiDeviceTableModel deviceModel_;
+
+    // Recorder uuid to display name; a lookup of an unknown recorder enters it with an empty name.
+    QMap<QUuid, QString> deviceNames_;
+    QList<DeviceInfo> deviceList_;
+    SettingInfo settingInfo_;
+    QList<BackupInfo> backupList_;
+    QList<ScheduleInfo> scheduleList_;
+    QList<StorageInfo> storageList_;
+    bool modified_ = false;
+    int currentTab_ = 0;
+};
