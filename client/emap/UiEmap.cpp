@@ -1,11 +1,14 @@
 #include "emap/UiEmap.h"
 
+#include <QAbstractItemView>
 #include <QDebug>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>
@@ -18,10 +21,12 @@
 #include "emap/EmapTreeItems.h"
 #include "emap/UiEmapIcon.h"
 #include "emap/UiEmapTreeWidget.h"
+#include "interface/emap/EmapDragPayload.h"
 #include "interface/emap/EmapItemKinds.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UserRightType.h"
+#include "preview_playback/UiPreviewCameraTreeModel.h"
 #include "widgets/ShowMessageBox.h"
 
 #include "ui_UiEmap.h"
@@ -63,13 +68,43 @@ QList<UiEmapIcon*> iconsOn(const QWidget* label) {
     return label->findChildren<UiEmapIcon*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+bool isMapLink(int type) {
+    return type == EmapItemData::kRecorderMap || type == EmapItemData::kLocalMap;
+}
+
+// Same item: position, name and uuid are not compared.
+int indexOfSameItem(const QList<EmapItemData>& icons, const EmapItemData& item) {
+    for (int i = 0; i < icons.size(); ++i) {
+        const EmapItemData& icon = icons[i];
+        if (icon.Type == item.Type && icon.ID == item.ID && icon.SubID == item.SubID &&
+            icon.ServerID == item.ServerID) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The camera tree's texts of the item's path joined by ".", the deepest last; the tree's lock is held.
+QString cameraTreeText(const UiPreviewCameraTreeModel* model, EmapItemData item, const QString& suffix) {
+    QString text = model != nullptr ? model->getItemText(item.ServerID, item.ID, item.SubID) : QString();
+    if (item.SubID != -1) {
+        item.SubID = -1;
+        text = cameraTreeText(model, item, text);
+    } else if (item.ID != -1) {
+        item.ID = -1;
+        text = cameraTreeText(model, item, text);
+    }
+    return suffix.isEmpty() ? text : text + QLatin1Char('.') + suffix;
+}
+
 } // namespace
 
 UiEmap::UiEmap(QWidget* parent, QObject* notifier)
     : QFrame(parent), isAuthorized(isCurrentUserAuthorized), ui(new Ui::UiEmap) {
     ui->setupUi(this);
     setStyleSheet(QStringLiteral("QWidget#UiEmap{background-color: rgb(255, 255, 255);}"));
-    ui->widgetSmall->setStyleSheet(QStringLiteral("QWidget#widgetSmall{background-color: rgb(107,107,107);}"));
+    ui->widgetSmall->setStyleSheet(
+        QStringLiteral("QWidget#widgetSmall{background-color: rgb(107,107,107);}"));
     ui->btnAdd->setIcon(QIcon(QStringLiteral("./images/emap/add.png")));
     ui->btnDel->setIcon(QIcon(QStringLiteral("./images/emap/delete.png")));
     ui->btnSetting->setIcon(QIcon(QStringLiteral("./images/emap/edit.png")));
@@ -80,8 +115,8 @@ UiEmap::UiEmap(QWidget* parent, QObject* notifier)
     // Automatic connections: an event the SDK reports on its own thread reaches the store queued.
     if (notifier != nullptr) {
         qRegisterMetaType<KyvCode>("KyvCode");
-        connect(notifier, SIGNAL(receiveToolServiceNotify(QUuid,KyvCode,void*,void*)), this,
-                SIGNAL(receiveToolServiceNotify(QUuid,KyvCode,void*,void*)));
+        connect(notifier, SIGNAL(receiveToolServiceNotify(QUuid, KyvCode, void*, void*)), this,
+                SIGNAL(receiveToolServiceNotify(QUuid, KyvCode, void*, void*)));
     }
     connect(this, &UiEmap::receiveToolServiceNotify, &emapStore, &IfEmap::onReceiveToolServiceNotify);
     initEmap();
@@ -111,7 +146,8 @@ void UiEmap::sizeMapArea() {
     const QMainWindow* mainWindow = UiGlobalHolder::getInstance()->getMainWindow();
     const QScreen* screen = mainWindow != nullptr ? mainWindow->screen() : nullptr;
     ui->widgetSmall->setMinimumWidth(kMapAreaMinimumWidth);
-    ui->widgetSmall->setMinimumHeight(mapAreaMinimumHeight(screen != nullptr ? screen->geometry().height() : 0));
+    ui->widgetSmall->setMinimumHeight(
+        mapAreaMinimumHeight(screen != nullptr ? screen->geometry().height() : 0));
     ui->labelMap->setAcceptDrops(true);
     ui->labelMap->installEventFilter(this);
     ui->widgetSmall->installEventFilter(this);
@@ -166,8 +202,8 @@ void UiEmap::copyDefaultPicture(const QString& path) const {
     const QString source =
         QStringLiteral("%1%2").arg(QDir::currentPath(), QStringLiteral("/images/emap/world-map.jpg"));
     if (QFile::copy(source, path)) {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                                        QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                        QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     }
 }
 
@@ -189,7 +225,8 @@ QString UiEmap::getMapNumber(const QTreeWidgetItem* item, const QString& tail) c
     } else if (item->treeWidget() != nullptr) {
         row = item->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
     }
-    const QString part = tail.isEmpty() ? QStringLiteral("%1").arg(row) : QStringLiteral("%1.%2").arg(row).arg(tail);
+    const QString part =
+        tail.isEmpty() ? QStringLiteral("%1").arg(row) : QStringLiteral("%1.%2").arg(row).arg(tail);
     if (parent != nullptr) {
         return getMapNumber(parent, part);
     }
@@ -210,7 +247,7 @@ void UiEmap::onMapItemSelectionChanged() {
 bool UiEmap::showMap(QTreeWidgetItem* previous, QTreeWidgetItem* current) {
     if (previous != nullptr) {
         previous->setData(0, Qt::UserRole, QVariant::fromValue(currentMap));
-        removeAllIcons();
+        removeServerIcons(QUuid());
     }
     if (current == nullptr) {
         return false;
@@ -222,20 +259,71 @@ bool UiEmap::showMap(QTreeWidgetItem* previous, QTreeWidgetItem* current) {
     const int width = ui->labelMap->width();
     const int height = ui->labelMap->height();
     for (const EmapItemData& entry : std::as_const(currentMap.Icons)) {
-        auto* icon = new UiEmapIcon(ui->labelMap, this);
-        icon->setItemData(&entry);
-        icon->move(entry.X * width / static_cast<int>(kCanvasWidth), entry.Y * height / static_cast<int>(kCanvasHeight));
+        UiEmapIcon* icon = newIcon(entry, QPoint(entry.X * width / static_cast<int>(kCanvasWidth),
+                                                 entry.Y * height / static_cast<int>(kCanvasHeight)));
         icon->setDisplayMode(mode);
-        icon->show();
     }
     return true;
+}
+
+UiEmapIcon* UiEmap::newIcon(const EmapItemData& item, const QPoint& at) {
+    auto* icon = new UiEmapIcon(ui->labelMap, this);
+    icon->setItemData(&item);
+    icon->move(at);
+    icon->setToolTip(getIconText(item, QString()));
+    icon->show();
+    return icon;
+}
+
+void UiEmap::addMapLinkIcon(EmapItemData* link, EmapMapData* map, bool createIcon) {
+    link->X = ui->labelMap->width() / 2;
+    link->Y = ui->labelMap->height() - 42;
+    for (const EmapItemData& icon : std::as_const(map->Icons)) {
+        if (icon.X == link->X && icon.Y == link->Y) {
+            link->X += 10;
+        }
+    }
+    map->Icons.append(*link);
+    if (createIcon) {
+        newIcon(*link, QPoint(link->X, link->Y));
+    }
+}
+
+void UiEmap::removeServerIcons(const QUuid& recorder) {
+    for (UiEmapIcon* icon : iconsOn(ui->labelMap)) {
+        if (recorder.isNull() || icon->itemData.ServerUID == recorder) {
+            qDebug() << "del" << icon->itemData.Name;
+            delete icon;
+        }
+    }
+}
+
+QString UiEmap::getIconText(EmapItemData item, const QString& suffix) const {
+    if (isMapLink(item.Type)) {
+        for (int i = 0; currentMapItem != nullptr && i < currentMapItem->childCount(); ++i) {
+            const QTreeWidgetItem* child = currentMapItem->child(i);
+            if (EmapMapData::fromVariant(child->data(0, Qt::UserRole)).ID == item.ID) {
+                return child->text(0);
+            }
+        }
+        return QString();
+    }
+    UiGlobalHolder* holder = UiGlobalHolder::getInstance();
+    holder->lockCameraTree();
+    const QAbstractItemView* view = holder->getCameraTreeView();
+    const QString text = cameraTreeText(
+        view != nullptr ? qobject_cast<const UiPreviewCameraTreeModel*>(view->model()) : nullptr, item,
+        suffix);
+    holder->unlockCameraTree();
+    return text;
 }
 
 void UiEmap::loadMapImage() {
     const QTreeWidgetItem* parent = currentMapItem != nullptr ? currentMapItem->parent() : nullptr;
     const int parentType = parent != nullptr ? EmapMapData::fromVariant(parent->data(0, Qt::UserRole)).Type
                                              : static_cast<int>(EmapItemData::kLocalMap);
-    const QString path = currentMapItem != nullptr ? emapStore.getMapImagePath(currentMap, parentType) : QString();
+    const QString path =
+        currentMapItem != nullptr ? emapStore.getMapImagePath(currentMap, parentType) : QString();
     if (path.isEmpty()) {
         return;
     }
@@ -281,13 +369,6 @@ void UiEmap::relayoutIcons() {
         icon->move(x - shift, y - shift);
         icon->setChecked(false);
         icon->setDisplayMode(mode);
-    }
-}
-
-void UiEmap::removeAllIcons() {
-    for (UiEmapIcon* icon : iconsOn(ui->labelMap)) {
-        qDebug() << "del" << icon->itemData.Name;
-        delete icon;
     }
 }
 
@@ -404,7 +485,7 @@ void UiEmap::resolveOldFiles(const QString& folder, bool restore) {
 
 void UiEmap::clearEmap() {
     clearing = true;
-    removeAllIcons();
+    removeServerIcons(QUuid());
     currentMapItem = nullptr;
     for (UiEmapTreeWidget** tree : {&mapTree, &resourceTree}) {
         if (*tree == nullptr) {
@@ -456,10 +537,96 @@ bool UiEmap::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::DragEnter:
     case QEvent::Drop:
-        return mode != kEditMode;
+        return mode != kEditMode || filterEditEvent(watched, event);
     default:
         return false;
     }
+}
+
+bool UiEmap::filterEditEvent(QObject* watched, QEvent* event) {
+    if (watched == ui->labelMap && event->type() == QEvent::DragEnter) {
+        acceptDragEnter(static_cast<QDragEnterEvent*>(event));
+    } else if (watched == ui->labelMap && event->type() == QEvent::Drop) {
+        dropOnMap(static_cast<QDropEvent*>(event));
+    }
+    return false;
+}
+
+void UiEmap::acceptDragEnter(QDragEnterEvent* event) const {
+    if (!event->mimeData()->hasFormat(QString::fromLatin1(EmapDragPayload::kMimeType))) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == mapTree) {
+        event->setDropAction(Qt::CopyAction);
+    } else if (event->source() == ui->labelMap) {
+        event->setDropAction(Qt::MoveAction);
+    }
+    event->accept();
+}
+
+// A payload that does not read completely (a foreign or short "application/emapdata") is refused.
+void UiEmap::dropOnMap(QDropEvent* event) {
+    EmapItemData dropped;
+    QPoint grab;
+    if (currentMapItem == nullptr || ui->labelMap->width() <= 0 || ui->labelMap->height() <= 0 ||
+        mapImage.isNull() ||
+        !EmapDragPayload::read(event->mimeData()->data(QString::fromLatin1(EmapDragPayload::kMimeType)),
+                               &dropped, &grab)) {
+        event->ignore();
+        return;
+    }
+    if (dropped.Type == EmapItemData::kRecorder) {
+        placeRecorder(dropped);
+    }
+    const QPoint at = event->position().toPoint() - grab;
+    const QPoint canvas = canvasPosition(at);
+    dropped.X = canvas.x();
+    dropped.Y = canvas.y();
+    const int index = indexOfSameItem(currentMap.Icons, dropped);
+    if (index < 0) {
+        currentMap.Icons.append(dropped);
+        setResourceItemAvailable(resourceTree->currentItem(), false, QStringLiteral("%1").arg(currentMap.ID));
+    } else {
+        currentMap.Icons[index] = dropped;
+        qDebug() << "--curMapData.itemList.count" << currentMap.Icons.size() << index;
+    }
+    newIcon(dropped, at);
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+    }
+    event->accept();
+    modified = true;
+    qDebug() << "labelMap read:" << dropped.Name << "itemType" << dropped.Type << "itemID" << dropped.ID;
+}
+
+void UiEmap::placeRecorder(const EmapItemData& recorder) {
+    for (EmapDvrData& entry : dvrList) {
+        if (entry.ServerUID == recorder.ServerUID) {
+            static_cast<EmapItemData&>(entry) = recorder;
+            entry.ParentMap = getMapNumber(currentMapItem, QString());
+            return;
+        }
+    }
+}
+
+// Canvas units inside the picture; a place in the margin beside it keeps its (negative) pixel distance.
+QPoint UiEmap::canvasPosition(const QPoint& at) const {
+    const int labelWidth = ui->labelMap->width();
+    const int labelHeight = ui->labelMap->height();
+    const double ratio = static_cast<double>(mapImage.height()) / mapImage.width();
+    const int canvasWidth = static_cast<int>(kCanvasWidth);
+    const int canvasHeight = static_cast<int>(kCanvasHeight);
+    if (static_cast<double>(labelHeight) / labelWidth > ratio) {
+        const int imageHeight = std::max(1, static_cast<int>(ratio * labelWidth));
+        const int margin = (labelHeight - imageHeight) / 2;
+        return {at.x() * canvasWidth / labelWidth,
+                margin < at.y() ? (at.y() - margin) * canvasHeight / imageHeight : at.y() - margin};
+    }
+    const int imageWidth = std::max(1, static_cast<int>(labelHeight / ratio));
+    const int margin = (labelWidth - imageWidth) / 2;
+    return {margin < at.x() ? (at.x() - margin) * canvasWidth / imageWidth : at.x() - margin,
+            at.y() * canvasHeight / labelHeight};
 }
 
 void UiEmap::paintMapArea() {
@@ -476,7 +643,8 @@ void UiEmap::paintMapArea() {
     int y0 = 0;
     int shownWidth = areaWidth;
     int shownHeight = areaHeight;
-    if (static_cast<double>(areaHeight) / areaWidth < static_cast<double>(mapImage.height()) / mapImage.width()) {
+    if (static_cast<double>(areaHeight) / areaWidth <
+        static_cast<double>(mapImage.height()) / mapImage.width()) {
         shownWidth = static_cast<int>(areaHeight / ratio);
         x0 = std::max(0, static_cast<int>((areaWidth - areaHeight / ratio) * 0.5));
     } else {

@@ -15,7 +15,10 @@
 
 class DVRConnectManager;
 class QTreeWidgetItem;
+class QDragEnterEvent;
+class QDropEvent;
 class UiBaseWidget;
+class UiEmapIcon;
 class UiEmapTreeWidget;
 
 namespace Ui {
@@ -58,6 +61,13 @@ public:
     void loadMapImage();
     bool showMap(QTreeWidgetItem* previous, QTreeWidgetItem* current);
     void relayoutIcons();
+    // Appends a link to a sub-map to `map`'s icons, at the bottom middle of the map or right of the links
+    // standing there; with `createIcon` also places its icon.
+    void addMapLinkIcon(EmapItemData* link, EmapMapData* map, bool createIcon);
+    // Deletes the icons of a recorder, or every icon for the null uuid; the lists stay as they are.
+    void removeServerIcons(const QUuid& recorder);
+    // The tool tip of an icon: the sub-map's name for a link, else the camera tree's texts joined by ".".
+    QString getIconText(EmapItemData item, const QString& suffix) const;
 
     // The rights check of "Edit"; the logged-in client user's by default.
     bool (*isAuthorized)(int right);
@@ -67,7 +77,8 @@ public:
     bool clearing = false;
     float imageRatio = 0.0F;
     QImage mapImage;
-    // The working copy of the displayed map, written back into its item when another map is shown and on "OK".
+    // The working copy of the displayed map, written back into its item when another map is shown and on
+    // "OK".
     EmapMapData currentMap;
     // Per recorder index: its entry, the map number of its recorder map, its alarm flag.
     QList<EmapDvrData> dvrList;
@@ -123,7 +134,12 @@ private:
     void arrangeWideOrEdit(int mode);
     void arrangeCompact();
     void paintMapArea();
-    void removeAllIcons();
+    bool filterEditEvent(QObject* watched, QEvent* event);
+    void acceptDragEnter(QDragEnterEvent* event) const;
+    void dropOnMap(QDropEvent* event);
+    QPoint canvasPosition(const QPoint& at) const;
+    void placeRecorder(const EmapItemData& recorder);
+    UiEmapIcon* newIcon(const EmapItemData& item, const QPoint& at);
 
     Ui::UiEmap* ui;
 };

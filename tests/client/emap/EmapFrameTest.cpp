@@ -5,10 +5,13 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -21,7 +24,9 @@
 #include "ModalBoxAnswerer.h"
 #include "OffscreenScreenConfig.h"
 #include "emap/UiEmap.h"
+#include "emap/UiEmapIcon.h"
 #include "emap/UiEmapTreeWidget.h"
+#include "interface/emap/EmapDragPayload.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "interface/shell/UserRightType.h"
 #include "widgets/UiSplitterToolWidget.h"
@@ -65,8 +70,7 @@ protected:
         panel->setContentWidget(frame);
     }
 
-    template <typename T>
-    T* child(const char* name) const {
+    template <typename T> T* child(const char* name) const {
         T* found = frame->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
@@ -205,11 +209,13 @@ TEST_P(EmapFrameLayout, ArrangesTheWidgetsOfItsMode) {
     }
     EXPECT_EQ(outer->indexOf(child<QWidget>("widgetSmall")) == 0, layout.mapAreaBeside);
     for (const QString& name : layout.shown) {
-        QWidget* widget = name == "resourceTree" ? frame->resourceTree : child<QWidget>(name.toLatin1().constData());
+        QWidget* widget =
+            name == "resourceTree" ? frame->resourceTree : child<QWidget>(name.toLatin1().constData());
         EXPECT_FALSE(widget->isHidden()) << name.toStdString();
     }
     for (const QString& name : layout.hidden) {
-        QWidget* widget = name == "resourceTree" ? frame->resourceTree : child<QWidget>(name.toLatin1().constData());
+        QWidget* widget =
+            name == "resourceTree" ? frame->resourceTree : child<QWidget>(name.toLatin1().constData());
         EXPECT_TRUE(widget->isHidden()) << name.toStdString();
     }
     EXPECT_EQ(base->contentsMargins().left(), layout.baseMargin);
@@ -225,26 +231,27 @@ TEST_P(EmapFrameLayout, ArrangesTheWidgetsOfItsMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, EmapFrameLayout,
-    ::testing::Values(
-        LayoutCase{UiEmap::kWideView,
-                   {"mapTree", "widgetControl", "widget_Edit"},
-                   true,
-                   {"btnEdit"},
-                   {"resourceTree", "lineWidget", "widgetControl", "btnOK", "btnCancel"},
-                   10},
-        LayoutCase{UiEmap::kCompactView,
-                   {"widgetSmall", "mapTree", "widget_Edit"},
-                   false,
-                   {"btnEdit"},
-                   {"lineWidget", "widgetControl", "resourceTree", "btnOK", "btnCancel"},
-                   3},
-        LayoutCase{UiEmap::kEditMode,
-                   {"mapTree", "widgetControl", "lineWidget", "resourceTree"},
-                   true,
-                   {"resourceTree", "lineWidget", "btnOK", "btnCancel", "widgetControl"},
-                   {"btnEdit"},
-                   10}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return "Mode" + std::to_string(info.param.mode); });
+    ::testing::Values(LayoutCase{UiEmap::kWideView,
+                                 {"mapTree", "widgetControl", "widget_Edit"},
+                                 true,
+                                 {"btnEdit"},
+                                 {"resourceTree", "lineWidget", "widgetControl", "btnOK", "btnCancel"},
+                                 10},
+                      LayoutCase{UiEmap::kCompactView,
+                                 {"widgetSmall", "mapTree", "widget_Edit"},
+                                 false,
+                                 {"btnEdit"},
+                                 {"lineWidget", "widgetControl", "resourceTree", "btnOK", "btnCancel"},
+                                 3},
+                      LayoutCase{UiEmap::kEditMode,
+                                 {"mapTree", "widgetControl", "lineWidget", "resourceTree"},
+                                 true,
+                                 {"resourceTree", "lineWidget", "btnOK", "btnCancel", "widgetControl"},
+                                 {"btnEdit"},
+                                 10}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) {
+        return "Mode" + std::to_string(info.param.mode);
+    });
 
 TEST_F(EmapFrameTest, DockingFollowsThePanelAndLeavesTheEditMode) {
     enterEditMode();
@@ -317,6 +324,207 @@ TEST_F(EmapFrameTest, ALanguageChangeSetsTheTextsAgain) {
     QCoreApplication::sendEvent(frame, &change);
     EXPECT_EQ(button("btnEdit")->text(), "Edit");
     EXPECT_EQ(frame->windowTitle(), "E-Map");
+}
+
+EmapItemData placed(int type, int id, int serverId, int subId, int x, int y) {
+    EmapItemData item;
+    item.Type = type;
+    item.ID = id;
+    item.ServerID = serverId;
+    item.SubID = subId;
+    item.X = x;
+    item.Y = y;
+    return item;
+}
+
+// The map of the second top-level item with these icons and picture, then shown.
+class EmapFrameMapView : public EmapFrameTest {
+protected:
+    void showSecondMap(const QList<EmapItemData>& icons, const QString& picture = QString()) {
+        QTreeWidgetItem* item = frame->mapTree->topLevelItem(1);
+        EmapMapData map = EmapMapData::fromVariant(item->data(0, Qt::UserRole));
+        map.Icons = icons;
+        if (!picture.isEmpty()) {
+            map.Path = picture;
+        }
+        item->setData(0, Qt::UserRole, QVariant::fromValue(map));
+        frame->mapTree->setCurrentItem(item);
+        ASSERT_EQ(frame->currentMapItem, item);
+    }
+    QLabel* label() const { return child<QLabel>("labelMap"); }
+    QList<UiEmapIcon*> icons() const {
+        return label()->findChildren<UiEmapIcon*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // Paints the frame, which fits the label over the picture, and lays the icons out for it.
+    void paint() {
+        frame->grab();
+        QCoreApplication::processEvents();
+        frame->relayoutIcons();
+    }
+    // A drop of the payload on the label at `at`; whether it was accepted. Qt delivers a drop only to the
+    // target of a running drag, so the event goes to the frame's filter of the label as Qt would pass it.
+    bool drop(const QByteArray& payload, const QPoint& at, Qt::DropActions actions = Qt::CopyAction) {
+        QMimeData data;
+        data.setData(QString::fromLatin1(EmapDragPayload::kMimeType), payload);
+        QDropEvent event(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        swallowed = static_cast<QObject*>(frame)->eventFilter(label(), &event);
+        return event.isAccepted();
+    }
+    bool swallowed = false;
+};
+
+struct CentreCase {
+    int mode;
+    QSize window;
+    int shift;
+};
+
+class EmapFrameCentredIcon : public EmapFrameMapView, public ::testing::WithParamInterface<CentreCase> {};
+
+TEST_P(EmapFrameCentredIcon, StandsAtTheMiddleOfThePicture) {
+    const CentreCase& centre = GetParam();
+    showSecondMap({placed(EmapItemData::kCamera, 1, 0, -1, 376, 281)});
+    frame->setFrameMode(centre.mode);
+    mainWindow.resize(centre.window);
+    paint();
+    ASSERT_EQ(icons().size(), 1);
+    const QPoint middle(label()->width() / 2, label()->height() / 2);
+    const QPoint corner = icons()[0]->pos() + QPoint(centre.shift, centre.shift);
+    EXPECT_LE(std::abs(corner.x() - middle.x()), 1) << corner.x() << " " << middle.x();
+    EXPECT_LE(std::abs(corner.y() - middle.y()), 1) << corner.y() << " " << middle.y();
+    EXPECT_EQ(icons()[0]->displayMode, centre.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EmapFrameCentredIcon,
+                         ::testing::Values(CentreCase{UiEmap::kWideView, {1000, 700}, 0},
+                                           CentreCase{UiEmap::kWideView, {700, 900}, 0},
+                                           CentreCase{UiEmap::kEditMode, {1000, 700}, 0},
+                                           CentreCase{UiEmap::kEditMode, {1400, 500}, 0},
+                                           CentreCase{UiEmap::kCompactView, {1000, 700}, 5}),
+                         [](const ::testing::TestParamInfo<CentreCase>& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "_" +
+                                    std::to_string(info.param.window.width()) + "x" +
+                                    std::to_string(info.param.window.height());
+                         });
+
+TEST_F(EmapFrameMapView, LinksAddedInARowStandSideBySideAtTheBottomMiddle) {
+    label()->resize(400, 300);
+    EmapMapData map;
+    for (int i = 0; i < 4; ++i) {
+        EmapItemData link = placed(EmapItemData::kLocalMap, i, -1, 0, 0, 0);
+        frame->addMapLinkIcon(&link, &map, false);
+    }
+    ASSERT_EQ(map.Icons.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(map.Icons[i].X, 200 + 10 * i) << i;
+        EXPECT_EQ(map.Icons[i].Y, 258) << i;
+    }
+    EXPECT_TRUE(icons().isEmpty());
+}
+
+TEST_F(EmapFrameMapView, OutsideTheEditModeADropNeverReachesTheMap) {
+    showSecondMap({});
+    paint();
+    const EmapItemData camera = placed(EmapItemData::kCamera, 2, 0, -1, 0, 0);
+    for (int mode : {UiEmap::kWideView, UiEmap::kCompactView}) {
+        frame->setFrameMode(mode);
+        EXPECT_FALSE(drop(EmapDragPayload::write(camera, QPoint()), QPoint(50, 50))) << mode;
+        EXPECT_TRUE(swallowed) << mode;
+    }
+    EXPECT_TRUE(frame->currentMap.Icons.isEmpty());
+    EXPECT_TRUE(icons().isEmpty());
+    EXPECT_FALSE(frame->modified);
+}
+
+TEST_F(EmapFrameMapView, ADroppedCameraIsPlacedAndAMovedOneReplacesItsEntry) {
+    showSecondMap({});
+    enterEditMode();
+    paint();
+    label()->resize(400, 300);
+    const EmapItemData camera = placed(EmapItemData::kCamera, 2, 0, -1, 0, 0);
+    ASSERT_TRUE(drop(EmapDragPayload::write(camera, QPoint(4, 6)), QPoint(104, 156)));
+    EXPECT_FALSE(swallowed);
+    ASSERT_EQ(frame->currentMap.Icons.size(), 1);
+    // The 752 x 563 picture fills the 400 x 300 label but for one pixel row.
+    EXPECT_EQ(frame->currentMap.Icons[0].X, 100 * 752 / 400);
+    EXPECT_EQ(frame->currentMap.Icons[0].Y, 150 * 563 / 299);
+    ASSERT_EQ(icons().size(), 1);
+    EXPECT_EQ(icons()[0]->pos(), QPoint(100, 150));
+    EXPECT_TRUE(frame->modified);
+
+    ASSERT_TRUE(drop(EmapDragPayload::write(camera, QPoint(0, 0)), QPoint(300, 20), Qt::MoveAction));
+    ASSERT_EQ(frame->currentMap.Icons.size(), 1);
+    EXPECT_EQ(frame->currentMap.Icons[0].X, 300 * 752 / 400);
+
+    // A short payload from another program is refused.
+    QByteArray cut = EmapDragPayload::write(placed(EmapItemData::kSensor, 3, 0, 1, 0, 0), QPoint());
+    cut.chop(3);
+    EXPECT_FALSE(drop(cut, QPoint(10, 10)));
+    EXPECT_EQ(frame->currentMap.Icons.size(), 1);
+}
+
+TEST_F(EmapFrameMapView, ADroppedRecorderNotesTheMapNumberItStandsOn) {
+    QTreeWidgetItem* third = frame->mapTree->topLevelItem(2);
+    for (int i = 0; i < 2; ++i) {
+        EmapMapData sub;
+        sub.Type = EmapItemData::kLocalMap;
+        sub.ID = i;
+        sub.ServerID = -1;
+        sub.Level = 1;
+        sub.Path = QStringLiteral("world-map.jpg");
+        (new QTreeWidgetItem(third))->setData(0, Qt::UserRole, QVariant::fromValue(sub));
+    }
+    EmapDvrData entry;
+    entry.Type = EmapItemData::kRecorder;
+    entry.ServerUID = QUuid::createUuid();
+    frame->dvrList = {EmapDvrData(), entry};
+    frame->serverMapIdList = {QString(), QString()};
+    frame->mapTree->setCurrentItem(third->child(1));
+    enterEditMode();
+    paint();
+    EmapItemData recorder = placed(EmapItemData::kRecorder, -1, 1, -1, 0, 0);
+    recorder.ServerUID = entry.ServerUID;
+    ASSERT_TRUE(drop(EmapDragPayload::write(recorder, QPoint()), QPoint(20, 20)));
+    EXPECT_EQ(frame->dvrList[1].ParentMap, "2.1");
+    EXPECT_TRUE(frame->dvrList[0].ParentMap.isEmpty());
+}
+
+TEST_F(EmapFrameMapView, ADropInTheMarginOfATallPictureKeepsItsPixelDistance) {
+    QImage tall(200, 400, QImage::Format_RGB32);
+    tall.fill(Qt::darkGreen);
+    ASSERT_TRUE(tall.save(emapFile(QStringLiteral("tall.png"))));
+    showSecondMap({}, QStringLiteral("tall.png"));
+    enterEditMode();
+    paint();
+    label()->resize(300, 400);
+    const EmapItemData camera = placed(EmapItemData::kCamera, 0, 0, -1, 0, 0);
+    // The picture stands 200 wide in the middle of the label, from x 50.
+    ASSERT_TRUE(drop(EmapDragPayload::write(camera, QPoint()), QPoint(30, 100)));
+    ASSERT_EQ(frame->currentMap.Icons.size(), 1);
+    EXPECT_EQ(frame->currentMap.Icons[0].X, -20);
+
+    label()->resize(500, 400);
+    frame->relayoutIcons();
+    ASSERT_EQ(icons().size(), 1);
+    EXPECT_EQ(icons()[0]->pos().x(), 150 - 20);
+}
+
+TEST_F(EmapFrameMapView, TheDoubleClickOfALinkShowsItsSubMapAndOfACameraNothing) {
+    QTreeWidgetItem* first = frame->mapTree->topLevelItem(0);
+    EmapMapData sub;
+    sub.Type = EmapItemData::kLocalMap;
+    sub.ID = 4;
+    sub.ServerID = -1;
+    sub.Name = QStringLiteral("Hall");
+    auto* subItem = new QTreeWidgetItem(first);
+    subItem->setData(0, Qt::UserRole, QVariant::fromValue(sub));
+    EmapItemData link = placed(EmapItemData::kLocalMap, 4, -1, 0, 0, 0);
+    link.Name = QStringLiteral("Hall");
+    frame->onIconDoubleClick(placed(EmapItemData::kCamera, 4, 0, -1, 0, 0));
+    EXPECT_EQ(frame->currentMapItem, first);
+    frame->onIconDoubleClick(link);
+    EXPECT_EQ(frame->currentMapItem, subItem);
+    EXPECT_TRUE(frame->downloadOnExpand);
 }
 
 // The map area's minimum height by the height of the main window's screen: each case runs this program again
