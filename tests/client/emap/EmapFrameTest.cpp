@@ -17,8 +17,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
+
+#include <thread>
 
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
@@ -527,6 +530,29 @@ TEST_F(EmapFrameMapView, TheDoubleClickOfALinkShowsItsSubMapAndOfACameraNothing)
     EXPECT_TRUE(frame->downloadOnExpand);
 }
 
+// The main window's side of the tool-service relay.
+class ToolServiceNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void receiveToolServiceNotify(QUuid dvr, KyvCode code, void* data, void* param);
+};
+
+TEST_F(EmapFrameTest, AToolServiceEventFromAnotherThreadReachesTheStoreOnTheGuiThread) {
+    ToolServiceNotifier notifier;
+    delete frame;
+    frame = new UiEmap(panel, &notifier);
+    QThread* relayedOn = nullptr;
+    QObject::connect(
+        frame, &UiEmap::receiveToolServiceNotify, frame,
+        [&relayedOn] { relayedOn = QThread::currentThread(); }, Qt::DirectConnection);
+    std::thread sdkThread(
+        [&notifier] { emit notifier.receiveToolServiceNotify(QUuid(), KyvCode(1), nullptr, nullptr); });
+    sdkThread.join();
+    EXPECT_EQ(relayedOn, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(relayedOn, QThread::currentThread());
+}
+
 // The map area's minimum height by the height of the main window's screen: each case runs this program again
 // on one offscreen screen of that height.
 class EmapFrameByScreen : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -568,3 +594,5 @@ TEST_F(EmapFrameOnScreen, GivesTheMapAreaTheHeightOfItsCase) {
 }
 
 } // namespace
+
+#include "EmapFrameTest.moc"
