@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+#include <QUuid>
+
+#include "KyvCode.h"
+#include "QuorSDK.h"
+#include "interface/emap/EmapDvrData.h"
+#include "interface/emap/EmapMapData.h"
+#include "interface/emap/IfEmap.h"
+
+class DVRConnectManager;
+class QTreeWidgetItem;
+class QDragEnterEvent;
+class QDropEvent;
+class UiBaseWidget;
+class UiEmapIcon;
+class UiEmapTreeWidget;
+
+namespace Ui {
+class UiEmap;
+}
+
+// The e-map panel's content: the map area with the displayed map and its icons, the map tree and, while
+// editing, the resource tree. Three layouts: 0 wide view (the panel floats as a window), 1 compact view
+// (docked in the main window), 2 edit (entered by "Edit", left by "OK" or "Cancel"). The main window builds
+// it, connects its signals and slots and deletes it with the panel. GUI thread only; the tool-service events
+// it relays reach the store on this thread.
+class UiEmap : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kWideView = 0;
+    static constexpr int kCompactView = 1;
+    static constexpr int kEditMode = 2;
+
+    // `parent`: the panel's content area; `notifier`: the main window, whose receiveToolServiceNotify the
+    // frame relays to its store.
+    UiEmap(QWidget* parent, QObject* notifier);
+    ~UiEmap() override;
+    UiEmap(const UiEmap&) = delete;
+    UiEmap& operator=(const UiEmap&) = delete;
+
+    void setFrameMode(int mode);
+    int frameMode() const { return mode; }
+
+    // Resolves the map setting dialog's ".old" copies below `folder`: restored over the picture they kept, or
+    // deleted. Clears `modified`.
+    void resolveOldFiles(const QString& folder, bool restore);
+    void clearEmap();
+    void initEmap();
+
+    void buildMapTree();
+    void buildResourceTree();
+    // The dot-separated rows from the top of the tree down to `item`, with `tail` after a "." when given.
+    QString getMapNumber(const QTreeWidgetItem* item, const QString& tail) const;
+
+    void loadMapImage();
+    bool showMap(QTreeWidgetItem* previous, QTreeWidgetItem* current);
+    void relayoutIcons();
+    // Appends a link to a sub-map to `map`'s icons, at the bottom middle of the map or right of the links
+    // standing there; with `createIcon` also places its icon.
+    void addMapLinkIcon(EmapItemData* link, EmapMapData* map, bool createIcon);
+    // Deletes the icons of a recorder, or every icon for the null uuid; the lists stay as they are.
+    void removeServerIcons(const QUuid& recorder);
+    // The tool tip of an icon: the sub-map's name for a link, else the camera tree's texts joined by ".".
+    QString getIconText(EmapItemData item, const QString& suffix) const;
+
+    // The rights check of "Edit"; the logged-in client user's by default.
+    bool (*isAuthorized)(int right);
+
+    int mode = kCompactView;
+    bool modified = false;
+    bool clearing = false;
+    float imageRatio = 0.0F;
+    QImage mapImage;
+    // The working copy of the displayed map, written back into its item when another map is shown and on
+    // "OK".
+    EmapMapData currentMap;
+    // Per recorder index: its entry, the map number of its recorder map, its alarm flag.
+    QList<EmapDvrData> dvrList;
+    QStringList serverMapIdList;
+    QList<int> alarmFlags;
+    int alarmMapMask = 0;
+    int currentMapId = 0;
+    UiEmapTreeWidget* mapTree = nullptr;
+    UiEmapTreeWidget* resourceTree = nullptr;
+    QTreeWidgetItem* currentMapItem = nullptr;
+    DVRConnectManager* connectManager = nullptr;
+    UiBaseWidget* livePreviewWindow = nullptr;
+    IfEmap emapStore;
+    // The main window's frame callback, handed to every live-preview widget.
+    KyvPreviewFrameCallback previewFrameCallback = nullptr;
+    // Whether expanding a recorder map fetches its map set again; cleared while the frame itself expands.
+    bool downloadOnExpand = true;
+
+signals:
+    // 1: show the panel docked in the current view's tool area; 2: float it out as a window.
+    void sendSwitchEmapMode(int mode);
+    void receiveToolServiceNotify(QUuid dvr, KyvCode code, void* data, void* param);
+    void stopLivePreview(int value);
+
+public slots:
+    void setWindowStyleChanged(int floating);
+    void onReceiveAlarmNotify(QUuid dvr);
+    void onReceiveResetAlarmNotify(QUuid dvr);
+    void onReceiveDvrAdded();
+    void onReceiveDvrDeleted(QUuid dvr);
+    void on_btnAdd_clicked();
+    void on_btnDel_clicked();
+    void on_btnSetting_clicked();
+    void on_btnEdit_clicked();
+    void on_btnOK_clicked();
+    void on_btnCancel_clicked();
+    void onIconDoubleClick(EmapItemData item);
+    void onIconRightClick(EmapItemData item, QPoint globalPos);
+    void onMapItemEdited();
+    void onMapItemExpanded(QTreeWidgetItem* item);
+    void onMapItemSelectionChanged();
+    void onCloseLivePreview();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void sizeMapArea();
+    void addDefaultMaps();
+    void copyDefaultPicture(const QString& path) const;
+    void arrangeWideOrEdit(int mode);
+    void arrangeCompact();
+    void paintMapArea();
+    bool filterEditEvent(QObject* watched, QEvent* event);
+    void acceptDragEnter(QDragEnterEvent* event) const;
+    void dropOnMap(QDropEvent* event);
+    QPoint canvasPosition(const QPoint& at) const;
+    void placeRecorder(const EmapItemData& recorder);
+    UiEmapIcon* newIcon(const EmapItemData& item, const QPoint& at);
+
+    Ui::UiEmap* ui;
+};
