@@ -535,8 +535,6 @@ private:
     int playbackPortKind(int port) const;
     // A mode change: no port has shown a picture of the new mode yet.
     void forgetPictureTimes();
-    // A new renderer holds none of the status images drawn so far.
-    void forgetDrawnStatus();
     // Empties the port's cell (all cells for -1), so that the counter draws its status image anew.
     void clearPortDrawing(int port);
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.

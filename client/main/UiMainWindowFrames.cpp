@@ -351,13 +351,6 @@ void MainWindow::forgetPictureTimes() {
     }
 }
 
-void MainWindow::forgetDrawnStatus() {
-    for (std::atomic<quint64>& status : drawnStatus_) {
-        status = 0;
-    }
-    wakeImageCounter();
-}
-
 // The drawn status goes with the draw size under one lock: a status image the counter drew just before must
 // not stay noted as shown once its cell is emptied.
 void MainWindow::clearPortDrawing(int port) {

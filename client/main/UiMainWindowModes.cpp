@@ -386,7 +386,8 @@ void MainWindow::enterViewMode(int entryMode) {
             delete renderer_;
             renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
         }
-        forgetDrawnStatus();
+        // A new renderer holds none of the status images drawn so far.
+        clearPortDrawing(-1);
     }
     if (leftPanelState_ == kPanelCompact && pageFrame_ != nullptr) {
         pageFrame_->getCommonToolBar()->getEnlargeButton()->setStyleSheet(enlargeStyleSheet());
