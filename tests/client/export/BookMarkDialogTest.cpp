@@ -279,8 +279,12 @@ TEST_F(BookMarkDialog, AFailedWriteKeepsTheRowsAndTheFileAndSavesWithTheNextChan
     const QString folder = QString::fromStdString(dataFolder.dataFile("")).chopped(1);
     ASSERT_TRUE(QDir().rename(folder, folder + ".away"));
     {
+        // Another thread of the program may make the folder again meanwhile: that one goes too.
         QFile blocker(folder);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(testsupport::waitWithEvents([&] {
+            QDir(folder).removeRecursively();
+            return blocker.open(QIODevice::WriteOnly);
+        }));
     }
     ModalBoxAnswerer answerer;
     addBookmark(1, "pending");

@@ -136,26 +136,31 @@ TEST_F(AlarmLogViewer, TheEventTabListsEveryRecordersNewestMessagesAndPlaysReset
     EXPECT_TRUE(requests("a", kAlarmPageRequest).empty()) << "the first refresh waits a second";
     ASSERT_TRUE(eventRowsShown(13));
 
-    for (int row = 0; row < 10; ++row) {
+    // The rows keep the order of the answers: either recorder may answer first.
+    const int firstA = eventCell(0, 1) == "DVR 1" ? 0 : 3;
+    const int firstB = firstA == 0 ? 10 : 0;
+    for (int row = 0; row < 13; ++row) {
         EXPECT_EQ(eventCell(row, 0), QString::number(row + 1));
-        EXPECT_EQ(eventCell(row, 1), "DVR 1");
-        EXPECT_EQ(eventCell(row, 4), "a " + QString::number(row));
     }
-    EXPECT_EQ(eventCell(10, 1), "DVR 2");
-    EXPECT_EQ(eventCell(12, 4), "b 2");
-    EXPECT_EQ(eventCell(1, 2), "2");
-    EXPECT_EQ(eventCell(4, 2), "") << "a message without camera";
+    for (int message = 0; message < 10; ++message) {
+        EXPECT_EQ(eventCell(firstA + message, 1), "DVR 1");
+        EXPECT_EQ(eventCell(firstA + message, 4), "a " + QString::number(message));
+    }
+    EXPECT_EQ(eventCell(firstB, 1), "DVR 2");
+    EXPECT_EQ(eventCell(firstB + 2, 4), "b 2");
+    EXPECT_EQ(eventCell(firstA + 1, 2), "2");
+    EXPECT_EQ(eventCell(firstA + 4, 2), "") << "a message without camera";
     EXPECT_EQ(requests("a", kAlarmPageRequest).size(), 1u);
 
     QSignalSpy playback(panel.get(), &UiAlarmLogViewer::playbackAlarmLog);
     auto* table = child<QTableView>("tableEvent");
-    const QRect cell = table->visualRect(events()->index(4, 2));
+    const QRect cell = table->visualRect(events()->index(firstA + 4, 2));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(playback.size(), 1);
     EXPECT_EQ(playback[0][0].toUuid(), a.dvrId);
     EXPECT_EQ(playback[0][1].toInt(), -1);
-    EXPECT_EQ(playback[0][2].toDateTime().toString("yyyy/MM/dd hh:mm:ss"), eventCell(4, 3));
+    EXPECT_EQ(playback[0][2].toDateTime().toString("yyyy/MM/dd hh:mm:ss"), eventCell(firstA + 4, 3));
     EXPECT_EQ(playback[0][3].toString(), "Alarm Log");
     EXPECT_TRUE(playback[0][4].toBool());
 
