@@ -110,6 +110,7 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
     loadLanguage();
     initRightLayout();
 
+    createPlaybackBar();
     initVisualPage();
     initLeftTabItem();
     connectCompactToolBar();
@@ -646,15 +647,6 @@ void MainWindow::onCloseISPDialog(int result) {
 }
 
 // Later parts of the window.
-
-void MainWindow::onbtnLivePlayback_click(int, int) {}
-void MainWindow::switchShowPanel(int) {}
-void MainWindow::repaintLivePlayback() {}
-void MainWindow::switchLivePlaybackChannel(int, int) {}
-void MainWindow::updateProgressBarChannelInfo(int) {}
-void MainWindow::setupProgressBar() {}
-void MainWindow::updateProgressBar(int) {}
-void MainWindow::switchProgressBar(int, int) {}
 
 void MainWindow::onReceiveAlarmReset(QUuid) {}
 void MainWindow::openAlarmLog() {}

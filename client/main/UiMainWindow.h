@@ -109,6 +109,9 @@ public:
     static void previewPosCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
     static int32_t playbackMediaCallback(KyvHandle stream, KyvUserDefinedData userData,
                                          KyvFramePackageHeader* record);
+    // Each instant-playback window's; the user data is the port.
+    static int32_t livePlaybackMediaCallback(KyvHandle stream, KyvUserDefinedData userData,
+                                             KyvFramePackageHeader* record);
 
     void setMode(int mode);
     void openRoleEmap();
@@ -145,6 +148,8 @@ public:
     QVBoxLayout* getPlaybackPageLayout() const { return playbackPageLayout_; }
     IfPlaybackStreamingControl* getPlaybackControl() const { return playbackControl_; }
     UiPlaybackBar* getPlaybackBar() const { return playbackBar_; }
+    // Null until the port's instant playback is first switched on.
+    UiLivePlayback* getLivePlaybackWindow(int port) const { return livePlaybackWindows_[port]; }
     IfSystemTimeChecker* getSystemTimeChecker() const { return systemTimeChecker_; }
     UiGlobalMessageWidget* getGlobalMessage() const { return globalMessage_; }
     UiTwoWayAudio* getTwoWayAudio() const { return twoWayAudio_; }
@@ -468,6 +473,21 @@ private:
 
     // The close process and the teardown.
     void deleteToolWindows();
+    // The playback bar under the view page, wired both ways to the playback control.
+    void createPlaybackBar();
+    void releasePlaybackBar();
+    // Null when the port has none; the frame callback's thread reads the windows under livePlaybackMutex_.
+    UiLivePlayback* takeLivePlaybackWindow(int port);
+    UiLivePlayback* livePlaybackWindow(int port);
+    void placeLivePlayback(int port);
+    void setLivePlaybackIndicator(int port, bool checked);
+    void switchLivePlaybackOn(int port);
+    void switchLivePlaybackOff(int port);
+    // The current page's record of the port; null without one.
+    ViewPortChannelInfo* portNode(int port) const;
+    ProgressBarInfo progressBarInfo(int port) const;
+    // The port's time-line row counted from the page's start channel.
+    int progressBarOffset(int port) const;
     void stopTimersAndCounters();
     void releaseRenderer();
     void stopAudio();
@@ -556,6 +576,8 @@ private:
     // Guards dateTimeFormat_.
     QMutex dateFormatMutex_;
     QMutex autoScanMutex_;
+    // Guards the writes of livePlaybackWindows_ and the frame callback's reads.
+    QMutex livePlaybackMutex_;
 
     // Ms since the epoch; stamped by the frame path without a lock, checked under redrawTimeMutex_.
     std::atomic<qint64> lastRedrawTimes_[kPortCount] = {};
@@ -699,3 +721,7 @@ private:
     // Sent and not yet completed.
     QSet<UiCmdCameraTree*> cameraTreeCommands_;
 };
+
+// The device library's search callback of the time line's rows and of the event search: routed by the kind
+// at the start of the request's user data.
+intptr_t searchResultCallback(intptr_t code, intptr_t data, intptr_t detail);

@@ -93,10 +93,8 @@ void MainWindow::stopAllStreams() {
 }
 
 void MainWindow::deleteToolWindows() {
-    deleteAndClear(playbackBar_);
-    for (UiLivePlayback*& window : livePlaybackWindows_) {
-        deleteAndClear(window);
-    }
+    releasePlaybackBar();
+    deleteLivePlaybackWindows();
     deleteAndClear(emapView_);
     deleteAndClear(emapWindow_);
     deleteAndClear(alarmLogWindow_);

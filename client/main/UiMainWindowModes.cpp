@@ -359,9 +359,8 @@ void MainWindow::setupChangeAction() {
 }
 
 void MainWindow::deleteLivePlaybackWindows() {
-    for (UiLivePlayback*& livePlayback : livePlaybackWindows_) {
-        delete livePlayback;
-        livePlayback = nullptr;
+    for (int port = 0; port < kPortCount; ++port) {
+        delete takeLivePlaybackWindow(port);
     }
 }
 

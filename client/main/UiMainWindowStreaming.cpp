@@ -26,13 +26,6 @@ constexpr int kLargeFirstPortCount = 8;
 constexpr int kSecondStreamMissing = 3000002;
 constexpr int kThirdStreamMissing = 3000003;
 
-ViewPortChannelInfo* portNode(const UiViewPageWidget* page, int port) {
-    if (page == nullptr || page->getChannelTable() == nullptr || !isViewPort(port)) {
-        return nullptr;
-    }
-    return &(*page->getChannelTable())[static_cast<std::size_t>(port)];
-}
-
 // The error text shown when the port's stream is not offered; 0 for the first stream, which has none.
 int missingStreamCode(int streamMode) {
     switch (streamMode) {
@@ -46,6 +39,13 @@ int missingStreamCode(int streamMode) {
 }
 
 } // namespace
+
+ViewPortChannelInfo* MainWindow::portNode(int port) const {
+    if (viewPage_ == nullptr || viewPage_->getChannelTable() == nullptr || !isViewPort(port)) {
+        return nullptr;
+    }
+    return &(*viewPage_->getChannelTable())[static_cast<std::size_t>(port)];
+}
 
 void MainWindow::startStreaming(int port) {
     clearPortDrawing(port);
@@ -101,14 +101,14 @@ void MainWindow::pauseStreaming() {
 }
 
 void MainWindow::switchStreaming(int port) {
-    const ViewPortChannelInfo* node = portNode(viewPage_, port);
+    const ViewPortChannelInfo* node = portNode(port);
     if (currentMode_ == kLiveViewMode && node != nullptr && previewControl_ != nullptr) {
         previewControl_->setStreaming(port, *node);
     }
 }
 
 void MainWindow::switchQuality(int port) {
-    const ViewPortChannelInfo* node = portNode(viewPage_, port);
+    const ViewPortChannelInfo* node = portNode(port);
     if (currentMode_ == kPlaybackMode && node != nullptr && playbackControl_ != nullptr) {
         playbackControl_->setStreaming(port, *node);
     }
@@ -142,7 +142,7 @@ void MainWindow::bindPageStreams() {
 }
 
 void MainWindow::streamPort(IfStreamingControl& control, int port) {
-    const ViewPortChannelInfo* node = portNode(viewPage_, port);
+    const ViewPortChannelInfo* node = portNode(port);
     if (node == nullptr) {
         return;
     }
@@ -278,7 +278,7 @@ void MainWindow::onReceiveViewPageItemDClick(int) {
 }
 
 void MainWindow::onReceivePreviewStreamError(int port) {
-    ViewPortChannelInfo* node = portNode(viewPage_, port);
+    ViewPortChannelInfo* node = portNode(port);
     if (node == nullptr) {
         return;
     }

@@ -156,11 +156,16 @@ void UiLivePlayback::setPlayTime(KyvTime time) {
 }
 
 void UiLivePlayback::setAudioEnabled(bool enabled) {
+    audioEnabled = enabled;
     if (enabled) {
         playback->startAudio();
     } else {
         playback->stopAudio();
     }
+}
+
+bool UiLivePlayback::isAudible() const {
+    return audioEnabled && playback->getSpeedRate() == 1.0F;
 }
 
 void UiLivePlayback::setWindowIndex(int index) {

@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 #include "QuorSDK.h"
@@ -39,6 +40,8 @@ public:
     // A video frame's time (seconds form); any thread.
     void setPlayTime(KyvTime time);
     void setAudioEnabled(bool enabled);
+    // Its sound is asked for and it plays at rate 1, so its audio may be heard; any thread.
+    bool isAudible() const;
     void setWindowIndex(int portIndex);
 
     // A channel is open (playing or paused), so the port's live stream stays stopped.
@@ -96,4 +99,5 @@ private:
     int portIndex;
     bool active = false;
     bool playing = false;
+    std::atomic<bool> audioEnabled{false};
 };

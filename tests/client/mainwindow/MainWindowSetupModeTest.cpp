@@ -8,15 +8,12 @@
 #include <QStackedWidget>
 #include <QTreeView>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "LiveCameraPage.h"
-#include "MainWindowFixture.h"
+#include "FourLiveCamerasFixture.h"
 #include "ModalBoxAnswerer.h"
-#include "RecorderEmulatorProcess.h"
 #include "StoredClientUser.h"
 #include "ToolBarActionShown.h"
 #include "WaitWithEvents.h"
@@ -37,70 +34,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCameras = 4;
 constexpr int kLiveView = 0;
 constexpr int kPlayback = 1;
 constexpr int kSetup = MainWindow::kSetupMode;
 
-class MainWindowSetupMode : public MainWindowFixture {
+class MainWindowSetupMode : public FourLiveCamerasFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(emulator.started());
-        recorder.port = emulator.port();
-        recorder.user = "admin";
-        recorder.password = "admin";
-        store({&recorder});
         storeClientUser(QStringLiteral("viewer"), QStringLiteral("pw"), true);
-        watchConnectionManager(manager, connected);
-        makeWindow();
-        setCurrentUser(CmsUserStore::builtInAdministratorName);
-        window->resize(1280, 720);
-        window->show();
-        ASSERT_TRUE(testsupport::waitWithEvents([&] { return connected.load(); }, 60s));
-        nodes = liveCameraNodes(*manager, recorder.dvrId, kCameras);
-        ASSERT_GE(nodes[0].NVR_ID, 0);
-        showOnFourPorts(*window, nodes);
-        ASSERT_TRUE(streamsGrow()) << "the four cameras do not play";
+        FourLiveCamerasFixture::SetUp();
     }
-    void TearDown() override {
-        MainWindowFixture::TearDown();
-        DVRConnectManager::setConstructionObserver(nullptr);
-    }
-
-    std::vector<int> liveRequests() const {
-        return testsupport::RecorderEmulatorProcess::liveVideoRequests(recordPath, kCameras);
-    }
-    // Every camera asks the recorder for more of its live video.
-    bool streamsGrow() const {
-        const std::vector<int> before = liveRequests();
-        return testsupport::waitWithEvents(
-            [&] {
-                const std::vector<int> now = liveRequests();
-                for (int camera = 0; camera < kCameras; ++camera) {
-                    if (now[camera] <= before[camera]) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            20s);
-    }
-    // No camera has asked for anything for three seconds.
-    bool streamsStop() const {
-        std::vector<int> last = liveRequests();
-        QElapsedTimer quiet;
-        quiet.start();
-        return testsupport::waitWithEvents(
-            [&] {
-                const std::vector<int> now = liveRequests();
-                if (now != last) {
-                    last = now;
-                    quiet.restart();
-                }
-                return quiet.elapsed() >= 3000;
-            },
-            20s, 100ms);
-    }
+    // The demo's settings store enables the cameras to its account, so a page brought back from the stored
+    // pages plays them.
+    std::vector<std::string> emulatorOptions() const override { return {"--setting-file", DEMO_RECORDER_SETTINGS}; }
 
     int page() const { return child<QStackedWidget>("stackModeControl")->currentIndex(); }
     UiTreeViewWidget* tree() const { return child<UiTreeViewWidget>("widget_3"); }
@@ -118,17 +64,6 @@ protected:
             [&] { return tree()->getSystemSettingIndex(recorder.dvrId).isValid() && treeSelection()->hasSelection(); },
             20s);
     }
-
-    const std::string recordPath = dataFolder.path() + "/setup.record";
-    // The demo's settings store enables the cameras to its account, so a page brought back from the stored
-    // pages plays them.
-    testsupport::RecorderEmulatorProcess emulator{{"--user", "admin:admin", "--cameras", "4", "--video", "176x120@10",
-                                                   "--setting-file", DEMO_RECORDER_SETTINGS, "--record",
-                                                   recordPath}};
-    StoredRecorder recorder;
-    DVRConnectManager* manager = nullptr;
-    std::atomic<bool> connected{false};
-    std::vector<ViewPortChannelInfo> nodes;
 };
 
 TEST_F(MainWindowSetupMode, WithoutTheSetupRightTheButtonWarnsAndChangesNothing) {

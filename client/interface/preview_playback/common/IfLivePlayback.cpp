@@ -148,12 +148,12 @@ bool IfLivePlayback::seek(const KyvTime& time) {
 }
 
 bool IfLivePlayback::setSpeedUp() {
-    speed = std::min(speed + 1, kFastestSpeed);
+    speed = std::min(speed.load() + 1, kFastestSpeed);
     return sendSpeed();
 }
 
 bool IfLivePlayback::setSpeedDown() {
-    speed = std::max(speed - 1, kSlowestSpeed);
+    speed = std::max(speed.load() - 1, kSlowestSpeed);
     return sendSpeed();
 }
 
@@ -162,7 +162,7 @@ bool IfLivePlayback::sendSpeed() {
         return false;
     }
     applyDataRequestType();
-    return succeeded(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_SPEED, speed);
+    return succeeded(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_SPEED, speed.load());
 }
 
 void IfLivePlayback::applyDataRequestType() {
@@ -175,7 +175,7 @@ void IfLivePlayback::applyDataRequestType() {
 }
 
 float IfLivePlayback::getSpeedRate() const {
-    return std::ldexp(1.0F, speed);
+    return std::ldexp(1.0F, speed.load());
 }
 
 bool IfLivePlayback::startAudio() {

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -46,7 +47,7 @@ public:
     // One speed step up or down (-3 to 6), kept while closed too; the next open starts at 0 again.
     bool setSpeedUp();
     bool setSpeedDown();
-    // 2 to the power of the speed step.
+    // 2 to the power of the speed step; any thread.
     float getSpeedRate() const;
     bool startAudio();
     bool stopAudio();
@@ -75,7 +76,8 @@ private:
     KyvPlaybackMediaCallback frameCallback = nullptr;
     std::unique_ptr<IfCommandFacade> commandFacade;
     DVRConnectManager* connectionManager = nullptr;
-    int speed = 0;
+    // Read by the frame callback's thread.
+    std::atomic<int> speed{0};
     int ownerValue = 0;
     QUuid recorder;
     bool callbackRegistered = false;
