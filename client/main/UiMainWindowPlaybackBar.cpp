@@ -61,6 +61,8 @@ void MainWindow::createPlaybackBar() {
         const QMutexLocker lock(&dateFormatMutex_);
         playbackBar_->setDateTimeFormat(dateTimeFormat_);
     }
+    // The view page takes the height the bar does not need.
+    playbackBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     rightLayout_->addWidget(playbackBar_);
     playbackBar_->hide();
     publishSearchTimeLine(playbackBar_->progressBar());
