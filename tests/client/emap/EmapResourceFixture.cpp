@@ -97,7 +97,7 @@ void EmapResourceFixture::makeFrame() {
     QCoreApplication::processEvents();
 }
 
-void EmapResourceFixture::writeStore() {
+void EmapResourceFixture::writeStore(const QList<EmapItemData>& floorIcons) {
     QList<EmapMapNode> maps;
     for (int i = 0; i < 8; ++i) {
         maps.append(mapNode(EmapItemData::kLocalMap, i, QStringLiteral("Map %1").arg(i + 1), 0));
@@ -109,6 +109,7 @@ void EmapResourceFixture::writeStore() {
     EmapMapNode floor = mapNode(EmapItemData::kRecorderMap, 0, QStringLiteral("Floor"), 2);
     floor.map.ServerID = kRecorder;
     floor.map.ServerUID = session.recorder;
+    floor.map.Icons = floorIcons;
     root.children.append(floor);
     maps[1].children = {root, mapNode(EmapItemData::kLocalMap, 1, QStringLiteral("Annex"), 1)};
     maps[1].map.LastChildID = 2;

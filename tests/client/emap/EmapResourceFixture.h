@@ -41,8 +41,8 @@ protected:
 
     void makeFrame();
     // Map 1 to Map 8; below Map 2 the root of the emulator's map set "Hall" with its sub-map "Floor", and a
-    // local sub-map "Annex".
-    void writeStore();
+    // local sub-map "Annex"; `floorIcons` stand on "Floor".
+    void writeStore(const QList<EmapItemData>& floorIcons = {});
 
     QTreeWidgetItem* mapItem(const QString& number) const;
     QTreeWidgetItem* recorderEntry() const;

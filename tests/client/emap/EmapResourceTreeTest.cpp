@@ -117,6 +117,8 @@ TEST_F(EmapResourceTree, EachMapOffersWhatMayGoOntoIt) {
         {"1.0.0", false, true, QTreeWidgetItem::ShowIndicator, false, false, false},
         {"0", true, false, QTreeWidgetItem::DontShowIndicator, true, true, false},
         {"1.1", true, false, QTreeWidgetItem::DontShowIndicator, true, true, true},
+        {"1.0.0", false, true, QTreeWidgetItem::ShowIndicator, false, false, false},
+        {"1.0", false, false, QTreeWidgetItem::DontShowIndicator, false, false, true},
     };
     for (const Offer& offer : offers) {
         SCOPED_TRACE(offer.map);
@@ -133,6 +135,57 @@ TEST_F(EmapResourceTree, EachMapOffersWhatMayGoOntoIt) {
     editMap(QStringLiteral("1.0.0"));
     ASSERT_EQ(recorderEntry()->childCount(), 5);
     EXPECT_TRUE(frame->resourceTree->visualItemRect(recorderEntry()->child(4)).isValid());
+}
+
+TEST_F(EmapResourceTree, DevicesOnTheRecordersMapsArePlacedAsItsStoreSays) {
+    EmapItemData camera;
+    camera.Type = EmapItemData::kCamera;
+    camera.ID = 0;
+    camera.ServerID = kRecorder;
+    camera.SubID = -1;
+    EmapItemData relay = camera;
+    relay.Type = EmapItemData::kIpCameraRelay;
+    relay.ID = 1;
+    relay.SubID = 2;
+    writeStore({camera, relay});
+    makeFrame();
+    frame->refreshRecorderResources(session.recorder);
+    ASSERT_EQ(recorderEntry()->childCount(), 5);
+    const QTreeWidgetItem* till = recorderEntry()->child(0);
+    const QTreeWidgetItem* cameraRelay = recorderEntry()->child(1)->child(2);
+    for (const QTreeWidgetItem* placed : {till, cameraRelay}) {
+        EXPECT_EQ(placementOf(placed), "0");
+        EXPECT_FALSE(draggable(placed));
+        EXPECT_EQ(shownFrame(placed), 40);
+    }
+    EXPECT_TRUE(draggable(recorderEntry()->child(1)));
+    EXPECT_TRUE(draggable(recorderEntry()->child(1)->child(1)));
+}
+
+// Each change of the displayed map's parent marks the devices below a recorder again from their texts; an IP
+// camera's sensor keeps its text through it and so stays placed. (The frame refreshes only the first recorder's
+// entries, so the emulator's are refreshed here as they would be.)
+TEST_F(EmapResourceTree, APlacedDeviceStaysPlacedWhileOtherMapsAreShown) {
+    writeStore();
+    makeFrame();
+    frame->refreshRecorderResources(session.recorder);
+    ASSERT_NO_FATAL_FAILURE(editMap(QStringLiteral("1.0.0")));
+    QTreeWidgetItem* cameraSensor = recorderEntry()->child(1)->child(0);
+    QTreeWidgetItem* recorderSensor = recorderEntry()->child(2);
+    ASSERT_TRUE(dropEntry(cameraSensor, QPoint(10, 10)));
+    ASSERT_TRUE(dropEntry(recorderSensor, QPoint(40, 10)));
+    const QTreeWidgetItem earlierParent;
+    for (const char* number : {"0", "1.1", "1.0", "1.0.0", "2", "1.0.0"}) {
+        SCOPED_TRACE(number);
+        ASSERT_NO_FATAL_FAILURE(editMap(QString::fromLatin1(number)));
+        frame->resourceRefreshParent = &earlierParent;
+        frame->refreshResourceChildren(recorderEntry());
+        EXPECT_NE(frame->resourceRefreshParent, &earlierParent);
+        for (const QTreeWidgetItem* placed : {cameraSensor, recorderSensor}) {
+            EXPECT_FALSE(draggable(placed));
+            EXPECT_EQ(placementOf(placed), "0");
+        }
+    }
 }
 
 struct RemovalCase {
