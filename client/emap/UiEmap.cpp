@@ -334,7 +334,8 @@ void UiEmap::deleteMapItem(QTreeWidgetItem* item, bool displayed) {
     if (displayed) {
         removeIcons(nullptr, true);
     }
-    qDebug() << "bre item" << "count" << item->childCount() << map.Name << "serverid" << map.ServerID;
+    qDebug() << "bre item"
+             << "count" << item->childCount() << map.Name << "serverid" << map.ServerID;
     while (item->childCount() > 0) {
         deleteMapItem(item->child(0), false);
     }

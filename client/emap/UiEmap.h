@@ -60,8 +60,8 @@ public:
     void fillResourceRecorders();
     // Deletes the recorder entries first (a recorder was added).
     void refillResourceRecorders();
-    // The cameras, IP-camera sensors and relays and the recorder's own sensors and relays below recorder entry
-    // `recorderIndex`, marked as the recorder's store says.
+    // The cameras, IP-camera sensors and relays and the recorder's own sensors and relays below recorder
+    // entry `recorderIndex`, marked as the recorder's store says.
     void fillRecorderResources(int recorderIndex);
     void refreshRecorderResources(const QUuid& recorder);
     // Shows the entries that may go onto `map`, whose item has `parentItem` as parent: whole recorders on a
@@ -81,11 +81,12 @@ public:
     // Appends a link to a sub-map to `map`'s icons, at the bottom middle of the map or right of the links
     // standing there; with `createIcon` also places its icon.
     void addMapLinkIcon(EmapItemData* link, EmapMapData* map, bool createIcon);
-    // Removes the first icon equal to `item`, or every icon with `all`, freeing what it stood for: a recorder's
-    // entry, a device's entry, with `item` a link's sub-map. The displayed map's icon list stays as it is.
+    // Removes the first icon equal to `item`, or every icon with `all`, freeing what it stood for: a
+    // recorder's entry, a device's entry, with `item` a link's sub-map. The displayed map's icon list stays
+    // as it is.
     void removeIcons(const EmapItemData* item, bool all);
-    // Deletes a map item with its subtree, taking its link out of its parent map and freeing the recorders that
-    // stood on it; with `displayed` also every icon of the label.
+    // Deletes a map item with its subtree, taking its link out of its parent map and freeing the recorders
+    // that stood on it; with `displayed` also every icon of the label.
     void deleteMapItem(QTreeWidgetItem* item, bool displayed);
     // Deletes the icons of a recorder, or every icon for the null uuid; the lists stay as they are.
     void removeServerIcons(const QUuid& recorder);

@@ -1,5 +1,5 @@
-// The e-map frame's resource tree: the recorders with their cameras, sensors and relays that can be dropped on a
-// map, and which of them may go onto the displayed map.
+// The e-map frame's resource tree: the recorders with their cameras, sensors and relays that can be dropped
+// on a map, and which of them may go onto the displayed map.
 #include <QDebug>
 #include <QPixmap>
 
@@ -18,7 +18,8 @@ const QString kSensorPicture = QStringLiteral("./images/TreeIcon/sensor.png");
 const QString kRelayPicture = QStringLiteral("./images/TreeIcon/relay.png");
 constexpr int kTreeFrameSize = 20;
 
-EmapItemData resourceData(int type, int id, const PreviewServerItemInfo& server, int subId, const QString& name) {
+EmapItemData resourceData(int type, int id, const PreviewServerItemInfo& server, int subId,
+                          const QString& name) {
     EmapItemData data;
     data.Type = type;
     data.ID = id;
@@ -123,7 +124,8 @@ void UiEmap::fillRecorderResources(int recorderIndex) {
             resourceData(ip ? EmapItemData::kIpCamera : EmapItemData::kCamera, k, server, -1, camera.name),
             kCameraPicture);
         if (ip) {
-            addAlarmIo(cameraEntry, server, EmapItemData::kIpCameraSensor, k, camera.sensors, 0, kSensorPicture);
+            addAlarmIo(cameraEntry, server, EmapItemData::kIpCameraSensor, k, camera.sensors, 0,
+                       kSensorPicture);
             addAlarmIo(cameraEntry, server, EmapItemData::kIpCameraRelay, k, camera.relays,
                        static_cast<int>(camera.sensors.size()), kRelayPicture);
         }
@@ -136,21 +138,23 @@ void UiEmap::fillRecorderResources(int recorderIndex) {
 
 void UiEmap::refreshRecorderResources(const QUuid& recorder) {
     for (int i = 0; resourceTree != nullptr && i < resourceTree->topLevelItemCount(); ++i) {
-        if (EmapItemData::fromVariant(resourceTree->topLevelItem(i)->data(0, Qt::UserRole)).ServerUID == recorder) {
+        if (EmapItemData::fromVariant(resourceTree->topLevelItem(i)->data(0, Qt::UserRole)).ServerUID ==
+            recorder) {
             fillRecorderResources(i);
             return;
         }
     }
 }
 
-// A local map takes whole recorders, a recorder map only its own recorder's devices. An entry whose devices are
-// not offered is collapsed too, so that none of them can be dragged from an earlier expansion.
+// A local map takes whole recorders, a recorder map only its own recorder's devices. An entry whose devices
+// are not offered is collapsed too, so that none of them can be dragged from an earlier expansion.
 void UiEmap::updateResourceTree(const EmapMapData* map, QTreeWidgetItem* parentItem) {
     if (resourceTree == nullptr || map == nullptr) {
         return;
     }
-    const int parentType = parentItem != nullptr ? EmapMapData::fromVariant(parentItem->data(0, Qt::UserRole)).Type
-                                                 : static_cast<int>(EmapItemData::kLocalMap);
+    const int parentType = parentItem != nullptr
+                               ? EmapMapData::fromVariant(parentItem->data(0, Qt::UserRole)).Type
+                               : static_cast<int>(EmapItemData::kLocalMap);
     const bool recorderMap = map->Type == EmapItemData::kRecorderMap;
     resourceTree->topLevelDraggable = !recorderMap;
     for (int i = 0; i < resourceTree->topLevelItemCount(); ++i) {
@@ -172,8 +176,8 @@ void UiEmap::updateResourceTree(const EmapMapData* map, QTreeWidgetItem* parentI
     ui->btnDel->setVisible(parentItem != nullptr && parentType != EmapItemData::kRecorderMap);
 }
 
-// The IP cameras' sensors and relays keep their placement text: marked placed with an empty one, they would be
-// offered again at the next refresh while their icons still stand.
+// The IP cameras' sensors and relays keep their placement text: marked placed with an empty one, they would
+// be offered again at the next refresh while their icons still stand.
 void UiEmap::refreshResourceChildren(QTreeWidgetItem* recorderEntry) {
     const QTreeWidgetItem* parent = currentMapItem != nullptr ? currentMapItem->parent() : nullptr;
     if (recorderEntry == nullptr || parent == resourceRefreshParent) {

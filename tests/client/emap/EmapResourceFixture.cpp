@@ -76,8 +76,8 @@ void EmapResourceFixture::SetUp() {
     // Nothing listens on port 1.
     ASSERT_FALSE(setuptest::storeOpsRecorder(1).isNull());
     emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(
-        std::vector<std::string>{"--user", "ops:s3cret", "--port", "0", "--setting-file", kData + "/recorder.txt",
-                                 "--setting-reply-file", kData + "/replies.txt"});
+        std::vector<std::string>{"--user", "ops:s3cret", "--port", "0", "--setting-file",
+                                 kData + "/recorder.txt", "--setting-reply-file", kData + "/replies.txt"});
     ASSERT_TRUE(emulator->started());
     ASSERT_NO_FATAL_FAILURE(session.open(emulator->port()));
 }
@@ -155,7 +155,8 @@ void EmapResourceFixture::editMap(const QString& number) {
 bool EmapResourceFixture::dropEntry(QTreeWidgetItem* entry, const QPoint& at) {
     frame->resourceTree->setCurrentItem(entry);
     QMimeData data;
-    data.setData(QString::fromLatin1(EmapDragPayload::kMimeType), EmapDragPayload::write(dataOf(entry), QPoint()));
+    data.setData(QString::fromLatin1(EmapDragPayload::kMimeType),
+                 EmapDragPayload::write(dataOf(entry), QPoint()));
     QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject*>(frame)->eventFilter(label(), &event);
     return event.isAccepted();

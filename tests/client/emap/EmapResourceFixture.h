@@ -31,9 +31,9 @@ bool draggable(const QTreeWidgetItem* entry);
 // The frame of the entry's e-map strip that it shows: 0 free, 40 placed, -1 another picture.
 int shownFrame(const QTreeWidgetItem* entry);
 
-// The connection manager with an unreachable recorder first and the emulator second, holding an analog camera,
-// an IP camera with two sensors and one relay, two alarm inputs and one relay (tests/data/emap-resources); the
-// e-map frame in a tool panel of a stand-in main window.
+// The connection manager with an unreachable recorder first and the emulator second, holding an analog
+// camera, an IP camera with two sensors and one relay, two alarm inputs and one relay
+// (tests/data/emap-resources); the e-map frame in a tool panel of a stand-in main window.
 class EmapResourceFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -163,8 +163,8 @@ TEST_F(EmapResourceTree, DevicesOnTheRecordersMapsArePlacedAsItsStoreSays) {
 }
 
 // Each change of the displayed map's parent marks the devices below a recorder again from their texts; an IP
-// camera's sensor keeps its text through it and so stays placed. (The frame refreshes only the first recorder's
-// entries, so the emulator's are refreshed here as they would be.)
+// camera's sensor keeps its text through it and so stays placed. (The frame refreshes only the first
+// recorder's entries, so the emulator's are refreshed here as they would be.)
 TEST_F(EmapResourceTree, APlacedDeviceStaysPlacedWhileOtherMapsAreShown) {
     writeStore();
     makeFrame();
@@ -278,8 +278,8 @@ TEST_F(EmapResourceTree, ARemovedRecorderSensorIconFreesEverySensorEntryOfItsNum
 
     // Items outside the tree change nothing.
     setResourceItemAvailable(recorderEntry()->child(3), false, QStringLiteral("0"));
-    for (const auto& [serverId, id, subId] : {std::tuple{5, 2, 1}, std::tuple{-1, 2, 1}, std::tuple{kRecorder, 9, 1},
-                                              std::tuple{kRecorder, -1, 1}}) {
+    for (const auto& [serverId, id, subId] : {std::tuple{5, 2, 1}, std::tuple{-1, 2, 1},
+                                              std::tuple{kRecorder, 9, 1}, std::tuple{kRecorder, -1, 1}}) {
         sensor.ServerID = serverId;
         sensor.ID = id;
         sensor.SubID = subId;
