@@ -74,7 +74,9 @@ void EmapResourceFixture::SetUp() {
     UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
     mainWindow.resize(1000, 700);
     // Nothing listens on port 1.
-    ASSERT_FALSE(setuptest::storeOpsRecorder(1).isNull());
+    if (unreachableFirst) {
+        ASSERT_FALSE(setuptest::storeOpsRecorder(1).isNull());
+    }
     emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(
         std::vector<std::string>{"--user", "ops:s3cret", "--port", "0", "--setting-file",
                                  kData + "/recorder.txt", "--setting-reply-file", kData + "/replies.txt"});

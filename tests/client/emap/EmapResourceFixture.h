@@ -61,6 +61,8 @@ protected:
     QMainWindow mainWindow;
     UiSplitterToolWidget* panel = nullptr;
     UiEmap* frame = nullptr;
+    // Cleared by a test's constructor, the emulator is the only recorder (at index 0).
+    bool unreachableFirst = true;
 };
 
 } // namespace emaptest
