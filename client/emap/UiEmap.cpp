@@ -73,11 +73,14 @@ bool isMapLink(int type) {
 }
 
 // Same item: position, name and uuid are not compared.
+bool isSameItem(const EmapItemData& first, const EmapItemData& second) {
+    return first.Type == second.Type && first.ID == second.ID && first.SubID == second.SubID &&
+           first.ServerID == second.ServerID;
+}
+
 int indexOfSameItem(const QList<EmapItemData>& icons, const EmapItemData& item) {
     for (int i = 0; i < icons.size(); ++i) {
-        const EmapItemData& icon = icons[i];
-        if (icon.Type == item.Type && icon.ID == item.ID && icon.SubID == item.SubID &&
-            icon.ServerID == item.ServerID) {
+        if (isSameItem(icons[i], item)) {
             return i;
         }
     }
@@ -132,6 +135,7 @@ UiEmap::~UiEmap() {
 
 void UiEmap::initEmap() {
     currentMapItem = nullptr;
+    resourceRefreshParent = nullptr;
     alarmMapMask = 0;
     currentMapId = 0;
     sizeMapArea();
@@ -207,16 +211,6 @@ void UiEmap::copyDefaultPicture(const QString& path) const {
     }
 }
 
-void UiEmap::buildResourceTree() {
-    resourceTree = new UiEmapTreeWidget(ui->widgetBase);
-    resourceTree->setHeaderLabel(tr("Resource"));
-    resourceTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    resourceTree->setIconSize(QSize(20, 20));
-    resourceTree->setDragEnabled(true);
-    resourceTree->viewport()->installEventFilter(this);
-    ui->vLayoutBase->addWidget(resourceTree);
-}
-
 QString UiEmap::getMapNumber(const QTreeWidgetItem* item, const QString& tail) const {
     const QTreeWidgetItem* parent = item->parent();
     int row = -1;
@@ -256,6 +250,7 @@ bool UiEmap::showMap(QTreeWidgetItem* previous, QTreeWidgetItem* current) {
     currentMap = EmapMapData::fromVariant(current->data(0, Qt::UserRole));
     currentMapId = currentMap.ID;
     loadMapImage();
+    updateResourceTree(&currentMap, current->parent());
     const int width = ui->labelMap->width();
     const int height = ui->labelMap->height();
     for (const EmapItemData& entry : std::as_const(currentMap.Icons)) {
@@ -286,6 +281,102 @@ void UiEmap::addMapLinkIcon(EmapItemData* link, EmapMapData* map, bool createIco
     map->Icons.append(*link);
     if (createIcon) {
         newIcon(*link, QPoint(link->X, link->Y));
+    }
+}
+
+void UiEmap::removeIcons(const EmapItemData* item, bool all) {
+    for (UiEmapIcon* icon : iconsOn(ui->labelMap)) {
+        if (!all && (item == nullptr || !isSameItem(*item, icon->itemData))) {
+            continue;
+        }
+        const EmapItemData data = icon->itemData;
+        if (data.Type == EmapItemData::kRecorder) {
+            freeRecorder(data.ServerID);
+        } else if (EmapItemKinds::isDevice(data.Type)) {
+            releaseResourceItem(&data);
+        } else if (isMapLink(data.Type) && item != nullptr) {
+            deleteSubMap(data.ID);
+        }
+        delete icon;
+        modified = true;
+        if (!all) {
+            return;
+        }
+    }
+}
+
+void UiEmap::freeRecorder(int recorderIndex) {
+    if (recorderIndex >= 0 && recorderIndex < dvrList.size()) {
+        dvrList[recorderIndex].ParentMap.clear();
+    }
+    if (resourceTree != nullptr && recorderIndex >= 0 && recorderIndex < resourceTree->topLevelItemCount()) {
+        setResourceItemAvailable(resourceTree->topLevelItem(recorderIndex), true, QString());
+    }
+}
+
+// The displayed map's sub-map of that id, with its subtree.
+void UiEmap::deleteSubMap(int mapId) {
+    for (int i = 0; currentMapItem != nullptr && i < currentMapItem->childCount(); ++i) {
+        QTreeWidgetItem* child = currentMapItem->child(i);
+        if (EmapMapData::fromVariant(child->data(0, Qt::UserRole)).ID == mapId) {
+            deleteMapItem(child, false);
+            updateResourceTree(&currentMap, currentMapItem->parent());
+            return;
+        }
+    }
+}
+
+void UiEmap::deleteMapItem(QTreeWidgetItem* item, bool displayed) {
+    if (item == nullptr) {
+        return;
+    }
+    const EmapMapData map = EmapMapData::fromVariant(item->data(0, Qt::UserRole));
+    if (displayed) {
+        removeIcons(nullptr, true);
+    }
+    qDebug() << "bre item"
+             << "count" << item->childCount() << map.Name << "serverid" << map.ServerID;
+    while (item->childCount() > 0) {
+        deleteMapItem(item->child(0), false);
+    }
+    QTreeWidgetItem* parent = item->parent();
+    if (parent != nullptr) {
+        takeOutOfParentMap(map, parent);
+    }
+    if (item == resourceRefreshParent) {
+        resourceRefreshParent = nullptr;
+    }
+    if (item == currentMapItem) {
+        currentMapItem = nullptr;
+    }
+    delete item;
+}
+
+// Frees the recorders that stood on the map, forgets the recorder set it was the root of and removes its
+// link from the parent map (and from the working copy when the parent is displayed).
+void UiEmap::takeOutOfParentMap(const EmapMapData& map, QTreeWidgetItem* parent) {
+    EmapMapData parentMap = EmapMapData::fromVariant(parent->data(0, Qt::UserRole));
+    for (const EmapItemData& icon : map.Icons) {
+        if (icon.Type == EmapItemData::kRecorder && icon.ServerID >= 0 && icon.ServerID < dvrList.size()) {
+            dvrList[icon.ServerID].ParentMap.clear();
+        }
+    }
+    if (map.Type == EmapItemData::kRecorderMap && parentMap.Type == EmapItemData::kLocalMap &&
+        map.ServerID >= 0 && map.ServerID < serverMapIdList.size()) {
+        qDebug() << "del treeitem" << map.Name << "serverid" << map.ServerID;
+        qDebug() << "serverMapIDList" << serverMapIdList[map.ServerID];
+        serverMapIdList[map.ServerID].clear();
+    }
+    const int index = indexOfSameItem(parentMap.Icons, map);
+    if (index >= 0) {
+        parentMap.Icons.removeAt(index);
+    }
+    parent->setData(0, Qt::UserRole, QVariant::fromValue(parentMap));
+    if (parent == currentMapItem) {
+        const int shown = indexOfSameItem(currentMap.Icons, map);
+        if (shown >= 0) {
+            currentMap.Icons.removeAt(shown);
+        }
     }
 }
 
@@ -685,7 +776,12 @@ void UiEmap::onCloseLivePreview() {
     livePreviewWindow = nullptr;
 }
 
+// The displayed map's offer is set again over the new entries.
 void UiEmap::onReceiveDvrAdded() {
+    refillResourceRecorders();
+    if (currentMapItem != nullptr) {
+        updateResourceTree(&currentMap, currentMapItem->parent());
+    }
     setFrameMode(mode);
 }
 

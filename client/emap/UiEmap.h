@@ -55,6 +55,23 @@ public:
 
     void buildMapTree();
     void buildResourceTree();
+    // The top-level recorder entries of the resource tree, one per recorder of the connection manager; keeps
+    // `dvrList`, `serverMapIdList` and `alarmFlags` as long as that list and clears every alarm flag.
+    void fillResourceRecorders();
+    // Deletes the recorder entries first (a recorder was added).
+    void refillResourceRecorders();
+    // The cameras, IP-camera sensors and relays and the recorder's own sensors and relays below recorder
+    // entry `recorderIndex`, marked as the recorder's store says.
+    void fillRecorderResources(int recorderIndex);
+    void refreshRecorderResources(const QUuid& recorder);
+    // Shows the entries that may go onto `map`, whose item has `parentItem` as parent: whole recorders on a
+    // local map, the recorder's own devices on its recorder map.
+    void updateResourceTree(const EmapMapData* map, QTreeWidgetItem* parentItem);
+    // Marks the entries below a recorder entry again from their placement texts, once per change of the
+    // displayed map's parent.
+    void refreshResourceChildren(QTreeWidgetItem* recorderEntry);
+    // Frees the resource entry of a removed device icon; nothing for an item outside the tree.
+    void releaseResourceItem(const EmapItemData* item);
     // The dot-separated rows from the top of the tree down to `item`, with `tail` after a "." when given.
     QString getMapNumber(const QTreeWidgetItem* item, const QString& tail) const;
 
@@ -64,6 +81,13 @@ public:
     // Appends a link to a sub-map to `map`'s icons, at the bottom middle of the map or right of the links
     // standing there; with `createIcon` also places its icon.
     void addMapLinkIcon(EmapItemData* link, EmapMapData* map, bool createIcon);
+    // Removes the first icon equal to `item`, or every icon with `all`, freeing what it stood for: a
+    // recorder's entry, a device's entry, with `item` a link's sub-map. The displayed map's icon list stays
+    // as it is.
+    void removeIcons(const EmapItemData* item, bool all);
+    // Deletes a map item with its subtree, taking its link out of its parent map and freeing the recorders
+    // that stood on it; with `displayed` also every icon of the label.
+    void deleteMapItem(QTreeWidgetItem* item, bool displayed);
     // Deletes the icons of a recorder, or every icon for the null uuid; the lists stay as they are.
     void removeServerIcons(const QUuid& recorder);
     // The tool tip of an icon: the sub-map's name for a link, else the camera tree's texts joined by ".".
@@ -96,6 +120,8 @@ public:
     KyvPreviewFrameCallback previewFrameCallback = nullptr;
     // Whether expanding a recorder map fetches its map set again; cleared while the frame itself expands.
     bool downloadOnExpand = true;
+    // The displayed map's parent item when the resource entries were last marked again (null at first).
+    const QTreeWidgetItem* resourceRefreshParent = nullptr;
 
 signals:
     // 1: show the panel docked in the current view's tool area; 2: float it out as a window.
@@ -140,6 +166,9 @@ private:
     QPoint canvasPosition(const QPoint& at) const;
     void placeRecorder(const EmapItemData& recorder);
     UiEmapIcon* newIcon(const EmapItemData& item, const QPoint& at);
+    void freeRecorder(int recorderIndex);
+    void deleteSubMap(int mapId);
+    void takeOutOfParentMap(const EmapMapData& map, QTreeWidgetItem* parent);
 
     Ui::UiEmap* ui;
 };
