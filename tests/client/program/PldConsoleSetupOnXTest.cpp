@@ -30,8 +30,19 @@ constexpr int kTreeRowStep = 22;
 // its four entries, "Camera Management" and its four cameras, "Alarm Setting" (no alarms), "User Setting" and
 // its user.
 constexpr int kTreeRows = 16;
-// A page fills the setup area: at most this share of it is black.
+// A page fills the setup area: at most this share of it is black or the setup frame's own grey.
 constexpr double kMostlyFilled = 0.1;
+constexpr QRgb kSetupFrameGrey = qRgb(210, 210, 210);
+// The setup frame's margin around the page: left of it and above it.
+constexpr QPoint kSetupMarginLeft{310, 600};
+constexpr QPoint kSetupMarginTop{785, 46};
+// A live port shows its picture: at most this share of its middle is flat grey.
+constexpr double kMostlyPicture = 0.5;
+
+bool black(QRgb pixel) {
+    const QColor colour(pixel);
+    return colour.red() < 16 && colour.green() < 16 && colour.blue() < 16;
+}
 
 bool differsIn(const QImage& a, const QImage& b, const QRect& area) {
     for (int y = area.top(); y <= area.bottom(); y += 4) {
@@ -44,18 +55,33 @@ bool differsIn(const QImage& a, const QImage& b, const QRect& area) {
     return false;
 }
 
-// The share of the area's pixels, one in 16, that are black.
-double blackShare(const QImage& screen, const QRect& area) {
-    int black = 0;
+// The share of the area's pixels, one in 16, where no page is: black or the setup frame's grey.
+double emptyShare(const QImage& screen, const QRect& area) {
+    int empty = 0;
+    int all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            const QRgb pixel = screen.pixel(x, y);
+            empty += black(pixel) || pixel == kSetupFrameGrey ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 1.0 : static_cast<double>(empty) / all;
+}
+
+// The share of the area's pixels, one in 16, that are a grey between black and white, as a background is.
+double greyShare(const QImage& screen, const QRect& area) {
+    int greys = 0;
     int all = 0;
     for (int y = area.top(); y <= area.bottom(); y += 4) {
         for (int x = area.left(); x <= area.right(); x += 4) {
             const QColor colour(screen.pixel(x, y));
-            black += colour.red() < 16 && colour.green() < 16 && colour.blue() < 16 ? 1 : 0;
+            const bool neutral = colour.red() == colour.green() && colour.green() == colour.blue();
+            greys += neutral && colour.red() >= 32 && colour.red() <= 240 ? 1 : 0;
             ++all;
         }
     }
-    return all == 0 ? 1.0 : static_cast<double>(black) / all;
+    return all == 0 ? 1.0 : static_cast<double>(greys) / all;
 }
 
 class PldConsoleSetupOnXTest : public PldConsoleOnXFixture {
@@ -77,7 +103,7 @@ protected:
                 const QImage first = client.screen();
                 std::this_thread::sleep_for(1s);
                 settled = client.screen();
-                if (first.isNull() || settled.isNull() || blackShare(settled, kSetupArea) >= kMostlyFilled) {
+                if (first.isNull() || settled.isNull() || emptyShare(settled, kSetupArea) >= kMostlyFilled) {
                     filledBefore = false;
                     return false;
                 }
@@ -101,7 +127,9 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
     QImage page = settledSetupArea();
     ASSERT_FALSE(page.isNull()) << "the right side still moves";
     keep(page, QStringLiteral("setup-1-page"));
-    EXPECT_LT(blackShare(page, kSetupArea), kMostlyFilled) << "the setup area is not filled by its page";
+    EXPECT_LT(emptyShare(page, kSetupArea), kMostlyFilled) << "the setup area is not filled by its page";
+    EXPECT_EQ(page.pixel(kSetupMarginLeft), kSetupFrameGrey) << "the margin left of the page is not the frame's";
+    EXPECT_EQ(page.pixel(kSetupMarginTop), kSetupFrameGrey) << "the margin above the page is not the frame's";
 
     // Row by row from the top: the click enters the row's page and "*" expands the row's nodes, so the next row
     // is its first child.
@@ -111,13 +139,18 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
         const QImage shown = settledSetupArea();
         ASSERT_FALSE(shown.isNull()) << "row " << row;
         keep(shown, QStringLiteral("setup-2-row%1").arg(row, 2, 10, QLatin1Char('0')));
-        EXPECT_LT(blackShare(shown, kSetupArea), kMostlyFilled)
+        EXPECT_LT(emptyShare(shown, kSetupArea), kMostlyFilled)
             << "row " << row << ": the page does not fill the area";
     }
 
     ASSERT_TRUE(client.clickAt(kLiveViewButtonOfSetup));
     EXPECT_TRUE(waitForMovingPictures()) << "the four cameras do not move again";
-    keep(client.screen(), QStringLiteral("setup-3-live-again"));
+    const QImage live = client.screen();
+    keep(live, QStringLiteral("setup-3-live-again"));
+    for (int port = 0; port < kWallPorts; ++port) {
+        EXPECT_LT(greyShare(live, portMiddle(port)), kMostlyPicture)
+            << "port " << port << " shows a grey background";
+    }
     ASSERT_NO_FATAL_FAILURE(exitByPower());
     ASSERT_NO_FATAL_FAILURE(expectCleanExit());
 }
