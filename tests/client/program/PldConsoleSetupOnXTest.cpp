@@ -86,6 +86,17 @@ double greyShare(const QImage& screen, const QRect& area) {
 
 class PldConsoleSetupOnXTest : public PldConsoleOnXFixture {
 protected:
+    static bool everyPortShowsAPicture(const QImage& screen) {
+        if (screen.isNull()) {
+            return false;
+        }
+        for (int port = 0; port < kWallPorts; ++port) {
+            if (greyShare(screen, portMiddle(port)) >= kMostlyPicture) {
+                return false;
+            }
+        }
+        return true;
+    }
     void keep(const QImage& screen, const QString& name) const {
         QDir().mkpath(QStringLiteral(SCREENS_FOLDER));
         const QString kept = QStringLiteral(SCREENS_FOLDER "/%1.png").arg(name);
@@ -143,7 +154,11 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
             << "row " << row << ": the page does not fill the area";
     }
 
+    // The wall's new renderer has presented nothing yet: each port shows the page's background until its
+    // stream, started again, brings its first picture.
     ASSERT_TRUE(client.clickAt(kLiveViewButtonOfSetup));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return everyPortShowsAPicture(client.screen()); }, kPatience, 200ms))
+        << "a port stays without pictures after setup";
     EXPECT_TRUE(waitForMovingPictures()) << "the four cameras do not move again";
     const QImage live = client.screen();
     keep(live, QStringLiteral("setup-3-live-again"));
