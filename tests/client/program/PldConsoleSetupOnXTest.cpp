@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "PldConsoleOnXFixture.h"
@@ -33,9 +35,10 @@ constexpr int kTreeRows = 16;
 // A page fills the setup area: at most this share of it is black or the setup frame's own grey.
 constexpr double kMostlyFilled = 0.1;
 constexpr QRgb kSetupFrameGrey = qRgb(210, 210, 210);
-// The setup frame's margin around the page: left of it and above it.
-constexpr QPoint kSetupMarginLeft{310, 600};
-constexpr QPoint kSetupMarginTop{785, 46};
+// The setup frame's margin around the page, left of it and above it (the page runs on below and to the
+// scroll bar on the right): only the frame's grey shows there, never a picture of the wall.
+constexpr QRect kSetupMarginLeft{306, 52, 10, 652};
+constexpr QRect kSetupMarginTop{306, 42, 934, 10};
 // A live port shows its picture: at most this share of its middle is flat grey.
 constexpr double kMostlyPicture = 0.5;
 
@@ -67,6 +70,18 @@ double emptyShare(const QImage& screen, const QRect& area) {
         }
     }
     return all == 0 ? 1.0 : static_cast<double>(empty) / all;
+}
+
+// The first pixel of the area that is not the setup frame's grey, or none.
+std::optional<QPoint> otherThanFrameGrey(const QImage& screen, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (screen.pixel(x, y) != kSetupFrameGrey) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // The share of the area's pixels, one in 16, that are a grey between black and white, as a background is.
@@ -127,6 +142,15 @@ protected:
         return settled;
     }
     QPoint treeRow(int row) const { return kFirstTreeRow + QPoint(0, row * kTreeRowStep); }
+    static void expectFrameGreyMargin(const QImage& screen, const std::string& shown) {
+        for (const QRect& margin : {kSetupMarginLeft, kSetupMarginTop}) {
+            const std::optional<QPoint> other = otherThanFrameGrey(screen, margin);
+            if (other) {
+                ADD_FAILURE() << shown << ": the margin at " << other->x() << "," << other->y() << " is "
+                              << qPrintable(QColor(screen.pixel(*other)).name()) << ", not the frame's grey";
+            }
+        }
+    }
 };
 
 TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBringsTheWallBack) {
@@ -139,8 +163,7 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
     ASSERT_FALSE(page.isNull()) << "the right side still moves";
     keep(page, QStringLiteral("setup-1-page"));
     EXPECT_LT(emptyShare(page, kSetupArea), kMostlyFilled) << "the setup area is not filled by its page";
-    EXPECT_EQ(page.pixel(kSetupMarginLeft), kSetupFrameGrey) << "the margin left of the page is not the frame's";
-    EXPECT_EQ(page.pixel(kSetupMarginTop), kSetupFrameGrey) << "the margin above the page is not the frame's";
+    expectFrameGreyMargin(page, "the first page");
 
     // Row by row from the top: the click enters the row's page and "*" expands the row's nodes, so the next row
     // is its first child.
@@ -152,6 +175,7 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
         keep(shown, QStringLiteral("setup-2-row%1").arg(row, 2, 10, QLatin1Char('0')));
         EXPECT_LT(emptyShare(shown, kSetupArea), kMostlyFilled)
             << "row " << row << ": the page does not fill the area";
+        expectFrameGreyMargin(shown, "row " + std::to_string(row));
     }
 
     // The wall's new renderer has presented nothing yet: each port shows the page's background until its
