@@ -261,6 +261,7 @@ void MainWindow::createRenderer() {
     QMutexLocker lock(&frameDrawMutex);
     if (renderer_ == nullptr) {
         renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+        setupAreaRenderer_ = false;
     }
 }
 

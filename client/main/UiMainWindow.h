@@ -591,6 +591,8 @@ private:
     IfPlaybackStreamingControl* playbackControl_ = nullptr;
     // Read and replaced only under frameDrawMutex.
     D3DRender* renderer_ = nullptr;
+    // Under frameDrawMutex, set with renderer_: it draws the setup area, where no wall frame belongs.
+    bool setupAreaRenderer_ = false;
     IfPOSManager* posManagers_[kPortCount] = {};
 
     QTimer* autoScanTimer_ = nullptr;

@@ -198,18 +198,18 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
         releaseDrawingPage(visualSearch);
         return;
     }
-    if (status == kPictureFrame) {
-        lastPictureTimes_[port] = nowMs();
-        if (record.motion != 0) {
-            motionMask_ |= quint64{1} << port;
-        }
-    }
     // The page's widgets belong to the GUI thread: what it published of them.
     const PortCellTable::Cell cell = page->portCells().cell(port);
     const QRect& rect = cell.videoArea;
     const bool selected = cell.selected;
     {
         const QMutexLocker lock(&frameDrawMutex);
+        // A live frame that passed the mode check just before setup was entered arrives after the renderer
+        // moved to the setup area: it would land on the setup page.
+        if (renderer_ != nullptr && setupAreaRenderer_) {
+            releaseDrawingPage(visualSearch);
+            return;
+        }
         if (renderer_ != nullptr) {
             const QString text = getCellOverlayText(port, rect);
             if (status == kPictureFrame) {
@@ -220,6 +220,12 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
             }
         }
         drawnStatus_[port] = drawnSignature;
+    }
+    if (status == kPictureFrame) {
+        lastPictureTimes_[port] = nowMs();
+        if (record.motion != 0) {
+            motionMask_ |= quint64{1} << port;
+        }
     }
     if (currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
         playbackControl_->setChannelTime(port, record.time);
@@ -300,7 +306,7 @@ void MainWindow::drawStatusFrame(int port, int frameType, quint64 drawnSignature
 
 void MainWindow::refreshCell(const PortCellTable::Cell& cell, int port) {
     const QMutexLocker lock(&frameDrawMutex);
-    if (renderer_ != nullptr) {
+    if (renderer_ != nullptr && !setupAreaRenderer_) {
         renderer_->refresh(cell.videoArea, cell.selected, getCellOverlayText(port, cell.videoArea), port);
     }
 }

@@ -336,6 +336,7 @@ void MainWindow::setupChangeAction() {
         QMutexLocker lock(&frameDrawMutex);
         delete renderer_;
         renderer_ = new D3DRender(ui_->setupBaseFrame, kSetupRendererCells, false, false);
+        setupAreaRenderer_ = true;
     }
     deleteLivePlaybackWindows();
     timerLap("....stopStreaming & recordSplitter", __FILE__, __LINE__, kName);
@@ -384,6 +385,7 @@ void MainWindow::enterViewMode(int entryMode) {
             QMutexLocker lock(&frameDrawMutex);
             delete renderer_;
             renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+            setupAreaRenderer_ = false;
         }
         // A new renderer holds none of the status images drawn so far.
         clearPortDrawing(-1);

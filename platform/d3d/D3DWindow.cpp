@@ -28,8 +28,7 @@ D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
     repaintTimer_.setTimerType(Qt::PreciseTimer);
     connect(&repaintTimer_, &QTimer::timeout, this, &D3DWindow::repaintPending);
     if (widget != nullptr) {
-        // The front picture covers every pixel of the widget; nothing else should paint below it.
-        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+        // The widget paints its own background; only what was presented comes from the front picture.
         widget->installEventFilter(this);
         makeCanvas(widget);
         for (QObject* child : widget->children()) {
@@ -40,6 +39,7 @@ D3DWindow::D3DWindow(QWidget* widget) : key_(widget), widget_(widget) {
 
 void D3DWindow::makeCanvas(QWidget* widget) {
     canvas_ = new QWidget(widget);
+    canvas_->setObjectName(QString::fromLatin1(kCanvasName));
     canvas_->setAttribute(Qt::WA_TransparentForMouseEvents);
     canvas_->setGeometry(widget->rect());
     canvas_->installEventFilter(this);
@@ -130,8 +130,6 @@ void D3DWindow::repaintPending() {
     if (canvas_) {
         // The widget and its children below the transparent canvas repaint with it.
         canvas_->update(region);
-    } else if (widget_) {
-        widget_->update(region);
     }
 }
 
@@ -156,12 +154,6 @@ void D3DWindow::childGeometryChanged(const QWidget& child, QEvent* event) {
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         presented_ -= changed;
-        if (!front_.isNull()) {
-            QPainter painter(&front_);
-            for (const QRect& rect : changed) {
-                painter.fillRect(rect, Qt::black);
-            }
-        }
     }
     if (canvas_) {
         canvas_->update(changed);
@@ -169,9 +161,13 @@ void D3DWindow::childGeometryChanged(const QWidget& child, QEvent* event) {
 }
 
 bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvas_ && event->type() == QEvent::Paint) {
-        paintCanvas(static_cast<QPaintEvent*>(event)->region());
-        return true;
+    if (watched == canvas_) {
+        // The canvas is no child control: its showing, hiding and resizing keep what was presented.
+        if (event->type() == QEvent::Paint) {
+            paintCanvas(static_cast<QPaintEvent*>(event)->region());
+            return true;
+        }
+        return false;
     }
     if (watched != widget_) {
         const QEvent::Type type = event->type();
@@ -190,8 +186,6 @@ bool D3DWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ChildAdded:
         watchChild(static_cast<QChildEvent*>(event)->child());
         return false;
-    case QEvent::Paint:
-        return paintFromFront(widget_, static_cast<QPaintEvent*>(event)->region());
     case QEvent::Show:
     case QEvent::ScreenChangeInternal:
         readScreenSize();
@@ -207,20 +201,11 @@ void D3DWindow::paintCanvas(const QRegion& region) {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         shown = region.intersected(presented_);
     }
-    if (!shown.isEmpty()) {
-        paintFromFront(canvas_, shown);
+    if (shown.isEmpty()) {
+        return;
     }
-}
-
-bool D3DWindow::paintFromFront(QWidget* target, const QRegion& region) {
-    {
-        const std::lock_guard<std::mutex> guard(stateMutex_);
-        if (front_.isNull()) {
-            return false;
-        }
-    }
-    QPainter painter(target);
-    for (const QRect& rect : region) {
+    QPainter painter(canvas_);
+    for (const QRect& rect : shown) {
         for (int top = rect.top(); top <= rect.bottom(); top += kPaintStripRows) {
             const QRect strip(rect.left(), top, rect.width(), qMin(kPaintStripRows, rect.bottom() + 1 - top));
             // Strip by strip, so presents from the drawing threads wait for one strip at most.
@@ -228,7 +213,6 @@ bool D3DWindow::paintFromFront(QWidget* target, const QRegion& region) {
             painter.drawImage(strip.topLeft(), front_, strip);
         }
     }
-    return true;
 }
 
 } // namespace platform

@@ -19,11 +19,11 @@ namespace platform {
 // The window a device draws into: the owner's QWidget, which stands for the window handle. It lives on the
 // widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
-// then repaints that part of the widget from the front picture, gathering what is presented within 10 ms
-// into one repaint. What has been presented is also painted on a transparent canvas over the widget's
-// children, as a window handle's presents cover the child controls drawn inside it. So what is composed in
-// the back buffer and not presented (snapshots, export frames) never reaches the screen, and a repaint never
-// waits for a drawing thread.
+// then repaints that part, gathering what is presented within 10 ms into one repaint. The widget paints its
+// own background; what has been presented is painted from the front picture on a transparent canvas over the
+// widget's children, as a window handle's presents cover the child controls drawn inside it. So what is
+// composed in the back buffer and not presented (snapshots, export frames) never reaches the screen, what
+// was never presented shows the widget's background, and a repaint never waits for a drawing thread.
 //
 // Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront() and
 // screenSize() from any thread.
@@ -39,12 +39,15 @@ public:
     const QWidget* widgetKey() const { return key_; }
     // The size of the widget's screen (the primary screen while it has none); empty without any screen.
     QSize screenSize() const;
-    // The front picture covers at least this size (black where it is new).
+    // The front picture covers at least this size.
     void prepareFront(QSize size);
     // The area of the back buffer (inside both pictures) is shown at the same place of the window.
     void present(const D3DSurface& backBuffer, const D3DRect& area);
     // Deletes now on the GUI thread, later from any other.
     void destroy();
+
+    // The object name of the canvas, the one child of the widget the window adds.
+    static constexpr const char* kCanvasName = "D3DWindowCanvas";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +57,6 @@ private:
     void watchChild(QObject* child);
     void childGeometryChanged(const QWidget& child, QEvent* event);
     void repaintPending();
-    bool paintFromFront(QWidget* target, const QRegion& region);
     void makeCanvas(QWidget* widget);
     void paintCanvas(const QRegion& region);
 

@@ -19,6 +19,8 @@
 #include "FrameRecords.h"
 #include "WaitUntil.h"
 #include "interface/preview_playback/IfPOSManager.h"
+#include "interface/setup/user/CmsUserStore.h"
+#include "interface/shell/CurrentUser.h"
 #include "preview_playback/UiLivePreview.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "render/D3DRender.h"
@@ -153,6 +155,29 @@ TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
         EXPECT_EQ(drawSize(kPicturePort), drawn);
         EXPECT_EQ(window->getPortRedrawTime(kPicturePort), redrawn);
     }
+}
+
+// A live frame whose stream passed the mode check just before setup was entered is drawn after the renderer
+// has moved to the setup area: the frame path takes it straight, as such a frame does.
+TEST_F(FramesTest, WallFramesNeverReachTheSetupAreasRenderer) {
+    setCurrentUser(CmsUserStore::builtInAdministratorName);
+    window->SwitchToSetupPage();
+    ASSERT_EQ(window->getCurrentMode(), MainWindow::kSetupMode);
+    const QSize setupCell = drawSize(0);
+    const qint64 redrawn = window->getPortRedrawTime(0);
+    QTest::qWait(2);
+
+    FrameRecord picture = FrameRecord::picture(704, 480);
+    window->drawChannelEvent(nullptr, 0, picture.frame());
+    FrameRecord lost = FrameRecord::picture(176, 120, kFrameVideoLoss).videoLoss();
+    window->drawChannelEvent(nullptr, 0, lost.frame());
+    EXPECT_EQ(drawSize(0), setupCell);
+    EXPECT_EQ(window->getPortRedrawTime(0), redrawn);
+
+    window->on_btnPreview_clicked();
+    ASSERT_EQ(window->getCurrentMode(), kLiveView);
+    MainWindow::previewVideoCallback(nullptr, portData(0), picture.frame());
+    EXPECT_FALSE(drawSize(0).isEmpty()) << "back in live view the wall draws again";
 }
 
 TEST_F(FramesTest, VideoLossShowsItsImageAndAVideoLossTypeWithDataIsAPicture) {

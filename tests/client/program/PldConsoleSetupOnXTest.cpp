@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "PldConsoleOnXFixture.h"
@@ -30,8 +32,20 @@ constexpr int kTreeRowStep = 22;
 // its four entries, "Camera Management" and its four cameras, "Alarm Setting" (no alarms), "User Setting" and
 // its user.
 constexpr int kTreeRows = 16;
-// A page fills the setup area: at most this share of it is black.
+// A page fills the setup area: at most this share of it is black or the setup frame's own grey.
 constexpr double kMostlyFilled = 0.1;
+constexpr QRgb kSetupFrameGrey = qRgb(210, 210, 210);
+// The setup frame's margin around the page, left of it and above it (the page runs on below and to the
+// scroll bar on the right): only the frame's grey shows there, never a picture of the wall.
+constexpr QRect kSetupMarginLeft{306, 52, 10, 652};
+constexpr QRect kSetupMarginTop{306, 42, 934, 10};
+// A live port shows its picture: at most this share of its middle is flat grey.
+constexpr double kMostlyPicture = 0.5;
+
+bool black(QRgb pixel) {
+    const QColor colour(pixel);
+    return colour.red() < 16 && colour.green() < 16 && colour.blue() < 16;
+}
 
 bool differsIn(const QImage& a, const QImage& b, const QRect& area) {
     for (int y = area.top(); y <= area.bottom(); y += 4) {
@@ -44,22 +58,60 @@ bool differsIn(const QImage& a, const QImage& b, const QRect& area) {
     return false;
 }
 
-// The share of the area's pixels, one in 16, that are black.
-double blackShare(const QImage& screen, const QRect& area) {
-    int black = 0;
+// The share of the area's pixels, one in 16, where no page is: black or the setup frame's grey.
+double emptyShare(const QImage& screen, const QRect& area) {
+    int empty = 0;
+    int all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            const QRgb pixel = screen.pixel(x, y);
+            empty += black(pixel) || pixel == kSetupFrameGrey ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 1.0 : static_cast<double>(empty) / all;
+}
+
+// The first pixel of the area that is not the setup frame's grey, or none.
+std::optional<QPoint> otherThanFrameGrey(const QImage& screen, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (screen.pixel(x, y) != kSetupFrameGrey) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The share of the area's pixels, one in 16, that are a grey between black and white, as a background is.
+double greyShare(const QImage& screen, const QRect& area) {
+    int greys = 0;
     int all = 0;
     for (int y = area.top(); y <= area.bottom(); y += 4) {
         for (int x = area.left(); x <= area.right(); x += 4) {
             const QColor colour(screen.pixel(x, y));
-            black += colour.red() < 16 && colour.green() < 16 && colour.blue() < 16 ? 1 : 0;
+            const bool neutral = colour.red() == colour.green() && colour.green() == colour.blue();
+            greys += neutral && colour.red() >= 32 && colour.red() <= 240 ? 1 : 0;
             ++all;
         }
     }
-    return all == 0 ? 1.0 : static_cast<double>(black) / all;
+    return all == 0 ? 1.0 : static_cast<double>(greys) / all;
 }
 
 class PldConsoleSetupOnXTest : public PldConsoleOnXFixture {
 protected:
+    static bool everyPortShowsAPicture(const QImage& screen) {
+        if (screen.isNull()) {
+            return false;
+        }
+        for (int port = 0; port < kWallPorts; ++port) {
+            if (greyShare(screen, portMiddle(port)) >= kMostlyPicture) {
+                return false;
+            }
+        }
+        return true;
+    }
     void keep(const QImage& screen, const QString& name) const {
         QDir().mkpath(QStringLiteral(SCREENS_FOLDER));
         const QString kept = QStringLiteral(SCREENS_FOLDER "/%1.png").arg(name);
@@ -77,7 +129,7 @@ protected:
                 const QImage first = client.screen();
                 std::this_thread::sleep_for(1s);
                 settled = client.screen();
-                if (first.isNull() || settled.isNull() || blackShare(settled, kSetupArea) >= kMostlyFilled) {
+                if (first.isNull() || settled.isNull() || emptyShare(settled, kSetupArea) >= kMostlyFilled) {
                     filledBefore = false;
                     return false;
                 }
@@ -90,6 +142,15 @@ protected:
         return settled;
     }
     QPoint treeRow(int row) const { return kFirstTreeRow + QPoint(0, row * kTreeRowStep); }
+    static void expectFrameGreyMargin(const QImage& screen, const std::string& shown) {
+        for (const QRect& margin : {kSetupMarginLeft, kSetupMarginTop}) {
+            const std::optional<QPoint> other = otherThanFrameGrey(screen, margin);
+            if (other) {
+                ADD_FAILURE() << shown << ": the margin at " << other->x() << "," << other->y() << " is "
+                              << qPrintable(QColor(screen.pixel(*other)).name()) << ", not the frame's grey";
+            }
+        }
+    }
 };
 
 TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBringsTheWallBack) {
@@ -101,7 +162,8 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
     QImage page = settledSetupArea();
     ASSERT_FALSE(page.isNull()) << "the right side still moves";
     keep(page, QStringLiteral("setup-1-page"));
-    EXPECT_LT(blackShare(page, kSetupArea), kMostlyFilled) << "the setup area is not filled by its page";
+    EXPECT_LT(emptyShare(page, kSetupArea), kMostlyFilled) << "the setup area is not filled by its page";
+    expectFrameGreyMargin(page, "the first page");
 
     // Row by row from the top: the click enters the row's page and "*" expands the row's nodes, so the next row
     // is its first child.
@@ -111,13 +173,23 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
         const QImage shown = settledSetupArea();
         ASSERT_FALSE(shown.isNull()) << "row " << row;
         keep(shown, QStringLiteral("setup-2-row%1").arg(row, 2, 10, QLatin1Char('0')));
-        EXPECT_LT(blackShare(shown, kSetupArea), kMostlyFilled)
+        EXPECT_LT(emptyShare(shown, kSetupArea), kMostlyFilled)
             << "row " << row << ": the page does not fill the area";
+        expectFrameGreyMargin(shown, "row " + std::to_string(row));
     }
 
+    // The wall's new renderer has presented nothing yet: each port shows the page's background until its
+    // stream, started again, brings its first picture.
     ASSERT_TRUE(client.clickAt(kLiveViewButtonOfSetup));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return everyPortShowsAPicture(client.screen()); }, kPatience, 200ms))
+        << "a port stays without pictures after setup";
     EXPECT_TRUE(waitForMovingPictures()) << "the four cameras do not move again";
-    keep(client.screen(), QStringLiteral("setup-3-live-again"));
+    const QImage live = client.screen();
+    keep(live, QStringLiteral("setup-3-live-again"));
+    for (int port = 0; port < kWallPorts; ++port) {
+        EXPECT_LT(greyShare(live, portMiddle(port)), kMostlyPicture)
+            << "port " << port << " shows a grey background";
+    }
     ASSERT_NO_FATAL_FAILURE(exitByPower());
     ASSERT_NO_FATAL_FAILURE(expectCleanExit());
 }

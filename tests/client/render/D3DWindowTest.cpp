@@ -1,8 +1,10 @@
 // The window repaints what is presented, also what comes right after a repaint, when it gathers the
-// rectangles for the next one; what is presented shows over the widget's children.
+// rectangles for the next one; what is presented shows over the widget's children, what never was shows the
+// widget's own background.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QImage>
 #include <QPaintEvent>
 #include <QTest>
@@ -90,6 +92,45 @@ TEST(D3DWindowTest, APresentedAreaShowsOverChildrenAddedBeforeAndAfterTheWindow)
     }, 5000));
     EXPECT_EQ(shown.pixel(80, 80), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(190, 90), qRgb(255, 0, 0));
+    window->destroy();
+}
+
+// A frame around the area the renderer presents, as the setup page's margin in its grey frame: the margin
+// shows the frame's background, the area the picture, and neither changes when the window's own canvas is
+// shown, hidden or resized, or the widget is hidden and shown again.
+TEST(D3DWindowTest, WhatWasNeverPresentedShowsTheWidgetsBackgroundAndThePresentedAreaStays) {
+    QFrame widget;
+    widget.setStyleSheet(QStringLiteral("QFrame{background-color: rgb(210, 210, 210);}"));
+    widget.setGeometry(0, 0, 200, 100);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    auto* window = new platform::D3DWindow(&widget);
+    window->prepareFront(QSize(200, 100));
+    auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
+    std::memset(backBuffer->bits(), 0xff, static_cast<size_t>(backBuffer->pitch()) * 100);
+    window->present(*backBuffer, D3DRect{10, 10, 190, 90});
+    const QRgb grey = qRgb(210, 210, 210);
+    const QRgb white = qRgb(255, 255, 255);
+    QImage shown;
+    const auto showsPictureInItsFrame = [&] {
+        shown = widget.grab().toImage();
+        return shown.pixel(100, 50) == white && shown.pixel(11, 11) == white && shown.pixel(5, 5) == grey &&
+               shown.pixel(195, 50) == grey && shown.pixel(100, 95) == grey;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(showsPictureInItsFrame, 5000));
+
+    auto* canvas = widget.findChild<QWidget*>(QString::fromLatin1(platform::D3DWindow::kCanvasName));
+    ASSERT_NE(canvas, nullptr);
+    canvas->hide();
+    canvas->show();
+    canvas->resize(50, 50);
+    canvas->setGeometry(widget.rect());
+    widget.hide();
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::qWait(50);
+    EXPECT_TRUE(showsPictureInItsFrame())
+        << "centre " << std::hex << shown.pixel(100, 50) << ", margin " << shown.pixel(5, 5);
     window->destroy();
 }
 
