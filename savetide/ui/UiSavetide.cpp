@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTableView>
 
 #include "UiTaskSettingForm.h"
 #include "search/UiCalendarWidget.h"
@@ -20,13 +21,35 @@ namespace {
 
 constexpr int kStoragePage = 2;
 constexpr int kInformationPage = 4;
-constexpr int kProcessColumns = 10;
-constexpr int kScheduleColumns = 9;
-constexpr int kReportColumns = 10;
+constexpr int kScheduleTableColumns = 9;
+constexpr int kReportTableColumns = 10;
 constexpr int kCheckColumn = 1;
-constexpr int kProgressColumn = 8;
 constexpr int kStorageCheckWidth = 55;
 constexpr int kStoragePathWidth = 462;
+
+// Column widths in pixels; the last column of each table takes the remaining width.
+struct ColumnWidth {
+    int column;
+    int width;
+};
+constexpr ColumnWidth kProcessWidths[] = {{1, 55}, {2, 55}, {3, 70}, {5, 160}, {6, 160}, {7, 70}, {8, 70}};
+constexpr int kProcessStretchColumn = 9;
+
+template <size_t Count> void setWidths(QTableView* view, const ColumnWidth (&widths)[Count]) {
+    for (const ColumnWidth& entry : widths) {
+        view->setColumnWidth(entry.column, entry.width);
+    }
+}
+
+// A task the engine works on cannot be deleted from the table.
+bool taskRuns(int backupStatus) {
+    return backupStatus == BACKUP_STATUS_CALCULATING || backupStatus == BACKUP_STATUS_READY ||
+           backupStatus == BACKUP_STATUS_BACKUP;
+}
+
+QString warningTitle() {
+    return QCoreApplication::translate("QObject", "Warning");
+}
 
 bool rowChecked(const UiSystemTableModel& model, int row) {
     return model.data(model.index(row, model.getCheckBoxColumn()), Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -62,11 +85,9 @@ int keepDays(const QCheckBox* box, const QSpinBox* spin) {
 UiSavetide::UiSavetide(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UiSavetide>()), taskSettingForm_(new UiTaskSettingForm(this)),
       folderChooser_(&UiSavetide::askFolder) {
-    processModel_.setColumnCount(kProcessColumns);
-    processModel_.setCheckBoxColumn(kCheckColumn);
-    scheduleModel_.setColumnCount(kScheduleColumns);
+    scheduleModel_.setColumnCount(kScheduleTableColumns);
     scheduleModel_.setCheckBoxColumn(kCheckColumn);
-    reportModel_.setColumnCount(kReportColumns);
+    reportModel_.setColumnCount(kReportTableColumns);
     ui_->setupUi(this);
     auto* calendar = new UiCalendarWidget(ui_->dateEditSearch);
     ui_->dateEditSearch->setCalendarWidget(calendar);
@@ -103,6 +124,11 @@ void UiSavetide::installCheckBoxDelegates() {
 }
 
 void UiSavetide::setUpViews() {
+    ui_->tableViewProcess->setColumnHidden(0, true);
+    ui_->tableViewProcess->setColumnHidden(4, true);
+    setWidths(ui_->tableViewProcess, kProcessWidths);
+    ui_->tableViewProcess->horizontalHeader()->setSectionResizeMode(kProcessStretchColumn,
+                                                                    QHeaderView::Stretch);
     ui_->tableViewStorage->setColumnHidden(0, true);
     ui_->tableViewStorage->setColumnWidth(kCheckColumn, kStorageCheckWidth);
     ui_->tableViewStorage->setColumnWidth(2, kStoragePathWidth);
@@ -177,12 +203,73 @@ void UiSavetide::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-// Task and schedule rows are not shown yet: the rebuilds fetch the lists and leave the tables empty.
 void UiSavetide::refreshBackupInfo() {
     emit getBackupInfo(&backupList_);
     processModel_.removeAllRows();
     ui_->btnProcessDelete->setEnabled(false);
-    emit changeBackupState(backupList_.isEmpty() ? static_cast<BACKUP_STATUS>(0) : BACKUP_STATUS_BACKUP);
+    for (const BackupInfo& task : backupList_) {
+        processModel_.addBackupRow(task, deviceNames_.value(task.dvrUuid));
+    }
+    // The mini window animates while any task exists, waiting or running.
+    emit changeBackupState(backupList_.isEmpty() ? BACKUP_STATUS_NONE : BACKUP_STATUS_BACKUP);
+}
+
+void UiSavetide::onBackupInfoChanged() {
+    refreshBackupInfo();
+}
+
+void UiSavetide::onUpdateBackupTaskProgress(QUuid task, uint percent) {
+    for (qsizetype row = 0; row < backupList_.size(); ++row) {
+        if (backupList_.at(row).uid == task) {
+            processModel_.updateProgress(static_cast<int>(row), percent);
+            return;
+        }
+    }
+}
+
+void UiSavetide::on_tableViewProcess_clicked(const QModelIndex& index) {
+    if (index.column() != processModel_.getCheckBoxColumn()) {
+        return;
+    }
+    ui_->btnProcessDelete->setEnabled(anyRowChecked(processModel_));
+}
+
+void UiSavetide::on_tableViewProcess_doubleClicked(const QModelIndex& index) {
+    if (index.row() < 0 || index.row() >= backupList_.size()) {
+        return;
+    }
+    BackupInfo task = backupList_.at(index.row());
+    emit getDeviceInfo(&deviceList_);
+    taskSettingForm_->setInfoList(&deviceList_, &storageList_);
+    taskSettingForm_->setBackupInfo(&task);
+    taskSettingForm_->show();
+}
+
+void UiSavetide::on_btnProcessDelete_clicked() {
+    // The confirmation's own event loop would otherwise rebuild the table under the running deletion.
+    emit connectUpdateBackupInfo(false);
+    bool confirmed = false;
+    for (int row = 0; row < processModel_.rowCount() && row < backupList_.size(); ++row) {
+        if (!rowChecked(processModel_, row)) {
+            continue;
+        }
+        BackupInfo task = backupList_.at(row);
+        if (taskRuns(task.backupStatus)) {
+            showMessageBox(warningTitle(), tr("Can't delete processing task!"), MessageBoxWarning, this);
+            continue;
+        }
+        if (!confirmed) {
+            if (showMessageBox(warningTitle(), tr("Confirm deleting?"), MessageBoxYesCancel, this) !=
+                QMessageBox::Yes) {
+                emit connectUpdateBackupInfo(true);
+                return;
+            }
+            confirmed = true;
+        }
+        emit deleteBackupInfo(&task);
+    }
+    refreshBackupInfo();
+    emit connectUpdateBackupInfo(true);
 }
 
 void UiSavetide::refreshScheduleInfo() {
@@ -191,25 +278,8 @@ void UiSavetide::refreshScheduleInfo() {
     ui_->btnScheduleDelete->setEnabled(false);
 }
 
-void UiSavetide::onBackupInfoChanged() {
-    refreshBackupInfo();
-}
-
 void UiSavetide::onScheduleInfoChanged() {
     refreshScheduleInfo();
-}
-
-void UiSavetide::onUpdateBackupTaskProgress(QUuid task, uint percent) {
-    for (qsizetype row = 0; row < backupList_.size(); ++row) {
-        if (backupList_.at(row).uid != task) {
-            continue;
-        }
-        if (row < processModel_.rowCount()) {
-            processModel_.setData(processModel_.index(static_cast<int>(row), kProgressColumn),
-                                  QStringLiteral("%1 %").arg(percent), Qt::DisplayRole);
-        }
-        return;
-    }
 }
 
 void UiSavetide::onApplySchedule(ScheduleInfo* info, bool isAdd) {
@@ -256,9 +326,8 @@ void UiSavetide::on_btnStorageDelete_clicked() {
         if (!rowChecked(storageModel_, row)) {
             continue;
         }
-        if (handedOver == 0 &&
-            showMessageBox(QCoreApplication::translate("QObject", "Warning"), tr("Confirm deleting?"),
-                           MessageBoxYesCancel, this) != QMessageBox::Yes) {
+        if (handedOver == 0 && showMessageBox(warningTitle(), tr("Confirm deleting?"), MessageBoxYesCancel,
+                                              this) != QMessageBox::Yes) {
             return;
         }
         emit deleteStorageInfo(&storageList_[row]);

@@ -19,6 +19,7 @@
 #include "SettingInfo.h"
 #include "StorageInfo.h"
 #include "UiDeviceTableModel.h"
+#include "UiProcessSettingTableModel.h"
 #include "UiStorageSettingTableModel.h"
 #include "interface/export/DeviceInfo.h"
 #include "setup/system/UiSystemTableModel.h"
@@ -75,6 +76,9 @@ signals:
 
 public slots:
     void on_backupTabWidget_currentChanged(int index);
+    void on_tableViewProcess_clicked(const QModelIndex& index);
+    void on_tableViewProcess_doubleClicked(const QModelIndex& index);
+    void on_btnProcessDelete_clicked();
     void on_tableViewStorage_clicked(const QModelIndex& index);
     void on_btnStorageAdd_clicked();
     void on_btnStorageDelete_clicked();
@@ -109,7 +113,7 @@ private:
     ChedkBoxDelegate* storageDelegate_ = nullptr;
     FolderChooser folderChooser_;
 
-    UiSystemTableModel processModel_;
+    UiProcessSettingTableModel processModel_;
     UiSystemTableModel scheduleModel_;
     UiStorageSettingTableModel storageModel_;
     QStandardItemModel reportModel_;
