@@ -3,17 +3,20 @@
 #include "ui_UiSavetide.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QTableView>
 
 #include "UiTaskSettingForm.h"
 #include "search/UiCalendarWidget.h"
+#include "setup/UiSetupComboBoxWidget.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "widgets/ShowMessageBox.h"
 
@@ -21,11 +24,11 @@ namespace {
 
 constexpr int kStoragePage = 2;
 constexpr int kInformationPage = 4;
-constexpr int kScheduleTableColumns = 9;
 constexpr int kReportTableColumns = 10;
 constexpr int kCheckColumn = 1;
 constexpr int kStorageCheckWidth = 55;
 constexpr int kStoragePathWidth = 462;
+const char* const kInfoPointer = "info pointer";
 
 // Column widths in pixels; the last column of each table takes the remaining width.
 struct ColumnWidth {
@@ -34,6 +37,7 @@ struct ColumnWidth {
 };
 constexpr ColumnWidth kProcessWidths[] = {{1, 55}, {2, 55}, {3, 70}, {5, 160}, {6, 160}, {7, 70}, {8, 70}};
 constexpr int kProcessStretchColumn = 9;
+constexpr ColumnWidth kScheduleWidths[] = {{1, 55}, {2, 55}, {3, 160}, {4, 70}, {6, 160}, {7, 160}, {8, 79}};
 
 template <size_t Count> void setWidths(QTableView* view, const ColumnWidth (&widths)[Count]) {
     for (const ColumnWidth& entry : widths) {
@@ -85,8 +89,6 @@ int keepDays(const QCheckBox* box, const QSpinBox* spin) {
 UiSavetide::UiSavetide(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UiSavetide>()), taskSettingForm_(new UiTaskSettingForm(this)),
       folderChooser_(&UiSavetide::askFolder) {
-    scheduleModel_.setColumnCount(kScheduleTableColumns);
-    scheduleModel_.setCheckBoxColumn(kCheckColumn);
     reportModel_.setColumnCount(kReportTableColumns);
     ui_->setupUi(this);
     auto* calendar = new UiCalendarWidget(ui_->dateEditSearch);
@@ -109,6 +111,7 @@ UiSavetide::UiSavetide(QWidget* parent)
 }
 
 UiSavetide::~UiSavetide() {
+    deleteScheduleCombos();
     delete processDelegate_;
     delete scheduleDelegate_;
     delete storageDelegate_;
@@ -129,6 +132,9 @@ void UiSavetide::setUpViews() {
     setWidths(ui_->tableViewProcess, kProcessWidths);
     ui_->tableViewProcess->horizontalHeader()->setSectionResizeMode(kProcessStretchColumn,
                                                                     QHeaderView::Stretch);
+    ui_->tableViewSchedule->setColumnHidden(0, true);
+    ui_->tableViewSchedule->setColumnHidden(5, true);
+    setWidths(ui_->tableViewSchedule, kScheduleWidths);
     ui_->tableViewStorage->setColumnHidden(0, true);
     ui_->tableViewStorage->setColumnWidth(kCheckColumn, kStorageCheckWidth);
     ui_->tableViewStorage->setColumnWidth(2, kStoragePathWidth);
@@ -274,12 +280,117 @@ void UiSavetide::on_btnProcessDelete_clicked() {
 
 void UiSavetide::refreshScheduleInfo() {
     emit getScheduleInfo(&scheduleList_);
+    // The cells go before their rows, so that the view never holds a widget of a removed row.
+    deleteScheduleCombos();
     scheduleModel_.removeAllRows();
     ui_->btnScheduleDelete->setEnabled(false);
+    for (qsizetype i = 0; i < scheduleList_.size(); ++i) {
+        ScheduleInfo schedule = scheduleList_.at(i);
+        const QString name = deviceNames_.value(schedule.dvrUuid);
+        scheduleModel_.addScheduleRow(schedule, name);
+        const int row = scheduleModel_.rowCount() - 1;
+        UiSetupComboBoxWidget* cell = makeScheduleCombo(static_cast<int>(i));
+        QComboBox* combo = cell->comboBox;
+        // An unnamed recorder may just not be connected yet; only a recorder gone from the list or a
+        // removed backup path switches the schedule off.
+        if (deviceNames_.contains(schedule.dvrUuid) && !schedule.storagePath.isEmpty()) {
+            combo->setCurrentIndex(schedule.enable ? 1 : 0);
+            combo->setEnabled(true);
+        } else {
+            emit modifyScheduleInfoEnable(&schedule, false);
+            combo->setEnabled(false);
+            combo->setCurrentIndex(0);
+        }
+        scheduleCombos_.append(cell);
+        ui_->tableViewSchedule->setIndexWidget(scheduleModel_.index(row, scheduleModel_.getProgressColumn()),
+                                               cell);
+        connect(combo, &QComboBox::currentIndexChanged, this, &UiSavetide::onScheduleEnableChanged);
+    }
+    ui_->btnScheduleModify->setEnabled(scheduleModel_.rowCount() > 0);
+}
+
+UiSetupComboBoxWidget* UiSavetide::makeScheduleCombo(int row) {
+    auto* cell = new UiSetupComboBoxWidget(ui_->tableViewSchedule);
+    cell->setAutoFillBackground(false);
+    // The box fills the cell.
+    cell->layout()->setAlignment(cell->comboBox, Qt::Alignment());
+    cell->comboBox->addItems({QStringLiteral("Disable"), QStringLiteral("Enable")});
+    cell->comboBox->setProperty(kInfoPointer, QVariant::fromValue<ScheduleInfo*>(&scheduleList_[row]));
+    return cell;
+}
+
+void UiSavetide::deleteScheduleCombos() {
+    qDeleteAll(scheduleCombos_);
+    scheduleCombos_.clear();
 }
 
 void UiSavetide::onScheduleInfoChanged() {
+    if (scheduleRebuildHeld_) {
+        scheduleChangeHeld_ = true;
+        return;
+    }
     refreshScheduleInfo();
+}
+
+void UiSavetide::onScheduleEnableChanged(int index) {
+    const QObject* combo = sender();
+    if (combo == nullptr) {
+        return;
+    }
+    auto* schedule = combo->property(kInfoPointer).value<ScheduleInfo*>();
+    if (schedule == nullptr) {
+        return;
+    }
+    schedule->enable = index != 0;
+    emit modifyScheduleInfoEnable(schedule, schedule->enable);
+}
+
+void UiSavetide::on_tableViewSchedule_clicked(const QModelIndex& index) {
+    if (index.column() != scheduleModel_.getCheckBoxColumn()) {
+        return;
+    }
+    ui_->btnScheduleDelete->setEnabled(anyRowChecked(scheduleModel_));
+}
+
+bool UiSavetide::storageReady() {
+    if (!storageList_.isEmpty()) {
+        return true;
+    }
+    showMessageBox(warningTitle(), tr("Set up Backup Path in Storage Setting Page First"), MessageBoxWarning,
+                   this);
+    return false;
+}
+
+void UiSavetide::openTaskSettingForm(ScheduleInfo* schedule) {
+    emit getDeviceInfo(&deviceList_);
+    taskSettingForm_->setInfoList(&deviceList_, &storageList_);
+    taskSettingForm_->setScheduleInfo(schedule);
+    taskSettingForm_->show();
+}
+
+void UiSavetide::on_btnScheduleAdd_clicked() {
+    if (storageReady()) {
+        openTaskSettingForm(nullptr);
+    }
+}
+
+void UiSavetide::on_btnScheduleModify_clicked() {
+    if (!storageReady()) {
+        return;
+    }
+    const int row = ui_->tableViewSchedule->currentIndex().row();
+    if (row >= 0 && row < scheduleList_.size()) {
+        openTaskSettingForm(&scheduleList_[row]);
+    }
+}
+
+void UiSavetide::on_tableViewSchedule_doubleClicked(const QModelIndex& index) {
+    if (!storageReady()) {
+        return;
+    }
+    if (index.row() >= 0 && index.row() < scheduleList_.size()) {
+        openTaskSettingForm(&scheduleList_[index.row()]);
+    }
 }
 
 void UiSavetide::onApplySchedule(ScheduleInfo* info, bool isAdd) {
@@ -289,6 +400,29 @@ void UiSavetide::onApplySchedule(ScheduleInfo* info, bool isAdd) {
         emit modifyScheduleInfo(info);
     }
     refreshScheduleInfo();
+}
+
+void UiSavetide::on_btnScheduleDelete_clicked() {
+    // As for tasks: a rebuild during the confirmation would pull the list from under the deletion. A change
+    // held back meanwhile is shown when the deletion ends.
+    scheduleRebuildHeld_ = true;
+    scheduleChangeHeld_ = false;
+    int handedOver = 0;
+    for (int row = 0; row < scheduleModel_.rowCount() && row < scheduleList_.size(); ++row) {
+        if (!rowChecked(scheduleModel_, row)) {
+            continue;
+        }
+        if (handedOver == 0 && showMessageBox(warningTitle(), tr("Confirm deleting?"), MessageBoxYesCancel,
+                                              this) != QMessageBox::Yes) {
+            break;
+        }
+        emit deleteScheduleInfo(&scheduleList_[row]);
+        ++handedOver;
+    }
+    scheduleRebuildHeld_ = false;
+    if (handedOver > 0 || scheduleChangeHeld_) {
+        refreshScheduleInfo();
+    }
 }
 
 void UiSavetide::refreshStorageInfo() {

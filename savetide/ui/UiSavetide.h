@@ -20,11 +20,12 @@
 #include "StorageInfo.h"
 #include "UiDeviceTableModel.h"
 #include "UiProcessSettingTableModel.h"
+#include "UiScheduleSettingTableModel.h"
 #include "UiStorageSettingTableModel.h"
 #include "interface/export/DeviceInfo.h"
-#include "setup/system/UiSystemTableModel.h"
 
 class ChedkBoxDelegate;
+class UiSetupComboBoxWidget;
 class UiTaskSettingForm;
 
 namespace Ui {
@@ -79,6 +80,11 @@ public slots:
     void on_tableViewProcess_clicked(const QModelIndex& index);
     void on_tableViewProcess_doubleClicked(const QModelIndex& index);
     void on_btnProcessDelete_clicked();
+    void on_tableViewSchedule_clicked(const QModelIndex& index);
+    void on_tableViewSchedule_doubleClicked(const QModelIndex& index);
+    void on_btnScheduleAdd_clicked();
+    void on_btnScheduleModify_clicked();
+    void on_btnScheduleDelete_clicked();
     void on_tableViewStorage_clicked(const QModelIndex& index);
     void on_btnStorageAdd_clicked();
     void on_btnStorageDelete_clicked();
@@ -89,6 +95,7 @@ public slots:
     void on_ckxRecycle_clicked();
     void on_spxDeleteRecord_valueChanged(int value);
     void on_spxDeleteReport_valueChanged(int value);
+    void onScheduleEnableChanged(int index);
     void onDeviceInfoChanged();
     void onBackupInfoChanged();
     void onScheduleInfoChanged();
@@ -103,6 +110,12 @@ private:
     void installCheckBoxDelegates();
     void refreshBackupInfo();
     void refreshScheduleInfo();
+    void deleteScheduleCombos();
+    // The Enable/Disable cell of the schedule in row `row` of scheduleList_.
+    UiSetupComboBoxWidget* makeScheduleCombo(int row);
+    // False, after the warning, when no backup folder is set up: schedules cannot be opened then.
+    bool storageReady();
+    void openTaskSettingForm(ScheduleInfo* schedule);
     void refreshStorageInfo();
     void loadSettingInfo(bool fetch);
 
@@ -114,7 +127,7 @@ private:
     FolderChooser folderChooser_;
 
     UiProcessSettingTableModel processModel_;
-    UiSystemTableModel scheduleModel_;
+    UiScheduleSettingTableModel scheduleModel_;
     UiStorageSettingTableModel storageModel_;
     QStandardItemModel reportModel_;
     // Made for the "Information" page, which is taken out of the tabs: never shown, never filled.
@@ -122,11 +135,16 @@ private:
 
     // Recorder uuid to display name; a lookup of an unknown recorder enters it with an empty name.
     QMap<QUuid, QString> deviceNames_;
+    // The schedule table's Enable/Disable cells; made anew at every rebuild of the table.
+    QList<UiSetupComboBoxWidget*> scheduleCombos_;
     QList<DeviceInfo> deviceList_;
     SettingInfo settingInfo_;
     QList<BackupInfo> backupList_;
     QList<ScheduleInfo> scheduleList_;
     QList<StorageInfo> storageList_;
     bool modified_ = false;
+    // A schedule deletion runs: the controller's changes wait for its end.
+    bool scheduleRebuildHeld_ = false;
+    bool scheduleChangeHeld_ = false;
     int currentTab_ = 0;
 };
