@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include <memory>
+
 #include "UiTaskSettingForm.h"
 #include "search/UiCalendarWidget.h"
 #include "setup/UiSetupComboBoxWidget.h"
@@ -24,10 +26,10 @@ namespace {
 
 constexpr int kStoragePage = 2;
 constexpr int kInformationPage = 4;
-constexpr int kReportTableColumns = 10;
 constexpr int kCheckColumn = 1;
 constexpr int kStorageCheckWidth = 55;
 constexpr int kStoragePathWidth = 462;
+constexpr uint32_t kReportLimit = 200;
 const char* const kInfoPointer = "info pointer";
 
 // Column widths in pixels; the last column of each table takes the remaining width.
@@ -38,6 +40,9 @@ struct ColumnWidth {
 constexpr ColumnWidth kProcessWidths[] = {{1, 55}, {2, 55}, {3, 70}, {5, 160}, {6, 160}, {7, 70}, {8, 70}};
 constexpr int kProcessStretchColumn = 9;
 constexpr ColumnWidth kScheduleWidths[] = {{1, 55}, {2, 55}, {3, 160}, {4, 70}, {6, 160}, {7, 160}, {8, 79}};
+constexpr ColumnWidth kReportWidths[] = {{0, 55},  {1, 70},  {2, 100}, {3, 100}, {4, 100},
+                                         {5, 100}, {6, 100}, {7, 150}, {8, 70}};
+constexpr int kReportStretchColumn = 9;
 
 template <size_t Count> void setWidths(QTableView* view, const ColumnWidth (&widths)[Count]) {
     for (const ColumnWidth& entry : widths) {
@@ -89,7 +94,6 @@ int keepDays(const QCheckBox* box, const QSpinBox* spin) {
 UiSavetide::UiSavetide(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UiSavetide>()), taskSettingForm_(new UiTaskSettingForm(this)),
       folderChooser_(&UiSavetide::askFolder) {
-    reportModel_.setColumnCount(kReportTableColumns);
     ui_->setupUi(this);
     auto* calendar = new UiCalendarWidget(ui_->dateEditSearch);
     ui_->dateEditSearch->setCalendarWidget(calendar);
@@ -135,6 +139,9 @@ void UiSavetide::setUpViews() {
     ui_->tableViewSchedule->setColumnHidden(0, true);
     ui_->tableViewSchedule->setColumnHidden(5, true);
     setWidths(ui_->tableViewSchedule, kScheduleWidths);
+    setWidths(ui_->tableViewReport, kReportWidths);
+    ui_->tableViewReport->horizontalHeader()->setSectionResizeMode(kReportStretchColumn,
+                                                                   QHeaderView::Stretch);
     ui_->tableViewStorage->setColumnHidden(0, true);
     ui_->tableViewStorage->setColumnWidth(kCheckColumn, kStorageCheckWidth);
     ui_->tableViewStorage->setColumnWidth(2, kStoragePathWidth);
@@ -422,6 +429,23 @@ void UiSavetide::on_btnScheduleDelete_clicked() {
     scheduleRebuildHeld_ = false;
     if (handedOver > 0 || scheduleChangeHeld_) {
         refreshScheduleInfo();
+    }
+}
+
+void UiSavetide::on_btnReportSearch_clicked() {
+    SearchReportCondition condition;
+    condition.startDateTime = QDateTime(ui_->dateEditSearch->date(), QTime(0, 0));
+    condition.endDateTime = condition.startDateTime.addDays(1);
+    condition.limit = kReportLimit;
+    QList<ReportInfo*> reports;
+    emit getReportInfo(&reports, &condition);
+    reportModel_.removeRows(0, reportModel_.rowCount());
+    reportModel_.sort(0, Qt::AscendingOrder);
+    ui_->tableViewReport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    // The reports are ours now.
+    while (!reports.isEmpty()) {
+        const std::unique_ptr<ReportInfo> report(reports.takeFirst());
+        reportModel_.addReportRow(report.get());
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
-#include <QStandardItemModel>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -18,6 +17,7 @@
 #include "SearchReportCondition.h"
 #include "SettingInfo.h"
 #include "StorageInfo.h"
+#include "UiBackupReportTableModel.h"
 #include "UiDeviceTableModel.h"
 #include "UiProcessSettingTableModel.h"
 #include "UiScheduleSettingTableModel.h"
@@ -90,6 +90,7 @@ public slots:
     void on_btnStorageDelete_clicked();
     void on_btnStorageApply_clicked();
     void on_btnStorageCancel_clicked();
+    void on_btnReportSearch_clicked();
     void on_ckxDeleteRecord_clicked(bool checked);
     void on_ckxDeleteReport_clicked(bool checked);
     void on_ckxRecycle_clicked();
@@ -129,7 +130,7 @@ private:
     UiProcessSettingTableModel processModel_;
     UiScheduleSettingTableModel scheduleModel_;
     UiStorageSettingTableModel storageModel_;
-    QStandardItemModel reportModel_;
+    UiBackupReportTableModel reportModel_;
     // Made for the "Information" page, which is taken out of the tabs: never shown, never filled.
     UiDeviceTableModel deviceModel_;
 
