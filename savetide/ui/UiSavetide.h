@@ -134,7 +134,8 @@ private:
     // Made for the "Information" page, which is taken out of the tabs: never shown, never filled.
     UiDeviceTableModel deviceModel_;
 
-    // Recorder uuid to display name; a lookup of an unknown recorder enters it with an empty name.
+    // Recorder uuid to display name, for the recorders of the list only: a schedule whose recorder is missing
+    // here is switched off, while a listed recorder may still have an empty name.
     QMap<QUuid, QString> deviceNames_;
     // The schedule table's Enable/Disable cells; made anew at every rebuild of the table.
     QList<UiSetupComboBoxWidget*> scheduleCombos_;
