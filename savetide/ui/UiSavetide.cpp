@@ -3,16 +3,22 @@
 #include "ui_UiSavetide.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTableView>
+
+#include <memory>
 
 #include "UiTaskSettingForm.h"
 #include "search/UiCalendarWidget.h"
+#include "setup/UiSetupComboBoxWidget.h"
 #include "setup/system/ChedkBoxDelegate.h"
 #include "widgets/ShowMessageBox.h"
 
@@ -20,13 +26,39 @@ namespace {
 
 constexpr int kStoragePage = 2;
 constexpr int kInformationPage = 4;
-constexpr int kProcessColumns = 10;
-constexpr int kScheduleColumns = 9;
-constexpr int kReportColumns = 10;
 constexpr int kCheckColumn = 1;
-constexpr int kProgressColumn = 8;
 constexpr int kStorageCheckWidth = 55;
 constexpr int kStoragePathWidth = 462;
+constexpr uint32_t kReportLimit = 200;
+const char* const kInfoPointer = "info pointer";
+
+// Column widths in pixels; the last column of each table takes the remaining width.
+struct ColumnWidth {
+    int column;
+    int width;
+};
+constexpr ColumnWidth kProcessWidths[] = {{1, 55}, {2, 55}, {3, 70}, {5, 160}, {6, 160}, {7, 70}, {8, 70}};
+constexpr int kProcessStretchColumn = 9;
+constexpr ColumnWidth kScheduleWidths[] = {{1, 55}, {2, 55}, {3, 160}, {4, 70}, {6, 160}, {7, 160}, {8, 79}};
+constexpr ColumnWidth kReportWidths[] = {{0, 55},  {1, 70},  {2, 100}, {3, 100}, {4, 100},
+                                         {5, 100}, {6, 100}, {7, 150}, {8, 70}};
+constexpr int kReportStretchColumn = 9;
+
+template <size_t Count> void setWidths(QTableView* view, const ColumnWidth (&widths)[Count]) {
+    for (const ColumnWidth& entry : widths) {
+        view->setColumnWidth(entry.column, entry.width);
+    }
+}
+
+// A task the engine works on cannot be deleted from the table.
+bool taskRuns(int backupStatus) {
+    return backupStatus == BACKUP_STATUS_CALCULATING || backupStatus == BACKUP_STATUS_READY ||
+           backupStatus == BACKUP_STATUS_BACKUP;
+}
+
+QString warningTitle() {
+    return QCoreApplication::translate("QObject", "Warning");
+}
 
 bool rowChecked(const UiSystemTableModel& model, int row) {
     return model.data(model.index(row, model.getCheckBoxColumn()), Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -62,11 +94,6 @@ int keepDays(const QCheckBox* box, const QSpinBox* spin) {
 UiSavetide::UiSavetide(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UiSavetide>()), taskSettingForm_(new UiTaskSettingForm(this)),
       folderChooser_(&UiSavetide::askFolder) {
-    processModel_.setColumnCount(kProcessColumns);
-    processModel_.setCheckBoxColumn(kCheckColumn);
-    scheduleModel_.setColumnCount(kScheduleColumns);
-    scheduleModel_.setCheckBoxColumn(kCheckColumn);
-    reportModel_.setColumnCount(kReportColumns);
     ui_->setupUi(this);
     auto* calendar = new UiCalendarWidget(ui_->dateEditSearch);
     ui_->dateEditSearch->setCalendarWidget(calendar);
@@ -88,6 +115,7 @@ UiSavetide::UiSavetide(QWidget* parent)
 }
 
 UiSavetide::~UiSavetide() {
+    deleteScheduleCombos();
     delete processDelegate_;
     delete scheduleDelegate_;
     delete storageDelegate_;
@@ -103,6 +131,17 @@ void UiSavetide::installCheckBoxDelegates() {
 }
 
 void UiSavetide::setUpViews() {
+    ui_->tableViewProcess->setColumnHidden(0, true);
+    ui_->tableViewProcess->setColumnHidden(4, true);
+    setWidths(ui_->tableViewProcess, kProcessWidths);
+    ui_->tableViewProcess->horizontalHeader()->setSectionResizeMode(kProcessStretchColumn,
+                                                                    QHeaderView::Stretch);
+    ui_->tableViewSchedule->setColumnHidden(0, true);
+    ui_->tableViewSchedule->setColumnHidden(5, true);
+    setWidths(ui_->tableViewSchedule, kScheduleWidths);
+    setWidths(ui_->tableViewReport, kReportWidths);
+    ui_->tableViewReport->horizontalHeader()->setSectionResizeMode(kReportStretchColumn,
+                                                                   QHeaderView::Stretch);
     ui_->tableViewStorage->setColumnHidden(0, true);
     ui_->tableViewStorage->setColumnWidth(kCheckColumn, kStorageCheckWidth);
     ui_->tableViewStorage->setColumnWidth(2, kStoragePathWidth);
@@ -177,38 +216,187 @@ void UiSavetide::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-// Task and schedule rows are not shown yet: the rebuilds fetch the lists and leave the tables empty.
 void UiSavetide::refreshBackupInfo() {
     emit getBackupInfo(&backupList_);
     processModel_.removeAllRows();
     ui_->btnProcessDelete->setEnabled(false);
-    emit changeBackupState(backupList_.isEmpty() ? static_cast<BACKUP_STATUS>(0) : BACKUP_STATUS_BACKUP);
-}
-
-void UiSavetide::refreshScheduleInfo() {
-    emit getScheduleInfo(&scheduleList_);
-    scheduleModel_.removeAllRows();
-    ui_->btnScheduleDelete->setEnabled(false);
+    for (const BackupInfo& task : backupList_) {
+        processModel_.addBackupRow(task, deviceNames_.value(task.dvrUuid));
+    }
+    // The mini window animates while any task exists, waiting or running.
+    emit changeBackupState(backupList_.isEmpty() ? BACKUP_STATUS_NONE : BACKUP_STATUS_BACKUP);
 }
 
 void UiSavetide::onBackupInfoChanged() {
     refreshBackupInfo();
 }
 
+void UiSavetide::onUpdateBackupTaskProgress(QUuid task, uint percent) {
+    for (qsizetype row = 0; row < backupList_.size(); ++row) {
+        if (backupList_.at(row).uid == task) {
+            processModel_.updateProgress(static_cast<int>(row), percent);
+            return;
+        }
+    }
+}
+
+void UiSavetide::on_tableViewProcess_clicked(const QModelIndex& index) {
+    if (index.column() != processModel_.getCheckBoxColumn()) {
+        return;
+    }
+    ui_->btnProcessDelete->setEnabled(anyRowChecked(processModel_));
+}
+
+void UiSavetide::on_tableViewProcess_doubleClicked(const QModelIndex& index) {
+    if (index.row() < 0 || index.row() >= backupList_.size()) {
+        return;
+    }
+    BackupInfo task = backupList_.at(index.row());
+    emit getDeviceInfo(&deviceList_);
+    taskSettingForm_->setInfoList(&deviceList_, &storageList_);
+    taskSettingForm_->setBackupInfo(&task);
+    taskSettingForm_->show();
+}
+
+void UiSavetide::on_btnProcessDelete_clicked() {
+    // The confirmation's own event loop would otherwise rebuild the table under the running deletion.
+    emit connectUpdateBackupInfo(false);
+    bool confirmed = false;
+    for (int row = 0; row < processModel_.rowCount() && row < backupList_.size(); ++row) {
+        if (!rowChecked(processModel_, row)) {
+            continue;
+        }
+        BackupInfo task = backupList_.at(row);
+        if (taskRuns(task.backupStatus)) {
+            showMessageBox(warningTitle(), tr("Can't delete processing task!"), MessageBoxWarning, this);
+            continue;
+        }
+        if (!confirmed) {
+            if (showMessageBox(warningTitle(), tr("Confirm deleting?"), MessageBoxYesCancel, this) !=
+                QMessageBox::Yes) {
+                emit connectUpdateBackupInfo(true);
+                return;
+            }
+            confirmed = true;
+        }
+        emit deleteBackupInfo(&task);
+    }
+    refreshBackupInfo();
+    emit connectUpdateBackupInfo(true);
+}
+
+void UiSavetide::refreshScheduleInfo() {
+    emit getScheduleInfo(&scheduleList_);
+    // The cells go before their rows, so that the view never holds a widget of a removed row.
+    deleteScheduleCombos();
+    scheduleModel_.removeAllRows();
+    ui_->btnScheduleDelete->setEnabled(false);
+    for (qsizetype i = 0; i < scheduleList_.size(); ++i) {
+        ScheduleInfo schedule = scheduleList_.at(i);
+        const QString name = deviceNames_.value(schedule.dvrUuid);
+        scheduleModel_.addScheduleRow(schedule, name);
+        const int row = scheduleModel_.rowCount() - 1;
+        UiSetupComboBoxWidget* cell = makeScheduleCombo(static_cast<int>(i));
+        QComboBox* combo = cell->comboBox;
+        // An unnamed recorder may just not be connected yet; only a recorder gone from the list or a
+        // removed backup path switches the schedule off.
+        if (deviceNames_.contains(schedule.dvrUuid) && !schedule.storagePath.isEmpty()) {
+            combo->setCurrentIndex(schedule.enable ? 1 : 0);
+            combo->setEnabled(true);
+        } else {
+            emit modifyScheduleInfoEnable(&schedule, false);
+            combo->setEnabled(false);
+            combo->setCurrentIndex(0);
+        }
+        scheduleCombos_.append(cell);
+        ui_->tableViewSchedule->setIndexWidget(scheduleModel_.index(row, scheduleModel_.getProgressColumn()),
+                                               cell);
+        connect(combo, &QComboBox::currentIndexChanged, this, &UiSavetide::onScheduleEnableChanged);
+    }
+    ui_->btnScheduleModify->setEnabled(scheduleModel_.rowCount() > 0);
+}
+
+UiSetupComboBoxWidget* UiSavetide::makeScheduleCombo(int row) {
+    auto* cell = new UiSetupComboBoxWidget(ui_->tableViewSchedule);
+    cell->setAutoFillBackground(false);
+    // The box fills the cell.
+    cell->layout()->setAlignment(cell->comboBox, Qt::Alignment());
+    cell->comboBox->addItems({QStringLiteral("Disable"), QStringLiteral("Enable")});
+    cell->comboBox->setProperty(kInfoPointer, QVariant::fromValue<ScheduleInfo*>(&scheduleList_[row]));
+    return cell;
+}
+
+void UiSavetide::deleteScheduleCombos() {
+    qDeleteAll(scheduleCombos_);
+    scheduleCombos_.clear();
+}
+
 void UiSavetide::onScheduleInfoChanged() {
+    if (scheduleRebuildHeld_) {
+        scheduleChangeHeld_ = true;
+        return;
+    }
     refreshScheduleInfo();
 }
 
-void UiSavetide::onUpdateBackupTaskProgress(QUuid task, uint percent) {
-    for (qsizetype row = 0; row < backupList_.size(); ++row) {
-        if (backupList_.at(row).uid != task) {
-            continue;
-        }
-        if (row < processModel_.rowCount()) {
-            processModel_.setData(processModel_.index(static_cast<int>(row), kProgressColumn),
-                                  QStringLiteral("%1 %").arg(percent), Qt::DisplayRole);
-        }
+void UiSavetide::onScheduleEnableChanged(int index) {
+    const QObject* combo = sender();
+    if (combo == nullptr) {
         return;
+    }
+    auto* schedule = combo->property(kInfoPointer).value<ScheduleInfo*>();
+    if (schedule == nullptr) {
+        return;
+    }
+    schedule->enable = index != 0;
+    emit modifyScheduleInfoEnable(schedule, schedule->enable);
+}
+
+void UiSavetide::on_tableViewSchedule_clicked(const QModelIndex& index) {
+    if (index.column() != scheduleModel_.getCheckBoxColumn()) {
+        return;
+    }
+    ui_->btnScheduleDelete->setEnabled(anyRowChecked(scheduleModel_));
+}
+
+bool UiSavetide::storageReady() {
+    if (!storageList_.isEmpty()) {
+        return true;
+    }
+    showMessageBox(warningTitle(), tr("Set up Backup Path in Storage Setting Page First"), MessageBoxWarning,
+                   this);
+    return false;
+}
+
+void UiSavetide::openTaskSettingForm(ScheduleInfo* schedule) {
+    emit getDeviceInfo(&deviceList_);
+    taskSettingForm_->setInfoList(&deviceList_, &storageList_);
+    taskSettingForm_->setScheduleInfo(schedule);
+    taskSettingForm_->show();
+}
+
+void UiSavetide::on_btnScheduleAdd_clicked() {
+    if (storageReady()) {
+        openTaskSettingForm(nullptr);
+    }
+}
+
+void UiSavetide::on_btnScheduleModify_clicked() {
+    if (!storageReady()) {
+        return;
+    }
+    const int row = ui_->tableViewSchedule->currentIndex().row();
+    if (row >= 0 && row < scheduleList_.size()) {
+        openTaskSettingForm(&scheduleList_[row]);
+    }
+}
+
+void UiSavetide::on_tableViewSchedule_doubleClicked(const QModelIndex& index) {
+    if (!storageReady()) {
+        return;
+    }
+    if (index.row() >= 0 && index.row() < scheduleList_.size()) {
+        openTaskSettingForm(&scheduleList_[index.row()]);
     }
 }
 
@@ -219,6 +407,46 @@ void UiSavetide::onApplySchedule(ScheduleInfo* info, bool isAdd) {
         emit modifyScheduleInfo(info);
     }
     refreshScheduleInfo();
+}
+
+void UiSavetide::on_btnScheduleDelete_clicked() {
+    // As for tasks: a rebuild during the confirmation would pull the list from under the deletion. A change
+    // held back meanwhile is shown when the deletion ends.
+    scheduleRebuildHeld_ = true;
+    scheduleChangeHeld_ = false;
+    int handedOver = 0;
+    for (int row = 0; row < scheduleModel_.rowCount() && row < scheduleList_.size(); ++row) {
+        if (!rowChecked(scheduleModel_, row)) {
+            continue;
+        }
+        if (handedOver == 0 && showMessageBox(warningTitle(), tr("Confirm deleting?"), MessageBoxYesCancel,
+                                              this) != QMessageBox::Yes) {
+            break;
+        }
+        emit deleteScheduleInfo(&scheduleList_[row]);
+        ++handedOver;
+    }
+    scheduleRebuildHeld_ = false;
+    if (handedOver > 0 || scheduleChangeHeld_) {
+        refreshScheduleInfo();
+    }
+}
+
+void UiSavetide::on_btnReportSearch_clicked() {
+    SearchReportCondition condition;
+    condition.startDateTime = QDateTime(ui_->dateEditSearch->date(), QTime(0, 0));
+    condition.endDateTime = condition.startDateTime.addDays(1);
+    condition.limit = kReportLimit;
+    QList<ReportInfo*> reports;
+    emit getReportInfo(&reports, &condition);
+    reportModel_.removeRows(0, reportModel_.rowCount());
+    reportModel_.sort(0, Qt::AscendingOrder);
+    ui_->tableViewReport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    // The reports are ours now.
+    while (!reports.isEmpty()) {
+        const std::unique_ptr<ReportInfo> report(reports.takeFirst());
+        reportModel_.addReportRow(report.get());
+    }
 }
 
 void UiSavetide::refreshStorageInfo() {
@@ -256,9 +484,8 @@ void UiSavetide::on_btnStorageDelete_clicked() {
         if (!rowChecked(storageModel_, row)) {
             continue;
         }
-        if (handedOver == 0 &&
-            showMessageBox(QCoreApplication::translate("QObject", "Warning"), tr("Confirm deleting?"),
-                           MessageBoxYesCancel, this) != QMessageBox::Yes) {
+        if (handedOver == 0 && showMessageBox(warningTitle(), tr("Confirm deleting?"), MessageBoxYesCancel,
+                                              this) != QMessageBox::Yes) {
             return;
         }
         emit deleteStorageInfo(&storageList_[row]);

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
-#include <QStandardItemModel>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -18,12 +17,15 @@
 #include "SearchReportCondition.h"
 #include "SettingInfo.h"
 #include "StorageInfo.h"
+#include "UiBackupReportTableModel.h"
 #include "UiDeviceTableModel.h"
+#include "UiProcessSettingTableModel.h"
+#include "UiScheduleSettingTableModel.h"
 #include "UiStorageSettingTableModel.h"
 #include "interface/export/DeviceInfo.h"
-#include "setup/system/UiSystemTableModel.h"
 
 class ChedkBoxDelegate;
+class UiSetupComboBoxWidget;
 class UiTaskSettingForm;
 
 namespace Ui {
@@ -75,16 +77,26 @@ signals:
 
 public slots:
     void on_backupTabWidget_currentChanged(int index);
+    void on_tableViewProcess_clicked(const QModelIndex& index);
+    void on_tableViewProcess_doubleClicked(const QModelIndex& index);
+    void on_btnProcessDelete_clicked();
+    void on_tableViewSchedule_clicked(const QModelIndex& index);
+    void on_tableViewSchedule_doubleClicked(const QModelIndex& index);
+    void on_btnScheduleAdd_clicked();
+    void on_btnScheduleModify_clicked();
+    void on_btnScheduleDelete_clicked();
     void on_tableViewStorage_clicked(const QModelIndex& index);
     void on_btnStorageAdd_clicked();
     void on_btnStorageDelete_clicked();
     void on_btnStorageApply_clicked();
     void on_btnStorageCancel_clicked();
+    void on_btnReportSearch_clicked();
     void on_ckxDeleteRecord_clicked(bool checked);
     void on_ckxDeleteReport_clicked(bool checked);
     void on_ckxRecycle_clicked();
     void on_spxDeleteRecord_valueChanged(int value);
     void on_spxDeleteReport_valueChanged(int value);
+    void onScheduleEnableChanged(int index);
     void onDeviceInfoChanged();
     void onBackupInfoChanged();
     void onScheduleInfoChanged();
@@ -99,6 +111,12 @@ private:
     void installCheckBoxDelegates();
     void refreshBackupInfo();
     void refreshScheduleInfo();
+    void deleteScheduleCombos();
+    // The Enable/Disable cell of the schedule in row `row` of scheduleList_.
+    UiSetupComboBoxWidget* makeScheduleCombo(int row);
+    // False, after the warning, when no backup folder is set up: schedules cannot be opened then.
+    bool storageReady();
+    void openTaskSettingForm(ScheduleInfo* schedule);
     void refreshStorageInfo();
     void loadSettingInfo(bool fetch);
 
@@ -109,20 +127,26 @@ private:
     ChedkBoxDelegate* storageDelegate_ = nullptr;
     FolderChooser folderChooser_;
 
-    UiSystemTableModel processModel_;
-    UiSystemTableModel scheduleModel_;
+    UiProcessSettingTableModel processModel_;
+    UiScheduleSettingTableModel scheduleModel_;
     UiStorageSettingTableModel storageModel_;
-    QStandardItemModel reportModel_;
+    UiBackupReportTableModel reportModel_;
     // Made for the "Information" page, which is taken out of the tabs: never shown, never filled.
     UiDeviceTableModel deviceModel_;
 
-    // Recorder uuid to display name; a lookup of an unknown recorder enters it with an empty name.
+    // Recorder uuid to display name, for the recorders of the list only: a schedule whose recorder is missing
+    // here is switched off, while a listed recorder may still have an empty name.
     QMap<QUuid, QString> deviceNames_;
+    // The schedule table's Enable/Disable cells; made anew at every rebuild of the table.
+    QList<UiSetupComboBoxWidget*> scheduleCombos_;
     QList<DeviceInfo> deviceList_;
     SettingInfo settingInfo_;
     QList<BackupInfo> backupList_;
     QList<ScheduleInfo> scheduleList_;
     QList<StorageInfo> storageList_;
     bool modified_ = false;
+    // A schedule deletion runs: the controller's changes wait for its end.
+    bool scheduleRebuildHeld_ = false;
+    bool scheduleChangeHeld_ = false;
     int currentTab_ = 0;
 };
