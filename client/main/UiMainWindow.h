@@ -281,6 +281,8 @@ public slots:
     void onPageResized();
     // A port's state or cell may have changed: the update-image counter looks at once.
     void wakeImageCounter();
+    void onPortCellsPublished();
+    void keepPresentedInVideoAreas();
     void onPageViewItemClick(int port);
     void onPageChannelInfoChanged(int port);
     void onPageSwitchChannel(int portA, int portB);
@@ -596,6 +598,8 @@ private:
     IfPOSManager* posManagers_[kPortCount] = {};
 
     QTimer* autoScanTimer_ = nullptr;
+    // Restarted by each move of the page's ports; runs once they have settled.
+    QTimer* presentedAreaTimer_ = nullptr;
     IfAudioPlay* audioPlayer_ = nullptr;
     UiTwoWayAudio* twoWayAudio_ = nullptr;
     IfUpdateImageCounter* imageCounter_ = nullptr;

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDateTime>
 #include <QMutexLocker>
+#include <QRegion>
+#include <QTimer>
 
 #include "interface/preview_playback/FrameStatusImage.h"
 #include "interface/preview_playback/IfPOSManager.h"
@@ -26,6 +28,8 @@ constexpr int kRefreshCell = -1;
 constexpr int kDrawNothing = 0;
 // A live port without a new picture for this long shows that its picture is old.
 constexpr qint64 kStalePictureMs = 5000;
+// Longer than any drawing of a picture takes.
+constexpr int kPortsSettledMs = 200;
 // The live audio of every camera.
 constexpr int kAudioChannels = 1;
 constexpr int kAudioSampleBits = 16;
@@ -440,6 +444,38 @@ void MainWindow::wakeImageCounter() {
     if (imageCounter_ != nullptr) {
         imageCounter_->wake();
     }
+}
+
+// A picture drawn while the page moved its ports may land at a port's old place, over a title bar that is
+// there now: once the ports have settled, only their video areas keep what was presented.
+void MainWindow::onPortCellsPublished() {
+    wakeImageCounter();
+    if (presentedAreaTimer_ == nullptr) {
+        presentedAreaTimer_ = new QTimer(this);
+        presentedAreaTimer_->setSingleShot(true);
+        presentedAreaTimer_->setInterval(kPortsSettledMs);
+        connect(presentedAreaTimer_, &QTimer::timeout, this, &MainWindow::keepPresentedInVideoAreas);
+    }
+    presentedAreaTimer_->start();
+}
+
+void MainWindow::keepPresentedInVideoAreas() {
+    bool visualSearch = false;
+    UiViewPageWidget* page = takeDrawingPage(&visualSearch);
+    if (page != nullptr && !visualSearch) {
+        QRegion videoAreas;
+        for (int port = 0; port < kPortCount; ++port) {
+            const PortCellTable::Cell cell = page->portCells().cell(port);
+            if (cell.visible) {
+                videoAreas += cell.videoArea;
+            }
+        }
+        const QMutexLocker lock(&frameDrawMutex);
+        if (renderer_ != nullptr && !setupAreaRenderer_) {
+            renderer_->keepPresentedWithin(videoAreas);
+        }
+    }
+    releaseDrawingPage(visualSearch);
 }
 
 void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {

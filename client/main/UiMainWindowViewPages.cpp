@@ -221,7 +221,7 @@ void connectViewPage(UiViewPageWidget* page, MainWindow* window) {
     QObject::connect(page, &UiViewPageWidget::sendLivePlaybackSignal, window, &MainWindow::onbtnLivePlayback_click);
     QObject::connect(page, &UiViewPageWidget::sendLivePlaybackShowID, window, &MainWindow::switchShowPanel);
     QObject::connect(page, &UiViewPageWidget::sendResizeEvent, window, &MainWindow::onPageResized);
-    QObject::connect(page, &UiViewPageWidget::portCellsPublished, window, &MainWindow::wakeImageCounter);
+    QObject::connect(page, &UiViewPageWidget::portCellsPublished, window, &MainWindow::onPortCellsPublished);
     QObject::connect(page, &UiViewPageWidget::channelInfoUpdated, window, &MainWindow::onPageChannelInfoChanged);
     QObject::connect(page, &UiViewPageWidget::channelSwitched, window, &MainWindow::onPageSwitchChannel);
     QObject::connect(page, &UiViewPageWidget::callUpdatedPosSetting, window, &MainWindow::updatePosSetting,

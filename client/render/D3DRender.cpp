@@ -464,6 +464,10 @@ QSize D3DRender::cellDrawSize(int cell) const {
     return cell >= 0 && cell < cellCount_ ? cellDrawSizes_[cell] : QSize();
 }
 
+void D3DRender::keepPresentedWithin(const QRegion& region) {
+    window_->keepPresentedWithin(region);
+}
+
 int D3DRender::present(const D3DRect& source, const D3DRect& destination) {
     const D3DResult result = device_->present(source, destination);
     if (result != platform::kD3DOk) {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QPolygonF>
+#include <QRegion>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -87,6 +88,9 @@ public:
     int lineHeight() const { return lineHeight_; }
     // The size of the valid picture in the cell's texture.
     QSize cellDrawSize(int cell) const;
+    // GUI thread: the window shows what was presented only inside the region (the cells' areas after they
+    // moved), so a picture presented at a cell's old place does not stay over what is there now.
+    void keepPresentedWithin(const QRegion& region);
 
 private:
     bool initD3D();

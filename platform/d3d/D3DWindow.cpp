@@ -144,6 +144,18 @@ void D3DWindow::watchChild(QObject* child) {
 
 // A child control that moves, grows, shows or hides draws itself anew over what was presented there, and
 // the place it left shows the window's own background: neither keeps the pictures of the old layout.
+void D3DWindow::keepPresentedWithin(const QRegion& region) {
+    QRegion dropped;
+    {
+        const std::lock_guard<std::mutex> guard(stateMutex_);
+        dropped = presented_ - region;
+        presented_ &= region;
+    }
+    if (canvas_ && !dropped.isEmpty()) {
+        canvas_->update(dropped);
+    }
+}
+
 void D3DWindow::childGeometryChanged(const QWidget& child, QEvent* event) {
     QRegion changed(child.geometry());
     if (event->type() == QEvent::Move) {

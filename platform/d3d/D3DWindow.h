@@ -45,6 +45,8 @@ public:
     void present(const D3DSurface& backBuffer, const D3DRect& area);
     // Deletes now on the GUI thread, later from any other.
     void destroy();
+    // GUI thread: what was presented outside the region is shown no longer.
+    void keepPresentedWithin(const QRegion& region);
 
     // The object name of the canvas, the one child of the widget the window adds.
     static constexpr const char* kCanvasName = "D3DWindowCanvas";

@@ -1,6 +1,6 @@
 // The window repaints what is presented, also what comes right after a repaint, when it gathers the
 // rectangles for the next one; what is presented shows over the widget's children, what never was shows the
-// widget's own background.
+// widget's own background, and what lies outside the region the owner keeps is let go.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -131,6 +131,37 @@ TEST(D3DWindowTest, WhatWasNeverPresentedShowsTheWidgetsBackgroundAndThePresente
     QTest::qWait(50);
     EXPECT_TRUE(showsPictureInItsFrame())
         << "centre " << std::hex << shown.pixel(100, 50) << ", margin " << shown.pixel(5, 5);
+    window->destroy();
+}
+
+// A picture presented at a cell's old place after a title bar moved there covers it until the owner says
+// where its cells are now; the picture inside them stays.
+TEST(D3DWindowTest, WhatWasPresentedOutsideTheKeptRegionUncoversTheChildrenThere) {
+    QWidget widget;
+    widget.setGeometry(0, 0, 200, 100);
+    QWidget* titleBar = opaqueChild(widget, QRect(0, 0, 200, 20));
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    auto* window = new platform::D3DWindow(&widget);
+    window->prepareFront(QSize(200, 100));
+    auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
+    std::memset(backBuffer->bits(), 0xff, static_cast<size_t>(backBuffer->pitch()) * 100);
+    titleBar->move(0, 40);
+    window->present(*backBuffer, D3DRect{0, 0, 200, 100});
+    QImage shown;
+    const auto pixel = [&](int x, int y) { return shown.pixel(x, y); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shown = widget.grab().toImage();
+        return pixel(100, 50) == qRgb(255, 255, 255);
+    }, 5000)) << "the late picture covers the title bar";
+
+    window->keepPresentedWithin(QRegion(0, 60, 200, 40));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shown = widget.grab().toImage();
+        return pixel(100, 50) == qRgb(255, 0, 0);
+    }, 5000)) << "the title bar is still covered";
+    EXPECT_EQ(pixel(100, 80), qRgb(255, 255, 255)) << "the picture in the kept region went";
     window->destroy();
 }
 

@@ -3,7 +3,6 @@
 // thread's end. The manager's alarm-message answers reach the worker as the panel hands them on.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "AlarmMessageStores.h"
 #include "DataSearchPanelFixture.h"
 #include "ManagerFixture.h"
+#include "QueuedSignalSpy.h"
 #include "RecorderEmulatorProcess.h"
 #include "SearchRequestBodies.h"
 #include "ThreadCensus.h"
@@ -56,9 +56,9 @@ protected:
                                                      static_cast<KyvSearchedAlarmMessageResult*>(data));
             },
             Qt::QueuedConnection);
-        batches = std::make_unique<QSignalSpy>(logic.get(), &IfAlarmLogViewer::completeRefresh);
-        errors = std::make_unique<QSignalSpy>(logic.get(), &IfAlarmLogViewer::receiveError);
-        searches = std::make_unique<QSignalSpy>(logic.get(), &IfAlarmLogViewer::completeSearch);
+        batches = std::make_unique<testsupport::QueuedSignalSpy>(logic.get(), &IfAlarmLogViewer::completeRefresh);
+        errors = std::make_unique<testsupport::QueuedSignalSpy>(logic.get(), &IfAlarmLogViewer::receiveError);
+        searches = std::make_unique<testsupport::QueuedSignalSpy>(logic.get(), &IfAlarmLogViewer::completeSearch);
     }
 
     QList<AlarmRefreshResultInfo> refresh() {
@@ -94,9 +94,9 @@ protected:
     StoredRecorder b;
     QObject guiSide;
     std::unique_ptr<IfAlarmLogViewer> logic;
-    std::unique_ptr<QSignalSpy> batches;
-    std::unique_ptr<QSignalSpy> errors;
-    std::unique_ptr<QSignalSpy> searches;
+    std::unique_ptr<testsupport::QueuedSignalSpy> batches;
+    std::unique_ptr<testsupport::QueuedSignalSpy> errors;
+    std::unique_ptr<testsupport::QueuedSignalSpy> searches;
 };
 
 TEST_F(AlarmLogLogic, ARefreshAsksEveryConnectedRecorderAndHandsOverOneBatchOnceAllAnswered) {
@@ -227,7 +227,7 @@ TEST_F(AlarmLogLogic, ASearchCompletesWithTheRecordersLabelAndAStopWithoutSearch
     EXPECT_STREQ(entries[2].text, "door 2");
 
     logic->stopSearch();
-    ASSERT_EQ(errors->size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors->size() == 1; }, 5000));
     EXPECT_EQ(errors->at(0).at(0).toInt(), KYVCODE_E_COMMAND_NOT_STARTED);
     EXPECT_EQ(errors->at(0).at(1).toInt(), 1);
 

@@ -2,12 +2,12 @@
 // stopped; the settings library's stand-in answers A's status queries.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
 #include <memory>
 
+#include "QueuedSignalSpy.h"
 #include "RecorderStatusFixture.h"
 #include "ThreadCensus.h"
 #include "WaitUntil.h"
@@ -30,8 +30,8 @@ protected:
     QList<DeviceLogInfo> gather() {
         if (!logic) {
             logic = std::make_unique<IfDeviceLogViewer>();
-            rows = std::make_unique<QSignalSpy>(logic.get(), &IfDeviceLogViewer::receiveResult);
-            errors = std::make_unique<QSignalSpy>(logic.get(), &IfDeviceLogViewer::receiveError);
+            rows = std::make_unique<testsupport::QueuedSignalSpy>(logic.get(), &IfDeviceLogViewer::receiveResult);
+            errors = std::make_unique<testsupport::QueuedSignalSpy>(logic.get(), &IfDeviceLogViewer::receiveError);
         }
         const qsizetype before = rows->size();
         QMetaObject::invokeMethod(logic.get(), &IfDeviceLogViewer::onRefreshInfo, Qt::QueuedConnection);
@@ -41,8 +41,8 @@ protected:
     }
 
     std::unique_ptr<IfDeviceLogViewer> logic;
-    std::unique_ptr<QSignalSpy> rows;
-    std::unique_ptr<QSignalSpy> errors;
+    std::unique_ptr<testsupport::QueuedSignalSpy> rows;
+    std::unique_ptr<testsupport::QueuedSignalSpy> errors;
 };
 
 TEST_F(DeviceLogLogic, AConnectedRecordersStatusIsReadAndADisconnectedOneIsNotAsked) {
