@@ -48,6 +48,9 @@ void PlaybackToolBar::makeSearchMenu() {
                                                     QStringLiteral("eventsearch"));
     visualSearchAction_ = searchMenu_->addToolAction(QStringLiteral("Visual Search"), playbackFolder(),
                                                      QStringLiteral("visualsearch"));
+    // Nothing else opens the intelligent-search panel.
+    intelligentSearchAction_ = searchMenu_->addToolAction(QStringLiteral("Intelligent Search"), playbackFolder(),
+                                                          QStringLiteral("intelligentsearch"));
     searchButton_->setMenu(searchMenu_);
 }
 

@@ -26,6 +26,7 @@ public:
     UiToolMenu* getSearchMenu() const { return searchMenu_; }
     QAction* getEventSearchAction() const { return eventSearchAction_; }
     QAction* getVisualSearchAction() const { return visualSearchAction_; }
+    QAction* getIntelligentSearchAction() const { return intelligentSearchAction_; }
 
 private:
     std::unique_ptr<UiToolButton> addButton(const QString& text, const QString& folder, const QString& name,
@@ -39,4 +40,5 @@ private:
     UiToolMenu* searchMenu_ = nullptr;
     QAction* eventSearchAction_ = nullptr;
     QAction* visualSearchAction_ = nullptr;
+    QAction* intelligentSearchAction_ = nullptr;
 };

@@ -116,15 +116,17 @@ TEST(ToolBarEnabling, MainMonitorButtonsFollowTheirSetters) {
     EXPECT_FALSE(playback.getPosLogButton()->getButton()->isEnabled());
 }
 
-TEST(PlaybackSearchMenu, OffersEventAndVisualSearchWithBigIcons) {
+TEST(PlaybackSearchMenu, OffersEventVisualAndIntelligentSearchWithBigIcons) {
     PlaybackToolBar bar(nullptr, 1);
     UiToolMenu* menu = bar.getSearchMenu();
     ASSERT_EQ(bar.getSearchButton()->getButton()->menu(), menu);
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions().at(0), bar.getEventSearchAction());
     EXPECT_EQ(menu->actions().at(1), bar.getVisualSearchAction());
+    EXPECT_EQ(menu->actions().at(2), bar.getIntelligentSearchAction());
     EXPECT_EQ(bar.getEventSearchAction()->toolTip(), QStringLiteral("Event Search"));
     EXPECT_EQ(bar.getVisualSearchAction()->toolTip(), QStringLiteral("Visual Search"));
+    EXPECT_EQ(bar.getIntelligentSearchAction()->toolTip(), QStringLiteral("Intelligent Search"));
     EXPECT_EQ(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu), 59);
 }
 

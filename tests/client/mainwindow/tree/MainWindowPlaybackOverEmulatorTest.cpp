@@ -23,7 +23,8 @@ constexpr int kBoundCameras = 4;
 // The first second of each camera's first recorded-list request in the emulator's record.
 std::map<int, long long> playbackOpenings(const std::string& recordPath) {
     std::map<int, long long> openings;
-    const std::regex list("^GET /Quor/PB/list/LINUX-(\\d+)-\\d+/LINUX-\\d+-\\d+/(\\d+)\\.\\d+\\.m3u8");
+    // The playback bar's time-line rows list whole days, which end half a second before midnight.
+    const std::regex list("^GET /Quor/PB/list/LINUX-(\\d+)-\\d+/LINUX-\\d+-0/(\\d+)\\.\\d+\\.m3u8");
     std::smatch match;
     for (const std::string& request : testsupport::RecorderEmulatorProcess::readRecord(recordPath)) {
         if (std::regex_search(request, match, list)) {
