@@ -58,6 +58,13 @@ TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
     window->destroy();
 }
 
+// The 200 x 100 widgets' back buffer, all white.
+auto whiteBackBuffer() {
+    auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
+    std::memset(backBuffer->bits(), 0xff, static_cast<size_t>(backBuffer->pitch()) * 100);
+    return backBuffer;
+}
+
 QWidget* opaqueChild(QWidget& parent, const QRect& geometry) {
     auto* child = new QWidget(&parent);
     child->setAutoFillBackground(true);
@@ -78,8 +85,7 @@ TEST(D3DWindowTest, APresentedAreaShowsOverChildrenAddedBeforeAndAfterTheWindow)
     auto* window = new platform::D3DWindow(&widget);
     opaqueChild(widget, QRect(100, 0, 100, 100));
     window->prepareFront(QSize(200, 100));
-    auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
-    std::memset(backBuffer->bits(), 0xff, static_cast<size_t>(backBuffer->pitch()) * 100);
+    const auto backBuffer = whiteBackBuffer();
 
     // One area on each child; the rest of the children stays as they paint it.
     window->present(*backBuffer, D3DRect{20, 20, 60, 60});
@@ -106,8 +112,7 @@ TEST(D3DWindowTest, WhatWasNeverPresentedShowsTheWidgetsBackgroundAndThePresente
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     auto* window = new platform::D3DWindow(&widget);
     window->prepareFront(QSize(200, 100));
-    auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
-    std::memset(backBuffer->bits(), 0xff, static_cast<size_t>(backBuffer->pitch()) * 100);
+    const auto backBuffer = whiteBackBuffer();
     window->present(*backBuffer, D3DRect{10, 10, 190, 90});
     const QRgb grey = qRgb(210, 210, 210);
     const QRgb white = qRgb(255, 255, 255);
@@ -144,8 +149,7 @@ TEST(D3DWindowTest, WhatWasPresentedOutsideTheKeptRegionUncoversTheChildrenThere
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     auto* window = new platform::D3DWindow(&widget);
     window->prepareFront(QSize(200, 100));
-    auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
-    std::memset(backBuffer->bits(), 0xff, static_cast<size_t>(backBuffer->pitch()) * 100);
+    const auto backBuffer = whiteBackBuffer();
     titleBar->move(0, 40);
     window->present(*backBuffer, D3DRect{0, 0, 200, 100});
     QImage shown;
