@@ -482,7 +482,6 @@ private:
     UiLivePlayback* takeLivePlaybackWindow(int port);
     UiLivePlayback* livePlaybackWindow(int port);
     void placeLivePlayback(int port);
-    void setLivePlaybackIndicator(int port, bool checked);
     void switchLivePlaybackOn(int port);
     void switchLivePlaybackOff(int port);
     // The current page's record of the port; null without one.

@@ -270,20 +270,13 @@ void MainWindow::placeLivePlayback(int port) {
     window->setBarGeometry(QRect(area.left(), area.bottom() - height, area.width(), height));
 }
 
-// The page's indicator changes without coming back here.
-void MainWindow::setLivePlaybackIndicator(int port, bool checked) {
-    disconnect(viewPage_, &UiViewPageWidget::sendLivePlaybackSignal, this, &MainWindow::onbtnLivePlayback_click);
-    viewPage_->setPortIndicatorChecked(port, UiViewItemWidget::LivePlaybackButton, checked);
-    connect(viewPage_, &UiViewPageWidget::sendLivePlaybackSignal, this, &MainWindow::onbtnLivePlayback_click);
-}
-
 void MainWindow::onbtnLivePlayback_click(int port, int flag) {
     if (viewPage_ == nullptr || !isViewPort(port)) {
         return;
     }
     if (flag != 0 && !isCurrentUserAuthorized(RightPlayback)) {
         warnUnauthorized();
-        setLivePlaybackIndicator(port, false);
+        viewPage_->setPortIndicatorChecked(port, UiViewItemWidget::LivePlaybackButton, false);
         return;
     }
     if (flag != 0) {
@@ -363,6 +356,7 @@ void MainWindow::switchLivePlaybackChannel(int portA, int portB) {
         if (window != nullptr) {
             window->setWindowIndex(port);
         }
-        setLivePlaybackIndicator(port, window != nullptr && window->isOpen());
+        viewPage_->setPortIndicatorChecked(port, UiViewItemWidget::LivePlaybackButton,
+                                           window != nullptr && window->isOpen());
     }
 }

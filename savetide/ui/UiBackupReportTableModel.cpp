@@ -1,12 +1,12 @@
 #include "UiBackupReportTableModel.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <QStandardItem>
 
 #include <array>
 
 #include "ReportInfo.h"
+#include "TableTexts.h"
 
 namespace {
 
@@ -58,7 +58,6 @@ QString UiBackupReportTableModel::resultText(int reportType) {
 void UiBackupReportTableModel::addReportRow(const ReportInfo* report) {
     auto* number = new QStandardItem();
     number->setData(rowCount() + 1, Qt::DisplayRole);
-    const double gibibytes = static_cast<double>(report->totalBackupSize) * (1.0 / 1024);
     const uint percent = report->totalBackupSize == 0
                              ? 0U
                              : static_cast<uint>(static_cast<uint64_t>(report->completeBackupSize) * 100U /
@@ -69,7 +68,7 @@ void UiBackupReportTableModel::addReportRow(const ReportInfo* report) {
                                        reportItem(report->executeEndDateTime.toString(kReportTimeFormat)),
                                        reportItem(report->backupStartDateTime.toString(kReportTimeFormat)),
                                        reportItem(report->backupEndDateTime.toString(kReportTimeFormat)),
-                                       reportItem(QStringLiteral("%1 GB").arg(gibibytes, 0, 'f', 2)),
+                                       reportItem(tabletexts::gigabytesOfMegabytes(report->totalBackupSize)),
                                        reportItem(resultText(report->reportType)),
                                        reportItem(QStringLiteral("%1 %").arg(percent)),
                                        reportItem(report->storagePath)};
@@ -77,9 +76,5 @@ void UiBackupReportTableModel::addReportRow(const ReportInfo* report) {
 }
 
 QVariant UiBackupReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= kReportColumns) {
-        return {};
-    }
-    return QCoreApplication::translate("QObject", kReportTitles.at(static_cast<size_t>(section)));
+    return tabletexts::columnTitle(kReportTitles, section, orientation, role);
 }

@@ -1,8 +1,8 @@
 #include "UiDeviceTableModel.h"
 
-#include <QCoreApplication>
-
 #include <array>
+
+#include "TableTexts.h"
 
 namespace {
 
@@ -19,9 +19,5 @@ UiDeviceTableModel::UiDeviceTableModel(QObject* parent) : UiSystemTableModel(par
 }
 
 QVariant UiDeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= kDeviceColumns) {
-        return {};
-    }
-    return QCoreApplication::translate("QObject", kDeviceTitles.at(static_cast<size_t>(section)));
+    return tabletexts::columnTitle(kDeviceTitles, section, orientation, role);
 }

@@ -1,11 +1,9 @@
 #include "UiProcessSettingTableModel.h"
 
-#include <QCoreApplication>
-
 #include <array>
-#include <cmath>
 
 #include "BackupInfo.h"
+#include "TableTexts.h"
 
 namespace {
 
@@ -71,8 +69,7 @@ void UiProcessSettingTableModel::addBackupRow(const BackupInfo& task, const QStr
     setData(index(row, kProcessRecorderColumn), recorderName, Qt::DisplayRole);
     setData(index(row, kProcessDataFromColumn), task.backupStartDateTime.toString(kProcessTimeFormat), Qt::DisplayRole);
     setData(index(row, kProcessDataToColumn), task.backupEndDateTime.toString(kProcessTimeFormat), Qt::DisplayRole);
-    const double gibibytes = static_cast<double>(task.totalBackupSize) * std::ldexp(1.0, -30);
-    setData(index(row, kProcessSizeColumn), QStringLiteral("%1 GB").arg(gibibytes, 0, 'f', 2), Qt::DisplayRole);
+    setData(index(row, kProcessSizeColumn), tabletexts::gigabytesOfBytes(task.totalBackupSize), Qt::DisplayRole);
     setData(index(row, kProgressColumn), taskPercentText(taskPercent(task)), Qt::DisplayRole);
     setData(index(row, kProcessStatusColumn), statusText(task.backupStatus), Qt::DisplayRole);
 }
@@ -82,9 +79,5 @@ void UiProcessSettingTableModel::updateProgress(int row, uint percent) {
 }
 
 QVariant UiProcessSettingTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= kProcessColumns) {
-        return {};
-    }
-    return QCoreApplication::translate("QObject", kProcessTitles.at(static_cast<size_t>(section)));
+    return tabletexts::columnTitle(kProcessTitles, section, orientation, role);
 }

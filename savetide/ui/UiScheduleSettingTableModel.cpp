@@ -1,10 +1,9 @@
 #include "UiScheduleSettingTableModel.h"
 
-#include <QCoreApplication>
-
 #include <array>
 
 #include "ScheduleInfo.h"
+#include "TableTexts.h"
 
 namespace {
 
@@ -53,9 +52,5 @@ void UiScheduleSettingTableModel::addScheduleRow(const ScheduleInfo& schedule, c
 }
 
 QVariant UiScheduleSettingTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= kScheduleColumns) {
-        return {};
-    }
-    return QCoreApplication::translate("QObject", kScheduleTitles.at(static_cast<size_t>(section)));
+    return tabletexts::columnTitle(kScheduleTitles, section, orientation, role);
 }

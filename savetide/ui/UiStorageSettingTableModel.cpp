@@ -1,10 +1,9 @@
 #include "UiStorageSettingTableModel.h"
 
-#include <QCoreApplication>
-
 #include <array>
 
 #include "StorageInfo.h"
+#include "TableTexts.h"
 
 namespace {
 
@@ -19,10 +18,6 @@ const std::array<const char*, kStorageColumns> kStorageTitles = {
     QT_TRANSLATE_NOOP("QObject", "Location"), QT_TRANSLATE_NOOP("QObject", "Free Space"),
     QT_TRANSLATE_NOOP("QObject", "Used Space")};
 
-QString gigabytes(uint32_t megabytes) {
-    return QStringLiteral("%1 GB").arg(static_cast<double>(megabytes) * (1.0 / 1024), 0, 'f', 2);
-}
-
 } // namespace
 
 UiStorageSettingTableModel::UiStorageSettingTableModel(QObject* parent) : UiSystemTableModel(parent) {
@@ -35,14 +30,10 @@ void UiStorageSettingTableModel::addStorageRow(const StorageInfo& storage) {
     const int row = rowCount() - 1;
     setData(index(row, 0), storage.uid.toString(), Qt::DisplayRole);
     setData(index(row, kPathColumn), storage.path, Qt::DisplayRole);
-    setData(index(row, kFreeColumn), gigabytes(storage.freeSpaceMB), Qt::DisplayRole);
-    setData(index(row, kUsedColumn), gigabytes(storage.usedSpaceMB), Qt::DisplayRole);
+    setData(index(row, kFreeColumn), tabletexts::gigabytesOfMegabytes(storage.freeSpaceMB), Qt::DisplayRole);
+    setData(index(row, kUsedColumn), tabletexts::gigabytesOfMegabytes(storage.usedSpaceMB), Qt::DisplayRole);
 }
 
 QVariant UiStorageSettingTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= kStorageColumns) {
-        return {};
-    }
-    return QCoreApplication::translate("QObject", kStorageTitles.at(static_cast<size_t>(section)));
+    return tabletexts::columnTitle(kStorageTitles, section, orientation, role);
 }
