@@ -85,6 +85,8 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds patience);
     // What the program wrote to standard error, and to standard output.
     QByteArray programErrors() const;
+    // The X server's state and messages.
+    QString displayState() const { return display_.describe(); }
     QByteArray programOutput() const;
     // True when a sanitizer reported in the program's standard error.
     bool sanitizerReported() const;

@@ -55,7 +55,8 @@ void PldConsoleOnXFixture::TearDown() {
     std::cout << "windows on the screen:\n"
               << windows << "the program's standard output, last part:\n"
               << client.programOutput().right(6000).toStdString() << "\nits standard error, last part:\n"
-              << client.programErrors().right(6000).toStdString() << std::endl;
+              << client.programErrors().right(6000).toStdString() << "\n"
+              << client.displayState().toStdString() << std::endl;
 }
 
 void PldConsoleOnXFixture::startToLoginPanel(QPoint* corner) {

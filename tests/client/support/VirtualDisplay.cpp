@@ -1,11 +1,16 @@
 #include "VirtualDisplay.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace testsupport {
 
 VirtualDisplay::VirtualDisplay(const QString& size) {
+    // Its messages go to a file: a pipe nobody reads would stall the server once full.
+    if (errors_.open()) {
+        server_.setStandardErrorFile(errors_.fileName());
+    }
     // A display number drawn at random, not the lowest free one: a server of a test that just ended removes
     // its socket after giving up its lock, and would remove the socket of a server that took its number.
     constexpr int kFirstDisplay = 100;
@@ -24,6 +29,8 @@ bool VirtualDisplay::startOn(int display, const QString& size) {
     server_.setProgram(QStringLiteral("Xvfb"));
     server_.setArguments({QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"),
                           QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          // No reset when the last client leaves: a client arriving then could be turned away.
+                          QStringLiteral("-noreset"),
                           QStringLiteral("-screen"), QStringLiteral("0"), size});
     server_.start();
     if (!server_.waitForStarted(5000)) {
@@ -59,6 +66,15 @@ QProcessEnvironment VirtualDisplay::environment(const QString& leaksFile) const 
         QStringLiteral("ASAN_OPTIONS"),
         environment.value(QStringLiteral("ASAN_OPTIONS")).remove(QStringLiteral("strict_string_checks=1")));
     return environment;
+}
+
+QString VirtualDisplay::describe() const {
+    const QString state = server_.state() == QProcess::Running
+                              ? QStringLiteral("runs")
+                              : QStringLiteral("ended with %1").arg(server_.exitCode());
+    QFile errors(errors_.fileName());
+    const QByteArray printed = errors.open(QIODevice::ReadOnly) ? errors.readAll().right(2000) : QByteArray();
+    return QStringLiteral("Xvfb %1 %2; it printed:\n%3").arg(name_, state, QString::fromLocal8Bit(printed));
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryFile>
 
 namespace testsupport {
 
@@ -23,12 +24,15 @@ public:
     // The caller's environment with DISPLAY set, the X platform chosen, and the sanitizers told about the
     // X and D-Bus libraries (leaksFile: LeakSanitizer suppressions, may be empty).
     QProcessEnvironment environment(const QString& leaksFile) const;
+    // After a failure: whether the server still runs, and what it printed.
+    QString describe() const;
 
 private:
     // The server on that display, up to the moment it is ready; false when it could not take the display.
     bool startOn(int display, const QString& size);
 
     QProcess server_;
+    QTemporaryFile errors_;
     QString name_;
 };
 
