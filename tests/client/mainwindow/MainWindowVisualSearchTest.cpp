@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "FourLiveCamerasFixture.h"
 #include "LoadErrorTexts.h"
@@ -20,6 +21,7 @@
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "preview_playback/UiViewItemWidget.h"
+#include "render/IfPlaybackStreamingControl.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "search/UiVisualSearch.h"
 #include "widgets/UiBaseWidget.h"
@@ -189,6 +191,41 @@ TEST_F(VisualSearchOverEmulator, LevelsGoDownByTheSelectedThumbnailAndStopAtBoth
 
     EXPECT_EQ(panel()->getCurrentLevel(), 2);
     EXPECT_EQ(thumbnails()->getPortTitle(0), day.addSecs(7200).toString(format));
+}
+
+TEST_F(VisualSearchOverEmulator, PlayingAThumbnailShowsThePortAloneFromTheThumbnailsTime) {
+    window->goVisualSearch(start);
+    const QDateTime yesterday = start.addDays(-1);
+    thumbnails()->onVisualViewPortSelected(thumbnails()->getPort(14));
+    QPointer<UiBaseWidget> shown = searchPage();
+
+    window->visualSearchCallPlay();
+
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_FALSE(window->getPageFrame()->isHidden());
+    EXPECT_EQ(page()->getDivisionMode(), 0);
+    EXPECT_EQ(page()->getSingleChannel(), kPort);
+    EXPECT_TRUE(page()->isPortVisible(kPort));
+    EXPECT_FALSE(page()->isPortVisible(0));
+    EXPECT_LE(std::abs(window->getPlaybackControl()->getPlayTime().secsTo(yesterday)), 5);
+}
+
+TEST_F(VisualSearchOverEmulator, PlayingAnEmptyThumbnailOnlyGoesBackToTheBarsTime) {
+    window->goVisualSearch(start);
+    thumbnails()->onVisualViewPortSelected(thumbnails()->getPort(3));
+    window->visualSearchNextPage();
+    ASSERT_EQ(panel()->getCurrentLevel(), 1);
+    thumbnails()->onVisualViewPortSelected(thumbnails()->getPort(13));
+    const int division = page()->getDivisionMode();
+
+    window->visualSearchCallPlay();
+
+    EXPECT_EQ(thumbnails(), nullptr);
+    EXPECT_EQ(page()->getDivisionMode(), division) << "no port was picked to play";
+    EXPECT_TRUE(page()->isPortVisible(0));
+    EXPECT_LE(std::abs(window->getPlaybackControl()->getPlayTime().secsTo(
+                  window->getPlaybackBar()->getCurrentDateTime())),
+              5);
 }
 
 TEST_F(VisualSearchOverEmulator, LeavingBringsBackThePlaybackPageAndItsWallDrawsAgain) {
