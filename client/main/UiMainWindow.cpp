@@ -157,7 +157,7 @@ MainWindow::~MainWindow() {
         globalMessage_ = nullptr;
     }
     deleteCameraTreeObjects();
-    closeVisualSearchPage();
+    releaseVisualSearch();
     releasePages();
     delete pageFrame_;
     pageFrame_ = nullptr;
@@ -466,10 +466,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
             pageFrame_->getCommonToolBar()->getFullScreenButton()->getButton()->isChecked()) {
             fullscreen();
         }
-        if (visualSearchView_ != nullptr && visualSearchView_->isVisible()) {
+        if (visualSearchPage_ != nullptr && visualSearchPage_->isVisible()) {
             setRightViewWidget(pageFrame_);
         }
-        closeVisualSearchPage();
+        finishVisualSearch();
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -683,17 +683,6 @@ void MainWindow::switchIntelligentSearchChannel() {}
 void MainWindow::onPlaybackIntelligentSearch(UiIntelligentSearchItem*) {}
 void MainWindow::openEventSearch() {}
 void MainWindow::onPlaybackEventSearch(QUuid, int, QDateTime, bool, int) {}
-void MainWindow::switchVisualSearchChannel() {}
-void MainWindow::openVisualSearch() {}
-void MainWindow::closeVisualSearch() {}
-void MainWindow::closeVisualSearchPage() {}
-void MainWindow::goVisualSearch(QDateTime) {}
-void MainWindow::visualSearchPrePage() {}
-void MainWindow::visualSearchNextPage() {}
-void MainWindow::visualSearchCallPlay() {}
-void MainWindow::visualSearchRestoreToPlayback(QDateTime*) {}
-void MainWindow::visualSearchRestoreToPlayback() {}
-void MainWindow::visualSearchRefreshTimeSpace(QDateTime, int) {}
 void MainWindow::print(QPrinter*) {}
 void MainWindow::printAction() {}
 void MainWindow::clearLastSearchPanel(bool) {}

@@ -61,6 +61,7 @@ class UiLivePlayback;
 class UiNewPageTab;
 class UiPlaybackBar;
 class UiTwoWayAudio;
+class UiVisualSearch;
 
 Q_MOC_INCLUDE(<QPrinter>)
 Q_DECLARE_OPAQUE_POINTER(UiIntelligentSearchItem*)
@@ -562,6 +563,31 @@ private:
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);
 
+    // Visual search: its window holds the panel, its page of thumbnails takes the page frame's place and the
+    // renderer while it is shown.
+    UiVisualSearch* visualSearchPanel() const;
+    bool createVisualSearchWindow();
+    void beginVisualSearch(const QDateTime& time);
+    void continueVisualSearch(const QDateTime& time);
+    void setVisualSearchTitle(const QDateTime& time);
+    bool showVisualSearchPage();
+    bool buildVisualSearchPage();
+    void buildVisualSearchBar(UiBaseWidget* page);
+    void clearVisualSearchCells();
+    QDateTime selectedThumbnailTime();
+    void playSelectedPortAt(int port, const QDateTime& time);
+    void forgetVisualSearchDocking();
+    void finishVisualSearch();
+    // The tool kit's panels take the visual search's place through this.
+    void deleteVisualSearchWindow();
+    void waitForPlaybackView();
+    bool restorePlaybackView();
+    void bringRendererToWall();
+    void takeDownVisualSearchPage();
+    // Teardown: the window and the page go, the renderer does not come back.
+    void releaseVisualSearch();
+    void restartVisualSearch();
+
     Ui::MainWindow* ui_;
     DVRConnectManager* connectManager_ = nullptr;
     IPCClient* ipcClient_ = nullptr;
@@ -702,6 +728,10 @@ private:
     bool visualSearchOpen_ = false;
     int visualSearchViewUsers_ = 0;
     bool visualSearchViewClosing_ = false;
+    // The page holding visualSearchView_; both are written under visualSearchMutex_.
+    UiBaseWidget* visualSearchPage_ = nullptr;
+    // Whether the left tab showed when the visual-search page hid it.
+    bool visualSearchTabShown_ = true;
     UiSplitterToolWidget* toolKitWindow_ = nullptr;
 
     QWidget* emapView_ = nullptr;

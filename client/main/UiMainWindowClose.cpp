@@ -95,6 +95,7 @@ void MainWindow::stopAllStreams() {
 void MainWindow::deleteToolWindows() {
     releasePlaybackBar();
     deleteLivePlaybackWindows();
+    releaseVisualSearch();
     deleteAndClear(emapView_);
     deleteAndClear(emapWindow_);
     deleteAndClear(alarmLogWindow_);

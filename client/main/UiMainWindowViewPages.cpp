@@ -653,6 +653,9 @@ void MainWindow::updateViewPageInfo(QUuid recorder, VIEW_PAGE_NODE_UPDATE_TYPE t
     } else if (currentMode_ == kPlaybackMode) {
         startPlayback(-1, 0);
         setupProgressBar();
+        if (visualSearchWindow_ != nullptr) {
+            restartVisualSearch();
+        }
     }
 }
 
