@@ -95,9 +95,8 @@ void MainWindow::stopAllStreams() {
 void MainWindow::deleteToolWindows() {
     releasePlaybackBar();
     deleteLivePlaybackWindows();
-    deleteAndClear(emapView_);
-    deleteAndClear(emapWindow_);
-    deleteAndClear(alarmLogWindow_);
+    deleteEmapWindow();
+    deleteLogAndPtzWindows();
 }
 
 void MainWindow::stopTimersAndCounters() {
