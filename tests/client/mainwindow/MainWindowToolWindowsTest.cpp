@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <string>
 
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
@@ -37,18 +38,37 @@ const QString kEventLogTitle = QStringLiteral(" Event Log Viewer");
 const QString kEmapTitle = QStringLiteral(" E-Map");
 const QString kPtzTitle = QStringLiteral(" PTZ");
 
-TEST_F(MainWindowFixture, ToolWindowsRunOnThreeScreens) {
-    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(3, kScreenWidth, kScreenHeight),
-                                                        "MainWindowToolWindows*.*", kThreeScreensVariable,
-                                                        "1"));
+// Each fixture below runs in a child of its own on three screens, within the child's time limit.
+class ToolWindowsOnThreeScreens : public MainWindowFixture {
+protected:
+    bool runOnThreeScreens(const char* fixture) const {
+        return testsupport::runTestsOnOffscreenScreens(writeScreens(3, kScreenWidth, kScreenHeight),
+                                                       std::string(fixture) + ".*", kThreeScreensVariable,
+                                                       "1");
+    }
+};
+
+TEST_F(ToolWindowsOnThreeScreens, DockedWindows) {
+    EXPECT_TRUE(runOnThreeScreens("MainWindowToolWindowsDocked"));
+}
+
+TEST_F(ToolWindowsOnThreeScreens, FloatingWindows) {
+    EXPECT_TRUE(runOnThreeScreens("MainWindowToolWindowsFloating"));
+}
+
+TEST_F(ToolWindowsOnThreeScreens, SignalsAndDeviceLog) {
+    EXPECT_TRUE(runOnThreeScreens("MainWindowToolWindows"));
+}
+
+TEST_F(ToolWindowsOnThreeScreens, ToolBarButtons) {
+    EXPECT_TRUE(runOnThreeScreens("MainWindowToolWindowButtons"));
 }
 
 class MainWindowToolWindows : public MainWindowFixture {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty(kThreeScreensVariable)) {
-            GTEST_SKIP()
-                << "runs in the three-screen child of MainWindowFixture.ToolWindowsRunOnThreeScreens";
+            GTEST_SKIP() << "runs in a three-screen child of ToolWindowsOnThreeScreens";
         }
         ASSERT_EQ(QGuiApplication::screens().size(), 3);
         makeWindow();
@@ -83,6 +103,10 @@ protected:
     static QRect screenGeometry(int monitor) { return QGuiApplication::screens().at(monitor)->geometry(); }
 };
 
+class MainWindowToolWindowsDocked : public MainWindowToolWindows {};
+class MainWindowToolWindowsFloating : public MainWindowToolWindows {};
+class MainWindowToolWindowButtons : public MainWindowToolWindows {};
+
 struct OwnMonitorCase {
     const char* name;
     int mode;
@@ -91,7 +115,7 @@ struct OwnMonitorCase {
     QSize floatingSize;
 };
 
-TEST_F(MainWindowToolWindows, OnTheOwnMonitorAWindowDocksInThePagesColumnAndFloatsResizableAtItsSize) {
+TEST_F(MainWindowToolWindowsDocked, OnTheOwnMonitorAWindowDocksInThePagesColumnAndFloatsResizableAtItsSize) {
     const OwnMonitorCase cases[] = {
         {"alarm log in playback", 1, kAlarmLogTitle, [](MainWindow& w) { w.openAlarmLog(); },
          QSize(650, 660)},
@@ -132,7 +156,7 @@ struct HiddenColumnCase {
     std::function<void(MainWindow&)> hideColumn;
 };
 
-TEST_F(MainWindowToolWindows, WithThePageColumnHiddenTheAlarmLogFloatsAtOnceAtItsSize) {
+TEST_F(MainWindowToolWindowsFloating, WithThePageColumnHiddenTheAlarmLogFloatsAtOnceAtItsSize) {
     const HiddenColumnCase cases[] = {
         {"collapsed column", [](MainWindow& w) { w.leftTabCornerButtonClicked(); }},
         {"compact mode", [](MainWindow& w) { w.EnableCompact(); }},
@@ -161,7 +185,8 @@ struct OtherMonitorCase {
     std::function<void(MainWindow&)> open;
 };
 
-TEST_F(MainWindowToolWindows, OnAnotherMonitorAWindowFloatsFixedOverTheWholeScreenAlsoWhenOpenedAgain) {
+TEST_F(MainWindowToolWindowsFloating,
+       OnAnotherMonitorAWindowFloatsFixedOverTheWholeScreenAlsoWhenOpenedAgain) {
     const OtherMonitorCase cases[] = {
         {"alarm log", kAlarmLogTitle,
          [](MainWindow& w) {
@@ -200,7 +225,7 @@ TEST_F(MainWindowToolWindows, OnAnotherMonitorAWindowFloatsFixedOverTheWholeScre
     }
 }
 
-TEST_F(MainWindowToolWindows, TheEmapRoleOnAnotherMonitorDisablesTheEmapButtonsOfBothToolBars) {
+TEST_F(MainWindowToolWindowsFloating, TheEmapRoleOnAnotherMonitorDisablesTheEmapButtonsOfBothToolBars) {
     window->onSetEmapIndex(2);
     window->openRoleEmap();
 
@@ -314,7 +339,7 @@ struct ButtonCase {
     QString title;
 };
 
-TEST_F(MainWindowToolWindows, TheToolBarButtonsOpenTheirWindows) {
+TEST_F(MainWindowToolWindowButtons, TheToolBarButtonsOpenTheirWindows) {
     const ButtonCase cases[] = {
         {"live-view PTZ", 0, [](MainWindow& w) { emit w.getPreviewToolBar()->getPtzButton()->clicked(); },
          kPtzTitle},
