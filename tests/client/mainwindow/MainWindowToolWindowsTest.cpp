@@ -321,15 +321,48 @@ TEST_F(MainWindowToolWindows, TheDeviceLogDocksUnderTheViewAndGoesWithTheWindow)
 
 TEST_F(MainWindowToolWindows, APtzSwitchWithNoCameraOnTheSelectedPortTellsThePadNoChannel) {
     window->openPtz();
+    ASSERT_EQ(window->getViewPage()->selectedPort(), -1);
     QSignalSpy focus(window.get(), &MainWindow::viewItemFocusChanged);
 
     window->switchPtzChannel(true);
 
     ASSERT_EQ(focus.size(), 1);
-    EXPECT_EQ(focus.at(0).at(0).toInt(), -1);
-    EXPECT_EQ(focus.at(0).at(1).toInt(), -1);
-    EXPECT_TRUE(focus.at(0).at(2).toBool());
-    EXPECT_TRUE(focus.at(0).at(3).toBool());
+    EXPECT_EQ(focus.at(0), (QVariantList{-1, -1, true, true}));
+}
+
+struct PtzPortCase {
+    const char* name;
+    int32_t channel;
+    int32_t connectOrDisplayMode;
+    int expectedRecorder;
+};
+
+TEST_F(MainWindowToolWindows, APtzSwitchNamesTheRecorderOnlyForAConnectedCameraTheOperatorMaySee) {
+    constexpr int kPort = 2;
+    constexpr int kRecorderIndex = 4;
+    const PtzPortCase cases[] = {
+        {"empty port", -1, 1, -1},
+        {"connected", 6, 1, kRecorderIndex},
+        {"disconnected by the operator", 6, 0, -1},
+        {"not to be shown", 6, 0x8001, -1},
+    };
+    window->openPtz();
+    UiViewPageWidget* page = window->getViewPage();
+    page->onViewPortSelected(page->getPort(kPort));
+    ASSERT_EQ(page->selectedPort(), kPort);
+    ViewPortChannelInfo& node = (*page->getChannelTable())[kPort];
+    for (const PtzPortCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        node.NVR_ID = kRecorderIndex;
+        node.NVR_CH_ID = entry.channel;
+        node.connetOrDisplayMode = entry.connectOrDisplayMode;
+        QSignalSpy focus(window.get(), &MainWindow::viewItemFocusChanged);
+
+        window->switchPtzChannel();
+
+        ASSERT_EQ(focus.size(), 1);
+        EXPECT_EQ(focus.at(0), (QVariantList{entry.expectedRecorder, entry.channel, false, true}));
+    }
 }
 
 struct ButtonCase {
