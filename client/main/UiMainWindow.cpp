@@ -114,6 +114,7 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
     initVisualPage();
     initLeftTabItem();
     connectCompactToolBar();
+    connectToolWindowButtons();
     writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "initialize Complete");
     startPanel->setStep(3);
     ui_->stackModeControl->setCurrentIndex(0);
@@ -649,35 +650,14 @@ void MainWindow::onCloseISPDialog(int result) {
 
 // Later parts of the window.
 
-void MainWindow::onReceiveAlarmReset(QUuid) {}
-void MainWindow::openAlarmLog() {}
-void MainWindow::closeAlarmLog() {}
-void MainWindow::onPlaybackAlarmLog(QUuid, int, QDateTime, QString, bool) {}
-
 void MainWindow::onSendFactoryMode() {}
 void MainWindow::onSendSaveMode() {}
 void MainWindow::autoScanSlot() {}
 void MainWindow::fullscreen() {}
 void MainWindow::autoScan() {}
 void MainWindow::switchAutoScan() {}
-void MainWindow::openEventLog() {}
-void MainWindow::closeEventLog() {}
-void MainWindow::onPlaybackEventLog(QUuid, int, QDateTime, QString, bool) {}
-void MainWindow::openDeviceLog() {}
-void MainWindow::closeDeviceLog() {}
-void MainWindow::onDeviceLogPinned() {}
-void MainWindow::onDeviceLogDock() {}
-void MainWindow::onDeviceLogFloating() {}
-void MainWindow::previewEmap(int) {}
-void MainWindow::previewEmap() {}
-void MainWindow::switchEmapMode(int) {}
-void MainWindow::closeEMap() {}
 void MainWindow::snapshotAction() {}
 void MainWindow::snapshotDialogClosed(bool) {}
-void MainWindow::openPtz() {}
-void MainWindow::closePtz() {}
-void MainWindow::switchPtzChannel(bool) {}
-void MainWindow::switchPtzChannel() {}
 void MainWindow::openIntelligentSearch() {}
 void MainWindow::switchIntelligentSearchChannel() {}
 void MainWindow::onPlaybackIntelligentSearch(UiIntelligentSearchItem*) {}

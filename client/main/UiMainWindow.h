@@ -54,6 +54,7 @@ class QVBoxLayout;
 class UiCmdCameraTree;
 class UiCommandFacade;
 class UiCompactToolBar;
+class UiEmap;
 class UiGlobalMessageWidget;
 class UiIntelligentSearchItem;
 class UiKeyboard;
@@ -474,6 +475,22 @@ private:
     void showKeyboard();
     void closeKeyboard();
 
+    // Tool windows: the alarm, event and device logs, the PTZ pad and the E-Map.
+    void connectToolWindowButtons();
+    int createAlarmLogWindow();
+    bool createEventLogWindow();
+    bool createDeviceLogWindow();
+    bool createPtzWindow();
+    void deleteEmapWindow();
+    void deleteLogAndPtzWindows();
+    // Docks the window in the current page's column with that floating rectangle, floating it out at once
+    // while the column is not shown.
+    void openOnOwnMonitor(UiSplitterToolWidget* window, const QRect& floating);
+    // Floats the window anew, fixed, over the whole of the monitor's screen.
+    void openOnOtherMonitor(UiSplitterToolWidget* window, int monitor);
+    bool isPageColumnHidden() const;
+    QRect deviceLogFloatingRect() const;
+
     // The close process and the teardown.
     void deleteToolWindows();
     // The playback bar under the view page, wired both ways to the playback control.
@@ -734,8 +751,8 @@ private:
     bool visualSearchTabShown_ = true;
     UiSplitterToolWidget* toolKitWindow_ = nullptr;
 
-    QWidget* emapView_ = nullptr;
-    QWidget* ptzPresetWindow_ = nullptr;
+    UiEmap* emapView_ = nullptr;
+    UiBaseWidget* ptzPresetWindow_ = nullptr;
     QPushButton* fullScreenExitButton_ = nullptr;
     QImage printImage_;
     bool savedAcceptDrops_ = false;

@@ -96,9 +96,8 @@ void MainWindow::deleteToolWindows() {
     releasePlaybackBar();
     deleteLivePlaybackWindows();
     releaseVisualSearch();
-    deleteAndClear(emapView_);
-    deleteAndClear(emapWindow_);
-    deleteAndClear(alarmLogWindow_);
+    deleteEmapWindow();
+    deleteLogAndPtzWindows();
 }
 
 void MainWindow::stopTimersAndCounters() {
