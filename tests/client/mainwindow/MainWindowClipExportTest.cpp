@@ -148,9 +148,9 @@ TEST_F(ClipExportTest, ARefusedClipWarnsOnceAndLeavesPlaybackRunningWithoutAWind
         ModalBoxAnswerer answerer;
         exportClip(selection);
 
-        ASSERT_EQ(answerer.boxes().size(), 1);
-        EXPECT_EQ(answerer.boxes().at(0).title, QStringLiteral("Warning"));
-        EXPECT_EQ(answerer.boxes().at(0).text, QString::fromLatin1(each.warning));
+        EXPECT_EQ(answerer.boxes().size(), 1);
+        EXPECT_EQ(answerer.boxes().value(0).title, QStringLiteral("Warning"));
+        EXPECT_EQ(answerer.boxes().value(0).text, QString::fromLatin1(each.warning));
         EXPECT_TRUE(clipDialogs().isEmpty());
         EXPECT_EQ(playState(), IfPlaybackStreamingControl::kForward);
         if (shownPort >= 0) {

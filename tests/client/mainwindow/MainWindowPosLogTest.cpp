@@ -2,8 +2,12 @@
 // port shows as the page is laid out.
 #include "MainWindowFixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 
+#include "core/SettingUtility.h"
 #include "interface/preview_playback/IfPOSManager.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
@@ -14,6 +18,7 @@ namespace mainwindowtest {
 namespace {
 
 constexpr int kNoEnlargedPort = -1;
+constexpr const char* kTwoScreensVariable = "MAIN_WINDOW_POS_LOG_TWO_SCREENS";
 
 // The lines the port's overlay shows once the manager holds all it keeps.
 int shownPosLines(IfPOSManager& pos) {
@@ -127,6 +132,40 @@ TEST_F(PosLogTest, WithTheColumnCollapsedItFloatsAtOnce) {
     ASSERT_NE(pos->getFloatWindow(), nullptr);
     EXPECT_TRUE(pos->getFloatWindow()->isVisible());
     EXPECT_EQ(pos->getFloatWindow()->size(), QSize(680, 680));
+}
+
+TEST_F(MainWindowFixture, APosLogRoleRunsOnTwoScreens) {
+    EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(writeScreens(2, 1280, 1024), "PosLogOnTwoScreens.*",
+                                                        kTwoScreensVariable, "1"));
+}
+
+class PosLogOnTwoScreens : public PosLogTest {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty(kTwoScreensVariable)) {
+            GTEST_SKIP() << "runs in the two-screen child of MainWindowFixture.APosLogRoleRunsOnTwoScreens";
+        }
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+        PosLogTest::SetUp();
+    }
+};
+
+TEST_F(PosLogOnTwoScreens, TheSecondMonitorsPosLogFillsItsScreenFixed) {
+    const auto roles = openSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSMonitor"));
+    roles->setValue(QStringLiteral("Monitor0/APPTYPE"), QStringLiteral("PREVIEW"));
+    roles->setValue(QStringLiteral("Monitor1/APPTYPE"), QStringLiteral("POS"));
+    roles->sync();
+
+    window->recvCmd(1004, QString());
+
+    UiSplitterToolWidget* pos = posLogWindow();
+    ASSERT_NE(pos, nullptr);
+    UiSplitterToolWidget* copy = pos->getFloatWindow();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_EQ(copy->geometry(), QGuiApplication::screens().at(1)->geometry());
+    EXPECT_FALSE(copy->isResizable());
+    EXPECT_FALSE(copy->isMovable());
 }
 
 } // namespace
