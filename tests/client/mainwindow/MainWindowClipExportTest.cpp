@@ -18,6 +18,7 @@
 #include "export/UiBackupDialog.h"
 #include "export/UiBookMarkDialog.h"
 #include "export/UiOutputVideoClipDialog.h"
+#include "export/UiWaterMarkDialog.h"
 #include "interface/preview_playback/ViewPortChannelTable.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
@@ -246,6 +247,18 @@ TEST_F(ClipExportTest, BookmarkAndBackupWindowsPauseOpenOnceAndComeBackAfterAClo
         (window.get()->*each.open)();
         EXPECT_NE(each.dialog(*window), nullptr);
     }
+}
+
+TEST_F(ClipExportTest, TheWatermarkWindowFloatsAndIsMadeOnce) {
+    window->openWaterMark();
+    window->openWaterMark();
+
+    const QList<UiWaterMarkDialog*> dialogs = window->findChildren<UiWaterMarkDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    QWidget* panel = dialogs.at(0)->parentWidget();
+    ASSERT_NE(qobject_cast<UiBaseWidget*>(panel), nullptr);
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(ClipExportTest, PlaybackFromABookmarkOrAPosLineOpensTheExtraPage) {
