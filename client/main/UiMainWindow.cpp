@@ -668,20 +668,6 @@ void MainWindow::printAction() {}
 void MainWindow::clearLastSearchPanel(bool) {}
 void MainWindow::closeToolKit() {}
 
-void MainWindow::openPosLog() {}
-void MainWindow::closePosLog() {}
-void MainWindow::openPlaybackFromPOSLog(QUuid, int, QDateTime) {}
-void MainWindow::updatePosViewLine(UiViewPageWidget*) {}
-void MainWindow::openBookMark() {}
-void MainWindow::closeBookMark() {}
-void MainWindow::openPlaybackFromBookmark(QUuid, QDateTime) {}
-void MainWindow::openWaterMark() {}
-void MainWindow::deleteOutputVideoClip() {}
-void MainWindow::openVideoOutputClipFromPlaybackBar(QList<ProgressBarInfo>*, QList<QVector<QDateTime> >*) {}
-void MainWindow::openSavetide() {}
-void MainWindow::backupAction() {}
-void MainWindow::closeBackupDialog() {}
-
 void MainWindow::onAlarmEnlargeCamera(int) {}
 void MainWindow::onReceiveISPNotify(int) {}
 void MainWindow::processIPSStatus() {}

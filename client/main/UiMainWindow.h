@@ -579,6 +579,12 @@ private:
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
     UiViewPageWidget* takeDrawingPage(bool* visualSearch);
     void releaseDrawingPage(bool visualSearch);
+    // POS log, bookmark, clip export and backup windows; false, with nothing made, when memory ran out.
+    bool createPosLogWindow();
+    bool createBookmarkWindow();
+    bool createClipWindow();
+    bool createBackupWindow();
+    void deleteExportWindows();
 
     // Visual search: its window holds the panel, its page of thumbnails takes the page frame's place and the
     // renderer while it is shown.
@@ -757,10 +763,10 @@ private:
     QImage printImage_;
     bool savedAcceptDrops_ = false;
 
-    QWidget* bookmarkWindow_ = nullptr;
-    QWidget* waterMarkWindow_ = nullptr;
-    QWidget* clipWindow_ = nullptr;
-    QWidget* backupWindow_ = nullptr;
+    UiBaseWidget* bookmarkWindow_ = nullptr;
+    UiBaseWidget* waterMarkWindow_ = nullptr;
+    UiBaseWidget* clipWindow_ = nullptr;
+    UiBaseWidget* backupWindow_ = nullptr;
 
     UiLivePlayback* livePlaybackWindows_[kPortCount] = {};
     int lastProgressBarchannel_ = -1;

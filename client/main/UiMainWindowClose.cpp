@@ -93,6 +93,7 @@ void MainWindow::stopAllStreams() {
 }
 
 void MainWindow::deleteToolWindows() {
+    deleteExportWindows();
     releasePlaybackBar();
     deleteLivePlaybackWindows();
     releaseVisualSearch();
