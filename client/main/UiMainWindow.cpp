@@ -114,6 +114,7 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
     initVisualPage();
     initLeftTabItem();
     connectCompactToolBar();
+    connectPageActionButtons();
     writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "initialize Complete");
     startPanel->setStep(3);
     ui_->stackModeControl->setCurrentIndex(0);
@@ -654,12 +655,6 @@ void MainWindow::openAlarmLog() {}
 void MainWindow::closeAlarmLog() {}
 void MainWindow::onPlaybackAlarmLog(QUuid, int, QDateTime, QString, bool) {}
 
-void MainWindow::onSendFactoryMode() {}
-void MainWindow::onSendSaveMode() {}
-void MainWindow::autoScanSlot() {}
-void MainWindow::fullscreen() {}
-void MainWindow::autoScan() {}
-void MainWindow::switchAutoScan() {}
 void MainWindow::openEventLog() {}
 void MainWindow::closeEventLog() {}
 void MainWindow::onPlaybackEventLog(QUuid, int, QDateTime, QString, bool) {}
@@ -672,8 +667,6 @@ void MainWindow::previewEmap(int) {}
 void MainWindow::previewEmap() {}
 void MainWindow::switchEmapMode(int) {}
 void MainWindow::closeEMap() {}
-void MainWindow::snapshotAction() {}
-void MainWindow::snapshotDialogClosed(bool) {}
 void MainWindow::openPtz() {}
 void MainWindow::closePtz() {}
 void MainWindow::switchPtzChannel(bool) {}
@@ -694,8 +687,6 @@ void MainWindow::visualSearchCallPlay() {}
 void MainWindow::visualSearchRestoreToPlayback(QDateTime*) {}
 void MainWindow::visualSearchRestoreToPlayback() {}
 void MainWindow::visualSearchRefreshTimeSpace(QDateTime, int) {}
-void MainWindow::print(QPrinter*) {}
-void MainWindow::printAction() {}
 void MainWindow::clearLastSearchPanel(bool) {}
 void MainWindow::closeToolKit() {}
 
