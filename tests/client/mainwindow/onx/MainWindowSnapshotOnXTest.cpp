@@ -72,6 +72,17 @@ protected:
         return std::to_string(window->getViewPage()->width()) + " " +
                std::to_string(window->getViewPage()->height());
     }
+    static int meanGrey(const QImage& picture, const QRect& area) {
+        qint64 sum = 0;
+        qint64 count = 0;
+        for (int y = area.top(); y <= area.bottom() && y < picture.height(); y += 4) {
+            for (int x = area.left(); x <= area.right() && x < picture.width(); x += 4) {
+                sum += qGray(picture.pixel(x, y));
+                ++count;
+            }
+        }
+        return count == 0 ? 0 : static_cast<int>(sum / count);
+    }
     QString scratchFile(const char* name) const { return QString::fromStdString(scratch.file(name)); }
 
     testsupport::ScratchFolder scratch;
@@ -94,6 +105,8 @@ TEST_P(SnapshotFormats, TheChosenFilterGivesTheFileItsFormatAtThePagesSize) {
     ASSERT_EQ(dialog.titles(), QStringList{QStringLiteral("Save As")});
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(identify(fileName.toStdString()), GetParam().identified + (" " + pageSize()));
+    // The live camera's picture, not only the black ground the wall is composed on.
+    EXPECT_GT(meanGrey(QImage(fileName), window->getViewPage()->getPortGeometry(0, true)), 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, SnapshotFormats,
