@@ -115,6 +115,7 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
     initLeftTabItem();
     connectCompactToolBar();
     connectToolWindowButtons();
+    connectPageActionButtons();
     writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "initialize Complete");
     startPanel->setStep(3);
     ui_->stackModeControl->setCurrentIndex(0);
@@ -650,21 +651,11 @@ void MainWindow::onCloseISPDialog(int result) {
 
 // Later parts of the window.
 
-void MainWindow::onSendFactoryMode() {}
-void MainWindow::onSendSaveMode() {}
-void MainWindow::autoScanSlot() {}
-void MainWindow::fullscreen() {}
-void MainWindow::autoScan() {}
-void MainWindow::switchAutoScan() {}
-void MainWindow::snapshotAction() {}
-void MainWindow::snapshotDialogClosed(bool) {}
 void MainWindow::openIntelligentSearch() {}
 void MainWindow::switchIntelligentSearchChannel() {}
 void MainWindow::onPlaybackIntelligentSearch(UiIntelligentSearchItem*) {}
 void MainWindow::openEventSearch() {}
 void MainWindow::onPlaybackEventSearch(QUuid, int, QDateTime, bool, int) {}
-void MainWindow::print(QPrinter*) {}
-void MainWindow::printAction() {}
 void MainWindow::clearLastSearchPanel(bool) {}
 void MainWindow::closeToolKit() {}
 

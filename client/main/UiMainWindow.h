@@ -51,7 +51,9 @@ class QScrollArea;
 class QTimer;
 class QTreeView;
 class QVBoxLayout;
+struct SnapshotInfo;
 class UiCmdCameraTree;
+class UiCommonToolBar;
 class UiCommandFacade;
 class UiCompactToolBar;
 class UiEmap;
@@ -155,6 +157,8 @@ public:
     IfSystemTimeChecker* getSystemTimeChecker() const { return systemTimeChecker_; }
     UiGlobalMessageWidget* getGlobalMessage() const { return globalMessage_; }
     UiTwoWayAudio* getTwoWayAudio() const { return twoWayAudio_; }
+    // 0 normal, 1 compact, 2 full screen, 3 left panel collapsed.
+    int getLeftPanelState() const { return leftPanelState_; }
     int getCameraCountOfServer(const QUuid& recorder) const;
     // Recorders still waiting to be greyed after a disconnect.
     const QList<QUuid>& getPendingDisconnectedDvrs() const { return pendingDisconnectedDvrs_; }
@@ -537,6 +541,14 @@ private:
     void showAudioMenu(const QModelIndex& index, const QUuid& recorder, bool granted, const QPoint& at);
 
     void setRightViewWidget(QWidget* widget);
+    // Snapshot, print, full screen, auto scan: the tool-bar buttons and the full-screen exit button.
+    void connectPageActionButtons();
+    bool renderWallSnapshot(SnapshotInfo& info);
+    bool saveWallSnapshot(SnapshotInfo& info, const QString& fileName, const QString& filter);
+    void leaveFullScreen(UiCommonToolBar& bar);
+    void enterFullScreen(UiCommonToolBar& bar);
+    void setAutoScanChecked(bool checked);
+    void allowPortEditing(bool allowed);
     // Setup.
     void openOwnSetupPage();
     // Starts the outside setup program, or raises its window when it runs.
@@ -762,6 +774,8 @@ private:
     QPushButton* fullScreenExitButton_ = nullptr;
     QImage printImage_;
     bool savedAcceptDrops_ = false;
+    // Under autoScanMutex_: the operator switched auto scan on; its timer runs only in live view.
+    bool autoScanning_ = false;
 
     UiBaseWidget* bookmarkWindow_ = nullptr;
     UiBaseWidget* waterMarkWindow_ = nullptr;
