@@ -4,20 +4,19 @@
 // what the icon menu offers in each mode.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "ManagerFixture.h"
+#include "MenuAnswerer.h"
 #include "ModalBoxAnswerer.h"
 #include "SettingDialogAnswerer.h"
 #include "emap/UiEmap.h"
@@ -25,6 +24,9 @@
 #include "emap/UiEmapSettingDialog.h"
 #include "emap/UiEmapTreeWidget.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "preview_playback/UiLivePreview.h"
+#include "preview_playback/UiViewPageWidget.h"
+#include "widgets/UiBaseWidget.h"
 #include "widgets/UiSplitterToolWidget.h"
 
 namespace emapmaptreetest {
@@ -48,42 +50,6 @@ EmapItemData iconOf(int type, int id, int serverId, int subId, const QUuid& reco
     item.Y = 100;
     return item;
 }
-
-// Notes the entries of the menus that open while it lives and chooses the entry of that text, or none.
-class MenuAnswerer {
-public:
-    explicit MenuAnswerer(const QString& choice = QString()) : choice_(choice) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
-        poll_.start(10);
-    }
-    QList<QStringList> menus;
-
-private:
-    void answer() {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr || !menu->isVisible()) {
-            return;
-        }
-        QStringList entries;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            if (!action->isSeparator() && action->text() == choice_) {
-                chosen = action;
-            }
-        }
-        menus << entries;
-        if (chosen != nullptr) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    }
-
-    QString choice_;
-    QTimer poll_;
-};
 
 class EmapMapTreeTest : public managertest::ManagerFixture {
 protected:
@@ -498,6 +464,51 @@ TEST_F(EmapAlarmTest, RemoveInTheMenuTakesTheIconOffTheMap) {
     EXPECT_TRUE(frame->currentMap.Icons.isEmpty());
     EXPECT_TRUE(icons().isEmpty());
     EXPECT_TRUE(frame->dvrList[1].ParentMap.isEmpty());
+}
+
+TEST_F(EmapAlarmTest, TheLivePreviewWindowOpensOnceAndShowsACameraOfTheMenuInTheSameWindow) {
+    QSignalSpy stops(frame, &UiEmap::stopLivePreview);
+    frame->openLivePreview(1, 4, 0);
+    UiBaseWidget* window = frame->livePreviewWindow;
+    ASSERT_NE(window, nullptr);
+    const QSize size((frame->width() / 4) * 3, (frame->height() / 4) * 3);
+    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(window->pos(), QPoint((mainWindow.width() - size.width()) / 2,
+                                    (mainWindow.height() - size.height()) / 2));
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowFlags() & (Qt::Window | Qt::FramelessWindowHint),
+              Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    auto* preview = qobject_cast<UiLivePreview*>(window->getContentWidget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getViewPage()->getDivisionMode(), 1);
+    for (int port = 0; port < 4; ++port) {
+        EXPECT_EQ(preview->getViewPage()->getChannelTable()->at(port).NVR_CH_ID, port) << port;
+        EXPECT_EQ(preview->getViewPage()->getChannelTable()->at(port).nvrUuid, recorders[1].dvrId) << port;
+    }
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_EQ(stops[0][0].toInt(), 0);
+    emit preview->stopLivePreview(1);
+    ASSERT_EQ(stops.size(), 2);
+    EXPECT_EQ(stops[1][0].toInt(), 1);
+
+    select(top(3));
+    frame->setFrameMode(UiEmap::kWideView);
+    {
+        MenuAnswerer answerer(QStringLiteral("Live Camera Preview"));
+        frame->onIconRightClick(iconOf(EmapItemData::kCamera, 3, 1, -1, recorders[1].dvrId), QPoint(50, 50));
+        ASSERT_EQ(answerer.menus.size(), 1);
+    }
+    EXPECT_EQ(frame->livePreviewWindow, window);
+    EXPECT_EQ(frame->findChildren<UiLivePreview*>().size(), 1);
+    EXPECT_EQ(preview->getViewPage()->getDivisionMode(), 0);
+    EXPECT_EQ(preview->getViewPage()->getChannelTable()->at(0).NVR_CH_ID, 3);
+    EXPECT_EQ(stops.size(), 2);
+
+    window->close();
+    QTest::qWaitFor([this] { return frame->livePreviewWindow == nullptr; }, 2000);
+    EXPECT_EQ(frame->livePreviewWindow, nullptr);
 }
 
 } // namespace emapmaptreetest

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "ManagerFixture.h"
+#include "MenuAnswerer.h"
 #include "ModalBoxAnswerer.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScratchFolder.h"
@@ -221,6 +222,36 @@ TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataB
     EXPECT_EQ(now.Icons[0].X, 40);
     EXPECT_EQ(frame->currentMap.Type, EmapItemData::kLocalMap);
     EXPECT_TRUE(frame->serverMapIdList[1].isEmpty());
+}
+
+TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtOnce) {
+    startFrame(0);
+    EmapItemData icon;
+    icon.Type = EmapItemData::kRecorder;
+    icon.ID = -1;
+    icon.ServerID = 0;
+    icon.SubID = -1;
+    icon.ServerUID = recorder.dvrId;
+    frame->setFrameMode(UiEmap::kWideView);
+    frame->onReceiveAlarmNotify(recorder.dvrId);
+    ASSERT_EQ(frame->alarmFlags, QList<int>({1, 0}));
+    {
+        MenuAnswerer answerer(QStringLiteral("Reset NVR Alarm"));
+        frame->onIconRightClick(icon, QPoint(40, 40));
+        ASSERT_EQ(answerer.menus.size(), 1);
+    }
+    EXPECT_EQ(frame->alarmFlags, QList<int>({0, 0}));
+    const auto resets = [this] {
+        int count = 0;
+        for (const std::string& body :
+             testsupport::RecorderEmulatorProcess::postedBodies(recordPath("emap"), "/Quor/AlarmMessageService")) {
+            count += body.find("<Request name=\"51\">") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] { return resets() == 1; }, 10s));
+    QTest::qWait(300);
+    EXPECT_EQ(resets(), 1);
 }
 
 } // namespace emaprecordermaptest
