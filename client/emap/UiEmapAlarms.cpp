@@ -193,10 +193,10 @@ void UiEmap::openLivePreview(int recorderIndex, int channelCount, int firstChann
         return;
     }
     const int screen = static_cast<int>(QGuiApplication::screens().indexOf(mainWindow->screen()));
-    livePreviewWindow = new UiBaseWidget(this, QStringLiteral("  %1").arg(tr("Live Preview")), kPreviewTitleButtons,
-                                         false, std::max(screen, 0));
-    auto* preview = new UiLivePreview(recorder, connectManager->getIndexByUUID(recorder), channelCount, firstChannel,
-                                      previewFrameCallback, livePreviewWindow);
+    livePreviewWindow = new UiBaseWidget(this, QStringLiteral("  %1").arg(tr("Live Preview")),
+                                         kPreviewTitleButtons, false, std::max(screen, 0));
+    auto* preview = new UiLivePreview(recorder, connectManager->getIndexByUUID(recorder), channelCount,
+                                      firstChannel, previewFrameCallback, livePreviewWindow);
     livePreviewWindow->setContentWidget(preview);
     connect(livePreviewWindow, &QObject::destroyed, this, &UiEmap::onCloseLivePreview);
     connect(preview, &UiLivePreview::stopLivePreview, this, &UiEmap::stopLivePreview);

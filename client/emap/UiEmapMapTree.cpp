@@ -218,7 +218,8 @@ void UiEmap::deleteMapKeepingNumbers(QTreeWidgetItem* item, bool displayed) {
     QList<QTreeWidgetItem*> recorderMaps;
     for (int i = 0; i < dvrList.size(); ++i) {
         standing << mapTree->itemFromMapNumber(dvrList[i].ParentMap);
-        recorderMaps << (i < serverMapIdList.size() ? mapTree->itemFromMapNumber(serverMapIdList[i]) : nullptr);
+        recorderMaps << (i < serverMapIdList.size() ? mapTree->itemFromMapNumber(serverMapIdList[i])
+                                                    : nullptr);
     }
     deleteMapItem(item, displayed);
     QSet<const QTreeWidgetItem*> live;
@@ -362,7 +363,8 @@ void UiEmap::onReceiveDvrDeleted(QUuid dvr) {
 // and its folder goes, the folders of the recorders after it following their new positions.
 void UiEmap::forgetRecorder(int index, const QUuid& dvr) {
     const int count = static_cast<int>(dvrList.size());
-    if (QTreeWidgetItem* standing = mapTree->itemFromMapNumber(dvrList[index].ParentMap); standing != nullptr) {
+    if (QTreeWidgetItem* standing = mapTree->itemFromMapNumber(dvrList[index].ParentMap);
+        standing != nullptr) {
         EmapMapData map = mapOf(standing);
         const int icon = indexOfRecorder(map.Icons, dvr);
         if (icon >= 0) {
@@ -425,7 +427,8 @@ void UiEmap::renumberRecorders() {
     UiGlobalHolder* holder = UiGlobalHolder::getInstance();
     holder->lockCameraTree();
     const QAbstractItemView* view = holder->getCameraTreeView();
-    const auto* model = view != nullptr ? qobject_cast<const UiPreviewCameraTreeModel*>(view->model()) : nullptr;
+    const auto* model =
+        view != nullptr ? qobject_cast<const UiPreviewCameraTreeModel*>(view->model()) : nullptr;
     for (int i = 0; i < dvrList.size(); ++i) {
         dvrList[i].ServerID = i;
         if (model != nullptr) {
@@ -468,7 +471,8 @@ void UiEmap::updateServerInMap(QTreeWidgetItem* mapItem, const EmapDvrData& reco
             currentMap.Icons[index].ServerID = recorder.ServerID;
             currentMap.Icons[index].Name = recorder.Name;
         }
-        for (UiEmapIcon* icon : ui->labelMap->findChildren<UiEmapIcon*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (UiEmapIcon* icon :
+             ui->labelMap->findChildren<UiEmapIcon*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (icon->itemData.ServerUID == recorder.ServerUID) {
                 icon->itemData.ServerID = recorder.ServerID;
                 icon->itemData.Name = recorder.Name;

@@ -35,7 +35,8 @@ QString picturePath(const QString& fileName) {
 
 bool moveOver(const QString& from, const QString& to) {
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                            error);
     return !error;
 }
 
@@ -43,7 +44,8 @@ bool moveOver(const QString& from, const QString& to) {
 
 UiEmapSettingDialog::UiEmapSettingDialog(QWidget* parent, EmapMapData* map, QList<QString>* serverMapIdList,
                                          bool parentIsLocal)
-    : QDialog(parent), ui(new Ui::UiEmapSettingDialog), map(map), manager(DVRConnectManager::getInstance(true)) {
+    : QDialog(parent), ui(new Ui::UiEmapSettingDialog), map(map),
+      manager(DVRConnectManager::getInstance(true)) {
     ui->setupUi(this);
     setButtonTexts();
     ui->lineEditName->setMaxLength(kNameLength);
@@ -97,7 +99,8 @@ QString UiEmapSettingDialog::recorderText(int index) {
 void UiEmapSettingDialog::fillRecorders(const QList<QString>* serverMapIdList) {
     const int count = manager != nullptr ? static_cast<int>(manager->getDvrConnectionInfoList().size()) : 0;
     for (int i = 0; i < count; ++i) {
-        const bool free = serverMapIdList != nullptr && i < serverMapIdList->size() && (*serverMapIdList)[i].isEmpty();
+        const bool free =
+            serverMapIdList != nullptr && i < serverMapIdList->size() && (*serverMapIdList)[i].isEmpty();
         if (free || i == map->ServerID) {
             ui->comboDVR->addItem(recorderText(i));
         }
@@ -175,15 +178,17 @@ bool UiEmapSettingDialog::copyPicture(const QString& path) {
 
 void UiEmapSettingDialog::on_buttonBox_accepted() {
     if (imagePath.isEmpty()) {
-        QMessageBox::warning(nullptr, tr("Warning"), tr("You should select one image first!"), QMessageBox::Ok);
+        QMessageBox::warning(nullptr, tr("Warning"), tr("You should select one image first!"),
+                             QMessageBox::Ok);
         return;
     }
     if (map != nullptr) {
         const QString path = picturePath(ui->lineEditPath->text());
         if (imageChosen && !copyPicture(path)) {
-            QMessageBox::warning(nullptr, tr("Warning"),
-                                 tr("The image %1 could not be copied!").arg(QDir::toNativeSeparators(imagePath)),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(
+                nullptr, tr("Warning"),
+                tr("The image %1 could not be copied!").arg(QDir::toNativeSeparators(imagePath)),
+                QMessageBox::Ok);
             return;
         }
         map->Type = ui->btnDVR->isChecked() ? EmapItemData::kRecorderMap : EmapItemData::kLocalMap;

@@ -20,7 +20,8 @@ class UiEmapSettingDialog : public QDialog {
 public:
     // `map` is edited in place; `serverMapIdList` holds per recorder position the map number of its
     // recorder map (empty when none); `parentIsLocal` allows changing the kind and the recorder.
-    UiEmapSettingDialog(QWidget* parent, EmapMapData* map, QList<QString>* serverMapIdList, bool parentIsLocal);
+    UiEmapSettingDialog(QWidget* parent, EmapMapData* map, QList<QString>* serverMapIdList,
+                        bool parentIsLocal);
     ~UiEmapSettingDialog() override;
     UiEmapSettingDialog(const UiEmapSettingDialog&) = delete;
     UiEmapSettingDialog& operator=(const UiEmapSettingDialog&) = delete;

@@ -124,8 +124,8 @@ protected:
         ASSERT_EQ(frame->frameMode(), UiEmap::kEditMode);
     }
 
-    managertest::StoredRecorder recorders[3] = {{QUuid(), "127.0.0.1", 1}, {QUuid(), "127.0.0.1", 1},
-                                                {QUuid(), "127.0.0.1", 1}};
+    managertest::StoredRecorder recorders[3] = {
+        {QUuid(), "127.0.0.1", 1}, {QUuid(), "127.0.0.1", 1}, {QUuid(), "127.0.0.1", 1}};
     QMainWindow mainWindow;
     UiSplitterToolWidget* panel = nullptr;
     UiEmap* frame = nullptr;
@@ -351,6 +351,14 @@ TEST_F(EmapMapTreeTest, ARemovedRecordersMapsAndFolderGoAndTheRecordersAfterItMo
     EXPECT_FALSE(QDir(emap + QStringLiteral("/emapServer2")).exists());
 }
 
+// The main window's side of the alarm signals.
+class AlarmNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void receiveAlarmNotify(QUuid dvr);
+    void receiveResetAlarmNotify(QUuid dvr);
+};
+
 // Recorder 1's icon stands on the fourth top-level map.
 class EmapAlarmTest : public EmapMapTreeTest {
 protected:
@@ -364,12 +372,19 @@ protected:
 };
 
 TEST_F(EmapAlarmTest, AnAlarmShowsItsMapInTheCompactViewWithinFiveTicks) {
-    frame->onReceiveAlarmNotify(recorders[1].dvrId);
+    AlarmNotifier mainWindowSignals;
+    QObject::connect(&mainWindowSignals, &AlarmNotifier::receiveAlarmNotify, frame,
+                     &UiEmap::onReceiveAlarmNotify);
+    QObject::connect(&mainWindowSignals, &AlarmNotifier::receiveResetAlarmNotify, frame,
+                     &UiEmap::onReceiveResetAlarmNotify);
+    emit mainWindowSignals.receiveAlarmNotify(recorders[1].dvrId);
     EXPECT_EQ(frame->alarmMapMask, 1 << 3);
     EXPECT_EQ(frame->alarmFlags, QList<int>({0, 1, 0}));
     ASSERT_EQ(frame->frameMode(), UiEmap::kCompactView);
     EXPECT_TRUE(QTest::qWaitFor([this] { return frame->currentMapItem == top(3); }, 5500));
     EXPECT_EQ(frame->currentMapId, 3);
+    emit mainWindowSignals.receiveResetAlarmNotify(QUuid());
+    EXPECT_EQ(frame->alarmMapMask, 0);
 }
 
 TEST_F(EmapAlarmTest, WhileHiddenTheCycleAsksForThePanel) {
@@ -473,8 +488,8 @@ TEST_F(EmapAlarmTest, TheLivePreviewWindowOpensOnceAndShowsACameraOfTheMenuInThe
     ASSERT_NE(window, nullptr);
     const QSize size((frame->width() / 4) * 3, (frame->height() / 4) * 3);
     EXPECT_EQ(window->size(), size);
-    EXPECT_EQ(window->pos(), QPoint((mainWindow.width() - size.width()) / 2,
-                                    (mainWindow.height() - size.height()) / 2));
+    EXPECT_EQ(window->pos(),
+              QPoint((mainWindow.width() - size.width()) / 2, (mainWindow.height() - size.height()) / 2));
     EXPECT_TRUE(window->isWindow());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowFlags() & (Qt::Window | Qt::FramelessWindowHint),
@@ -512,3 +527,5 @@ TEST_F(EmapAlarmTest, TheLivePreviewWindowOpensOnceAndShowsACameraOfTheMenuInThe
 }
 
 } // namespace emapmaptreetest
+
+#include "EmapMapTreeTest.moc"

@@ -34,12 +34,14 @@ namespace emaprecordermaptest {
 
 using namespace std::chrono_literals;
 
-const QStringList kSetFiles = {QStringLiteral("emap.ini"), QStringLiteral("Map0.jpg"), QStringLiteral("Map1.jpg")};
+const QStringList kSetFiles = {QStringLiteral("emap.ini"), QStringLiteral("Map0.jpg"),
+                               QStringLiteral("Map1.jpg")};
 
 // Two sub-maps, IDs 0 and 1, with their pictures.
-constexpr char kSetIni[] = "[EMAP_INFO]\nMapCount=2\nMapList=\"MAP0,MAP1,\"\n"
-                           "[MAP0]\nID=0\nType=0\nName=Gate\nLevel=0\nLastChildID=0\nPath=Map0.jpg\nIconCount=0\n"
-                           "[MAP1]\nID=1\nType=0\nName=Yard\nLevel=0\nLastChildID=0\nPath=Map1.jpg\nIconCount=0\n";
+constexpr char kSetIni[] =
+    "[EMAP_INFO]\nMapCount=2\nMapList=\"MAP0,MAP1,\"\n"
+    "[MAP0]\nID=0\nType=0\nName=Gate\nLevel=0\nLastChildID=0\nPath=Map0.jpg\nIconCount=0\n"
+    "[MAP1]\nID=1\nType=0\nName=Yard\nLevel=0\nLastChildID=0\nPath=Map1.jpg\nIconCount=0\n";
 
 bool grantEveryRight(int /*right*/) {
     return true;
@@ -108,8 +110,8 @@ protected:
         QCoreApplication::processEvents();
         // The recorder entries as the resource tree keeps them once the camera tree lists the recorders.
         frame->dvrList.clear();
-        for (const QUuid& id : {position == 0 ? recorder.dvrId : absent.dvrId,
-                                position == 0 ? absent.dvrId : recorder.dvrId}) {
+        for (const QUuid& id :
+             {position == 0 ? recorder.dvrId : absent.dvrId, position == 0 ? absent.dvrId : recorder.dvrId}) {
             EmapDvrData entry;
             entry.Type = EmapItemData::kRecorder;
             entry.ServerID = static_cast<int>(frame->dvrList.size());
@@ -171,7 +173,8 @@ TEST_F(EmapRecorderMapTest, ANewRecorderMapFetchesTheSetAndOkSavesAndUploadsIt) 
     EXPECT_EQ(map.LastChildID, 2);
     EXPECT_TRUE(added->isExpanded());
     for (const QString& name : kSetFiles) {
-        EXPECT_TRUE(sameFiles(emapFolder() + "/emapServer0/" + name, setFolder() + "/" + name)) << name.toStdString();
+        EXPECT_TRUE(sameFiles(emapFolder() + "/emapServer0/" + name, setFolder() + "/" + name))
+            << name.toStdString();
     }
     EXPECT_EQ(frame->serverMapIdList[0], "1.0");
     ASSERT_EQ(frame->currentMap.Icons.size(), 1);
@@ -180,7 +183,38 @@ TEST_F(EmapRecorderMapTest, ANewRecorderMapFetchesTheSetAndOkSavesAndUploadsIt) 
     click("btnOK");
     QSettings saved(emapFolder() + "/emap.ini", QSettings::IniFormat);
     EXPECT_EQ(saved.value(QStringLiteral("DVR0/ServerMapID")).toString(), "1.0");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return uploads().find(" EmapUpload ") != std::string::npos; }, 30s));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return uploads().find(" EmapUpload ") != std::string::npos; }, 30s));
+}
+
+// Expanding the recorder map again fetches the set anew; a map shown two levels below it gives way to it.
+TEST_F(EmapRecorderMapTest, AFetchOnExpandingReplacesTheSubMapsAndShowsTheRecorderMapForADeeperOne) {
+    startFrame(0);
+    frame->mapTree->setCurrentItem(top(1));
+    click("btnEdit");
+    {
+        SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 1")));
+        click("btnAdd");
+        ASSERT_EQ(dialogs.opened(), 1);
+    }
+    QTreeWidgetItem* added = top(1)->child(0);
+    ASSERT_EQ(added->childCount(), 2);
+    auto* deeper = new QTreeWidgetItem(added->child(0));
+    EmapMapData deeperMap = mapOf(added->child(0));
+    deeperMap.ID = 7;
+    deeperMap.Level = 3;
+    deeper->setData(0, Qt::UserRole, QVariant::fromValue(deeperMap));
+    frame->mapTree->setCurrentItem(deeper);
+    ASSERT_EQ(frame->currentMapItem, deeper);
+
+    added->setExpanded(false);
+    added->setExpanded(true);
+    EXPECT_EQ(frame->currentMapItem, added);
+    EXPECT_EQ(frame->mapTree->currentItem(), added);
+    ASSERT_EQ(added->childCount(), 2);
+    EXPECT_EQ(added->child(0)->childCount(), 0);
+    EXPECT_EQ(added->child(1)->text(0), "Yard");
+    EXPECT_TRUE(frame->downloadOnExpand);
 }
 
 TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataBack) {
@@ -243,8 +277,8 @@ TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtO
     EXPECT_EQ(frame->alarmFlags, QList<int>({0, 0}));
     const auto resets = [this] {
         int count = 0;
-        for (const std::string& body :
-             testsupport::RecorderEmulatorProcess::postedBodies(recordPath("emap"), "/Quor/AlarmMessageService")) {
+        for (const std::string& body : testsupport::RecorderEmulatorProcess::postedBodies(
+                 recordPath("emap"), "/Quor/AlarmMessageService")) {
             count += body.find("<Request name=\"51\">") != std::string::npos ? 1 : 0;
         }
         return count;

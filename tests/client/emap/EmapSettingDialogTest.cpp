@@ -93,8 +93,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    managertest::StoredRecorder recorders[3] = {{QUuid(), "127.0.0.1", 1}, {QUuid(), "127.0.0.1", 1},
-                                                {QUuid(), "127.0.0.1", 1}};
+    managertest::StoredRecorder recorders[3] = {
+        {QUuid(), "127.0.0.1", 1}, {QUuid(), "127.0.0.1", 1}, {QUuid(), "127.0.0.1", 1}};
     testsupport::ScratchFolder pictures;
     QList<QString> serverMapIds{QString(), QString(), QString()};
     std::unique_ptr<UiEmapSettingDialog> dialog;
@@ -140,7 +140,8 @@ struct OfferCase {
     bool choiceEnabled;
 };
 
-class EmapSettingDialogOffer : public EmapSettingDialogTest, public ::testing::WithParamInterface<OfferCase> {};
+class EmapSettingDialogOffer : public EmapSettingDialogTest,
+                               public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(EmapSettingDialogOffer, OffersRecordersWithoutARecorderMapAndTheMapsOwn) {
     const OfferCase& offer = GetParam();
@@ -161,7 +162,8 @@ TEST_P(EmapSettingDialogOffer, OffersRecordersWithoutARecorderMapAndTheMapsOwn) 
 INSTANTIATE_TEST_SUITE_P(
     Lists, EmapSettingDialogOffer,
     ::testing::Values(OfferCase{"OneTaken", {"", "2.0", ""}, -1, {"DVR 1", "DVR 3"}, "DVR 1", true},
-                      OfferCase{"OwnIsOffered", {"", "2.0", ""}, 1, {"DVR 1", "DVR 2", "DVR 3"}, "DVR 2", true},
+                      OfferCase{
+                          "OwnIsOffered", {"", "2.0", ""}, 1, {"DVR 1", "DVR 2", "DVR 3"}, "DVR 2", true},
                       OfferCase{"BeyondTheListOnlyTheOwn", {"1", "2"}, 2, {"DVR 3"}, "DVR 3", true},
                       OfferCase{"BeyondTheListNotOffered", {""}, -1, {"DVR 1"}, "DVR 1", true},
                       OfferCase{"AllTaken", {"1", "2", "3"}, -1, {}, "", false}),
