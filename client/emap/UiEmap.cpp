@@ -115,6 +115,9 @@ UiEmap::UiEmap(QWidget* parent, QObject* notifier)
 
 UiEmap::~UiEmap() {
     clearEmap();
+    // Deleted while the frame is still whole: the preview's last stopLivePreview still reaches the main
+    // window through the frame, and the window's destroyed() finds the frame complete.
+    delete livePreviewWindow;
     livePreviewWindow = nullptr;
     delete ui;
 }

@@ -526,6 +526,17 @@ TEST_F(EmapAlarmTest, TheLivePreviewWindowOpensOnceAndShowsACameraOfTheMenuInThe
     EXPECT_EQ(frame->livePreviewWindow, nullptr);
 }
 
+// The preview tells the main window that it stops before it goes, also when the frame goes with it open.
+TEST_F(EmapAlarmTest, DeletingTheFrameWithThePreviewOpenRelaysThePreviewsStop) {
+    frame->openLivePreview(1, 4, 0);
+    ASSERT_NE(frame->livePreviewWindow, nullptr);
+    QList<int> relayed;
+    QObject::connect(frame, &UiEmap::stopLivePreview, [&relayed](int value) { relayed << value; });
+    delete frame;
+    frame = nullptr;
+    EXPECT_EQ(relayed, QList<int>{1});
+}
+
 } // namespace emapmaptreetest
 
 #include "EmapMapTreeTest.moc"

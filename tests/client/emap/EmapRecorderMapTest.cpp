@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTreeView>
 
 #include <chrono>
 #include <memory>
@@ -22,12 +23,18 @@
 #include "RecorderEmulatorProcess.h"
 #include "ScratchFolder.h"
 #include "SettingDialogAnswerer.h"
+#include "SharedPreviewCallback.h"
 #include "WaitUntil.h"
 #include "emap/UiEmap.h"
 #include "emap/UiEmapIcon.h"
 #include "emap/UiEmapSettingDialog.h"
 #include "emap/UiEmapTreeWidget.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "preview_playback/PreviewCameraTreeNames.h"
+#include "preview_playback/UiLivePreview.h"
+#include "preview_playback/UiPreviewCameraTreeModel.h"
+#include "preview_playback/UiViewPageWidget.h"
+#include "widgets/UiBaseWidget.h"
 #include "widgets/UiSplitterToolWidget.h"
 
 namespace emaprecordermaptest {
@@ -286,6 +293,63 @@ TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtO
     EXPECT_TRUE(testsupport::waitUntil([&] { return resets() == 1; }, 10s));
     QTest::qWait(300);
     EXPECT_EQ(resets(), 1);
+}
+
+// The recorder of four cameras in the live view's camera tree, as the main window registers it.
+TEST_F(EmapRecorderMapTest, LiveNvrPreviewOpensOnePortPerCameraOfTheRecorderInTheCameraTree) {
+    startFrame(0, {"--cameras", "4"});
+    PreviewServerItemInfo server;
+    server.connected = 1;
+    server.index = 0;
+    server.name = QStringLiteral("NVR-A");
+    server.deviceUuid = recorder.dvrId;
+    QList<PreviewCameraItemInfo> cameras;
+    for (int id = 0; id < 4; ++id) {
+        PreviewCameraItemInfo camera;
+        camera.cameraId = id;
+        camera.cameraType = 1;
+        camera.name = QStringLiteral("Camera %1").arg(id + 1);
+        camera.ipVisible = 1;
+        camera.ipEnable = 1;
+        camera.streamCount = 1;
+        cameras << camera;
+    }
+    UiPreviewCameraTreeModel model(QStringList{QStringLiteral("Title")});
+    model.addServerItem(server, cameras);
+    model.setData(model.index(0, 0), 4, cameratree::kCameraListCountRole);
+    QMutex treeLock;
+    QTreeView treeView;
+    treeView.setModel(&model);
+    UiGlobalHolder::getInstance()->setCameraTreeMutex(&treeLock);
+    UiGlobalHolder::getInstance()->setCameraTreeView(&treeView);
+    frame->previewFrameCallback = livepreviewtest::sharedPreviewCallback;
+    frame->setFrameMode(UiEmap::kWideView);
+    EmapItemData icon;
+    icon.Type = EmapItemData::kRecorder;
+    icon.ID = -1;
+    icon.ServerID = 0;
+    icon.SubID = -1;
+    icon.ServerUID = recorder.dvrId;
+    {
+        MenuAnswerer answerer(QStringLiteral("Live NVR Preview"));
+        frame->onIconRightClick(icon, QPoint(40, 40));
+        ASSERT_EQ(answerer.menus.size(), 1);
+    }
+    ASSERT_NE(frame->livePreviewWindow, nullptr);
+    EXPECT_EQ(frame->livePreviewWindow->size(), QSize((frame->width() / 4) * 3, (frame->height() / 4) * 3));
+    auto* preview = qobject_cast<UiLivePreview*>(frame->livePreviewWindow->getContentWidget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getViewPage()->getDivisionMode(), 1);
+    for (int port = 0; port < 4; ++port) {
+        const ViewPortChannelInfo& record = preview->getViewPage()->getChannelTable()->at(port);
+        EXPECT_EQ(record.NVR_CH_ID, port) << port;
+        EXPECT_EQ(record.nvrUuid, recorder.dvrId) << port;
+        EXPECT_EQ(record.cameraEnable, 1) << port;
+    }
+    delete frame;
+    frame = nullptr;
+    UiGlobalHolder::getInstance()->setCameraTreeView(nullptr);
+    UiGlobalHolder::getInstance()->setCameraTreeMutex(nullptr);
 }
 
 } // namespace emaprecordermaptest
