@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QTreeWidgetItemIterator>
 
-#include "core/DVRConnectManager.h"
 #include "emap/EmapItemMatch.h"
 #include "emap/EmapTreeItems.h"
 #include "emap/UiEmap.h"
