@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "core/DVRConnectManager.h"
+#include "emap/EmapItemMatch.h"
 #include "emap/EmapTreeItems.h"
 #include "emap/UiEmapIcon.h"
 #include "emap/UiEmapTreeWidget.h"
@@ -72,21 +73,6 @@ bool isMapLink(int type) {
     return type == EmapItemData::kRecorderMap || type == EmapItemData::kLocalMap;
 }
 
-// Same item: position, name and uuid are not compared.
-bool isSameItem(const EmapItemData& first, const EmapItemData& second) {
-    return first.Type == second.Type && first.ID == second.ID && first.SubID == second.SubID &&
-           first.ServerID == second.ServerID;
-}
-
-int indexOfSameItem(const QList<EmapItemData>& icons, const EmapItemData& item) {
-    for (int i = 0; i < icons.size(); ++i) {
-        if (isSameItem(icons[i], item)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 // The camera tree's texts of the item's path joined by ".", the deepest last; the tree's lock is held.
 QString cameraTreeText(const UiPreviewCameraTreeModel* model, EmapItemData item, const QString& suffix) {
     QString text = model != nullptr ? model->getItemText(item.ServerID, item.ID, item.SubID) : QString();
@@ -129,6 +115,9 @@ UiEmap::UiEmap(QWidget* parent, QObject* notifier)
 
 UiEmap::~UiEmap() {
     clearEmap();
+    // Deleted while the frame is still whole: the preview's last stopLivePreview still reaches the main
+    // window through the frame, and the window's destroyed() finds the frame complete.
+    delete livePreviewWindow;
     livePreviewWindow = nullptr;
     delete ui;
 }
@@ -286,7 +275,7 @@ void UiEmap::addMapLinkIcon(EmapItemData* link, EmapMapData* map, bool createIco
 
 void UiEmap::removeIcons(const EmapItemData* item, bool all) {
     for (UiEmapIcon* icon : iconsOn(ui->labelMap)) {
-        if (!all && (item == nullptr || !isSameItem(*item, icon->itemData))) {
+        if (!all && (item == nullptr || !isSameEmapItem(*item, icon->itemData))) {
             continue;
         }
         const EmapItemData data = icon->itemData;
@@ -319,7 +308,7 @@ void UiEmap::deleteSubMap(int mapId) {
     for (int i = 0; currentMapItem != nullptr && i < currentMapItem->childCount(); ++i) {
         QTreeWidgetItem* child = currentMapItem->child(i);
         if (EmapMapData::fromVariant(child->data(0, Qt::UserRole)).ID == mapId) {
-            deleteMapItem(child, false);
+            deleteMapKeepingNumbers(child, false);
             updateResourceTree(&currentMap, currentMapItem->parent());
             return;
         }
@@ -367,13 +356,13 @@ void UiEmap::takeOutOfParentMap(const EmapMapData& map, QTreeWidgetItem* parent)
         qDebug() << "serverMapIDList" << serverMapIdList[map.ServerID];
         serverMapIdList[map.ServerID].clear();
     }
-    const int index = indexOfSameItem(parentMap.Icons, map);
+    const int index = indexOfSameEmapItem(parentMap.Icons, map);
     if (index >= 0) {
         parentMap.Icons.removeAt(index);
     }
     parent->setData(0, Qt::UserRole, QVariant::fromValue(parentMap));
     if (parent == currentMapItem) {
-        const int shown = indexOfSameItem(currentMap.Icons, map);
+        const int shown = indexOfSameEmapItem(currentMap.Icons, map);
         if (shown >= 0) {
             currentMap.Icons.removeAt(shown);
         }
@@ -605,6 +594,8 @@ void UiEmap::timerEvent(QTimerEvent* /*event*/) {
         setFrameMode(mode);
         qDebug() << "------updateEmapSetting";
     }
+    cycleAlarmMaps();
+    flashAlarmIcons();
 }
 
 void UiEmap::changeEvent(QEvent* event) {
@@ -674,7 +665,7 @@ void UiEmap::dropOnMap(QDropEvent* event) {
     const QPoint canvas = canvasPosition(at);
     dropped.X = canvas.x();
     dropped.Y = canvas.y();
-    const int index = indexOfSameItem(currentMap.Icons, dropped);
+    const int index = indexOfSameEmapItem(currentMap.Icons, dropped);
     if (index < 0) {
         currentMap.Icons.append(dropped);
         setResourceItemAvailable(resourceTree->currentItem(), false, QStringLiteral("%1").arg(currentMap.ID));
@@ -760,17 +751,6 @@ void UiEmap::paintMapArea() {
     painter.setPen(Qt::white);
     painter.drawText(QPoint(5, 20), currentMap.Name);
 }
-
-// Their behaviour comes with the alarms, the icon menu and the map editing.
-void UiEmap::onReceiveAlarmNotify(QUuid /*dvr*/) {}
-void UiEmap::onReceiveResetAlarmNotify(QUuid /*dvr*/) {}
-void UiEmap::onReceiveDvrDeleted(QUuid /*dvr*/) {}
-void UiEmap::on_btnAdd_clicked() {}
-void UiEmap::on_btnDel_clicked() {}
-void UiEmap::on_btnSetting_clicked() {}
-void UiEmap::onIconRightClick(EmapItemData /*item*/, QPoint /*globalPos*/) {}
-void UiEmap::onMapItemEdited() {}
-void UiEmap::onMapItemExpanded(QTreeWidgetItem* /*item*/) {}
 
 void UiEmap::onCloseLivePreview() {
     livePreviewWindow = nullptr;

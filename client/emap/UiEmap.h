@@ -88,8 +88,23 @@ public:
     // Deletes a map item with its subtree, taking its link out of its parent map and freeing the recorders
     // that stood on it; with `displayed` also every icon of the label.
     void deleteMapItem(QTreeWidgetItem* item, bool displayed);
+    // Runs the map setting dialog on `map` modally in a framed panel; true when the operator accepted.
+    bool openSettingDialog(EmapMapData* map, bool parentIsLocal);
+    // Fetches the recorder's map set into children of its recorder map `item`, links them on `map` (with
+    // their icons when `createIcons`) and expands the item; false, with the limit's message, when it fails.
+    bool importServerMaps(QTreeWidgetItem* item, EmapMapData* map, bool createIcons);
+    // Empties a map whose kind changes: its icons, its sub-maps and the icons on the label.
+    void clearMapContent(QTreeWidgetItem* item, EmapMapData* map);
+    // The map's first icon of the recorder takes its position and name.
+    void updateServerInMap(QTreeWidgetItem* mapItem, const EmapDvrData& recorder);
     // Deletes the icons of a recorder, or every icon for the null uuid; the lists stay as they are.
     void removeServerIcons(const QUuid& recorder);
+    // Every tick outside the edit mode: the compact view shows the next top-level map holding an alarm every
+    // fifth tick, and the icons of alarmed recorders blink.
+    void cycleAlarmMaps();
+    void flashAlarmIcons();
+    // One window at most: a later request shows the new recorder or camera in the same window.
+    void openLivePreview(int recorderIndex, int channelCount, int firstChannel);
     // The tool tip of an icon: the sub-map's name for a link, else the camera tree's texts joined by ".".
     QString getIconText(EmapItemData item, const QString& suffix) const;
 
@@ -122,6 +137,9 @@ public:
     bool downloadOnExpand = true;
     // The displayed map's parent item when the resource entries were last marked again (null at first).
     const QTreeWidgetItem* resourceRefreshParent = nullptr;
+    // Of the alarm display: blinking icons are red while the phase is 0; ticks counted modulo 5.
+    int flashPhase = 0;
+    int cycleCounter = 0;
 
 signals:
     // 1: show the panel docked in the current view's tool area; 2: float it out as a window.
@@ -154,6 +172,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void warn(const QString& text);
+    void removeIconEntry(const EmapItemData& item);
+    bool isRecorderIndex(int index) const;
+    void readRecorderMaps(QTreeWidgetItem* item);
+    void expandQuietly(QTreeWidgetItem* item);
+    void dropRecorderMaps(QTreeWidgetItem* item);
+    bool changeMapKind(QTreeWidgetItem* item, const EmapMapData& undo);
+    void forgetRecorder(int index, const QUuid& dvr);
+    void deleteRecorderMap(QTreeWidgetItem* item);
+    void deleteMapKeepingNumbers(QTreeWidgetItem* item, bool displayed);
+    void shiftRecorderFolders(int index, int count);
+    void renumberRecorders();
     void sizeMapArea();
     void addDefaultMaps();
     void copyDefaultPicture(const QString& path) const;

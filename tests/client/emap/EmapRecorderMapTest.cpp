@@ -1,0 +1,355 @@
+// Recorder maps of the e-map frame against the recorder emulator over loopback, through the real connection
+// manager, SDK and 7-Zip: a sub-map made a recorder map fetches the recorder's set, "OK" saves and uploads
+// it, and a set the recorder does not have gives the map its earlier data back.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeView>
+
+#include <chrono>
+#include <memory>
+
+#include "ManagerFixture.h"
+#include "MenuAnswerer.h"
+#include "ModalBoxAnswerer.h"
+#include "RecorderEmulatorProcess.h"
+#include "ScratchFolder.h"
+#include "SettingDialogAnswerer.h"
+#include "SharedPreviewCallback.h"
+#include "WaitUntil.h"
+#include "emap/UiEmap.h"
+#include "emap/UiEmapIcon.h"
+#include "emap/UiEmapSettingDialog.h"
+#include "emap/UiEmapTreeWidget.h"
+#include "interface/shell/UiGlobalHolder.h"
+#include "preview_playback/PreviewCameraTreeNames.h"
+#include "preview_playback/UiLivePreview.h"
+#include "preview_playback/UiPreviewCameraTreeModel.h"
+#include "preview_playback/UiViewPageWidget.h"
+#include "widgets/UiBaseWidget.h"
+#include "widgets/UiSplitterToolWidget.h"
+
+namespace emaprecordermaptest {
+
+using namespace std::chrono_literals;
+
+const QStringList kSetFiles = {QStringLiteral("emap.ini"), QStringLiteral("Map0.jpg"),
+                               QStringLiteral("Map1.jpg")};
+
+// Two sub-maps, IDs 0 and 1, with their pictures.
+constexpr char kSetIni[] =
+    "[EMAP_INFO]\nMapCount=2\nMapList=\"MAP0,MAP1,\"\n"
+    "[MAP0]\nID=0\nType=0\nName=Gate\nLevel=0\nLastChildID=0\nPath=Map0.jpg\nIconCount=0\n"
+    "[MAP1]\nID=1\nType=0\nName=Yard\nLevel=0\nLastChildID=0\nPath=Map1.jpg\nIconCount=0\n";
+
+bool grantEveryRight(int /*right*/) {
+    return true;
+}
+
+bool sameFiles(const QString& first, const QString& second) {
+    return QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), first, second}) == 0;
+}
+
+EmapMapData mapOf(const QTreeWidgetItem* item) {
+    return EmapMapData::fromVariant(item->data(0, Qt::UserRole));
+}
+
+// Chooses "DVR" and the recorder of that text in the setting dialog.
+std::function<void(UiEmapSettingDialog&)> chooseRecorder(const QString& text) {
+    return [text](UiEmapSettingDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("btnDVR")), Qt::LeftButton);
+        dialog.findChild<QComboBox*>(QStringLiteral("comboDVR"))->setCurrentText(text);
+    };
+}
+
+class EmapRecorderMapTest : public managertest::ManagerFixture {
+protected:
+    void SetUp() override {
+        QDir().mkpath(setFolder());
+        writeFile(setFolder() + "/emap.ini", kSetIni);
+        writeFile(setFolder() + "/Map0.jpg", QByteArray(3000, 'a'));
+        writeFile(setFolder() + "/Map1.jpg", QByteArray(5000, 'b'));
+        ASSERT_EQ(QProcess::execute("7z", {"a", "-ttar", setArchive(), setFolder() + "/*"}), 0);
+    }
+    void TearDown() override {
+        delete frame;
+        UiGlobalHolder::getInstance()->setMainWindow(nullptr);
+        UiGlobalHolder::getInstance()->releaseWidgets();
+        ManagerFixture::TearDown();
+        emulator.reset();
+    }
+
+    // The emulator as the recorder at `position` of two (the other is never reached) and the frame over
+    // the manager, with the tool-service events relayed as the main window does.
+    void startFrame(int position, std::vector<std::string> extra = {}) {
+        std::vector<std::string> options = acceptingOptions(recordPath("emap"));
+        options.insert(options.end(), {"--file", "/Download/Quor/emap=" + setArchive().toStdString()});
+        options.insert(options.end(), extra.begin(), extra.end());
+        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(options);
+        ASSERT_TRUE(emulator->started());
+        recorder.port = emulator->port();
+        store(position == 0 ? std::vector{&recorder, &absent} : std::vector{&absent, &recorder});
+        ASSERT_NE(start(), nullptr);
+        ASSERT_TRUE(log.waitFor("deviceConnected", recorder.dvrId));
+        UiGlobalHolder::getInstance()->setMainWindow(&mainWindow);
+        mainWindow.resize(1000, 700);
+        auto* panel = new UiSplitterToolWidget(&mainWindow, QStringLiteral("E-Map"), 0, 0);
+        mainWindow.setCentralWidget(panel);
+        frame = new UiEmap(panel, nullptr);
+        panel->setContentWidget(frame);
+        frame->isAuthorized = grantEveryRight;
+        frame->emapStore.setDownloadWait(50ms, 15000ms);
+        QObject::connect(manager, &DVRConnectManager::receivedNotifciation, frame,
+                         [this](QUuid dvr, int service, KyvCode code, void* data, void* value) {
+                             if (service == 10) {
+                                 emit frame->receiveToolServiceNotify(dvr, code, data, value);
+                             }
+                         });
+        mainWindow.show();
+        QCoreApplication::processEvents();
+        // The recorder entries as the resource tree keeps them once the camera tree lists the recorders.
+        frame->dvrList.clear();
+        for (const QUuid& id :
+             {position == 0 ? recorder.dvrId : absent.dvrId, position == 0 ? absent.dvrId : recorder.dvrId}) {
+            EmapDvrData entry;
+            entry.Type = EmapItemData::kRecorder;
+            entry.ServerID = static_cast<int>(frame->dvrList.size());
+            entry.ServerUID = id;
+            frame->dvrList << entry;
+        }
+        frame->serverMapIdList = {QString(), QString()};
+        frame->alarmFlags = {0, 0};
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString setFolder() const { return QString::fromStdString(scratch.path()) + "/set"; }
+    QString setArchive() const { return QString::fromStdString(scratch.path()) + "/set.tar"; }
+    QString emapFolder() const { return QString::fromStdString(dataFolder.dataFile("emap")); }
+    std::string uploads() const {
+        std::string list;
+        emulator->control("GET", "/emulator/uploads", "", &list);
+        return list;
+    }
+    QTreeWidgetItem* top(int row) const { return frame->mapTree->topLevelItem(row); }
+    void click(const char* button) {
+        QTest::mouseClick(frame->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+
+    testsupport::ScratchFolder scratch;
+    managertest::StoredRecorder recorder;
+    managertest::StoredRecorder absent{QUuid(), "127.0.0.1", 1};
+    std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
+    QMainWindow mainWindow;
+    UiEmap* frame = nullptr;
+};
+
+TEST_F(EmapRecorderMapTest, ANewRecorderMapFetchesTheSetAndOkSavesAndUploadsIt) {
+    startFrame(0);
+    frame->mapTree->setCurrentItem(top(1));
+    click("btnEdit");
+    ASSERT_EQ(frame->frameMode(), UiEmap::kEditMode);
+    SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 1")));
+    ModalBoxAnswerer boxes;
+    click("btnAdd");
+    ASSERT_EQ(dialogs.opened(), 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    ASSERT_EQ(top(1)->childCount(), 1);
+    QTreeWidgetItem* added = top(1)->child(0);
+    const EmapMapData map = mapOf(added);
+    EXPECT_EQ(added->text(0), "Map 2.1");
+    EXPECT_EQ(map.Type, EmapItemData::kRecorderMap);
+    EXPECT_EQ(map.ServerID, 0);
+    EXPECT_EQ(map.ServerUID, recorder.dvrId);
+    ASSERT_EQ(added->childCount(), 2);
+    EXPECT_EQ(added->child(1)->text(0), "Yard");
+    ASSERT_EQ(map.Icons.size(), 2);
+    EXPECT_EQ(map.Icons[1].ID, 1);
+    EXPECT_EQ(map.LastChildID, 2);
+    EXPECT_TRUE(added->isExpanded());
+    for (const QString& name : kSetFiles) {
+        EXPECT_TRUE(sameFiles(emapFolder() + "/emapServer0/" + name, setFolder() + "/" + name))
+            << name.toStdString();
+    }
+    EXPECT_EQ(frame->serverMapIdList[0], "1.0");
+    ASSERT_EQ(frame->currentMap.Icons.size(), 1);
+    EXPECT_EQ(frame->currentMap.Icons[0].Type, EmapItemData::kRecorderMap);
+
+    click("btnOK");
+    QSettings saved(emapFolder() + "/emap.ini", QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("DVR0/ServerMapID")).toString(), "1.0");
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return uploads().find(" EmapUpload ") != std::string::npos; }, 30s));
+}
+
+// Expanding the recorder map again fetches the set anew; a map shown two levels below it gives way to it.
+TEST_F(EmapRecorderMapTest, AFetchOnExpandingReplacesTheSubMapsAndShowsTheRecorderMapForADeeperOne) {
+    startFrame(0);
+    frame->mapTree->setCurrentItem(top(1));
+    click("btnEdit");
+    {
+        SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 1")));
+        click("btnAdd");
+        ASSERT_EQ(dialogs.opened(), 1);
+    }
+    QTreeWidgetItem* added = top(1)->child(0);
+    ASSERT_EQ(added->childCount(), 2);
+    auto* deeper = new QTreeWidgetItem(added->child(0));
+    EmapMapData deeperMap = mapOf(added->child(0));
+    deeperMap.ID = 7;
+    deeperMap.Level = 3;
+    deeper->setData(0, Qt::UserRole, QVariant::fromValue(deeperMap));
+    frame->mapTree->setCurrentItem(deeper);
+    ASSERT_EQ(frame->currentMapItem, deeper);
+
+    added->setExpanded(false);
+    added->setExpanded(true);
+    EXPECT_EQ(frame->currentMapItem, added);
+    EXPECT_EQ(frame->mapTree->currentItem(), added);
+    ASSERT_EQ(added->childCount(), 2);
+    EXPECT_EQ(added->child(0)->childCount(), 0);
+    EXPECT_EQ(added->child(1)->text(0), "Yard");
+    EXPECT_TRUE(frame->downloadOnExpand);
+}
+
+TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataBack) {
+    startFrame(1, {"--status", "/Download/Quor/emap=404"});
+    QTreeWidgetItem* hall = new QTreeWidgetItem(top(2));
+    EmapMapData earlier;
+    earlier.Type = EmapItemData::kLocalMap;
+    earlier.ID = 0;
+    earlier.ServerID = -1;
+    earlier.Name = QStringLiteral("Hall");
+    earlier.Level = 1;
+    earlier.LastChildID = 1;
+    earlier.Path = QStringLiteral("world-map.jpg");
+    EmapItemData camera;
+    camera.Type = EmapItemData::kCamera;
+    camera.ID = 2;
+    camera.ServerID = 0;
+    camera.X = 40;
+    camera.Y = 50;
+    earlier.Icons << camera;
+    hall->setText(0, earlier.Name);
+    hall->setData(0, Qt::UserRole, QVariant::fromValue(earlier));
+    frame->mapTree->setCurrentItem(hall);
+    ASSERT_EQ(frame->currentMapItem, hall);
+    click("btnEdit");
+    SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 2")));
+    ModalBoxAnswerer boxes;
+    click("btnSetting");
+    ASSERT_EQ(dialogs.opened(), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].title, "Warning");
+    EXPECT_EQ(boxes.boxes()[0].text, "You could't add new DVR map from DVR2!");
+    const EmapMapData now = mapOf(hall);
+    EXPECT_EQ(now.Type, EmapItemData::kLocalMap);
+    EXPECT_EQ(now.ServerID, -1);
+    EXPECT_TRUE(now.ServerUID.isNull());
+    EXPECT_EQ(now.LastChildID, 1);
+    ASSERT_EQ(now.Icons.size(), 1);
+    EXPECT_EQ(now.Icons[0].X, 40);
+    EXPECT_EQ(frame->currentMap.Type, EmapItemData::kLocalMap);
+    EXPECT_TRUE(frame->serverMapIdList[1].isEmpty());
+}
+
+TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtOnce) {
+    startFrame(0);
+    EmapItemData icon;
+    icon.Type = EmapItemData::kRecorder;
+    icon.ID = -1;
+    icon.ServerID = 0;
+    icon.SubID = -1;
+    icon.ServerUID = recorder.dvrId;
+    frame->setFrameMode(UiEmap::kWideView);
+    frame->onReceiveAlarmNotify(recorder.dvrId);
+    ASSERT_EQ(frame->alarmFlags, QList<int>({1, 0}));
+    {
+        MenuAnswerer answerer(QStringLiteral("Reset NVR Alarm"));
+        frame->onIconRightClick(icon, QPoint(40, 40));
+        ASSERT_EQ(answerer.menus.size(), 1);
+    }
+    EXPECT_EQ(frame->alarmFlags, QList<int>({0, 0}));
+    const auto resets = [this] {
+        int count = 0;
+        for (const std::string& body : testsupport::RecorderEmulatorProcess::postedBodies(
+                 recordPath("emap"), "/Quor/AlarmMessageService")) {
+            count += body.find("<Request name=\"51\">") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] { return resets() == 1; }, 10s));
+    QTest::qWait(300);
+    EXPECT_EQ(resets(), 1);
+}
+
+// The recorder of four cameras in the live view's camera tree, as the main window registers it.
+TEST_F(EmapRecorderMapTest, LiveNvrPreviewOpensOnePortPerCameraOfTheRecorderInTheCameraTree) {
+    startFrame(0, {"--cameras", "4"});
+    PreviewServerItemInfo server;
+    server.connected = 1;
+    server.index = 0;
+    server.name = QStringLiteral("NVR-A");
+    server.deviceUuid = recorder.dvrId;
+    QList<PreviewCameraItemInfo> cameras;
+    for (int id = 0; id < 4; ++id) {
+        PreviewCameraItemInfo camera;
+        camera.cameraId = id;
+        camera.cameraType = 1;
+        camera.name = QStringLiteral("Camera %1").arg(id + 1);
+        camera.ipVisible = 1;
+        camera.ipEnable = 1;
+        camera.streamCount = 1;
+        cameras << camera;
+    }
+    UiPreviewCameraTreeModel model(QStringList{QStringLiteral("Title")});
+    model.addServerItem(server, cameras);
+    model.setData(model.index(0, 0), 4, cameratree::kCameraListCountRole);
+    QMutex treeLock;
+    QTreeView treeView;
+    treeView.setModel(&model);
+    UiGlobalHolder::getInstance()->setCameraTreeMutex(&treeLock);
+    UiGlobalHolder::getInstance()->setCameraTreeView(&treeView);
+    frame->previewFrameCallback = livepreviewtest::sharedPreviewCallback;
+    frame->setFrameMode(UiEmap::kWideView);
+    EmapItemData icon;
+    icon.Type = EmapItemData::kRecorder;
+    icon.ID = -1;
+    icon.ServerID = 0;
+    icon.SubID = -1;
+    icon.ServerUID = recorder.dvrId;
+    {
+        MenuAnswerer answerer(QStringLiteral("Live NVR Preview"));
+        frame->onIconRightClick(icon, QPoint(40, 40));
+        ASSERT_EQ(answerer.menus.size(), 1);
+    }
+    ASSERT_NE(frame->livePreviewWindow, nullptr);
+    EXPECT_EQ(frame->livePreviewWindow->size(), QSize((frame->width() / 4) * 3, (frame->height() / 4) * 3));
+    auto* preview = qobject_cast<UiLivePreview*>(frame->livePreviewWindow->getContentWidget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getViewPage()->getDivisionMode(), 1);
+    for (int port = 0; port < 4; ++port) {
+        const ViewPortChannelInfo& record = preview->getViewPage()->getChannelTable()->at(port);
+        EXPECT_EQ(record.NVR_CH_ID, port) << port;
+        EXPECT_EQ(record.nvrUuid, recorder.dvrId) << port;
+        EXPECT_EQ(record.cameraEnable, 1) << port;
+    }
+    delete frame;
+    frame = nullptr;
+    UiGlobalHolder::getInstance()->setCameraTreeView(nullptr);
+    UiGlobalHolder::getInstance()->setCameraTreeMutex(nullptr);
+}
+
+} // namespace emaprecordermaptest
