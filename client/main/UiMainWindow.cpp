@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
 
     currentMode_ = 0;
     initToolBar();
+    connectSearchActions();
     startPanel->setStep(2);
     initLeftPanelWidth();
     ui_->centralWidget->setObjectName(QObject::tr("mainWindow"));
@@ -678,15 +679,8 @@ void MainWindow::openPtz() {}
 void MainWindow::closePtz() {}
 void MainWindow::switchPtzChannel(bool) {}
 void MainWindow::switchPtzChannel() {}
-void MainWindow::openIntelligentSearch() {}
-void MainWindow::switchIntelligentSearchChannel() {}
-void MainWindow::onPlaybackIntelligentSearch(UiIntelligentSearchItem*) {}
-void MainWindow::openEventSearch() {}
-void MainWindow::onPlaybackEventSearch(QUuid, int, QDateTime, bool, int) {}
 void MainWindow::print(QPrinter*) {}
 void MainWindow::printAction() {}
-void MainWindow::clearLastSearchPanel(bool) {}
-void MainWindow::closeToolKit() {}
 
 void MainWindow::openPosLog() {}
 void MainWindow::closePosLog() {}

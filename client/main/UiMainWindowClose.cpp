@@ -99,6 +99,7 @@ void MainWindow::deleteToolWindows() {
     deleteAndClear(emapView_);
     deleteAndClear(emapWindow_);
     deleteAndClear(alarmLogWindow_);
+    deleteAndClear(toolKitWindow_);
 }
 
 void MainWindow::stopTimersAndCounters() {
