@@ -25,6 +25,7 @@
 #include "FourLiveCamerasFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "WaitWithEvents.h"
+#include "interface/search/PlaybackCallbackTarget.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "render/IfPlaybackStreamingControl.h"
 #include "search/UiEventSearch.h"
@@ -40,6 +41,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kFourPorts = 1;
+constexpr int kNinePorts = 2;
 constexpr int kPort = 1;
 // 20 March 2024 as the recorder's wall-clock seconds; its event listing is answered three seconds late.
 constexpr long long kMarch20 = 1710892800;
@@ -64,7 +66,10 @@ protected:
         window->on_btnPlayback_clicked();
         ASSERT_EQ(window->getCurrentMode(), 1);
         page()->setChannelTable(nodes.data(), static_cast<int>(nodes.size()));
+        // The four-port mode again would move on to ports 4 to 7.
+        window->updateDisplay(kNinePorts);
         window->updateDisplay(kFourPorts);
+        ASSERT_EQ(page()->getStartChannel(), 0);
         page()->onViewPortSelected(page()->getPort(kPort));
     }
 
@@ -137,8 +142,9 @@ TEST_F(SearchKitTest, TheKitFloatsAtEachPanelsSizeAndOnlyMoves) {
 
     window->openEventSearch();
 
-    EXPECT_TRUE(floating.isNull()) << "the kit docks back for the new panel";
-    EXPECT_FALSE(toolKit()->isFloating());
+    EXPECT_FALSE(toolKit()->isFloating()) << "the kit docks back for the new panel";
+    EXPECT_EQ(toolKit()->getFloatWindow(), nullptr);
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return floating.isNull(); }, 5s));
     toolKit()->floattingWindow();
     floating = toolKit()->getFloatWindow();
     ASSERT_FALSE(floating.isNull());
@@ -204,7 +210,24 @@ TEST_F(SearchKitTest, AMatchingResultPlaysWithoutAsking) {
     EXPECT_TRUE(testsupport::waitWithEvents([&] { return forwardPlay.count() > 0; }, 10s));
 }
 
-TEST_F(SearchKitTest, AnEventSearchAnswerArrivingAfterItsPanelWasDeletedIsDropped) {
+// What an event search leaves behind for the library's late calls once its panel is gone: its kind with the
+// target cut. Such a call, and calls without a record or target, reach nothing.
+TEST(SearchResultCallback, AKindZeroCallWhoseSearchWasDeletedIsDropped) {
+    PlaybackCallbackTarget cut;
+    cut.kind = PlaybackCallbackTarget::kEventSearch;
+    cut.target = nullptr;
+    KyvEventSearchInfo record{};
+    record.userData = &cut;
+    KyvEventSearchInfo withoutTarget{};
+
+    EXPECT_EQ(searchResultCallback(KYVCODE_S_OKAY, reinterpret_cast<intptr_t>(&record), 0), 0);
+    EXPECT_EQ(searchResultCallback(KYVCODE_S_OKAY, reinterpret_cast<intptr_t>(&withoutTarget), 0), 0);
+    EXPECT_EQ(searchResultCallback(KYVCODE_S_OKAY, 0, 0), 0);
+}
+
+// The panel goes while its search runs: the search is stopped, and the recorder's late answer reaches no
+// deleted object.
+TEST_F(SearchKitTest, DeletingTheEventSearchPanelWhileItSearchesLeavesItsLateAnswerNothingToReach) {
     window->openEventSearch();
     UiEventSearch* eventSearch = panel<UiEventSearch>();
     ASSERT_NE(eventSearch, nullptr);
