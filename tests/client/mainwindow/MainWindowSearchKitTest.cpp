@@ -31,6 +31,7 @@
 #include "search/UiEventSearch.h"
 #include "search/UiIntelligentSearch.h"
 #include "search/UiIntelligentSearchItem.h"
+#include "search/UiVisualSearch.h"
 #include "widgets/PlaybackToolBar.h"
 #include "widgets/UiProcessDialog.h"
 #include "widgets/UiToolMenu.h"
@@ -101,6 +102,24 @@ TEST_F(SearchKitTest, TheSearchMenuListsTheThreeSearchesAndIntelligentSearchOpen
     bar->getEventSearchAction()->trigger();
 
     EXPECT_NE(panel<UiEventSearch>(), nullptr);
+}
+
+TEST_F(SearchKitTest, VisualSearchClosesTheKitAndAKitPanelDeletesTheVisualSearchWindow) {
+    PlaybackToolBar* bar = window->getPlaybackToolBar();
+    bar->getEventSearchAction()->trigger();
+    ASSERT_FALSE(toolKit()->isHidden());
+
+    bar->getVisualSearchAction()->trigger();
+
+    QPointer<UiVisualSearch> visualSearch = window->findChild<UiVisualSearch*>();
+    ASSERT_FALSE(visualSearch.isNull());
+    EXPECT_TRUE(toolKit()->isHidden());
+
+    bar->getIntelligentSearchAction()->trigger();
+
+    EXPECT_TRUE(visualSearch.isNull());
+    EXPECT_NE(panel<UiIntelligentSearch>(), nullptr);
+    EXPECT_FALSE(toolKit()->isHidden());
 }
 
 TEST_F(SearchKitTest, OpeningOnePanelDeletesTheOtherBothWays) {
