@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
 
     currentMode_ = 0;
     initToolBar();
+    connectSearchActions();
     startPanel->setStep(2);
     initLeftPanelWidth();
     ui_->centralWidget->setObjectName(QObject::tr("mainWindow"));
@@ -650,14 +651,6 @@ void MainWindow::onCloseISPDialog(int result) {
 }
 
 // Later parts of the window.
-
-void MainWindow::openIntelligentSearch() {}
-void MainWindow::switchIntelligentSearchChannel() {}
-void MainWindow::onPlaybackIntelligentSearch(UiIntelligentSearchItem*) {}
-void MainWindow::openEventSearch() {}
-void MainWindow::onPlaybackEventSearch(QUuid, int, QDateTime, bool, int) {}
-void MainWindow::clearLastSearchPanel(bool) {}
-void MainWindow::closeToolKit() {}
 
 void MainWindow::onAlarmEnlargeCamera(int) {}
 void MainWindow::onReceiveISPNotify(int) {}

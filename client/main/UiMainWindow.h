@@ -152,6 +152,8 @@ public:
     QVBoxLayout* getPlaybackPageLayout() const { return playbackPageLayout_; }
     IfPlaybackStreamingControl* getPlaybackControl() const { return playbackControl_; }
     UiPlaybackBar* getPlaybackBar() const { return playbackBar_; }
+    // The tool window of the intelligent and event searches; null until one is first opened.
+    UiSplitterToolWidget* getToolKitWindow() const { return toolKitWindow_; }
     // Null until the port's instant playback is first switched on.
     UiLivePlayback* getLivePlaybackWindow(int port) const { return livePlaybackWindows_[port]; }
     IfSystemTimeChecker* getSystemTimeChecker() const { return systemTimeChecker_; }
@@ -370,7 +372,7 @@ public slots:
     void switchIntelligentSearchChannel();
     void onPlaybackIntelligentSearch(UiIntelligentSearchItem* item);
     void openEventSearch();
-    void onPlaybackEventSearch(QUuid recorder, int channel, QDateTime time, bool open, int kind);
+    void onPlaybackEventSearch(QUuid recorder, int channel, QDateTime time, bool open, int port);
     void switchVisualSearchChannel();
     void openVisualSearch();
     void closeVisualSearch();
@@ -597,6 +599,16 @@ private:
     bool createClipWindow();
     bool createBackupWindow();
     void deleteExportWindows();
+    // The tool kit of the intelligent and event searches, and the playing of their results.
+    void connectSearchActions();
+    bool createToolKit();
+    void closeToolKitWindow();
+    bool toolKitHolds(const char* panelClass) const;
+    void replaceToolKitPanel(QWidget* panel, const QString& title);
+    void dockToolKitBack();
+    void floatToolKitWhenCollapsed();
+    bool confirmResultPort(const QUuid& recorder, int channel, int port, const QString& mismatch);
+    void playResultOnPort(int port, const QDateTime& time, bool seek);
 
     // Visual search: its window holds the panel, its page of thumbnails takes the page frame's place and the
     // renderer while it is shown.

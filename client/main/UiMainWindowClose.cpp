@@ -99,6 +99,7 @@ void MainWindow::deleteToolWindows() {
     releaseVisualSearch();
     deleteEmapWindow();
     deleteLogAndPtzWindows();
+    deleteAndClear(toolKitWindow_);
 }
 
 void MainWindow::stopTimersAndCounters() {
