@@ -45,6 +45,7 @@ IfPlaybackStreamingControl::IfPlaybackStreamingControl(KyvPlaybackMediaCallback 
 }
 
 IfPlaybackStreamingControl::~IfPlaybackStreamingControl() {
+    managerNews.close();
     quit();
     wait();
 }
@@ -81,10 +82,9 @@ void IfPlaybackStreamingControl::connectSignals() {
     connect(this, &C::internalStopAudio, this, &C::onInternalStopAudio, queued);
     connect(this, &C::internalSwitchChannel, this, &C::onInternalSwitchChannel, queued);
     if (connectionManager != nullptr) {
-        connect(connectionManager, &DVRConnectManager::deviceConnected, this, &C::setDvrConnect,
-                Qt::DirectConnection);
-        connect(connectionManager, &DVRConnectManager::deviceDisconnecting, this, &C::setDvrDisconnect,
-                Qt::DirectConnection);
+        managerNews.attach(
+            connectionManager, this, [this](QUuid recorder) { setDvrConnect(recorder); },
+            [this](QUuid recorder) { setDvrDisconnect(recorder); });
     }
 }
 

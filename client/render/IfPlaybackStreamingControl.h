@@ -13,6 +13,7 @@
 #include "QuorSDK.h"
 #include "interface/search/RecordDaySource.h"
 #include "render/IfStreamingControl.h"
+#include "core/ManagerNewsGate.h"
 
 class QTimer;
 
@@ -205,4 +206,6 @@ private:
     std::array<KyvTime, kCellCount> channelTime{};
     std::array<KyvTime, kCellCount> channelTimeSnapshot{};
     std::array<uint8_t, 32> recordDays{};
+    // The manager's news reach the control only while it lives.
+    ManagerNewsGate managerNews;
 };

@@ -74,6 +74,7 @@ IfPreviewStreamingControl::IfPreviewStreamingControl(KyvPreviewFrameCallback vid
 }
 
 IfPreviewStreamingControl::~IfPreviewStreamingControl() {
+    managerNews.close();
     quit();
     wait();
 }
@@ -101,10 +102,9 @@ void IfPreviewStreamingControl::connectSignals() {
     connect(this, &C::internalSwitchChannel, this, &C::onInternalSwitchChannel, Qt::QueuedConnection);
     connect(this, &C::internalSetUserDefinedData, this, &C::onInternalSetUserDefinedData, Qt::QueuedConnection);
     if (connectionManager != nullptr) {
-        connect(connectionManager, &DVRConnectManager::deviceConnected, this, &C::setDvrConnect,
-                Qt::DirectConnection);
-        connect(connectionManager, &DVRConnectManager::deviceDisconnecting, this, &C::setDvrDisconnect,
-                Qt::DirectConnection);
+        managerNews.attach(
+            connectionManager, this, [this](QUuid recorder) { setDvrConnect(recorder); },
+            [this](QUuid recorder) { setDvrDisconnect(recorder); });
     }
 }
 

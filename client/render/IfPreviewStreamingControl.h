@@ -10,6 +10,7 @@
 
 #include "QuorSDK.h"
 #include "render/IfStreamingControl.h"
+#include "core/ManagerNewsGate.h"
 
 // The live-preview streaming control of the wall's 36 cells: starts, stops, pauses, re-targets and swaps
 // the live streams behind the cells and switches their audio. A worker thread moved to itself: the public
@@ -125,4 +126,6 @@ private:
     const KyvPreviewFrameCallback posCallback;
 
     const bool cpuCheckEnabled;
+    // The manager's news reach the control only while it lives.
+    ManagerNewsGate managerNews;
 };

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kOverviewRowHeight = 26;
-constexpr int kOverviewColumnWidening = 50;
+constexpr int kScheduleColumnWidening = 50;
 constexpr int kOverviewAreaMargin = 80;
 // Rights words of the rows' schedules: the camera right, then the alarm right.
 constexpr std::array<size_t, 2> kOverviewRowRights = {1, 2};
@@ -98,7 +98,7 @@ void UiScheduleForm::fitOverviewTable() {
     QTableView* view = form_->tableView;
     const int width = frame->width();
     for (int column = 0; column < 2; ++column) {
-        view->setColumnWidth(column, view->columnWidth(column) + kOverviewColumnWidening);
+        view->setColumnWidth(column, view->columnWidth(column) + kScheduleColumnWidening);
     }
     int columns = 0;
     for (int column = 0; column < model_.columnCount(); ++column) {
