@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     const testsupport::ScratchFolder runtimeFolder;
     qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().c_str());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", testsupport::VirtualDisplay::kNoSessionBus);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -57,6 +57,7 @@ QProcessEnvironment VirtualDisplay::environment(const QString& leaksFile) const 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), name_);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(kNoSessionBus));
     if (!leaksFile.isEmpty()) {
         environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + leaksFile);
     }

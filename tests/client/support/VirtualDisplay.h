@@ -11,6 +11,10 @@ namespace testsupport {
 // the sanitizers draws on it.
 class VirtualDisplay {
 public:
+    // The session bus of programs on the display: none. Without an address the bus library would look for
+    // one through the X server, which can stall the program's first window for minutes on a loaded machine.
+    static constexpr const char* kNoSessionBus = "unix:path=/nonexistent/quor-no-session-bus";
+
     // size as Xvfb takes it, e.g. "1280x720x24"
     explicit VirtualDisplay(const QString& size);
     ~VirtualDisplay();

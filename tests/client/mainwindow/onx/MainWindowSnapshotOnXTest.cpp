@@ -51,8 +51,9 @@ private:
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
             name->setText(fileName_);
         }
-        // QFileDialog keeps its accept protected; through the base it runs all the same.
-        static_cast<QDialog*>(dialog)->accept();
+        // Closed at once as accepted, through the base's public done: its accept waits for the folder's
+        // listing, and every new choice on a loaded machine would start that listing again.
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     }
 
     QString filter_;
