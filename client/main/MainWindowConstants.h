@@ -11,6 +11,12 @@ constexpr int kSetupMode = 2;
 constexpr int kLivePreviewStartMode = 0;
 constexpr int kPlaybackStartMode = 1;
 
+// The left panel's states: beside the wall, the compact layout, full screen, collapsed to its tab corner.
+constexpr int kLeftPanelNormal = 0;
+constexpr int kLeftPanelCompact = 1;
+constexpr int kLeftPanelFullScreen = 2;
+constexpr int kLeftPanelCollapsed = 3;
+
 // The cells of the renderer.
 constexpr int kRendererCells = 36;
 

@@ -117,6 +117,7 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
     connectCompactToolBar();
     connectToolWindowButtons();
     connectPageActionButtons();
+    connectExportButtons();
     writePldLog(kTraceLevel, __FILE__, __LINE__, "MainWindow", "initialize Complete");
     startPanel->setStep(3);
     ui_->stackModeControl->setCurrentIndex(0);

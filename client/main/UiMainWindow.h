@@ -599,6 +599,8 @@ private:
     bool createClipWindow();
     bool createBackupWindow();
     void deleteExportWindows();
+    void connectExportButtons();
+
     // The tool kit of the intelligent and event searches, and the playing of their results.
     void connectSearchActions();
     bool createToolKit();

@@ -21,13 +21,14 @@
 #include "preview_playback/UiPlaybackBar.h"
 #include "render/IfPlaybackStreamingControl.h"
 #include "search/UiPosViewerDialog.h"
+#include "widgets/PlaybackToolBar.h"
+#include "widgets/PreviewToolBar.h"
 #include "widgets/ShowMessageBox.h"
+#include "widgets/UiCommonToolBar.h"
 #include "widgets/UiTitleWidget.h"
 
 namespace {
 
-// leftPanelState_ of a collapsed camera column.
-constexpr int kPosLogColumnCollapsed = 3;
 // setFloatGeometry's modes.
 constexpr int kFloatResizable = 0;
 constexpr int kFloatFixed = 2;
@@ -158,6 +159,20 @@ bool MainWindow::createPosLogWindow() {
     return true;
 }
 
+void MainWindow::connectExportButtons() {
+    if (monitorIndex_ == 0) {
+        connect(previewToolBar_->getPosLogButton(), &UiToolButton::clicked, this, &MainWindow::openPosLog);
+    }
+    connect(playbackToolBar_->getPosLogButton(), &UiToolButton::clicked, this, &MainWindow::openPosLog);
+    if (pageFrame_ == nullptr) {
+        return;
+    }
+    UiCommonToolBar* bar = pageFrame_->getCommonToolBar();
+    connect(bar->getBookmarkButton(), &UiToolButton::clicked, this, &MainWindow::openBookMark);
+    connect(bar, &UiCommonToolBar::openManualBackup, this, &MainWindow::backupAction);
+    connect(bar, &UiCommonToolBar::openSavetide, this, &MainWindow::openSavetide);
+}
+
 void MainWindow::openPosLog() {
     if (posLogWindow_ == nullptr && !createPosLogWindow()) {
         return;
@@ -181,7 +196,7 @@ void MainWindow::openPosLog() {
             restoreDockedToolWindow(currentPageLayout(), window);
         }
         // No column shows it while collapsed, in compact mode or in setup.
-        const bool columnHidden = !docks || leftPanelState_ == kPosLogColumnCollapsed || compactMode_;
+        const bool columnHidden = !docks || leftPanelState_ == kLeftPanelCollapsed || compactMode_;
         if (columnHidden && !window->isFloating()) {
             window->floattingWindow();
         }

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kLogInMode = 0;
-constexpr int kLeftPanelCollapsed = 3;
 constexpr int kLeftPanelShown = 0;
 
 QRect monitorScreen(int monitor) {

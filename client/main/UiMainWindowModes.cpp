@@ -38,11 +38,6 @@
 
 namespace {
 
-// leftPanelState_: 2 is full screen, which the full-screen action sets.
-constexpr int kPanelNormal = 0;
-constexpr int kPanelCompact = 1;
-constexpr int kPanelCollapsed = 3;
-
 // The setup page draws no video: one cell, no frames.
 constexpr int kSetupRendererCells = 1;
 constexpr int kPageToolBarHeight = 38;
@@ -257,7 +252,7 @@ void MainWindow::previewChangeAction() {
         });
         switchPtzChannel(true);
     }
-    if (leftPanelState_ != kPanelNormal) {
+    if (leftPanelState_ != kLeftPanelNormal) {
         return;
     }
     takeCameraTreePanel(previewPageLayout_);
@@ -309,7 +304,7 @@ void MainWindow::playbackChangeAction() {
         setupProgressBar();
     }
     timerLap("....startPlayback", __FILE__, __LINE__, kName);
-    if (leftPanelState_ != kPanelNormal) {
+    if (leftPanelState_ != kLeftPanelNormal) {
         return;
     }
     if (playbackBar_ != nullptr) {
@@ -377,7 +372,7 @@ void MainWindow::hidePlaybackBar() {
 // in the compact layout the enlarge button gets its picture back.
 void MainWindow::enterViewMode(int entryMode) {
     if (entryMode == kSetupMode) {
-        if (leftPanelState_ == kPanelCollapsed) {
+        if (leftPanelState_ == kLeftPanelCollapsed) {
             leftTabCornerButtonClicked();
         }
         ui_->widget_3->clearSelection();
@@ -390,7 +385,7 @@ void MainWindow::enterViewMode(int entryMode) {
         // A new renderer holds none of the status images drawn so far.
         clearPortDrawing(-1);
     }
-    if (leftPanelState_ == kPanelCompact && pageFrame_ != nullptr) {
+    if (leftPanelState_ == kLeftPanelCompact && pageFrame_ != nullptr) {
         pageFrame_->getCommonToolBar()->getEnlargeButton()->setStyleSheet(enlargeStyleSheet());
     }
 }
@@ -414,14 +409,14 @@ void MainWindow::EnableCompact() {
     if (!compactMode_) {
         closePageToolWindows(currentPageLayout(), true);
         compactMode_ = true;
-        leftPanelState_ = kPanelCompact;
+        leftPanelState_ = kLeftPanelCompact;
         if (bar != nullptr) {
             bar->setEnlargeVisible(false);
         }
         ui_->horizontalLayout->setContentsMargins(kNoMargins);
     } else {
         compactMode_ = false;
-        leftPanelState_ = kPanelNormal;
+        leftPanelState_ = kLeftPanelNormal;
         if (bar != nullptr) {
             bar->setEnlargeVisible(true);
         }
@@ -447,15 +442,15 @@ void MainWindow::sendComapctModeSetting() {
 }
 
 void MainWindow::leftTabCornerButtonClicked() {
-    if (leftPanelState_ != kPanelNormal && leftPanelState_ != kPanelCollapsed) {
+    if (leftPanelState_ != kLeftPanelNormal && leftPanelState_ != kLeftPanelCollapsed) {
         return;
     }
     QPushButton* enlarge = pageFrame_ != nullptr ? pageFrame_->getCommonToolBar()->getEnlargeButton() : nullptr;
-    const bool collapse = leftPanelState_ == kPanelNormal;
+    const bool collapse = leftPanelState_ == kLeftPanelNormal;
     if (enlarge != nullptr) {
         enlarge->setStyleSheet(collapse ? shrinkStyleSheet() : enlargeStyleSheet());
     }
-    leftPanelState_ = collapse ? kPanelCollapsed : kPanelNormal;
+    leftPanelState_ = collapse ? kLeftPanelCollapsed : kLeftPanelNormal;
     ui_->widgetTab->setVisible(!collapse);
     ui_->horizontalLayout->setContentsMargins(collapse ? kNoMargins : kPanelMargins);
     if (!collapse && currentMode_ == kPlaybackMode && playbackBar_ != nullptr) {

@@ -46,9 +46,6 @@ constexpr int kCurrentPage = -1;
 constexpr int kJpegFormat = 1;
 constexpr int kPngFormat = 3;
 
-constexpr int kPanelCompact = 1;
-constexpr int kPanelNormal = 0;
-constexpr int kPanelFullScreen = 2;
 constexpr QMargins kWindowedMargins(14, 0, 16, 16);
 constexpr QMargins kNoMargins(0, 0, 0, 0);
 constexpr QSize kExitButtonSize(36, 34);
@@ -266,11 +263,11 @@ void MainWindow::leaveFullScreen(UiCommonToolBar& bar) {
     compactToolBar_->getFullScreenButton()->getButton()->setChecked(false);
     fullScreenExitButton_->hide();
     if (compactMode_) {
-        leftPanelState_ = pageactions::kPanelCompact;
+        leftPanelState_ = kLeftPanelCompact;
     } else {
         ui_->widgetTab->show();
         ui_->horizontalLayout->setContentsMargins(pageactions::kWindowedMargins);
-        leftPanelState_ = pageactions::kPanelNormal;
+        leftPanelState_ = kLeftPanelNormal;
     }
     if (playbackBar_ != nullptr) {
         playbackBar_->adjustProgressBarWidth();
@@ -286,7 +283,7 @@ void MainWindow::enterFullScreen(UiCommonToolBar& bar) {
     ui_->horizontalLayout->setContentsMargins(pageactions::kNoMargins);
     ui_->mainToolBar->hide();
     bar.hide();
-    leftPanelState_ = pageactions::kPanelFullScreen;
+    leftPanelState_ = kLeftPanelFullScreen;
 }
 
 // The auto-scan buttons toggle themselves before they report the click: the window keeps whether it scans.

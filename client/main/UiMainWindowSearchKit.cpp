@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kSearchKitColumnCollapsed = 3;
 constexpr int kResultPortPosLines = 20;
 // The floating panels move but keep their size.
 constexpr int kSearchKitMovableOnly = 1;
@@ -95,7 +94,7 @@ void MainWindow::dockToolKitBack() {
 }
 
 void MainWindow::floatToolKitWhenCollapsed() {
-    if (leftPanelState_ == kSearchKitColumnCollapsed && !toolKitWindow_->isFloating()) {
+    if (leftPanelState_ == kLeftPanelCollapsed && !toolKitWindow_->isFloating()) {
         toolKitWindow_->floattingWindow();
     }
     toolKitWindow_->show();

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kColumnCollapsed = 3;
 // Floating rectangles (left, top, right, bottom) on the main window's own monitor.
 const QRect kAlarmLogFloating(QPoint(0, 0), QPoint(649, 659));
 const QRect kEventLogFloating(QPoint(0, 0), QPoint(679, 638));
@@ -63,7 +62,7 @@ void MainWindow::connectToolWindowButtons() {
 }
 
 bool MainWindow::isPageColumnHidden() const {
-    return compactMode_ || leftPanelState_ == kColumnCollapsed;
+    return compactMode_ || leftPanelState_ == kLeftPanelCollapsed;
 }
 
 // The floating rectangle goes first, so that a window floated out at once gets it too.

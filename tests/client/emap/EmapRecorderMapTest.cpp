@@ -89,6 +89,16 @@ protected:
 
     // The emulator as the recorder at `position` of two (the other is never reached) and the frame over
     // the manager, with the tool-service events relayed as the main window does.
+    // The emulated recorder's icon on a map.
+    EmapItemData recorderIcon() const {
+        EmapItemData icon;
+        icon.Type = EmapItemData::kRecorder;
+        icon.ID = -1;
+        icon.ServerID = 0;
+        icon.SubID = -1;
+        icon.ServerUID = recorder.dvrId;
+        return icon;
+    }
     void startFrame(int position, std::vector<std::string> extra = {}) {
         std::vector<std::string> options = acceptingOptions(recordPath("emap"));
         options.insert(options.end(), {"--file", "/Download/Quor/emap=" + setArchive().toStdString()});
@@ -267,12 +277,7 @@ TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataB
 
 TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtOnce) {
     startFrame(0);
-    EmapItemData icon;
-    icon.Type = EmapItemData::kRecorder;
-    icon.ID = -1;
-    icon.ServerID = 0;
-    icon.SubID = -1;
-    icon.ServerUID = recorder.dvrId;
+    const EmapItemData icon = recorderIcon();
     frame->setFrameMode(UiEmap::kWideView);
     frame->onReceiveAlarmNotify(recorder.dvrId);
     ASSERT_EQ(frame->alarmFlags, QList<int>({1, 0}));
@@ -324,12 +329,7 @@ TEST_F(EmapRecorderMapTest, LiveNvrPreviewOpensOnePortPerCameraOfTheRecorderInTh
     UiGlobalHolder::getInstance()->setCameraTreeView(&treeView);
     frame->previewFrameCallback = livepreviewtest::sharedPreviewCallback;
     frame->setFrameMode(UiEmap::kWideView);
-    EmapItemData icon;
-    icon.Type = EmapItemData::kRecorder;
-    icon.ID = -1;
-    icon.ServerID = 0;
-    icon.SubID = -1;
-    icon.ServerUID = recorder.dvrId;
+    const EmapItemData icon = recorderIcon();
     {
         MenuAnswerer answerer(QStringLiteral("Live NVR Preview"));
         frame->onIconRightClick(icon, QPoint(40, 40));

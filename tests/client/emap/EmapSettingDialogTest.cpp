@@ -88,6 +88,18 @@ protected:
         file.write(content);
         return path;
     }
+    // Map 5 of the third recorder, whose folder holds its "previous picture".
+    EmapMapData recorderSubMapWithPicture() const {
+        QDir().mkpath(emapFile(QStringLiteral("emapServer2")));
+        QFile previous(emapFile(QStringLiteral("emapServer2/Map5.png")));
+        EXPECT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous picture");
+        EmapMapData map = localMap();
+        map.Type = EmapItemData::kRecorderMap;
+        map.ID = 5;
+        map.ServerID = 2;
+        return map;
+    }
     static QByteArray read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -202,15 +214,7 @@ TEST_F(EmapSettingDialogTest, WithNoRecorderOfferedTheRecorderMapKeepsItsRecorde
 // A recorder's sub-map whose kind cannot be changed gets its picture in the recorder's folder; the picture
 // it replaces is kept as ".old", and a second replacement in the same edit keeps the first one's.
 TEST_F(EmapSettingDialogTest, AChosenPictureOfARecorderSubMapGoesToItsFolderKeepingThePrevious) {
-    QDir().mkpath(emapFile(QStringLiteral("emapServer2")));
-    QFile previous(emapFile(QStringLiteral("emapServer2/Map5.png")));
-    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-    previous.write("previous picture");
-    previous.close();
-    EmapMapData map = localMap();
-    map.Type = EmapItemData::kRecorderMap;
-    map.ID = 5;
-    map.ServerID = 2;
+    EmapMapData map = recorderSubMapWithPicture();
     map.ServerUID = recorders[2].dvrId;
     for (const QByteArray& content : {QByteArray(4000, 'x'), QByteArray(2000, 'y')}) {
         const QString source = picture(QStringLiteral("x.PNG"), content);
@@ -239,15 +243,7 @@ TEST_F(EmapSettingDialogTest, ALocalMapsPictureKeepsItsBaseNameUpToTheFirstDot) 
 }
 
 TEST_F(EmapSettingDialogTest, APictureThatCannotBeReadLeavesThePreviousAndTheDialogOpen) {
-    QDir().mkpath(emapFile(QStringLiteral("emapServer2")));
-    QFile previous(emapFile(QStringLiteral("emapServer2/Map5.png")));
-    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-    previous.write("previous picture");
-    previous.close();
-    EmapMapData map = localMap();
-    map.Type = EmapItemData::kRecorderMap;
-    map.ID = 5;
-    map.ServerID = 2;
+    EmapMapData map = recorderSubMapWithPicture();
     const EmapMapData before = map;
     const QString source = picture(QStringLiteral("gone.png"), "soon gone");
     open(&map, false);
