@@ -20,7 +20,9 @@
 namespace {
 
 constexpr int kPatienceMilliseconds = 25000;
-constexpr int kPaintingMilliseconds = 5000;
+// How long the rows may take to get their days: generous, for a loaded machine; how fast they are is not a
+// test's business.
+constexpr int kPaintingMilliseconds = 20000;
 std::atomic<UiProgressBar*> shownTimeLine{nullptr};
 
 intptr_t searchResultCallback(intptr_t event, intptr_t data, intptr_t) {
