@@ -21,6 +21,7 @@
 #include "MenuAnswerer.h"
 #include "ModalBoxAnswerer.h"
 #include "RecorderEmulatorProcess.h"
+#include "EmapSetOnDisk.h"
 #include "ScratchFolder.h"
 #include "SettingDialogAnswerer.h"
 #include "SharedPreviewCallback.h"
@@ -73,11 +74,7 @@ std::function<void(UiEmapSettingDialog&)> chooseRecorder(const QString& text) {
 class EmapRecorderMapTest : public managertest::ManagerFixture {
 protected:
     void SetUp() override {
-        QDir().mkpath(setFolder());
-        writeFile(setFolder() + "/emap.ini", kSetIni);
-        writeFile(setFolder() + "/Map0.jpg", QByteArray(3000, 'a'));
-        writeFile(setFolder() + "/Map1.jpg", QByteArray(5000, 'b'));
-        ASSERT_EQ(QProcess::execute("7z", {"a", "-ttar", setArchive(), setFolder() + "/*"}), 0);
+        ASSERT_TRUE(set.make(kSetIni));
     }
     void TearDown() override {
         delete frame;
@@ -101,7 +98,7 @@ protected:
     }
     void startFrame(int position, std::vector<std::string> extra = {}) {
         std::vector<std::string> options = acceptingOptions(recordPath("emap"));
-        options.insert(options.end(), {"--file", "/Download/Quor/emap=" + setArchive().toStdString()});
+        options.insert(options.end(), {"--file", "/Download/Quor/emap=" + set.archive().toStdString()});
         options.insert(options.end(), extra.begin(), extra.end());
         emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(options);
         ASSERT_TRUE(emulator->started());
@@ -139,13 +136,6 @@ protected:
         frame->alarmFlags = {0, 0};
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QString setFolder() const { return QString::fromStdString(scratch.path()) + "/set"; }
-    QString setArchive() const { return QString::fromStdString(scratch.path()) + "/set.tar"; }
     QString emapFolder() const { return QString::fromStdString(dataFolder.dataFile("emap")); }
     std::string uploads() const {
         std::string list;
@@ -157,7 +147,7 @@ protected:
         QTest::mouseClick(frame->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
 
-    testsupport::ScratchFolder scratch;
+    EmapSetOnDisk set;
     managertest::StoredRecorder recorder;
     managertest::StoredRecorder absent{QUuid(), "127.0.0.1", 1};
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
@@ -190,7 +180,7 @@ TEST_F(EmapRecorderMapTest, ANewRecorderMapFetchesTheSetAndOkSavesAndUploadsIt) 
     EXPECT_EQ(map.LastChildID, 2);
     EXPECT_TRUE(added->isExpanded());
     for (const QString& name : kSetFiles) {
-        EXPECT_TRUE(sameFiles(emapFolder() + "/emapServer0/" + name, setFolder() + "/" + name))
+        EXPECT_TRUE(sameFiles(emapFolder() + "/emapServer0/" + name, set.folder() + "/" + name))
             << name.toStdString();
     }
     EXPECT_EQ(frame->serverMapIdList[0], "1.0");

@@ -12,6 +12,7 @@
 #include "ManagerFixture.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScopedEnvironment.h"
+#include "EmapSetOnDisk.h"
 #include "ScratchFolder.h"
 #include "WaitUntil.h"
 #include "interface/emap/EmapArchive.h"
@@ -36,11 +37,7 @@ QStringList filesIn(const QString& folder) {
 class EmapTransferTest : public managertest::ManagerFixture {
 protected:
     void SetUp() override {
-        QDir().mkpath(setFolder());
-        writeFile(setFolder() + "/emap.ini", "[EMAP_INFO]\nMapCount=1\nMapList=MAP0,\n");
-        writeFile(setFolder() + "/Map0.jpg", QByteArray(3000, 'a'));
-        writeFile(setFolder() + "/Map1.jpg", QByteArray(5000, 'b'));
-        ASSERT_EQ(QProcess::execute("7z", {"a", "-ttar", setArchive(), setFolder() + "/*"}), 0);
+        ASSERT_TRUE(set.make("[EMAP_INFO]\nMapCount=1\nMapList=MAP0,\n"));
     }
 
     void TearDown() override {
@@ -70,23 +67,16 @@ protected:
         }
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 
-    QString setFolder() const { return QString::fromStdString(scratch.path()) + "/set"; }
-    QString setArchive() const { return QString::fromStdString(scratch.path()) + "/set.tar"; }
     QString emapFolder() const { return QString::fromStdString(dataFolder.dataFile("emap")); }
     QString dvrFolder() const { return emapFolder() + "/emapServer0"; }
-    std::string emapSetOption() const { return "/Download/Quor/emap=" + setArchive().toStdString(); }
+    std::string emapSetOption() const { return "/Download/Quor/emap=" + set.archive().toStdString(); }
 
     // An earlier set in the recorder's folder.
     void placeEarlierSet() {
         QDir().mkpath(dvrFolder());
-        writeFile(dvrFolder() + "/emap.ini", "[EMAP_INFO]\nMapCount=0\n");
-        writeFile(dvrFolder() + "/Map9.jpg", "earlier");
+        ASSERT_TRUE(EmapSetOnDisk::writeFile(dvrFolder() + "/emap.ini", "[EMAP_INFO]\nMapCount=0\n"));
+        ASSERT_TRUE(EmapSetOnDisk::writeFile(dvrFolder() + "/Map9.jpg", "earlier"));
     }
     void expectEarlierSet() {
         EXPECT_EQ(filesIn(dvrFolder()), QStringList({"Map9.jpg", "emap.ini"}));
@@ -97,7 +87,7 @@ protected:
     void expectDownloadedSet() {
         EXPECT_EQ(filesIn(dvrFolder()), QStringList({"Map0.jpg", "Map1.jpg", "emap.ini"}));
         for (const QString& name : kSetFiles) {
-            EXPECT_TRUE(sameFiles(dvrFolder() + "/" + name, setFolder() + "/" + name)) << name.toStdString();
+            EXPECT_TRUE(sameFiles(dvrFolder() + "/" + name, set.folder() + "/" + name)) << name.toStdString();
         }
     }
     std::string uploads() const {
@@ -107,6 +97,7 @@ protected:
     }
 
     testsupport::ScratchFolder scratch;
+    EmapSetOnDisk set;
     managertest::StoredRecorder recorder;
     // Stored but never reachable: nothing listens on port 1.
     managertest::StoredRecorder absent{QUuid(), "127.0.0.1", 1};
@@ -128,7 +119,7 @@ class EmapFailedDownloadTest : public EmapTransferTest, public ::testing::WithPa
 
 TEST_P(EmapFailedDownloadTest, KeepsTheEarlierSet) {
     const QString damaged = QString::fromStdString(scratch.path()) + "/damaged.tar";
-    writeFile(damaged, QByteArray(4096, 'x'));
+    ASSERT_TRUE(EmapSetOnDisk::writeFile(damaged, QByteArray(4096, 'x')));
     const bool missing = GetParam();
     startRecorder(missing ? std::vector<std::string>{"--file", emapSetOption(), "--status", "/Download/Quor/emap=404"}
                           : std::vector<std::string>{"--file", "/Download/Quor/emap=" + damaged.toStdString()});
@@ -201,11 +192,11 @@ TEST_F(EmapTransferTest, AnUploadedSetComesBackWithTheNextDownload) {
     startRecorder();
     // What an earlier upload of another recorder left behind.
     QDir().mkpath(emapFolder() + "/emapServer1");
-    writeFile(emapFolder() + "/emapServer1/Map5.jpg", "other recorder");
+    ASSERT_TRUE(EmapSetOnDisk::writeFile(emapFolder() + "/emapServer1/Map5.jpg", "other recorder"));
     ASSERT_TRUE(EmapArchive().packTarArchive(emapFolder() + "/emap.tar", emapFolder() + "/emapServer1"));
     QDir().mkpath(dvrFolder());
     for (const QString& name : kSetFiles) {
-        ASSERT_TRUE(QFile::copy(setFolder() + "/" + name, dvrFolder() + "/" + name));
+        ASSERT_TRUE(QFile::copy(set.folder() + "/" + name, dvrFolder() + "/" + name));
     }
 
     ASSERT_TRUE(emap->uploadEmap(recorder.dvrId));
@@ -225,7 +216,7 @@ TEST_F(EmapTransferTest, AnUploadedSetComesBackWithTheNextDownload) {
 TEST_F(EmapTransferTest, ARecorderThatIsNotConnectedGetsNoUpload) {
     startRecorder();
     QDir().mkpath(emapFolder() + "/emapServer1");
-    writeFile(emapFolder() + "/emapServer1/emap.ini", "[EMAP_INFO]\nMapCount=0\n");
+    ASSERT_TRUE(EmapSetOnDisk::writeFile(emapFolder() + "/emapServer1/emap.ini", "[EMAP_INFO]\nMapCount=0\n"));
 
     EXPECT_FALSE(emap->uploadEmap(absent.dvrId));
     EXPECT_FALSE(emap->uploadEmap(QUuid::createUuid()));
