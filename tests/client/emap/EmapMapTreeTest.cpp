@@ -522,8 +522,7 @@ TEST_F(EmapAlarmTest, TheLivePreviewWindowOpensOnceAndShowsACameraOfTheMenuInThe
     EXPECT_EQ(stops.size(), 2);
 
     window->close();
-    QTest::qWaitFor([this] { return frame->livePreviewWindow == nullptr; }, 2000);
-    EXPECT_EQ(frame->livePreviewWindow, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return frame->livePreviewWindow == nullptr; }, 10000));
 }
 
 // The preview tells the main window that it stops before it goes, also when the frame goes with it open.

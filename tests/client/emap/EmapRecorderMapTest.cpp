@@ -1,12 +1,16 @@
 // Recorder maps of the e-map frame against the recorder emulator over loopback, through the real connection
 // manager, SDK and 7-Zip: a sub-map made a recorder map fetches the recorder's set, "OK" saves and uploads
-// it, and a set the recorder does not have gives the map its earlier data back.
+// it, a set the recorder does not have gives the map its earlier data back, and the icon menu's live
+// preview shows the emulator's pictures.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QMainWindow>
+#include <QMap>
+#include <QMutex>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,8 +18,12 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "ManagerFixture.h"
 #include "MenuAnswerer.h"
@@ -26,6 +34,7 @@
 #include "SettingDialogAnswerer.h"
 #include "SharedPreviewCallback.h"
 #include "WaitUntil.h"
+#include "WaitWithEvents.h"
 #include "emap/UiEmap.h"
 #include "emap/UiEmapIcon.h"
 #include "emap/UiEmapSettingDialog.h"
@@ -35,6 +44,7 @@
 #include "preview_playback/UiLivePreview.h"
 #include "preview_playback/UiPreviewCameraTreeModel.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "render/IfPreviewStreamingControl.h"
 #include "widgets/UiBaseWidget.h"
 #include "widgets/UiSplitterToolWidget.h"
 
@@ -290,44 +300,122 @@ TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtO
     EXPECT_EQ(resets(), 1);
 }
 
-// The recorder of four cameras in the live view's camera tree, as the main window registers it.
-TEST_F(EmapRecorderMapTest, LiveNvrPreviewOpensOnePortPerCameraOfTheRecorderInTheCameraTree) {
-    startFrame(0, {"--cameras", "4"});
-    PreviewServerItemInfo server;
-    server.connected = 1;
-    server.index = 0;
-    server.name = QStringLiteral("NVR-A");
-    server.deviceUuid = recorder.dvrId;
-    QList<PreviewCameraItemInfo> cameras;
-    for (int id = 0; id < 4; ++id) {
-        PreviewCameraItemInfo camera;
-        camera.cameraId = id;
-        camera.cameraType = 1;
-        camera.name = QStringLiteral("Camera %1").arg(id + 1);
-        camera.ipVisible = 1;
-        camera.ipEnable = 1;
-        camera.streamCount = 1;
-        cameras << camera;
+// The pictures the live streams have handed to a live preview widget through the shared callback: per
+// channel, and per stream with the channel the stream's frames name.
+class PreviewPictures {
+public:
+    struct Stream {
+        int pictures = 0;
+        int channel = -1;
+    };
+
+    static void callback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame) {
+        const auto port = reinterpret_cast<intptr_t>(userData);
+        if ((port < 0 || port >= 36) && frame != nullptr && frame->data != nullptr) {
+            std::lock_guard lock(mutex);
+            ++perChannel[frame->channel];
+            Stream& counted = perStream[stream];
+            ++counted.pictures;
+            counted.channel = frame->channel;
+        }
+        livepreviewtest::sharedPreviewCallback(stream, userData, frame);
     }
-    UiPreviewCameraTreeModel model(QStringList{QStringLiteral("Title")});
-    model.addServerItem(server, cameras);
-    model.setData(model.index(0, 0), 4, cameratree::kCameraListCountRole);
-    QMutex treeLock;
-    QTreeView treeView;
-    treeView.setModel(&model);
-    UiGlobalHolder::getInstance()->setCameraTreeMutex(&treeLock);
-    UiGlobalHolder::getInstance()->setCameraTreeView(&treeView);
-    frame->previewFrameCallback = livepreviewtest::sharedPreviewCallback;
-    frame->setFrameMode(UiEmap::kWideView);
-    const EmapItemData icon = recorderIcon();
-    {
-        MenuAnswerer answerer(QStringLiteral("Live NVR Preview"));
+    static void clear() {
+        std::lock_guard lock(mutex);
+        perChannel.clear();
+        perStream.clear();
+    }
+    static int ofChannel(int channel) {
+        std::lock_guard lock(mutex);
+        return perChannel.value(channel);
+    }
+    static QHash<KyvHandle, Stream> streams() {
+        std::lock_guard lock(mutex);
+        return perStream;
+    }
+    static std::string describe() {
+        std::lock_guard lock(mutex);
+        std::string text = "pictures per channel:";
+        for (auto it = perChannel.cbegin(); it != perChannel.cend(); ++it) {
+            text += " " + std::to_string(it.key()) + ":" + std::to_string(it.value());
+        }
+        return text + ", streams: " + std::to_string(perStream.size());
+    }
+
+private:
+    static inline std::mutex mutex;
+    static inline QMap<int, int> perChannel;
+    static inline QHash<KyvHandle, Stream> perStream;
+};
+
+// Every channel of the list has pictures, counted from now, while the frame's events are handled.
+bool picturesArriveFor(const std::vector<int>& channels, int pictures = 1) {
+    PreviewPictures::clear();
+    return testsupport::waitWithEvents(
+        [&] {
+            return std::all_of(channels.begin(), channels.end(), [pictures](int channel) {
+                return PreviewPictures::ofChannel(channel) >= pictures;
+            });
+        },
+        60s, 20ms);
+}
+
+// The recorder of four cameras in the live view's camera tree, as the main window registers it.
+class EmapLivePreviewTest : public EmapRecorderMapTest {
+protected:
+    void SetUp() override {
+        EmapRecorderMapTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startFrame(0, {"--cameras", "4"}));
+        PreviewServerItemInfo server;
+        server.connected = 1;
+        server.index = 0;
+        server.name = QStringLiteral("NVR-A");
+        server.deviceUuid = recorder.dvrId;
+        QList<PreviewCameraItemInfo> cameras;
+        for (int id = 0; id < 4; ++id) {
+            PreviewCameraItemInfo camera;
+            camera.cameraId = id;
+            camera.cameraType = 1;
+            camera.name = QStringLiteral("Camera %1").arg(id + 1);
+            camera.ipVisible = 1;
+            camera.ipEnable = 1;
+            camera.streamCount = 1;
+            cameras << camera;
+        }
+        model.addServerItem(server, cameras);
+        model.setData(model.index(0, 0), 4, cameratree::kCameraListCountRole);
+        treeView.setModel(&model);
+        UiGlobalHolder::getInstance()->setCameraTreeMutex(&treeLock);
+        UiGlobalHolder::getInstance()->setCameraTreeView(&treeView);
+        frame->previewFrameCallback = PreviewPictures::callback;
+        frame->setFrameMode(UiEmap::kWideView);
+    }
+    void TearDown() override {
+        // The preview's streams stop with the frame, before the camera tree goes.
+        delete frame;
+        frame = nullptr;
+        UiGlobalHolder::getInstance()->setCameraTreeView(nullptr);
+        UiGlobalHolder::getInstance()->setCameraTreeMutex(nullptr);
+        EmapRecorderMapTest::TearDown();
+    }
+
+    void choose(const EmapItemData& icon, const QString& entry) {
+        MenuAnswerer answerer(entry);
         frame->onIconRightClick(icon, QPoint(40, 40));
         ASSERT_EQ(answerer.menus.size(), 1);
     }
-    ASSERT_NE(frame->livePreviewWindow, nullptr);
-    EXPECT_EQ(frame->livePreviewWindow->size(), QSize((frame->width() / 4) * 3, (frame->height() / 4) * 3));
-    auto* preview = qobject_cast<UiLivePreview*>(frame->livePreviewWindow->getContentWidget());
+
+    UiPreviewCameraTreeModel model{QStringList{QStringLiteral("Title")}};
+    QMutex treeLock;
+    QTreeView treeView;
+};
+
+TEST_F(EmapLivePreviewTest, LiveNvrPreviewShowsEachCameraOnItsPortAndACameraReusesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(choose(recorderIcon(), QStringLiteral("Live NVR Preview")));
+    UiBaseWidget* window = frame->livePreviewWindow;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize((frame->width() / 4) * 3, (frame->height() / 4) * 3));
+    auto* preview = qobject_cast<UiLivePreview*>(window->getContentWidget());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->getViewPage()->getDivisionMode(), 1);
     for (int port = 0; port < 4; ++port) {
@@ -336,10 +424,30 @@ TEST_F(EmapRecorderMapTest, LiveNvrPreviewOpensOnePortPerCameraOfTheRecorderInTh
         EXPECT_EQ(record.nvrUuid, recorder.dvrId) << port;
         EXPECT_EQ(record.cameraEnable, 1) << port;
     }
-    delete frame;
-    frame = nullptr;
-    UiGlobalHolder::getInstance()->setCameraTreeView(nullptr);
-    UiGlobalHolder::getInstance()->setCameraTreeMutex(nullptr);
+    EXPECT_TRUE(picturesArriveFor({0, 1, 2, 3})) << PreviewPictures::describe();
+
+    EmapItemData camera = recorderIcon();
+    camera.Type = EmapItemData::kCamera;
+    camera.ID = 3;
+    ASSERT_NO_FATAL_FAILURE(choose(camera, QStringLiteral("Live Camera Preview")));
+    EXPECT_EQ(frame->livePreviewWindow, window);
+    EXPECT_EQ(frame->findChildren<UiLivePreview*>().size(), 1);
+    EXPECT_EQ(preview->getViewPage()->getDivisionMode(), 0);
+    EXPECT_EQ(preview->getViewPage()->getChannelTable()->at(0).NVR_CH_ID, 3);
+    // The one port's new stream; those of the four ports stopped before it started.
+    KyvHandle cameraStream = nullptr;
+    ASSERT_TRUE(testsupport::waitWithEvents(
+        [&] {
+            const KyvPreviewInfo info = preview->getStreamingControl()->getPreviewInfo(0);
+            cameraStream = info.cameraUid == 3 ? info.streamHandle : nullptr;
+            return cameraStream != nullptr;
+        },
+        60s, 20ms));
+    ASSERT_TRUE(picturesArriveFor({3}, 3)) << PreviewPictures::describe();
+    const QHash<KyvHandle, PreviewPictures::Stream> streams = PreviewPictures::streams();
+    ASSERT_EQ(streams.size(), 1) << PreviewPictures::describe();
+    EXPECT_EQ(streams.constBegin().key(), cameraStream);
+    EXPECT_EQ(streams.constBegin()->channel, 3);
 }
 
 } // namespace emaprecordermaptest
