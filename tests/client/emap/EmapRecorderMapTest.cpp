@@ -6,8 +6,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QMainWindow>
 #include <QMap>
 #include <QMutex>
@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "EmapSetOnDisk.h"
 #include "ManagerFixture.h"
 #include "MenuAnswerer.h"
 #include "ModalBoxAnswerer.h"
 #include "RecorderEmulatorProcess.h"
-#include "EmapSetOnDisk.h"
 #include "ScratchFolder.h"
 #include "SettingDialogAnswerer.h"
 #include "SharedPreviewCallback.h"
@@ -83,9 +83,7 @@ std::function<void(UiEmapSettingDialog&)> chooseRecorder(const QString& text) {
 
 class EmapRecorderMapTest : public managertest::ManagerFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(set.make(kSetIni));
-    }
+    void SetUp() override { ASSERT_TRUE(set.make(kSetIni)); }
     void TearDown() override {
         delete frame;
         UiGlobalHolder::getInstance()->setMainWindow(nullptr);
