@@ -173,6 +173,28 @@ bool PldConsoleOnXFixture::waitForMovingPictures(const QRect& page) const {
         kPatience, 500ms);
 }
 
+bool PldConsoleOnXFixture::everyRowShowsARecording(const QImage& screen) {
+    if (screen.isNull()) {
+        return false;
+    }
+    for (int row = 0; row < kWallPorts; ++row) {
+        const int y = kFirstRowY + row * kRowSpacing;
+        // The row's white name cell, right of the name.
+        if (screen.pixel(kRowsLeft - 10, y) != qRgb(255, 255, 255)) {
+            return false;
+        }
+        bool drawn = false;
+        for (int x = kRowsLeft; x <= kRowsRight && !drawn; ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            drawn = qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) < 100;
+        }
+        if (!drawn) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PldConsoleOnXFixture::portsAlike(const QImage& a, const QImage& b, const QRect& page) {
     if (a.isNull() || b.isNull()) {
         return false;

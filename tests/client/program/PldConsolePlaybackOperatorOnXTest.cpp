@@ -24,16 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The playback bar's buttons, its time scale and its rows, as the bar lays them out on this screen.
-constexpr QPoint kPauseButton{894, 550};
-constexpr QPoint kPlayButton{925, 550};
-constexpr QPoint kZoomInButton{1156, 550};
-constexpr int kZoomInSteps = 4;
-constexpr int kScaleY = 585;
-constexpr int kFirstRowY = 608;
-constexpr int kRowSpacing = 26;
-constexpr int kRowsLeft = 462;
-constexpr int kRowsRight = 1257;
 // A port's picture below its title bar on the playback page.
 constexpr QSize kPortPicture{480, 203};
 constexpr int kPortTitleHeight = 16;
@@ -49,6 +39,7 @@ constexpr long long kStillBeforeStart = 200;
 constexpr long long kMovesAfterStart = 1200;
 // At the finest zoom a pixel of the scale is 3 s: the drag goes 450 s back, from the play time (two minutes
 // before the switch to playback) into the still part of the recordings.
+constexpr int kZoomInSteps = 4;
 constexpr int kDragPixels = 150;
 
 std::vector<std::string> squareOptions(long long start) {
@@ -113,24 +104,6 @@ std::string describe(const std::vector<int>& shown) {
         text += std::to_string(slot) + " ";
     }
     return text;
-}
-
-// Each row of the time line draws a recorded period (yellow).
-bool everyRowShowsARecording(const QImage& screen) {
-    if (screen.isNull()) {
-        return false;
-    }
-    for (int row = 0; row < kCameras; ++row) {
-        bool drawn = false;
-        for (int x = kRowsLeft; x <= kRowsRight && !drawn; ++x) {
-            const QRgb pixel = screen.pixel(x, kFirstRowY + row * kRowSpacing);
-            drawn = qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) < 100;
-        }
-        if (!drawn) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The cameras whose recorded GOPs, from request `from` on, start before `before` (seconds since 1970), and
