@@ -224,6 +224,15 @@ int PldConsoleOnX::requestsStartingWith(const std::string& start) const {
     return found;
 }
 
+std::vector<std::string> PldConsoleOnX::requestLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& request :
+         testsupport::RecorderEmulatorProcess::readRecord(recordPath(dataFolder_).toStdString())) {
+        lines.push_back(request.substr(0, request.find("\r\n")));
+    }
+    return lines;
+}
+
 bool PldConsoleOnX::waitForRequest(const std::string& path, std::chrono::milliseconds patience) const {
     return testsupport::waitUntil([&] { return requestsTo(path) > 0; }, patience,
                                   std::chrono::milliseconds(50));

@@ -38,6 +38,8 @@ public:
     static constexpr QSize kScreen{1280, 720};
     // The page of ports on the full-screen frame, as the frame lays it out on this screen.
     static constexpr QRect kPage{305, 83, 960, 622};
+    // The same page in playback, above the playback bar.
+    static constexpr QRect kPlaybackPage{305, 88, 960, 448};
 
     // More options of the emulator beside the cameras, the account and the request record.
     explicit PldConsoleOnX(std::vector<std::string> emulatorOptions = {});
@@ -79,6 +81,8 @@ public:
     // How many requests emulator A has received whose request line starts so (e.g. "GET /Quor/PB/").
     int requestsStartingWith(const std::string& start) const;
     bool waitForRequest(const std::string& path, std::chrono::milliseconds patience) const;
+    // The request lines of emulator A's requests, in the order received.
+    std::vector<std::string> requestLines() const;
 
     // The program's exit status once it ended by itself within the patience; nothing otherwise (it is then
     // killed).

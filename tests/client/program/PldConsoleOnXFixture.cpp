@@ -2,6 +2,9 @@
 
 #include "WaitUntil.h"
 
+#include <QDir>
+
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -130,7 +133,8 @@ void PldConsoleOnXFixture::answerWarning() const {
     ASSERT_TRUE(box);
     ASSERT_TRUE(client.xdotool({QStringLiteral("windowfocus"), QString::number(box->id)}));
     ASSERT_TRUE(client.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !viewable(QStringLiteral("Warning")); }, kPatience, 100ms));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return !viewable(QStringLiteral("Warning")); }, kPatience, 100ms));
 }
 
 void PldConsoleOnXFixture::expectCleanExit(std::chrono::milliseconds patience) {
@@ -140,32 +144,72 @@ void PldConsoleOnXFixture::expectCleanExit(std::chrono::milliseconds patience) {
     EXPECT_FALSE(client.sanitizerReported()) << client.programErrors().right(20000).toStdString();
 }
 
-QRect PldConsoleOnXFixture::portMiddle(int port) {
-    const int width = PldConsoleOnX::kPage.width() / 2;
-    const int height = PldConsoleOnX::kPage.height() / 2;
-    const QPoint corner(PldConsoleOnX::kPage.left() + (port % 2) * width,
-                        PldConsoleOnX::kPage.top() + (port / 2) * height);
+QRect PldConsoleOnXFixture::portMiddle(int port, const QRect& page) {
+    const int width = page.width() / 2;
+    const int height = page.height() / 2;
+    const QPoint corner(page.left() + (port % 2) * width, page.top() + (port / 2) * height);
     return {corner + QPoint(width / 4, height / 4), QSize(width / 2, height / 2)};
 }
 
-bool PldConsoleOnXFixture::everyPortChangedFrom(const QImage& before) const {
+bool PldConsoleOnXFixture::everyPortChangedFrom(const QImage& before, const QRect& page) const {
     const QImage now = client.screen();
     if (now.isNull() || before.isNull()) {
         return false;
     }
     for (int port = 0; port < kWallPorts; ++port) {
-        if (samePixels(before, now, portMiddle(port))) {
+        if (samePixels(before, now, portMiddle(port, page))) {
             return false;
         }
     }
     return true;
 }
 
-bool PldConsoleOnXFixture::waitForMovingPictures() const {
+bool PldConsoleOnXFixture::waitForMovingPictures(const QRect& page) const {
     return testsupport::waitUntil(
         [&] {
             const QImage first = client.screen();
-            return testsupport::waitUntil([&] { return everyPortChangedFrom(first); }, 2s, 200ms);
+            return testsupport::waitUntil([&] { return everyPortChangedFrom(first, page); }, 2s, 200ms);
         },
         kPatience, 500ms);
+}
+
+bool PldConsoleOnXFixture::everyRowShowsARecording(const QImage& screen) {
+    if (screen.isNull()) {
+        return false;
+    }
+    for (int row = 0; row < kWallPorts; ++row) {
+        const int y = kFirstRowY + row * kRowSpacing;
+        // The row's white name cell, right of the name.
+        if (screen.pixel(kRowsLeft - 10, y) != qRgb(255, 255, 255)) {
+            return false;
+        }
+        bool drawn = false;
+        for (int x = kRowsLeft; x <= kRowsRight && !drawn; ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            drawn = qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) < 100;
+        }
+        if (!drawn) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PldConsoleOnXFixture::portsAlike(const QImage& a, const QImage& b, const QRect& page) {
+    if (a.isNull() || b.isNull()) {
+        return false;
+    }
+    for (int port = 0; port < kWallPorts; ++port) {
+        if (!samePixels(a, b, portMiddle(port, page))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PldConsoleOnXFixture::keepScreen(const QImage& screen, const QString& name) {
+    QDir().mkpath(QStringLiteral(SCREENS_FOLDER));
+    const QString kept = QStringLiteral(SCREENS_FOLDER "/%1.png").arg(name);
+    screen.save(kept);
+    std::printf("screenshot: %s\n", qPrintable(kept));
 }

@@ -38,6 +38,19 @@ protected:
     // The title frame's Setup button, at the frame's top-left corner.
     static constexpr QPoint kSetupButton{55, 20};
     static constexpr int kWallPorts = 4;
+    // The main window's page buttons on the full-screen frame.
+    static constexpr QPoint kLiveViewButton{71, 60};
+    static constexpr QPoint kPlaybackButton{183, 60};
+    // The playback bar's buttons, as the bar lays them out on this screen.
+    static constexpr QPoint kPauseButton{894, 550};
+    static constexpr QPoint kPlayButton{925, 550};
+    static constexpr QPoint kZoomInButton{1156, 550};
+    // The playback bar's time scale and the rows of its time line, one a camera.
+    static constexpr int kScaleY = 585;
+    static constexpr int kFirstRowY = 608;
+    static constexpr int kRowSpacing = 26;
+    static constexpr int kRowsLeft = 462;
+    static constexpr int kRowsRight = 1257;
 
     explicit PldConsoleOnXFixture(std::vector<std::string> emulatorOptions = {});
 
@@ -55,12 +68,19 @@ protected:
     QPoint titleBarButton(QPoint fromTopRight) const;
     // Power, Exit and the password: the program asked to end.
     void exitByPower();
-    // The middle of a port of the 2 x 2 wall, away from its title bar and the camera's number in its corner.
-    static QRect portMiddle(int port);
+    // The middle of a port of the 2 x 2 wall on that page, away from its title bar and the camera's number in
+    // its corner.
+    static QRect portMiddle(int port, const QRect& page = PldConsoleOnX::kPage);
     // Every port's middle differs from the image before: each shows another frame, or another picture.
-    bool everyPortChangedFrom(const QImage& before) const;
+    bool everyPortChangedFrom(const QImage& before, const QRect& page = PldConsoleOnX::kPage) const;
     // Two screens a moment apart differ in every port.
-    bool waitForMovingPictures() const;
+    bool waitForMovingPictures(const QRect& page = PldConsoleOnX::kPage) const;
+    // Each of the wall's rows of the playback time line draws a recorded period (yellow).
+    static bool everyRowShowsARecording(const QImage& screen);
+    // Every port's middle is alike in the two screens.
+    static bool portsAlike(const QImage& a, const QImage& b, const QRect& page);
+    // The screen saved as "<program folder>/screens/<name>.png" for a look after the run.
+    static void keepScreen(const QImage& screen, const QString& name);
     // A window of that name is mapped.
     bool viewable(const QString& name) const;
     // The client's warning box comes up within the patience.

@@ -17,9 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr QPoint kLiveViewButton{71, 60};
-constexpr QPoint kPlaybackButton{183, 60};
-
 class PldConsolePlaybackOnXTest : public PldConsoleOnXFixture {
 protected:
     using PldConsoleOnXFixture::PldConsoleOnXFixture;

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QRect>
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -112,12 +110,6 @@ protected:
         }
         return true;
     }
-    void keep(const QImage& screen, const QString& name) const {
-        QDir().mkpath(QStringLiteral(SCREENS_FOLDER));
-        const QString kept = QStringLiteral(SCREENS_FOLDER "/%1.png").arg(name);
-        screen.save(kept);
-        std::printf("screenshot: %s\n", qPrintable(kept));
-    }
     // The setup area shows a page that fills it (on a busy machine the area may stay empty for a while before
     // the page comes) and has settled: two screens a second apart are alike there, or, for a page with a live
     // preview, still fill it a second later.
@@ -156,12 +148,12 @@ protected:
 TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBringsTheWallBack) {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
     ASSERT_TRUE(waitForMovingPictures()) << "the four cameras live";
-    keep(client.screen(), QStringLiteral("setup-0-live"));
+    keepScreen(client.screen(), QStringLiteral("setup-0-live"));
 
     ASSERT_TRUE(client.clickAt(kSetupButton));
     QImage page = settledSetupArea();
     ASSERT_FALSE(page.isNull()) << "the right side still moves";
-    keep(page, QStringLiteral("setup-1-page"));
+    keepScreen(page, QStringLiteral("setup-1-page"));
     EXPECT_LT(emptyShare(page, kSetupArea), kMostlyFilled) << "the setup area is not filled by its page";
     expectFrameGreyMargin(page, "the first page");
 
@@ -172,7 +164,7 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
         ASSERT_TRUE(client.xdotool({QStringLiteral("key"), QStringLiteral("asterisk")}));
         const QImage shown = settledSetupArea();
         ASSERT_FALSE(shown.isNull()) << "row " << row;
-        keep(shown, QStringLiteral("setup-2-row%1").arg(row, 2, 10, QLatin1Char('0')));
+        keepScreen(shown, QStringLiteral("setup-2-row%1").arg(row, 2, 10, QLatin1Char('0')));
         EXPECT_LT(emptyShare(shown, kSetupArea), kMostlyFilled)
             << "row " << row << ": the page does not fill the area";
         expectFrameGreyMargin(shown, "row " + std::to_string(row));
@@ -185,7 +177,7 @@ TEST_F(PldConsoleSetupOnXTest, TheSetupButtonShowsTheTreeItsPagesAndLiveViewBrin
         << "a port stays without pictures after setup";
     EXPECT_TRUE(waitForMovingPictures()) << "the four cameras do not move again";
     const QImage live = client.screen();
-    keep(live, QStringLiteral("setup-3-live-again"));
+    keepScreen(live, QStringLiteral("setup-3-live-again"));
     for (int port = 0; port < kWallPorts; ++port) {
         EXPECT_LT(greyShare(live, portMiddle(port)), kMostlyPicture)
             << "port " << port << " shows a grey background";
