@@ -92,8 +92,6 @@ protected:
         emulator.reset();
     }
 
-    // The emulator as the recorder at `position` of two (the other is never reached) and the frame over
-    // the manager, with the tool-service events relayed as the main window does.
     // The emulated recorder's icon on a map.
     EmapItemData recorderIcon() const {
         EmapItemData icon;
@@ -104,6 +102,8 @@ protected:
         icon.ServerUID = recorder.dvrId;
         return icon;
     }
+    // The emulator as the recorder at `position` of two (the other is never reached) and the frame over
+    // the manager, with the tool-service events relayed as the main window does.
     void startFrame(int position, std::vector<std::string> extra = {}) {
         std::vector<std::string> options = acceptingOptions(recordPath("emap"));
         options.insert(options.end(), {"--file", "/Download/Quor/emap=" + set.archive().toStdString()});

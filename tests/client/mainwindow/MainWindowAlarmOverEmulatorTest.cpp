@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "AlarmStatusNotification.h"
 #include "LiveCameraPage.h"
 #include "MainWindowFixture.h"
 #include "RecorderEmulatorProcess.h"
@@ -27,11 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The alarm message service's class id routes the notification to that service of the recorder's device.
-const std::string kAlarmStatusNotification =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"1\" uid=\"9\">\n<Notify name=\"20\">\n"
-    "<Item name=\"120\">2</Item><Item name=\"17\">0102</Item>\n"
-    "<Item name=\"110\">5</Item></Notify>\n</Action>\n";
 // A new alarm starts the blinking only more than 2 whole seconds after the tool bars were made: counted from
 // the end of the window's construction, which makes them.
 constexpr auto kBlinkRuleQuietTime = 3100ms;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "AlarmStatusNotification.h"
 #include "LiveCameraPage.h"
 #include "MainWindowFixture.h"
 #include "RecorderEmulatorProcess.h"
@@ -30,11 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// An alarm status notification of the alarm message service, as the recorder sends it.
-const std::string kAlarmStatusNotification =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"1\" uid=\"9\">\n<Notify name=\"20\">\n"
-    "<Item name=\"120\">2</Item><Item name=\"17\">0102</Item>\n"
-    "<Item name=\"110\">5</Item></Notify>\n</Action>\n";
 constexpr int kTopLevelMaps = 8;
 constexpr int kAlarmedMap = 3;
 
@@ -112,7 +108,7 @@ TEST_F(EmapAlarmThroughMainWindow, TheCompactViewShowsTheAlarmedMapAndTheRecorde
     ASSERT_NE(frame->currentMapItem, alarmedMap());
     ASSERT_EQ(frame->alarmMapMask, 0);
 
-    ASSERT_TRUE(emulator.pushNotify(kAlarmStatusNotification));
+    ASSERT_TRUE(emulator.pushNotify(mainwindowtest::kAlarmStatusNotification));
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return frame->alarmMapMask != 0; }, 30s))
         << "no alarm reached the e-map";
     EXPECT_EQ(frame->alarmMapMask, 1 << kAlarmedMap);
@@ -140,7 +136,7 @@ TEST_F(EmapAlarmThroughMainWindow, AnAlarmBringsTheHiddenPanelBackWithTheAlarmed
     ASSERT_FALSE(frame->isVisible());
     ASSERT_EQ(frame->frameMode(), UiEmap::kCompactView);
 
-    ASSERT_TRUE(emulator.pushNotify(kAlarmStatusNotification));
+    ASSERT_TRUE(emulator.pushNotify(mainwindowtest::kAlarmStatusNotification));
     EXPECT_TRUE(testsupport::waitWithEvents(
         [&] { return frame->isVisible() && frame->currentMapItem == alarmedMap(); }, 30s))
         << "mask " << frame->alarmMapMask << ", visible " << frame->isVisible();
