@@ -1,14 +1,16 @@
-// A 36-cell live-view page composed at 25 pages per second: a full-screen 1920 x 1080 window (offscreen
-// platform) with a half-size renderer, 36 cells of 320 x 180, each fed a 704 x 480 YUY2 picture 25 times per
-// second by its own thread as the SDK's callback threads do, each with a two-line overlay text, cell 0
-// selected; the GUI thread repaints what is presented. Reports the CPU time of all threads per composed page
-// and, measured in the same run as the reference, the bare libswscale conversions that page needs (36 times
-// YUYV422 704 x 480 to RGB32 320 x 180, SWS_POINT). Also the share of one core that 25 pages per second take
-// and the 99th percentile of the time from an update to the repaint of its cell.
-// The cells are drawn one pixel narrower and lower (319 x 179), and libswscale converts an odd width through
-// its full-chroma path at about twice the cost: the bare conversions at that size are measured too, as the
-// floor of what the page can cost.
-// Run: bin/render_page_bench (targets: renderer at most 2x the reference, 99th percentile at most 40 ms).
+// Live-view pages composed at 25 pages per second on a full-screen 1920 x 1080 window (offscreen platform)
+// with a half-size renderer: a dense page of 36 cells of 320 x 180 fed 704 x 480 YUY2 pictures, and a
+// high-resolution page of 16 cells of 480 x 270 fed 1920 x 1080 pictures. Each cell is fed 25 times per second
+// by its own thread as the SDK's callback threads do, each with a two-line overlay text, cell 0 selected; the
+// GUI thread repaints what is presented. Reports the CPU time of all threads per composed page and, measured
+// in the same run as the reference, the bare libswscale conversions that page needs at the cell size (YUYV422
+// to RGB32, SWS_POINT, one cached context, one thread); the headline is the ratio of the two. Also the share
+// of one core that 25 pages per second take and the 99th percentile of the time from an update to the
+// repaint of its cell.
+// The cells are drawn one pixel narrower and lower than their rectangles (319 x 179, 479 x 269); the bare
+// conversions at that size are measured too: libswscale converts an odd width through its full-chroma path
+// at more than twice the cost.
+// Run: bin/render_page_bench (targets: each page at most 1.5x its reference, 99th percentile at most 40 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,31 +44,44 @@ using benchcpu::threadCpuSeconds;
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCells = 36;
-constexpr int kColumns = 6;
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-constexpr int kCellWidth = kScreenWidth / kColumns;
-constexpr int kCellHeight = kScreenHeight / kColumns;
-constexpr int kPictureWidth = 704;
-constexpr int kPictureHeight = 480;
+constexpr int kMaxCells = 36;
 constexpr auto kFramePeriod = std::chrono::milliseconds(40);
 constexpr auto kWarmUp = std::chrono::milliseconds(2000);
 constexpr auto kWindow = std::chrono::milliseconds(10000);
 
-double referenceCpuPerPage = 0;
-double drawnSizeCpuPerPage = 0;
+struct Page {
+    const char* name;
+    int columns;
+    int pictureWidth;
+    int pictureHeight;
 
-QRect cellRect(int cell) {
-    return QRect((cell % kColumns) * kCellWidth, (cell / kColumns) * kCellHeight, kCellWidth, kCellHeight);
-}
+    int cells() const { return columns * columns; }
+    int cellWidth() const { return kScreenWidth / columns; }
+    int cellHeight() const { return kScreenHeight / columns; }
+    QRect cellRect(int cell) const {
+        return QRect((cell % columns) * cellWidth(), (cell / columns) * cellHeight(), cellWidth(), cellHeight());
+    }
+};
+
+constexpr Page kPages[] = {{"36 cells of 704x480", 6, 704, 480}, {"16 cells of 1920x1080", 4, 1920, 1080}};
+
+struct Figures {
+    double bareAtCellSize = 0;
+    double bareAtDrawnSize = 0;
+    double page = 0;
+    double p99 = 0;
+};
+
+Figures figures[std::size(kPages)];
 
 // A moving pattern of its own per cell, so no two pictures are alike.
-std::vector<uint8_t> makePicture(int cell) {
-    std::vector<uint8_t> picture(size_t(kPictureWidth) * kPictureHeight * 2);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        for (int x = 0; x < kPictureWidth; x += 2) {
-            uint8_t* pair = &picture[(size_t(y) * kPictureWidth + x) * 2];
+std::vector<uint8_t> makePicture(const Page& page, int cell) {
+    std::vector<uint8_t> picture(size_t(page.pictureWidth) * page.pictureHeight * 2);
+    for (int y = 0; y < page.pictureHeight; ++y) {
+        for (int x = 0; x < page.pictureWidth; x += 2) {
+            uint8_t* pair = &picture[(size_t(y) * page.pictureWidth + x) * 2];
             pair[0] = uint8_t(16 + (x + y + cell * 7) % 220);
             pair[1] = uint8_t(64 + (y + cell * 11) % 128);
             pair[2] = uint8_t(16 + (x + 1 + y + cell * 7) % 220);
@@ -75,42 +91,49 @@ std::vector<uint8_t> makePicture(int cell) {
     return picture;
 }
 
-// The reference: the page's 36 conversions with one cached context, on one thread, to cells of the size.
+// The reference: the page's conversions with one cached context, on one thread, to cells of the size (the
+// cell size, or with drawnSize the one pixel narrower and lower size the cells are drawn at).
 void BareConversions(benchmark::State& state) {
-    const int width = int(state.range(0));
-    const int height = int(state.range(1));
+    const Page& page = kPages[state.range(0)];
+    const bool drawnSize = state.range(1) != 0;
+    const int width = page.cellWidth() - (drawnSize ? 1 : 0);
+    const int height = page.cellHeight() - (drawnSize ? 1 : 0);
     std::vector<std::vector<uint8_t>> pictures;
-    for (int cell = 0; cell < kCells; ++cell) {
-        pictures.push_back(makePicture(cell));
+    for (int cell = 0; cell < page.cells(); ++cell) {
+        pictures.push_back(makePicture(page, cell));
     }
-    std::vector<uint8_t> page(size_t(kScreenWidth) * kScreenHeight * 4);
-    SwsContext* context = sws_getContext(kPictureWidth, kPictureHeight, AV_PIX_FMT_YUYV422, width, height,
+    std::vector<uint8_t> screen(size_t(kScreenWidth) * kScreenHeight * 4);
+    SwsContext* context = sws_getContext(page.pictureWidth, page.pictureHeight, AV_PIX_FMT_YUYV422, width, height,
                                          AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
     const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(context, bt601, 0, bt601, 0, 0, 1 << 16, 1 << 16);
     long pages = 0;
     const double start = threadCpuSeconds();
     for (auto _ : state) {
-        for (int cell = 0; cell < kCells; ++cell) {
-            const QRect rect = cellRect(cell);
+        for (int cell = 0; cell < page.cells(); ++cell) {
+            const QRect rect = page.cellRect(cell);
             const uint8_t* source[] = {pictures[size_t(cell)].data()};
-            const int sourceStride[] = {kPictureWidth * 2};
-            uint8_t* target[] = {page.data() + (size_t(rect.top()) * kScreenWidth + size_t(rect.left())) * 4};
+            const int sourceStride[] = {page.pictureWidth * 2};
+            uint8_t* target[] = {screen.data() + (size_t(rect.top()) * kScreenWidth + size_t(rect.left())) * 4};
             const int targetStride[] = {kScreenWidth * 4};
-            sws_scale(context, source, sourceStride, 0, kPictureHeight, target, targetStride);
+            sws_scale(context, source, sourceStride, 0, page.pictureHeight, target, targetStride);
         }
-        benchmark::DoNotOptimize(page.data());
+        benchmark::DoNotOptimize(screen.data());
         ++pages;
     }
     const double cpuPerPage = (threadCpuSeconds() - start) / double(pages);
-    (width == kCellWidth ? referenceCpuPerPage : drawnSizeCpuPerPage) = cpuPerPage;
+    Figures& figure = figures[state.range(0)];
+    (drawnSize ? figure.bareAtDrawnSize : figure.bareAtCellSize) = cpuPerPage;
     sws_freeContext(context);
+    state.SetLabel(page.name);
     state.counters["cpu_ms_per_page"] = cpuPerPage * 1e3;
 }
 
 // Notes the first repaint of each cell after an update.
 class RepaintWatch : public QObject {
 public:
+    explicit RepaintWatch(const Page& page) : page_(page) {}
+
     void updated(int cell) {
         int64_t expected = 0;
         pending_[cell].compare_exchange_strong(expected, now());
@@ -129,8 +152,8 @@ protected:
         const QRegion region = static_cast<QPaintEvent*>(event)->region();
         const int64_t paintTime = now();
         const std::lock_guard<std::mutex> guard(mutex_);
-        for (int cell = 0; cell < kCells; ++cell) {
-            if (region.intersects(cellRect(cell))) {
+        for (int cell = 0; cell < page_.cells(); ++cell) {
+            if (region.intersects(page_.cellRect(cell))) {
                 const int64_t since = pending_[cell].exchange(0);
                 if (since != 0) {
                     latencies_.push_back(double(paintTime - since) / 1e6);
@@ -145,27 +168,36 @@ private:
         return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
     }
 
-    std::atomic<int64_t> pending_[kCells] = {};
+    const Page& page_;
+    std::atomic<int64_t> pending_[kMaxCells] = {};
     std::mutex mutex_;
     std::vector<double> latencies_;
 };
 
 void RendererPage(benchmark::State& state) {
+    const Page& page = kPages[state.range(0)];
+    Figures& figure = figures[state.range(0)];
     for (auto _ : state) {
         QWidget window;
         window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
         window.showFullScreen();
-        D3DRender renderer(&window, kCells, true, false);
-        RepaintWatch watch;
-        window.installEventFilter(&watch);
+        D3DRender renderer(&window, page.cells(), true, false);
+        RepaintWatch watch(page);
+        // The window's canvas paints what is presented.
+        QWidget* canvas = window.findChild<QWidget*>(QStringLiteral("D3DWindowCanvas"));
+        if (canvas == nullptr) {
+            state.SkipWithError("no canvas");
+            return;
+        }
+        canvas->installEventFilter(&watch);
 
         std::atomic<bool> measuring{false};
         std::atomic<bool> stop{false};
         std::atomic<long> updates{0};
         std::vector<std::thread> threads;
-        for (int cell = 0; cell < kCells; ++cell) {
+        for (int cell = 0; cell < page.cells(); ++cell) {
             threads.emplace_back([&, cell] {
-                const std::vector<uint8_t> picture = makePicture(cell);
+                const std::vector<uint8_t> picture = makePicture(page, cell);
                 const QString text = QStringLiteral("CAM %1\nCamera %1 entrance").arg(cell + 1, 2, 10, QLatin1Char('0'));
                 auto next = Clock::now() + std::chrono::milliseconds(cell);
                 while (!stop) {
@@ -173,8 +205,8 @@ void RendererPage(benchmark::State& state) {
                     // A late thread does not catch up with a burst: a stream keeps its pace.
                     next = std::max(next + kFramePeriod, Clock::now());
                     watch.updated(cell);
-                    renderer.update(picture.data(), kPictureWidth, kPictureHeight, cellRect(cell), cell == 0, text,
-                                    cell);
+                    renderer.update(picture.data(), page.pictureWidth, page.pictureHeight, page.cellRect(cell),
+                                    cell == 0, text, cell);
                     if (measuring) {
                         ++updates;
                     }
@@ -199,28 +231,45 @@ void RendererPage(benchmark::State& state) {
             thread.join();
         }
         std::vector<double> latencies = watch.takeLatencies();
-        window.removeEventFilter(&watch);
+        canvas->removeEventFilter(&watch);
 
-        const double pages = double(updates.load()) / kCells;
-        const double cpuPerPage = cpu / pages;
+        const double pages = double(updates.load()) / page.cells();
+        figure.page = cpu / pages;
         std::sort(latencies.begin(), latencies.end());
-        const double p99 = latencies.empty() ? -1 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+        figure.p99 = latencies.empty() ? -1 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+        state.SetLabel(page.name);
         state.counters["pages_per_s"] = pages / std::chrono::duration<double>(kWindow).count();
-        state.counters["cpu_ms_per_page"] = cpuPerPage * 1e3;
-        state.counters["ratio_to_bare"] = referenceCpuPerPage > 0 ? cpuPerPage / referenceCpuPerPage : -1;
-        state.counters["ratio_to_bare_drawn_size"] = drawnSizeCpuPerPage > 0 ? cpuPerPage / drawnSizeCpuPerPage : -1;
-        state.counters["core_share_25fps"] = cpuPerPage * 25.0;
-        state.counters["repaint_p99_ms"] = p99;
+        state.counters["cpu_ms_per_page"] = figure.page * 1e3;
+        state.counters["ratio_to_bare"] = figure.bareAtCellSize > 0 ? figure.page / figure.bareAtCellSize : -1;
+        state.counters["ratio_to_bare_drawn_size"] =
+            figure.bareAtDrawnSize > 0 ? figure.page / figure.bareAtDrawnSize : -1;
+        state.counters["core_share_25fps"] = figure.page * 25.0;
+        state.counters["repaint_p99_ms"] = figure.p99;
         state.counters["repaints_seen"] = double(latencies.size());
     }
 }
 
+// The headline: each page's cost against the bare conversions at its cell size.
+void printHeadline() {
+    std::printf("\nPage cost against the bare conversions at the cell size (target at most 1.5):\n");
+    for (size_t index = 0; index < std::size(kPages); ++index) {
+        const Figures& figure = figures[index];
+        if (figure.page <= 0 || figure.bareAtCellSize <= 0) {
+            continue;
+        }
+        std::printf("  %-22s %6.2f ms per page, bare %5.2f ms: ratio %.2f; %.2f of a core at 25 pages/s; "
+                    "repaint p99 %.1f ms\n",
+                    kPages[index].name, figure.page * 1e3, figure.bareAtCellSize * 1e3,
+                    figure.page / figure.bareAtCellSize, figure.page * 25.0, figure.p99);
+    }
+}
+
 BENCHMARK(BareConversions)
-    ->Args({kCellWidth, kCellHeight})
-    ->Args({kCellWidth - 1, kCellHeight - 1})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"page", "drawn_size"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
-BENCHMARK(RendererPage)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RendererPage)->DenseRange(0, 1)->ArgName("page")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 
@@ -241,5 +290,6 @@ int main(int argc, char** argv) {
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    printHeadline();
     return 0;
 }

@@ -17,6 +17,7 @@ using platform::D3DRect;
 using platform::D3DResult;
 using platform::D3DSurface;
 using rendertrace::code;
+using rendertrace::conversionRect;
 using rendertrace::exclusiveRect;
 using rendertrace::sizeRect;
 using rendertrace::trace;
@@ -372,7 +373,7 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
         }
         if (rectHasHeight) {
             result = device_->stretchRect(*source, zoomSourceRect(cell, cellDrawSizes_[cell]), *backBuffer_,
-                                          exclusiveRect(rect));
+                                          pictureRect(rect));
             if (result == platform::kD3DOk) {
                 return 1;
             }
@@ -387,13 +388,19 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
             return 1;
         }
         result = device_->stretchRect(newPictureSource(), zoomSourceRect(cell, QSize(newWidth, newHeight)),
-                                      *backBuffer_, exclusiveRect(rect));
+                                      *backBuffer_, pictureRect(rect));
     }
     if (result < 0) {
         trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront failed: ") + code(result));
         return -1;
     }
     return 1;
+}
+
+// Only the cell's drawn area is presented; the conversion may cover the QRect's last column as well.
+D3DRect D3DRender::pictureRect(const QRect& rect) const {
+    const D3DRect area = conversionRect(rect);
+    return backBuffer_->contains(area) ? area : exclusiveRect(rect);
 }
 
 int D3DRender::copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<D3DSurface>* target) {

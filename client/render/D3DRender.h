@@ -105,6 +105,7 @@ private:
     const platform::D3DSurface& newPictureSource() const;
     int frontUpdate(int cell, const QRect& rect, int newWidth, int newHeight, bool present);
     int drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight);
+    platform::D3DRect pictureRect(const QRect& rect) const;
     int copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<platform::D3DSurface>* source);
     int present(const platform::D3DRect& source, const platform::D3DRect& destination);
     void drawSelectedBorder(int left, int top, int right, int bottom);

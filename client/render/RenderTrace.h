@@ -24,6 +24,16 @@ inline platform::D3DRect exclusiveRect(const QRect& rect) {
     return platform::D3DRect{rect.left(), rect.top(), rect.right(), rect.bottom()};
 }
 
+// Where a picture is converted for a cell drawn at exclusiveRect: an odd width takes the scaler's slow
+// full-chroma path, so it is widened by the QRect's own last column, which is never presented.
+inline platform::D3DRect conversionRect(const QRect& rect) {
+    platform::D3DRect area = exclusiveRect(rect);
+    if (area.width() > 0 && area.width() % 2 != 0) {
+        area.right += 1;
+    }
+    return area;
+}
+
 inline platform::D3DRect sizeRect(QSize size) {
     return platform::D3DRect{0, 0, size.width(), size.height()};
 }

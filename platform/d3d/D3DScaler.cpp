@@ -21,6 +21,35 @@ void copyRows(const uint8_t* source, int sourcePitch, uint8_t* target, int targe
     }
 }
 
+// A whole-number shrink of a YUY2 picture (the same in both directions, to an even width): every step-th
+// pixel of every step-th row, each output pair taking the chroma of the pair its first pixel lies in. This is
+// what point sampling picks, without the scaler's unpacking into planes and packing again.
+int wholeShrinkStep(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
+    if (targetWidth <= 0 || targetHeight <= 0 || targetWidth % 2 != 0 || sourceWidth % targetWidth != 0) {
+        return 0;
+    }
+    const int step = sourceWidth / targetWidth;
+    return step >= 2 && sourceHeight == targetHeight * step ? step : 0;
+}
+
+void shrinkYuy2(const uint8_t* source, int sourcePitch, uint8_t* target, int targetPitch, int targetWidth,
+                int targetHeight, int step) {
+    for (int row = 0; row < targetHeight; ++row) {
+        const uint8_t* in = source + static_cast<ptrdiff_t>(row) * step * sourcePitch;
+        uint8_t* out = target + static_cast<ptrdiff_t>(row) * targetPitch;
+        for (int pair = 0; pair < targetWidth / 2; ++pair) {
+            const ptrdiff_t first = static_cast<ptrdiff_t>(2 * pair) * step;
+            const ptrdiff_t second = first + step;
+            const uint8_t* chroma = in + (first / 2) * 4;
+            out[0] = in[first * 2];
+            out[1] = chroma[1];
+            out[2] = in[second * 2];
+            out[3] = chroma[3];
+            out += 4;
+        }
+    }
+}
+
 AVPixelFormat pixelFormat(D3DSurface::Format format) {
     return format == D3DSurface::Format::Yuy2 ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_RGB32;
 }
@@ -89,6 +118,13 @@ D3DResult D3DScaler::stretch(const D3DSurface& source, const D3DRect& sourceRect
         sourceRect.height() == targetRect.height()) {
         copyRows(sourceBits, source.pitch(), targetBits, target.pitch(), sourceWidth * 2, sourceRect.height());
         return kD3DOk;
+    }
+    if (source.format() == D3DSurface::Format::Yuy2 && target.format() == D3DSurface::Format::Yuy2) {
+        const int step = wholeShrinkStep(sourceWidth, sourceRect.height(), targetWidth, targetRect.height());
+        if (step != 0) {
+            shrinkYuy2(sourceBits, source.pitch(), targetBits, target.pitch(), targetWidth, targetRect.height(), step);
+            return kD3DOk;
+        }
     }
     SwsContext* context =
         contextFor(Key(sourceWidth, sourceRect.height(), targetWidth, targetRect.height(), source.format(),

@@ -123,13 +123,29 @@ void D3DWindow::repaintPending() {
     }
     lastRepaint_ = std::chrono::steady_clock::now();
     QRegion region;
+    QRegion presented;
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         region.swap(pending_);
+        presented = presented_;
     }
     if (canvas_) {
-        // The widget and its children below the transparent canvas repaint with it.
+        coverPresented(presented);
         canvas_->update(region);
+    }
+}
+
+// The canvas is opaque where something was presented, so a repaint there paints the front picture only and
+// not the widget and its children below it first; elsewhere it stays transparent.
+void D3DWindow::coverPresented(const QRegion& presented) {
+    const bool covers = !presented.isEmpty();
+    if (covers && canvas_->mask() != presented) {
+        canvas_->setMask(presented);
+    } else if (!covers && !canvas_->mask().isEmpty()) {
+        canvas_->clearMask();
+    }
+    if (canvas_->testAttribute(Qt::WA_OpaquePaintEvent) != covers) {
+        canvas_->setAttribute(Qt::WA_OpaquePaintEvent, covers);
     }
 }
 
@@ -146,13 +162,17 @@ void D3DWindow::watchChild(QObject* child) {
 // the place it left shows the window's own background: neither keeps the pictures of the old layout.
 void D3DWindow::keepPresentedWithin(const QRegion& region) {
     QRegion dropped;
+    QRegion presented;
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         dropped = presented_ - region;
         presented_ &= region;
+        presented = presented_;
     }
     if (canvas_ && !dropped.isEmpty()) {
-        canvas_->update(dropped);
+        // The canvas no longer covers what was dropped: the widget and its children paint it.
+        coverPresented(presented);
+        widget_->update(dropped);
     }
 }
 
@@ -163,12 +183,15 @@ void D3DWindow::childGeometryChanged(const QWidget& child, QEvent* event) {
     } else if (event->type() == QEvent::Resize) {
         changed += QRect(child.pos(), static_cast<QResizeEvent*>(event)->oldSize());
     }
+    QRegion presented;
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
         presented_ -= changed;
+        presented = presented_;
     }
     if (canvas_) {
-        canvas_->update(changed);
+        coverPresented(presented);
+        widget_->update(changed);
     }
 }
 

@@ -20,10 +20,11 @@ namespace platform {
 // widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
 // then repaints that part, gathering what is presented within 10 ms into one repaint. The widget paints its
-// own background; what has been presented is painted from the front picture on a transparent canvas over the
-// widget's children, as a window handle's presents cover the child controls drawn inside it. So what is
-// composed in the back buffer and not presented (snapshots, export frames) never reaches the screen, what
-// was never presented shows the widget's background, and a repaint never waits for a drawing thread.
+// own background; what has been presented is painted from the front picture on a canvas over the widget's
+// children, opaque only where something was presented (so the widget is not painted there first), as a
+// window handle's presents cover the child controls drawn inside it. So what is composed in the back buffer
+// and not presented (snapshots, export frames) never reaches the screen, what was never presented shows the
+// widget's background, and a repaint never waits for a drawing thread.
 //
 // Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront() and
 // screenSize() from any thread.
@@ -61,6 +62,7 @@ private:
     void repaintPending();
     void makeCanvas(QWidget* widget);
     void paintCanvas(const QRegion& region);
+    void coverPresented(const QRegion& presented);
 
     const QWidget* const key_;
     QPointer<QWidget> widget_;

@@ -20,7 +20,8 @@ namespace {
 using platform::D3DRect;
 using platform::D3DSurface;
 
-// Notes the region of every paint event of the widget; installed after the window, so it sees them first.
+// Notes the region of every paint event of the window's canvas, which alone paints what was presented;
+// installed after the window, so it sees them first.
 class PaintLog : public QObject {
 public:
     QRegion painted;
@@ -39,12 +40,14 @@ TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
     widget.setGeometry(0, 0, 200, 100);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    // The expose paints are over: only the presents' repaints paint the widget from here on.
-    QTest::qWait(200);
     auto* window = new platform::D3DWindow(&widget);
     window->prepareFront(QSize(200, 100));
+    QWidget* canvas = widget.findChild<QWidget*>(QString::fromLatin1(platform::D3DWindow::kCanvasName));
+    ASSERT_NE(canvas, nullptr);
+    // The expose paints are over: only the presents' repaints paint the canvas from here on.
+    QTest::qWait(200);
     PaintLog log;
-    widget.installEventFilter(&log);
+    canvas->installEventFilter(&log);
     const auto backBuffer = D3DSurface::create(D3DSurface::Format::Rgb32, 200, 100);
 
     const QRect first(0, 0, 50, 40);
@@ -54,7 +57,7 @@ TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
     QCoreApplication::sendPostedEvents(window);
     window->present(*backBuffer, D3DRect{120, 50, 180, 80});
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(first) && log.painted.contains(second); }, 5000));
-    widget.removeEventFilter(&log);
+    canvas->removeEventFilter(&log);
     window->destroy();
 }
 
