@@ -45,6 +45,12 @@ link_total() {
     "$1/.ninja_log"
 }
 
+# The largest file of a program folder (program or library), with its size.
+largest_file() {
+  find "$1/bin" -maxdepth 1 -type f -printf '%s %f\n' | sort -rn | head -n 1 |
+    awk '{ printf "%s, %.0f MB", $2, $1 / 1048576 }'
+}
+
 if [ "$only" != demo ]; then
   # The steps of scripts/test, timed apart.
   timed configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON -DQUOR_TESTS=ON >/dev/null || true
@@ -71,7 +77,8 @@ grep -v "^Command" "$work/times" | while read -r label wall user system; do
 done
 echo
 if [ -d build ]; then
-  echo "Test build folder: $(du -sh build | cut -f1); $(link_total build)."
+  echo "Test build folder: $(du -sh build | cut -f1) (program folder $(du -sh build/bin | cut -f1)," \
+    "largest file $(largest_file build)); $(link_total build)."
   grep -E '^[0-9]+% tests passed|tests failed' "$work/ctest.log" | sed 's/^/ctest: /' || true
   echo
   echo "Slowest test build steps:"
@@ -89,7 +96,8 @@ PY
   echo
 fi
 if [ -d build-demo ]; then
-  echo "Demo build folder: $(du -sh build-demo | cut -f1); $(link_total build-demo)."
+  echo "Demo build folder: $(du -sh build-demo | cut -f1) (program folder $(du -sh build-demo/bin | cut -f1)," \
+    "largest file $(largest_file build-demo)); $(link_total build-demo)."
   grep -E 'pldconsole.*png' "$work/demo.log" | tail -n 2 || true
   echo
   echo "Slowest demo build steps:"
