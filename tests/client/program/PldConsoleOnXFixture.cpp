@@ -173,6 +173,16 @@ bool PldConsoleOnXFixture::waitForMovingPictures(const QRect& page) const {
         kPatience, 500ms);
 }
 
+bool PldConsoleOnXFixture::waitForScreen(const std::function<bool(const QImage&)>& check,
+                                         QImage& shown) const {
+    return testsupport::waitUntil(
+        [&] {
+            shown = client.screen();
+            return check(shown);
+        },
+        kPatience, 200ms);
+}
+
 bool PldConsoleOnXFixture::everyRowShowsARecording(const QImage& screen) {
     if (screen.isNull()) {
         return false;

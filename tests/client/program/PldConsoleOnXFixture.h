@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ protected:
     bool everyPortChangedFrom(const QImage& before, const QRect& page = PldConsoleOnX::kPage) const;
     // Two screens a moment apart differ in every port.
     bool waitForMovingPictures(const QRect& page = PldConsoleOnX::kPage) const;
+    // Waits until a screen meets `check`; `shown` keeps the last screen looked at, met or not.
+    bool waitForScreen(const std::function<bool(const QImage&)>& check, QImage& shown) const;
     // Each of the wall's rows of the playback time line draws a recorded period (yellow).
     static bool everyRowShowsARecording(const QImage& screen);
     // Every port's middle is alike in the two screens.

@@ -220,14 +220,13 @@ TEST_F(PldConsolePlaybackOperatorOnXTest, PlaysPausesSeeksAndGoesBackToLiveView)
     Clock::time_point since = Clock::now();
     ASSERT_TRUE(client.clickAt(kPlaybackButton));
     QImage entered;
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            entered = client.screen();
-            const std::vector<int> shown = squareSlots(entered);
-            return everyRowShowsARecording(entered) &&
+    EXPECT_TRUE(waitForScreen(
+        [](const QImage& screen) {
+            const std::vector<int> shown = squareSlots(screen);
+            return everyRowShowsARecording(screen) &&
                    std::all_of(shown.begin(), shown.end(), [](int slot) { return slot >= 0; });
         },
-        kPatience, 200ms))
+        entered))
         << "each port shows its recording and each row its recorded period; slots "
         << describe(squareSlots(entered));
     printTime("recorded pictures and the time line's rows", since);

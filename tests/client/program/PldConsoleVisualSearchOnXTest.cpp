@@ -36,13 +36,7 @@ TEST_F(PldConsoleVisualSearchOnXTest, SearchPageComesOverThePlaybackPageAndItsCl
     ASSERT_TRUE(waitForMovingPictures()) << "the four cameras live";
     ASSERT_TRUE(client.clickAt(kPlaybackButton));
     QImage playback;
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            playback = client.screen();
-            return everyRowShowsARecording(playback);
-        },
-        kPatience, 200ms))
-        << "no playback page";
+    ASSERT_TRUE(waitForScreen(everyRowShowsARecording, playback)) << "no playback page";
 
     ASSERT_TRUE(client.clickAt(kSecondPort));
     ASSERT_TRUE(client.clickAt(kSearchButton));
@@ -56,25 +50,18 @@ TEST_F(PldConsoleVisualSearchOnXTest, SearchPageComesOverThePlaybackPageAndItsCl
 
     ASSERT_TRUE(client.clickAt(kPanelSearchButton));
     QImage thumbnails;
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            thumbnails = client.screen();
-            return !everyRowShowsARecording(thumbnails) &&
+    EXPECT_TRUE(waitForScreen(
+        [&](const QImage& screen) {
+            return !everyRowShowsARecording(screen) &&
                    everyPortChangedFrom(playback, PldConsoleOnX::kPlaybackPage);
         },
-        kPatience, 200ms))
+        thumbnails))
         << "the thumbnails do not come over the playback page";
     keepScreen(thumbnails, QStringLiteral("visualsearch-2-thumbnails"));
 
     ASSERT_TRUE(client.clickAt(titleBarButton(kVisualSearchClose)));
     QImage back;
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            back = client.screen();
-            return everyRowShowsARecording(back);
-        },
-        kPatience, 200ms))
-        << "the playback page does not come back";
+    EXPECT_TRUE(waitForScreen(everyRowShowsARecording, back)) << "the playback page does not come back";
     ASSERT_TRUE(client.clickAt(kPlayButton));
     EXPECT_TRUE(waitForMovingPictures(PldConsoleOnX::kPlaybackPage)) << "the wall gets no pictures";
     keepScreen(client.screen(), QStringLiteral("visualsearch-3-back"));
