@@ -109,6 +109,9 @@ pids+=($!)
 
 recorder_settings >"$work/recorder-settings.txt"
 requests="$work/requests"
+# The files exist before the programs that write them have opened them.
+: >"$requests"
+: >"$work/emulator.out"
 "$bin/recorder-emulator" --port 0 --lifetime 600 --parent $$ --user admin:admin --cameras "$cameras" \
   --video "$video" --setting-file "$work/recorder-settings.txt" \
   --setting-reply-file tools/demo-seed/recorder-replies.txt --download-folder tools/demo-seed/download \
@@ -233,18 +236,28 @@ fi
 
 ticks_per_second=$(getconf CLK_TCK)
 
-# utime + stime of a /proc stat line, in ticks (the name in parentheses may hold spaces).
-stat_ticks() {
-  sed 's/^.*) //' "$1" 2>/dev/null | awk '{ print $12 + $13 }'
-}
-
-# One line a thread, "TID TICKS NAME", and a last line "total TICKS" for the whole process.
+# One line a thread, "TID TICKS NAME" (utime + stime), and a last line "total TICKS" for the whole process;
+# one awk over all the stat files, so that the sample takes no time to speak of.
 sample_threads() {
-  local pid=$1 task
-  for task in /proc/"$pid"/task/*; do
-    printf '%s %s %s\n' "${task##*/}" "$(stat_ticks "$task/stat")" "$(cat "$task/comm" 2>/dev/null)"
-  done
-  printf 'total %s\n' "$(stat_ticks "/proc/$pid/stat")"
+  local pid=$1
+  awk '
+    {
+      name = $0
+      sub(/^[^(]*\(/, "", name)
+      sub(/\) [^)]*$/, "", name)
+      rest = $0
+      sub(/^.*\) /, "", rest)
+      split(rest, field, " ")
+      ticks = field[12] + field[13]
+      if (FILENAME ~ /\/task\//) {
+        tid = FILENAME
+        sub(/\/stat$/, "", tid)
+        sub(/^.*\//, "", tid)
+        print tid, ticks, name
+      } else {
+        print "total", ticks
+      }
+    }' /proc/"$pid"/task/*/stat /proc/"$pid"/stat 2>/dev/null || true
 }
 
 # Samples the process at the start and the end of the window; prints "total SHARE", "segments N" (the live
@@ -252,14 +265,16 @@ sample_threads() {
 # over its threads, busiest first. A thread born during the window counts from zero; one that ended in it
 # counts only in the total. (A thread is named after the thread that started it unless it names itself.)
 measure() {
-  local pid=$1 began ended served
-  served=$(stat -c %s "$requests")
+  local pid=$1 began ended served_before served_after
   sample_threads "$pid" >"$work/before"
   began=$(date +%s%N)
+  served_before=$(stat -c %s "$requests")
   sleep "$seconds"
   sample_threads "$pid" >"$work/after"
   ended=$(date +%s%N)
-  printf 'segments %s\n' "$(tail -c +$(( served + 1 )) "$requests" | { grep -a -c '^GET /Quor/PV/V/' || true; })"
+  served_after=$(stat -c %s "$requests")
+  printf 'segments %s\n' "$(head -c "$served_after" "$requests" | tail -c +$(( served_before + 1 )) |
+    { grep -a -c '^GET /Quor/PV/V/[0-9]*/[0-9]*\.[0-9]' || true; })"
   awk -v hz="$ticks_per_second" -v span="$(( (ended - began) / 1000000 ))" '
     BEGIN { span /= 1000 }
     FNR == NR { before[$1] = $2; next }
@@ -280,6 +295,7 @@ measure "$client" >"$work/client.cpu"
 kill -0 "$client" 2>/dev/null || { echo "PLDConsole ended during the measurement." >&2; exit 1; }
 stop "$client"
 
+: >"$work/reference.out"
 "${pin[@]}" "$bin/live_decode_only" 127.0.0.1 "$port" admin admin "$cameras" $(( seconds + 30 )) \
   >"$work/reference.out" 2>&1 &
 reference=$!
@@ -305,7 +321,7 @@ client_segments=$(awk '$1 == "segments" { print $2 }' "$work/client.cpu")
 reference_segments=$(awk '$1 == "segments" { print $2 }' "$work/reference.cpu")
 echo "## PLDConsole, $cameras live cameras ($video Motion-JPEG) on 1920x1080, ${seconds} s${cores:+, cores $cores}"
 echo
-echo "| | CPU, share of one core | live segments fetched in ${seconds} s |"
+echo "| | CPU, share of one core | one-second video segments fetched |"
 echo "|---|---|---|"
 echo "| PLDConsole, page of $cameras ports | $client_share | $client_segments |"
 echo "| receiving and decoding alone (live_decode_only, $(( pictures / seconds )) pictures/s) | $reference_share |" \
