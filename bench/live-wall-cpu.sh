@@ -9,12 +9,12 @@
 #   bench/live-wall-cpu.sh [--build DIR] [--cores LIST] [--display :N] [--seconds N] [--keep-screens DIR]
 #
 # Without --build it configures and builds the Release build build-release (-DQUOR_BENCH=ON) with the
-# programs it needs; with --build it takes that build folder as it is. --cores pins the client and the
+# programs it needs; with --build it takes that build folder as it is (PLDConsole, demo-seed,
+# recorder-emulator, local-channel-host and live_decode_only built). --cores pins the client and the
 # reference to those cores (taskset -c LIST), e.g. --cores 6,7; by default nothing is pinned. --display
 # names the Xvfb display (by default the first free one). --keep-screens keeps the two screenshots of the
 # check. Run by hand, not by ctest; the figures vary on a loaded machine.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 cameras=16
 video=352x240@25
@@ -27,7 +27,7 @@ display=
 keep_screens=
 
 usage() {
-  sed -n '2,15s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,16s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -43,6 +43,10 @@ while [ $# -gt 0 ]; do
 done
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
 [ -z "$display" ] || [[ "$display" =~ ^:[0-9]+$ ]] || usage
+# Folders named on the command line are taken from where the script was started.
+[ -z "$build" ] || build=$(realpath -m "$build")
+[ -z "$keep_screens" ] || keep_screens=$(realpath -m "$keep_screens")
+cd "$(dirname "$0")/.."
 
 if [ -z "$build" ]; then
   build="build-release"
@@ -62,17 +66,22 @@ pin=()
 
 work=$(mktemp -d)
 pids=()
+
+# Waits up to five seconds for a process the run started and asked to end, then kills it.
+reap() {
+  local pid=$1
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do
-    for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  for pid in "${pids[@]}"; do reap "$pid"; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -82,7 +91,7 @@ trap 'exit 130' INT TERM
 stop() {
   local pid=$1 kept=() other
   kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  reap "$pid"
   for other in "${pids[@]}"; do [ "$other" = "$pid" ] || kept+=("$other"); done
   pids=("${kept[@]}")
 }
