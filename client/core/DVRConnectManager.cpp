@@ -137,6 +137,10 @@ DVRConnectManager::~DVRConnectManager() {
 void DVRConnectManager::close() {
     qDebug("DVRConnectManager::close() begin Set terminating flag \n");
     isTerminating.store(true);
+    QMutexLocker lock(&wakeMutex);
+    if (!loopWakeable) {
+        return;
+    }
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(this)) {
         dispatcher->wakeUp();
     }
@@ -201,6 +205,7 @@ bool DVRConnectManager::writeDvrList() {
 // The thread.
 
 void DVRConnectManager::run() {
+    setLoopWakeable(true);
     trace("DVRConnectManager::run");
     runThreadId.store(QThread::currentThreadId());
     kyvInitialize();
@@ -235,9 +240,15 @@ void DVRConnectManager::runLoop() {
     while (!isTerminating.load()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    setLoopWakeable(false);
     cleanUp.stop();
     // Recorder jobs end by themselves once terminating; their last signals still go out.
     jobs.finish();
+}
+
+void DVRConnectManager::setLoopWakeable(bool wakeable) {
+    QMutexLocker lock(&wakeMutex);
+    loopWakeable = wakeable;
 }
 
 void DVRConnectManager::scheduleCheck() {
