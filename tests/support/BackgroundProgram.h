@@ -18,8 +18,8 @@ public:
     BackgroundProgram(const BackgroundProgram&) = delete;
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
-    // Starts `arguments[0]` (a path) with the rest as its arguments, standard input from /dev/null and
-    // standard error inherited. False when it did not start or one runs already.
+    // Starts `arguments[0]` (found on PATH unless it holds a slash) with the rest as its arguments, standard
+    // input from /dev/null and standard error inherited. False when it did not start or one runs already.
     bool start(const std::vector<std::string>& arguments);
     // What it wrote to standard output since the last call.
     std::string readAvailable();
