@@ -63,6 +63,7 @@ void IfEventSearch::derefPlaybackService() {
         connectManager->derefPlaybackServiceHandleByUUID(dvrId);
         playbackHeld = false;
     }
+    searchedOnUnit = false;
     dvrId = QUuid();
 }
 
@@ -90,6 +91,7 @@ bool IfEventSearch::search(const QUuid& recorder, KyvEventSearchInfo* info) {
     if (result == KYVCODE_S_OKAY) {
         if (wasSearching)
             setSearchRecord(info);
+        searchedOnUnit = true;
         return true;
     }
     searching.store(wasSearching);
@@ -118,14 +120,16 @@ bool IfEventSearch::stopSearch() {
 }
 
 bool IfEventSearch::leaveRecorder(std::shared_ptr<void> records) {
-    const bool running = isSearching();
+    // The library's jobs of a stopped or ended search may still read the request and write its buffer until
+    // the service closes, not only while a search runs.
+    const bool kept = isSearching() || searchedOnUnit;
     const QUuid searched = dvrId;
     derefPlaybackService();
-    if (running)
+    if (kept)
         StoppedEventSearches::keep(connectManager, searched, std::move(records));
     // A page being read on the callback thread is finished before the caller may drop the records.
     QMutexLocker barrier(&callbackGate);
-    return running;
+    return kept;
 }
 
 void IfEventSearch::deliverCallback(KyvCode code, KyvEventSearchInfo* record, void* detail) {

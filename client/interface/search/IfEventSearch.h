@@ -42,9 +42,9 @@ public:
     bool getResult(KyvEventSearchInfo* info);
     // True when a running search was stopped; it then reports nothing more.
     bool stopSearch();
-    // Gives the recorder up. A running search is stopped first, and `records` (the request it writes into)
-    // are kept, like its callback target, until the recorder's playback service has closed. True when a
-    // search was running.
+    // Gives the recorder up. A running search is stopped first. When a search was sent to the recorder since
+    // it was taken, `records` (the request the library reads and writes into) are kept, like a running
+    // search's callback target, until the recorder's playback service has closed; true then.
     bool leaveRecorder(std::shared_ptr<void> records);
 
     QUuid device() const { return dvrId; }
@@ -85,6 +85,8 @@ private:
     // Shared with the keeper of stopped searches, as the device library's copy of a request points to it.
     std::shared_ptr<PlaybackCallbackTarget> callbackTarget;
     std::atomic<bool> searching{false};
+    // A search was accepted on the playback unit held now; its library jobs may outlive its outcome or stop.
+    bool searchedOnUnit = false;
     // The record of the running search, which the page signals carry.
     KyvEventSearchInfo* searchRecord = nullptr;
 };
