@@ -107,6 +107,8 @@ private:
     int drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight);
     platform::D3DRect pictureRect(const QRect& rect) const;
     int copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<platform::D3DSurface>* source);
+    bool convertsStraightIntoCell(int cell, const QRect& rect) const;
+    bool convertNewPicture(int cell, const QRect& rect, int newWidth, int newHeight);
     int present(const platform::D3DRect& source, const platform::D3DRect& destination);
     void drawSelectedBorder(int left, int top, int right, int bottom);
     bool isEnlargedCell(int cell) const;
@@ -159,6 +161,10 @@ private:
     std::unique_ptr<platform::D3DSurface> pictureView_;
     QVector<std::shared_ptr<platform::D3DTexture>> cellTextures_;
     QVector<std::shared_ptr<platform::D3DSurface>> cellSurfaces_;
+    // A cell's last picture as converted for its drawn area (RGB32), which then stands for the YUY2 texture
+    // (stale meanwhile); none when the texture holds the picture. A picture of a cell whose texture is
+    // changed otherwise, or which goes to the zoom or enlarge texture, drops it.
+    QVector<std::shared_ptr<platform::D3DSurface>> cellPictures_;
     std::shared_ptr<platform::D3DTexture> enlargeTexture_;
     std::shared_ptr<platform::D3DSurface> enlargeSurface_;
     std::array<std::shared_ptr<platform::D3DTexture>, 6> statusTextures_;

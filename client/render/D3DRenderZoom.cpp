@@ -74,12 +74,13 @@ bool D3DRender::ensureDigitalPtzTexture(int cell, QSize size) {
 
 void D3DRender::copyTextureToDPtz(int cell) {
     const QSize drawSize = cellDrawSizes_[cell];
-    const std::shared_ptr<platform::D3DSurface> source = isEnlargedCell(cell) ? enlargeSurface_ : cellSurfaces_[cell];
+    const std::shared_ptr<platform::D3DSurface> source =
+        cellPictures_[cell] ? cellPictures_[cell] : (isEnlargedCell(cell) ? enlargeSurface_ : cellSurfaces_[cell]);
     if (!ensureDigitalPtzTexture(cell, drawSize) || !source || drawSize.isEmpty()) {
         return;
     }
-    const D3DResult result =
-        device_->stretchRect(*source, sizeRect(drawSize), *digitalPtzSurface_, sizeRect(drawSize));
+    const D3DRect sourceRect = source == cellPictures_[cell] ? sizeRect(source->size()) : sizeRect(drawSize);
+    const D3DResult result = device_->stretchRect(*source, sourceRect, *digitalPtzSurface_, sizeRect(drawSize));
     if (result != platform::kD3DOk) {
         trace("copyTextureToDPtz", QStringLiteral("copyTextureToDPtz StretchRect failed: ") + code(result));
     }
@@ -93,11 +94,15 @@ void D3DRender::copyDPtzToTexture(int cell) {
         return;
     }
     const QSize size = clamped(drawSize, enlarged ? enlargeSize_ : rendererSize_);
+    cellDrawSizes_[cell] = size;
+    if (cellPictures_[cell]) {
+        // No picture came while zoomed: the cell's own picture still holds it.
+        return;
+    }
     const D3DResult result = device_->stretchRect(*digitalPtzSurface_, sizeRect(drawSize), *target, sizeRect(size));
     if (result != platform::kD3DOk) {
         trace("copyDPtzToTexture", QStringLiteral("copyDPtzToTexture StretchRect failed: ") + code(result));
     }
-    cellDrawSizes_[cell] = size;
 }
 
 void D3DRender::copyEnlargeToTexture(int cell) {
@@ -106,10 +111,13 @@ void D3DRender::copyEnlargeToTexture(int cell) {
         return;
     }
     const QSize size = clamped(cellDrawSizes_[cell], rendererSize_);
-    const D3DResult result =
-        device_->stretchRect(*enlargeSurface_, sizeRect(cellDrawSizes_[cell]), *cellSurfaces_[cell], sizeRect(size));
-    if (result != platform::kD3DOk) {
-        trace("copyEnlargeToTexture", QStringLiteral("copyEnlargeToTexture StretchRect failed: ") + code(result));
+    if (!cellPictures_[cell]) {
+        // Otherwise no picture came while enlarged: the cell's own picture still holds it.
+        const D3DResult result = device_->stretchRect(*enlargeSurface_, sizeRect(cellDrawSizes_[cell]),
+                                                      *cellSurfaces_[cell], sizeRect(size));
+        if (result != platform::kD3DOk) {
+            trace("copyEnlargeToTexture", QStringLiteral("copyEnlargeToTexture StretchRect failed: ") + code(result));
+        }
     }
     cellDrawSizes_[cell] = size;
 }
@@ -120,7 +128,9 @@ void D3DRender::copyTextureToEnlarge(int cell) {
         return;
     }
     const D3DRect area = sizeRect(cellDrawSizes_[cell]);
-    const D3DResult result = device_->stretchRect(*cellSurfaces_[cell], area, *enlargeSurface_, area);
+    const std::shared_ptr<platform::D3DSurface>& picture = cellPictures_[cell];
+    const D3DResult result = picture ? device_->stretchRect(*picture, sizeRect(picture->size()), *enlargeSurface_, area)
+                                     : device_->stretchRect(*cellSurfaces_[cell], area, *enlargeSurface_, area);
     if (result != platform::kD3DOk) {
         trace("copyTextureToEnlarge", QStringLiteral("copyTextureToEnlarge StretchRect failed: ") + code(result));
     }

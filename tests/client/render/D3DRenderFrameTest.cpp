@@ -149,6 +149,30 @@ TEST_F(D3DRenderFrameTest, PictureWithAnUpsideDownRectangleIsKeptForALaterRefres
     EXPECT_TRUE(areaHasColour(grabWindow(), QRect(0, 0, 640, 360), qRgb(greyLevel(150), greyLevel(150), greyLevel(150))));
 }
 
+// A cell that grows without a new picture shows its last picture at the new size, and at its old size again
+// after shrinking back.
+TEST_F(D3DRenderFrameTest, RedrawAtAnotherSizeShowsTheLastPictureScaled) {
+    QByteArray picture = flatPicture(704, 480, 60);
+    for (int row = 0; row < 480; ++row) {
+        for (int x = 352; x < 704; ++x) {
+            picture[(row * 704 + x) * 2] = char(200);
+        }
+    }
+    const QRgb dark = qRgb(greyLevel(60), greyLevel(60), greyLevel(60));
+    const QRgb light = qRgb(greyLevel(200), greyLevel(200), greyLevel(200));
+    draw(picture, 704, 480, kCell1, 1);
+
+    renderer_->refresh(kCell0, false, QString(), 1);
+    QImage screen = grabWindow();
+    EXPECT_TRUE(areaHasColour(screen, QRect(0, 0, 318, 360), dark));
+    EXPECT_TRUE(areaHasColour(screen, QRect(322, 0, 318, 360), light));
+
+    renderer_->refresh(kCell1, false, QString(), 1);
+    screen = grabWindow();
+    EXPECT_TRUE(areaHasColour(screen, QRect(641, 0, 158, 179), dark));
+    EXPECT_TRUE(areaHasColour(screen, QRect(802, 0, 158, 179), light));
+}
+
 TEST_F(D3DRenderFrameTest, SwappedCellsShowEachOthersPicture) {
     draw(flatPicture(640, 360, 60), 640, 360, kCell0, 0);
     draw(flatPicture(640, 360, 220), 640, 360, kCell1, 1);
