@@ -378,9 +378,8 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
             }
         }
         if (rectHasHeight) {
-            const D3DRect sourceRect = source == cellPictures_[cell] ? sizeRect(source->size())
-                                                                     : zoomSourceRect(cell, cellDrawSizes_[cell]);
-            result = device_->stretchRect(*source, sourceRect, *backBuffer_, pictureRect(rect));
+            const QSize sourceSize = source == cellPictures_[cell] ? source->size() : cellDrawSizes_[cell];
+            result = device_->stretchRect(*source, zoomSourceRect(cell, sourceSize), *backBuffer_, pictureRect(rect));
             if (result == platform::kD3DOk) {
                 return 1;
             }
@@ -470,16 +469,23 @@ int D3DRender::copyNewPicture(int cell, int newWidth, int newHeight, std::shared
     return result;
 }
 
-// The texture a cell is redrawn from without a new picture.
+// The texture a cell is redrawn from without a new picture; the cell's converted picture while no newer one
+// went to the zoom or enlarge texture.
 std::shared_ptr<D3DSurface> D3DRender::storedPictureSource(int cell) {
     if (isRegionVisible(cell, 0)) {
         ensureDigitalPtzTexture(cell, cellDrawSizes_[cell]);
+        if (digitalPtzSurface_ && cellPictures_[cell]) {
+            return cellPictures_[cell];
+        }
         if (!digitalPtzSurface_) {
             trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront update d3dDigitalPtzTextureSurface null"));
         }
         return digitalPtzSurface_;
     }
     if (isEnlargedCell(cell)) {
+        if (enlargeSurface_ && cellPictures_[cell]) {
+            return cellPictures_[cell];
+        }
         if (!enlargeSurface_) {
             trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront update d3dEnlargeTextureSurface null"));
         }

@@ -161,9 +161,9 @@ private:
     std::unique_ptr<platform::D3DSurface> pictureView_;
     QVector<std::shared_ptr<platform::D3DTexture>> cellTextures_;
     QVector<std::shared_ptr<platform::D3DSurface>> cellSurfaces_;
-    // A cell's last picture as converted for its drawn area (RGB32), which then stands for the YUY2 texture
-    // (stale meanwhile); none when the texture holds the picture. A picture of a cell whose texture is
-    // changed otherwise, or which goes to the zoom or enlarge texture, drops it.
+    // A cell's last picture as converted for its drawn area (RGB32); while it is there it stands for the cell's
+    // picture (the YUY2 texture is stale, and the zoom and enlarge textures are not filled from it). Anything
+    // else the cell's texture, zoom or enlarge texture takes for the cell drops it.
     QVector<std::shared_ptr<platform::D3DSurface>> cellPictures_;
     std::shared_ptr<platform::D3DTexture> enlargeTexture_;
     std::shared_ptr<platform::D3DSurface> enlargeSurface_;

@@ -74,13 +74,13 @@ bool D3DRender::ensureDigitalPtzTexture(int cell, QSize size) {
 
 void D3DRender::copyTextureToDPtz(int cell) {
     const QSize drawSize = cellDrawSizes_[cell];
-    const std::shared_ptr<platform::D3DSurface> source =
-        cellPictures_[cell] ? cellPictures_[cell] : (isEnlargedCell(cell) ? enlargeSurface_ : cellSurfaces_[cell]);
-    if (!ensureDigitalPtzTexture(cell, drawSize) || !source || drawSize.isEmpty()) {
+    const std::shared_ptr<platform::D3DSurface> source = isEnlargedCell(cell) ? enlargeSurface_ : cellSurfaces_[cell];
+    // The cell's converted picture stays the zoomed cell's picture until a new one comes.
+    if (!ensureDigitalPtzTexture(cell, drawSize) || !source || drawSize.isEmpty() || cellPictures_[cell]) {
         return;
     }
-    const D3DRect sourceRect = source == cellPictures_[cell] ? sizeRect(source->size()) : sizeRect(drawSize);
-    const D3DResult result = device_->stretchRect(*source, sourceRect, *digitalPtzSurface_, sizeRect(drawSize));
+    const D3DResult result =
+        device_->stretchRect(*source, sizeRect(drawSize), *digitalPtzSurface_, sizeRect(drawSize));
     if (result != platform::kD3DOk) {
         trace("copyTextureToDPtz", QStringLiteral("copyTextureToDPtz StretchRect failed: ") + code(result));
     }
@@ -127,10 +127,12 @@ void D3DRender::copyTextureToEnlarge(int cell) {
         cellDrawSizes_[cell].isEmpty()) {
         return;
     }
+    if (cellPictures_[cell]) {
+        // The cell's converted picture stays the enlarged cell's picture until a new one comes.
+        return;
+    }
     const D3DRect area = sizeRect(cellDrawSizes_[cell]);
-    const std::shared_ptr<platform::D3DSurface>& picture = cellPictures_[cell];
-    const D3DResult result = picture ? device_->stretchRect(*picture, sizeRect(picture->size()), *enlargeSurface_, area)
-                                     : device_->stretchRect(*cellSurfaces_[cell], area, *enlargeSurface_, area);
+    const D3DResult result = device_->stretchRect(*cellSurfaces_[cell], area, *enlargeSurface_, area);
     if (result != platform::kD3DOk) {
         trace("copyTextureToEnlarge", QStringLiteral("copyTextureToEnlarge StretchRect failed: ") + code(result));
     }

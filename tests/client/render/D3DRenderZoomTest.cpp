@@ -58,6 +58,21 @@ TEST_F(D3DRenderZoomTest, ZoomOnAndOffWithoutAPictureKeepsTheCell) {
     EXPECT_EQ(grabWindow(), before);
 }
 
+TEST_F(D3DRenderZoomTest, ZoomWithoutANewPictureShowsTheZoomedPartOfTheLastOne) {
+    QByteArray picture = flatPicture(704, 480, 60);
+    for (int row = 0; row < 480; ++row) {
+        for (int x = 352; x < 704; ++x) {
+            picture[(row * 704 + x) * 2] = char(200);
+        }
+    }
+    drawPicture(picture, 704, 480, kCell0, 0);
+
+    renderer_->setCellRegionContent(0, 0, zoomRegion(true, QPointF(0.5, 0.0), QPointF(0.5, 1.0)));
+    renderer_->refresh(kCell0, false, QString(), 0);
+
+    EXPECT_TRUE(areaHasColour(grabWindow(), QRect(0, 0, 640, 360), qRgb(greyLevel(200), greyLevel(200), greyLevel(200))));
+}
+
 TEST_F(D3DRenderZoomTest, ZoomedCellShowsTheZoomedPartOfANewPicture) {
     const QByteArray picture = testPicture(704, 480);
     ASSERT_FALSE(picture.isEmpty());
