@@ -212,11 +212,17 @@ void measureHealthyFleet(int count) {
     }
     reportPasses("status check pass", count);
     const double before = benchcpu::processCpuSeconds();
+    const benchcpu::ContextSwitches switchesBefore = benchcpu::processContextSwitches();
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(kIdleMeasured);
     const double cpu = benchcpu::processCpuSeconds() - before;
+    const benchcpu::ContextSwitches switchesAfter = benchcpu::processContextSwitches();
     const double wall = Seconds(Clock::now() - start).count();
     std::printf("  idle CPU: %.2f %% of one core (%.3f s in %.1f s)\n", 100.0 * cpu / wall, cpu, wall);
+    // The waits a thread woke from, less subject to the machine's load than the CPU time.
+    std::printf("  idle wake-ups: %.1f a second (%.1f preemptions)\n",
+                double(switchesAfter.voluntary - switchesBefore.voluntary) / wall,
+                double(switchesAfter.involuntary - switchesBefore.involuntary) / wall);
     std::fflush(stdout);
 }
 

@@ -137,6 +137,10 @@ DVRConnectManager::~DVRConnectManager() {
 void DVRConnectManager::close() {
     qDebug("DVRConnectManager::close() begin Set terminating flag \n");
     isTerminating.store(true);
+    QMutexLocker lock(&wakeMutex);
+    if (!loopWakeable) {
+        return;
+    }
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(this)) {
         dispatcher->wakeUp();
     }
@@ -201,6 +205,7 @@ bool DVRConnectManager::writeDvrList() {
 // The thread.
 
 void DVRConnectManager::run() {
+    setLoopWakeable(true);
     trace("DVRConnectManager::run");
     runThreadId.store(QThread::currentThreadId());
     kyvInitialize();
@@ -235,9 +240,15 @@ void DVRConnectManager::runLoop() {
     while (!isTerminating.load()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    setLoopWakeable(false);
     cleanUp.stop();
     // Recorder jobs end by themselves once terminating; their last signals still go out.
     jobs.finish();
+}
+
+void DVRConnectManager::setLoopWakeable(bool wakeable) {
+    QMutexLocker lock(&wakeMutex);
+    loopWakeable = wakeable;
 }
 
 void DVRConnectManager::scheduleCheck() {
@@ -661,7 +672,8 @@ void DVRConnectManager::checkDVRConnectionStatus() {
     if (isTerminating.load()) {
         return;
     }
-    int count = 0;
+    // The recorders to check, read in one hold of the list mutex: recorder jobs take it meanwhile.
+    QList<std::pair<int, QUuid>> due;
     {
         QMutexLocker lock(&listMutex);
         if (dvrConnectionInfoList.isEmpty()) {
@@ -672,22 +684,24 @@ void DVRConnectManager::checkDVRConnectionStatus() {
             qDebug("checkDVRConnectionStatus disconnectionJudgmentType==None\n");
             return;
         }
-        count = static_cast<int>(dvrConnectionInfoList.size());
+        due.reserve(dvrConnectionInfoList.size());
+        for (int index = 0; index < dvrConnectionInfoList.size(); ++index) {
+            const DvrConnectionInfo& entry = dvrConnectionInfoList[index];
+            if (listBusy() || entry.isDeleting || entry.removeState != 0) {
+                break;
+            }
+            // A recorder still busy with earlier work (a hung one among them) waits for the next pass.
+            if (!entry.isUpgrading && entry.canCheck && !jobs.busy(entry.dvrId)) {
+                due.append({index, entry.dvrId});
+            }
+        }
     }
-    for (int index = 0; index < count; ++index) {
-        const DvrConnectionInfo entry = copyEntry(index);
+    for (const auto& [index, recorder] : std::as_const(due)) {
         if (isTerminating.load()) {
             qDebug("quitThread %d\n", index);
             return;
         }
-        if (listBusy() || entry.isDeleting || entry.removeState != 0) {
-            return;
-        }
-        // A recorder still busy with earlier work (a hung one among them) waits for the next pass.
-        if (!entry.isUpgrading && entry.canCheck && !jobs.busy(entry.dvrId)) {
-            const QUuid recorder = entry.dvrId;
-            jobs.post(recorder, [this, recorder] { checkRecorder(recorder); });
-        }
+        jobs.post(recorder, [this, recorder] { checkRecorder(recorder); });
     }
 }
 

@@ -176,6 +176,7 @@ private:
 
     void runLoop();
     void scheduleCheck();
+    void setLoopWakeable(bool wakeable);
     // One recorder's status check, as its job: a lost recorder is disconnected, an answering one connected.
     void checkRecorder(const QUuid& recorder);
     // A recorder whose connection the SDK reports lost is checked at once.
@@ -223,6 +224,10 @@ private:
 
     // Set once the SDK is released; handle requests and look-ups then return nothing.
     std::atomic<bool> loopEnd{false};
+    // Whether close() may wake the thread's event dispatcher: only while the run loop may wait in it, as the
+    // thread deletes the dispatcher when it ends.
+    QMutex wakeMutex;
+    bool loopWakeable = false;
     // Guards dvrConnectionInfoList and every entry in it.
     mutable QMutex listMutex;
     QList<DvrConnectionInfo> dvrConnectionInfoList;

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include "core/PoolJob.h"
+
 namespace {
 
 thread_local QUuid runningFor;
@@ -38,7 +40,7 @@ void RecorderJobs::post(const QUuid& recorder, std::function<void()> job) {
 
 void RecorderJobs::start(const QUuid& recorder) {
     std::function<void()> job = queues_[recorder].front();
-    pool_.start([this, recorder, job = std::move(job)] {
+    PoolJob::start(pool_, [this, recorder, job = std::move(job)] {
         runningFor = recorder;
         job();
         runningFor = QUuid();
@@ -63,7 +65,7 @@ void RecorderJobs::finished(const QUuid& recorder) {
 }
 
 void RecorderJobs::runAside(std::function<void()> call) {
-    asidePool_.start(std::move(call));
+    PoolJob::start(asidePool_, std::move(call));
 }
 
 void RecorderJobs::callBack(std::function<void()> call) {

@@ -6,6 +6,7 @@
 #include "core/DvrConnectionInfo.h"
 #include "core/RecorderStore.h"
 #include "core/SettingUtility.h"
+#include "interface/preview_playback/ViewDivisionMode.h"
 #include "interface/preview_playback/common/IfViewPageSettingManager.h"
 #include "interface/setup/user/CmsUserStore.h"
 
@@ -15,13 +16,29 @@ namespace {
 constexpr uint32_t kPageCount = 4;
 constexpr uint32_t kPortsPerPage = 36;
 constexpr int kMonitor = 0;
-constexpr int32_t kFourPortMode = 1;
 constexpr char kEnglish[] = "English";
 
 } // namespace
 
-bool DemoDataFolder::write(const Recorder& recorder, QString& error) {
-    return writeRecorder(recorder, error) && writeFirstPage(error) && writeIdentity(error);
+int DemoDataFolder::divisionModeFor(int cameras) {
+    int chosen = -1;
+    for (int mode = 0; mode < ViewDivisionMode::kModeCount; ++mode) {
+        const int ports = ViewDivisionMode::portCount(mode);
+        const int side = ViewDivisionMode::gridSize(mode);
+        const bool square = side * side == ports;
+        if (square && ports >= cameras && (chosen < 0 || ports < ViewDivisionMode::portCount(chosen))) {
+            chosen = mode;
+        }
+    }
+    return chosen;
+}
+
+bool DemoDataFolder::write(const Recorder& recorder, int cameras, QString& error) {
+    if (cameras < 1 || cameras > kMostCameras) {
+        error = QStringLiteral("a page holds 1 to %1 cameras, not %2").arg(kMostCameras).arg(cameras);
+        return false;
+    }
+    return writeRecorder(recorder, error) && writeFirstPage(cameras, error) && writeIdentity(error);
 }
 
 bool DemoDataFolder::writeRecorder(const Recorder& recorder, QString& error) {
@@ -46,19 +63,19 @@ bool DemoDataFolder::writeRecorder(const Recorder& recorder, QString& error) {
     return true;
 }
 
-bool DemoDataFolder::writeFirstPage(QString& error) const {
+bool DemoDataFolder::writeFirstPage(int cameras, QString& error) const {
     IfViewPageSettingManager pages(kPageCount, kPortsPerPage);
-    ViewPortChannelInfo ports[kCameraCount];
-    for (int camera = 0; camera < kCameraCount; ++camera) {
+    ViewPortChannelInfo ports[kMostCameras];
+    for (int camera = 0; camera < cameras; ++camera) {
         ports[camera].NVR_ID = 0;
         ports[camera].NVR_CH_ID = camera;
         ports[camera].nvrUuid = recorderId_;
         ports[camera].cameraEnable = 1;
         ports[camera].connetOrDisplayMode = ViewPortChannelInfo::kConnect;
     }
-    pages.setPageDivisionMode(0, kFourPortMode);
+    pages.setPageDivisionMode(0, divisionModeFor(cameras));
     pages.setPageTitle(0, QStringLiteral("Page 1"));
-    if (pages.setPageNodes(0, kCameraCount, ports) != 1 || pages.savePages(kMonitor) != 1) {
+    if (pages.setPageNodes(0, static_cast<uint32_t>(cameras), ports) != 1 || pages.savePages(kMonitor) != 1) {
         error = QStringLiteral("the page store cannot be written in ") + getDataPath();
         return false;
     }

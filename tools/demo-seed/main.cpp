@@ -22,12 +22,21 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption passwordOption(QStringLiteral("password"),
                                             QStringLiteral("The recorder account's password."),
                                             QStringLiteral("password"), QStringLiteral("admin"));
-    parser.addOptions({ipOption, portOption, userOption, passwordOption});
+    const QCommandLineOption camerasOption(
+        QStringLiteral("cameras"),
+        QStringLiteral("Cameras 0 to N-1 on page 1, 1 to %1 (default %2).")
+            .arg(DemoDataFolder::kMostCameras)
+            .arg(DemoDataFolder::kDefaultCameras),
+        QStringLiteral("N"), QString::number(DemoDataFolder::kDefaultCameras));
+    parser.addOptions({ipOption, portOption, userOption, passwordOption, camerasOption});
     parser.process(application);
 
     bool isNumber = false;
     const int port = parser.value(portOption).toInt(&isNumber);
-    if (!isNumber || port < 1 || port > 65535 || !parser.positionalArguments().isEmpty()) {
+    bool isCount = false;
+    const int cameras = parser.value(camerasOption).toInt(&isCount);
+    if (!isNumber || port < 1 || port > 65535 || !isCount || cameras < 1 || cameras > DemoDataFolder::kMostCameras ||
+        !parser.positionalArguments().isEmpty()) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }
@@ -39,7 +48,7 @@ int main(int argc, char* argv[]) {
     QString error;
     const DemoDataFolder::Recorder recorder{parser.value(ipOption), port, parser.value(userOption),
                                             parser.value(passwordOption)};
-    if (!folder.write(recorder, error)) {
+    if (!folder.write(recorder, cameras, error)) {
         std::fprintf(stderr, "demo-seed: %s\n", qPrintable(error));
         return 1;
     }

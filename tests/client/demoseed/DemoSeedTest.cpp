@@ -118,6 +118,31 @@ TEST_F(DemoSeedTest, TheClientsStoresReadBackTheRecorderThePageAndTheIdentity) {
     EXPECT_EQ(CmsUserStore().getLoginUserName(), QString::fromLatin1(CmsUserStore::builtInAdministratorName));
 }
 
+// --cameras N: cameras 0 to N-1 in ports 0 to N-1 of page 1, in the square layout of the fewest ports that
+// holds them.
+TEST_F(DemoSeedTest, TheCamerasGoIntoTheSmallestSquareLayoutThatHoldsThem) {
+    const struct {
+        int cameras;
+        int mode;
+    } cases[] = {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {9, 2}, {10, 3}, {16, 3}, {17, 6}, {25, 6}, {26, 7}, {36, 7}};
+    for (const auto& layout : cases) {
+        SCOPED_TRACE(layout.cameras);
+        const testsupport::ScopedDataFolder folder;
+        const SeedRun run = runSeed({"--port", "4321", "--cameras", QString::number(layout.cameras)});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        IfViewPageSettingManager pages(4, 36);
+        ASSERT_EQ(pages.loadPages(0), 1);
+        ViewPageInfo first;
+        ASSERT_TRUE(pages.getPageInfo(0, &first));
+        EXPECT_EQ(first.divisionMode, layout.mode);
+        for (int port = 0; port < 36; ++port) {
+            const bool shows = port < layout.cameras;
+            EXPECT_EQ(first.nodes[port].NVR_CH_ID, shows ? port : -1) << port;
+            EXPECT_EQ(first.nodes[port].connetOrDisplayMode, shows ? ViewPortChannelInfo::kConnect : 0) << port;
+        }
+    }
+}
+
 TEST_F(DemoSeedTest, AFolderThatHoldsAStoreIsLeftAsItIs) {
     ASSERT_EQ(runSeed({"--port", "4321"}).exitCode, 0);
     const QList<DvrConnectionInfo> before = RecorderStore().readIni();
@@ -141,6 +166,9 @@ TEST_F(DemoSeedTest, ABadCommandLineOrNoDataFolderWritesNothing) {
                  {{"--port", "65536"}, true},
                  {{"--port", "12x"}, true},
                  {{"--port", "4321", "extra"}, true},
+                 {{"--port", "4321", "--cameras", "0"}, true},
+                 {{"--port", "4321", "--cameras", "37"}, true},
+                 {{"--port", "4321", "--cameras", "x"}, true},
                  {{"--port", "4321"}, false}};
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.arguments.join(' ').toStdString());

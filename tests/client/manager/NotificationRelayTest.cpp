@@ -2,6 +2,7 @@
 // IP-camera search callback with its result buffers.
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -98,11 +99,12 @@ TEST_F(NotificationRelay, ARecordersNotificationArrivesOnceOnTheSdksThread) {
     EXPECT_EQ(all[0].event, KYVCODE_M_DEVICE_FORMAT_COMPLETE);
     EXPECT_EQ(all[0].text, "100");
     EXPECT_EQ(all[0].value, kBoundCode);
-    Qt::HANDLE managerThread = nullptr;
+    // Atomic: the blocking call's hand-back happens inside Qt, where ThreadSanitizer does not see it.
+    std::atomic<Qt::HANDLE> managerThread{nullptr};
     QMetaObject::invokeMethod(
         manager, [&managerThread] { managerThread = QThread::currentThreadId(); }, Qt::BlockingQueuedConnection);
     EXPECT_NE(all[0].thread, QThread::currentThreadId());
-    EXPECT_NE(all[0].thread, managerThread);
+    EXPECT_NE(all[0].thread, managerThread.load());
 }
 
 TEST_F(NotificationRelay, AnUnknownDeviceIsRelayedWithTheNullRecorderAndNothingAfterClose) {

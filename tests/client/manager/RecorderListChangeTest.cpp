@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <future>
 
 #include "ManagerFixture.h"
@@ -108,7 +109,8 @@ TEST_F(RecorderListChange, AQueuedAdditionConnectsTheRecorderBeforeItIsSignalled
 }
 
 TEST_F(RecorderListChange, ARemovedRecorderIsLoggedOutForgottenAndCleanedUpOnce) {
-    int listedWhenRemoved = -1;
+    // Set on the manager's thread after the signal log has seen the signal the test waits for.
+    std::atomic<int> listedWhenRemoved{-1};
     QObject::connect(
         manager, &DVRConnectManager::deviceRemoved, manager,
         [this, &listedWhenRemoved](QUuid) { listedWhenRemoved = manager->getDvrConnectionInfoList().size(); },
@@ -124,7 +126,7 @@ TEST_F(RecorderListChange, ARemovedRecorderIsLoggedOutForgottenAndCleanedUpOnce)
     ASSERT_TRUE(log.waitFor("deviceRemoved", a.dvrId));
     QThread::msleep(300);
     EXPECT_EQ(log.count("deviceRemoved", a.dvrId), 1);
-    EXPECT_EQ(listedWhenRemoved, 0);
+    EXPECT_EQ(listedWhenRemoved.load(), 0);
     EXPECT_EQ(manager->getIndexByUUID(a.dvrId), -1);
 }
 

@@ -68,6 +68,8 @@ TEST_F(ConnectedRecorder, ARequestWaitingForABusyServiceLeavesTheListFree) {
     std::future<KyvHandle> second = std::async(std::launch::async, [&] {
         KyvHandle handle = manager->getServiceHandle(a.dvrId, kSettingsService, false);
         waiting = false;
+        // A lent handle goes back from the thread that holds it: its service mutex is that thread's.
+        manager->returnServiceHandle(a.dvrId, kSettingsService);
         return handle;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -79,7 +81,6 @@ TEST_F(ConnectedRecorder, ARequestWaitingForABusyServiceLeavesTheListFree) {
     manager->returnServiceHandle(a.dvrId, kSettingsService);
 
     EXPECT_EQ(second.get(), held);
-    manager->returnServiceHandle(a.dvrId, kSettingsService);
 }
 
 // Three recorders that nothing answers.

@@ -36,8 +36,7 @@ LocalChannelHost::~LocalChannelHost() {
         peer->kill();
         peer->waitForFinished();
     }
-    host_.kill();
-    host_.waitForFinished();
+    host_.stop();
     if (hadPrevious_) {
         qputenv("TMPDIR", previous_);
     } else {
@@ -49,8 +48,7 @@ bool LocalChannelHost::start() {
     if (!folder_.isValid()) {
         return false;
     }
-    host_.start(QStringLiteral("./local-channel-host"), {});
-    return host_.waitForStarted() && hostListens(folder_.path() + "/" + kChannelName);
+    return host_.start({"./local-channel-host"}) && hostListens(folder_.path() + "/" + kChannelName);
 }
 
 QProcess* LocalChannelHost::startPeer(int kind) {
@@ -70,7 +68,7 @@ QProcess* LocalChannelHost::startPeer(int kind) {
 }
 
 QByteArray LocalChannelHost::hostOutput() {
-    hostOutput_ += host_.readAllStandardOutput();
+    hostOutput_ += QByteArray::fromStdString(host_.readAvailable());
     return hostOutput_;
 }
 

@@ -9,8 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "BackgroundProgram.h"
+
 // The local channel's host program in a temporary folder of its own, which is $TMPDIR while this lives (the
-// previous value comes back afterwards), and socat peers announced to it as other programs.
+// previous value comes back afterwards), and socat peers announced to it as other programs. The host is not a
+// QProcess, so that the thread starting it stays visible to ThreadSanitizer (see BackgroundProgram).
 class LocalChannelHost {
 public:
     LocalChannelHost();
@@ -34,7 +37,7 @@ private:
     QTemporaryDir folder_;
     QByteArray previous_;
     bool hadPrevious_ = false;
-    QProcess host_;
+    testsupport::BackgroundProgram host_;
     QByteArray hostOutput_;
     std::vector<std::unique_ptr<QProcess>> peers_;
 };

@@ -270,11 +270,12 @@ void NotifyPacket::onPart(const char* text, int32_t size) {
         return;
     }
     if (uid == 0) {
-        // A watchdog that fired meanwhile has closed the channel; its loss is on the way.
-        takeWatchdog().reset();
-        if (watchdogFired_.load())
-            return;
-        rearmWatchdog();
+        // A watchdog that fired meanwhile has closed the channel; its loss is on the way. A heartbeat goes no
+        // further: the device's own notify handler does nothing with it, and a worker woken per heartbeat and
+        // recorder would be most of an idle client's wake-ups.
+        if (!watchdogFired_.load())
+            noteHeartbeat();
+        return;
     }
     ThreadPool::instance().postNotify(&device_, uid, text, size);
 }
@@ -302,14 +303,36 @@ std::unique_ptr<platform::OneShotTimer> NotifyPacket::takeWatchdog() {
     return std::move(watchdog_);
 }
 
-void NotifyPacket::rearmWatchdog() {
+// A heartbeat only moves the due time on; the running timer looks at it when it fires, so that a heartbeat
+// costs no timer of its own.
+void NotifyPacket::noteHeartbeat() {
+    const auto due = std::chrono::steady_clock::now() + watchdogPeriod();
+    heartbeatDue_.store(due.time_since_epoch().count());
     std::lock_guard lock(watchdogMutex_);
-    if (closing_)
+    if (!closing_ && !watchdog_)
+        armWatchdog(watchdogPeriod());
+}
+
+void NotifyPacket::armWatchdog(std::chrono::milliseconds due) {
+    watchdog_ = platform::OneShotTimer::create(due, [this] { onWatchdog(); });
+}
+
+void NotifyPacket::onWatchdog() {
+    const std::chrono::steady_clock::time_point due{std::chrono::steady_clock::duration(heartbeatDue_.load())};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+        // This callback's own timer, deleted after the lock is let go (deleting from within does not wait).
+        std::unique_ptr<platform::OneShotTimer> firing;
+        std::lock_guard lock(watchdogMutex_);
+        if (closing_)
+            return;
+        firing = std::move(watchdog_);
+        armWatchdog(left);
         return;
-    watchdog_ = platform::OneShotTimer::create(watchdogPeriod(), [this] {
-        watchdogFired_.store(true);
-        socket_->close();
-    });
+    }
+    // Nothing of the packet is touched after the close: the loss it brings may delete it.
+    watchdogFired_.store(true);
+    socket_->close();
 }
 
 } // namespace Quor

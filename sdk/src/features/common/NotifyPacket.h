@@ -60,7 +60,10 @@ private:
     void onPart(const char* text, int32_t size);
     // The channel is over: `code` ends a wait, or reaches the application once when the login was on.
     void loseChannel(int32_t code);
-    void rearmWatchdog();
+    void noteHeartbeat();
+    // With the watchdog mutex held.
+    void armWatchdog(std::chrono::milliseconds due);
+    void onWatchdog();
     std::unique_ptr<platform::OneShotTimer> takeWatchdog();
     std::chrono::steady_clock::time_point deadline() const;
 
@@ -76,6 +79,8 @@ private:
     std::unique_ptr<platform::OneShotTimer> watchdog_;
     bool closing_ = false;
     std::atomic<bool> watchdogFired_{false};
+    // When the channel counts as lost unless another heartbeat comes: steady clock ticks.
+    std::atomic<std::chrono::steady_clock::rep> heartbeatDue_{0};
 };
 
 } // namespace Quor

@@ -1,0 +1,53 @@
+#include "BackgroundProgram.h"
+
+#include "SpawnedOutput.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace testsupport {
+
+BackgroundProgram::~BackgroundProgram() {
+    stop();
+}
+
+bool BackgroundProgram::start(const std::vector<std::string>& arguments) {
+    if (pid_ > 0 || !spawnWithOutput(arguments, ErrorOutput::Inherited, pid_, output_)) {
+        return false;
+    }
+    fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+std::string BackgroundProgram::readAvailable() {
+    std::string text;
+    if (output_ < 0)
+        return text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            return text;
+    }
+}
+
+void BackgroundProgram::stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+    if (output_ >= 0) {
+        close(output_);
+        output_ = -1;
+    }
+}
+
+} // namespace testsupport
