@@ -410,9 +410,10 @@ D3DRect D3DRender::pictureRect(const QRect& rect) const {
 }
 
 // A plain cell's picture is converted once, for the area it is drawn at, into the cell's own picture, and
-// drawn from there: no copy of the whole picture into the texture first.
+// drawn from there: no copy of the whole picture into the texture first. Only while the whole pictures need
+// not be kept: a later zoom would otherwise scale up the cell-size picture.
 bool D3DRender::convertsStraightIntoCell(int cell, const QRect& rect) const {
-    if (isRegionVisible(cell, 0) || isEnlargedCell(cell) || rect.bottom() - rect.top() + 1 <= 0) {
+    if (keepsWholePictures_ || isRegionVisible(cell, 0) || isEnlargedCell(cell) || rect.bottom() - rect.top() + 1 <= 0) {
         return false;
     }
     return backBuffer_->contains(pictureRect(rect));

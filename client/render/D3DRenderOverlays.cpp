@@ -60,6 +60,10 @@ void D3DRender::setRegionDrawing(bool on) {
     regionDrawing_ = on;
 }
 
+void D3DRender::setKeepsWholePictures(bool on) {
+    keepsWholePictures_ = on;
+}
+
 QString D3DRender::fitTextToRect(const QString& text, const QRect& rect) const {
     const int halfWidth = halfCharWidth_;
     const int lineHeight = lineHeight_;
