@@ -7,6 +7,8 @@
 // to RGB32, SWS_POINT, one cached context, one thread); the headline is the ratio of the two. Also the share
 // of one core that 25 pages per second take and the 99th percentile of the time from an update to the
 // repaint of its cell.
+// A live wall: the renderer does not keep the whole pictures (new ones keep coming), so each is converted
+// straight for its cell, as the client's live view does.
 // The cells are drawn one pixel narrower and lower than their rectangles (319 x 179, 479 x 269); the bare
 // conversions at that size are measured too: libswscale converts an odd width through its full-chroma path
 // at more than twice the cost.
@@ -182,6 +184,7 @@ void RendererPage(benchmark::State& state) {
         window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
         window.showFullScreen();
         D3DRender renderer(&window, page.cells(), true, false);
+        renderer.setKeepsWholePictures(false);
         RepaintWatch watch(page);
         // The window's canvas paints what is presented.
         QWidget* canvas = window.findChild<QWidget*>(QStringLiteral("D3DWindowCanvas"));

@@ -266,6 +266,15 @@ void MainWindow::createRenderer() {
     if (renderer_ == nullptr) {
         renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
         setupAreaRenderer_ = false;
+        fitRendererToMode();
+    }
+}
+
+// Live pictures keep coming, so the wall's renderer converts each straight for its cell; a playback picture
+// may stand still while its cell is zoomed or enlarged, so the renderer keeps the whole picture to draw from.
+void MainWindow::fitRendererToMode() {
+    if (renderer_ != nullptr) {
+        renderer_->setKeepsWholePictures(currentMode_ != kLiveViewMode);
     }
 }
 
@@ -539,6 +548,10 @@ void MainWindow::toolBarExchange(int mode) {
         forgetPictureTimes();
     }
     currentMode_ = mode;
+    {
+        const QMutexLocker lock(&frameDrawMutex);
+        fitRendererToMode();
+    }
     if (changed) {
         // The ports' status images follow the mode.
         wakeImageCounter();

@@ -441,6 +441,8 @@ private:
     void connectCompactToolBar();
     void createRenderer();
     bool rendererFailed();
+    // Under frameDrawMutex.
+    void fitRendererToMode();
     void startStatusTicker();
     void initTwoWayAudio();
     void releaseTwoWayAudio();

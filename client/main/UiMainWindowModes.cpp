@@ -381,6 +381,7 @@ void MainWindow::enterViewMode(int entryMode) {
             delete renderer_;
             renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
             setupAreaRenderer_ = false;
+            fitRendererToMode();
         }
         // A new renderer holds none of the status images drawn so far.
         clearPortDrawing(-1);

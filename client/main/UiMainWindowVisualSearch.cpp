@@ -242,6 +242,8 @@ bool MainWindow::buildVisualSearchPage() {
     {
         const QMutexLocker drawLock(&frameDrawMutex);
         renderer_ = new D3DRender(view, kRendererCells, true, false);
+        // Found pictures stand still while the operator looks into them.
+        renderer_->setKeepsWholePictures(true);
         setupAreaRenderer_ = false;
     }
     const QMutexLocker lock(&visualSearchMutex_);
@@ -489,6 +491,7 @@ void MainWindow::bringRendererToWall() {
         }
         delete renderer_;
         renderer_ = new D3DRender(viewPage_, kRendererCells, true, true);
+        fitRendererToMode();
     }
     // A new renderer holds none of the status images drawn so far.
     clearPortDrawing(-1);

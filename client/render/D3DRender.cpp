@@ -47,6 +47,7 @@ D3DRender::D3DRender(QWidget* window, int cellCount, bool halfSize, bool enlarge
     statusSizes_.fill(QSize(0, 0));
     cellTextures_.resize(cellCount_);
     cellSurfaces_.resize(cellCount_);
+    cellPictures_.resize(cellCount_);
     cellDrawSizes_.fill(QSize(0, 0), cellCount_);
     cellOverlays_.fill(QList<VideoOverlayItem>(kCellRegions), cellCount_);
     spareOverlays_ = QList<VideoOverlayItem>(kSpareRegions);
@@ -223,6 +224,7 @@ void D3DRender::swapCells(int cellA, int cellB) {
     }
     std::swap(cellTextures_[cellA], cellTextures_[cellB]);
     std::swap(cellSurfaces_[cellA], cellSurfaces_[cellB]);
+    std::swap(cellPictures_[cellA], cellPictures_[cellB]);
     std::swap(cellDrawSizes_[cellA], cellDrawSizes_[cellB]);
 }
 
@@ -262,6 +264,7 @@ void D3DRender::releaseD3D() {
     for (int cell = 0; cell < cellCount_; ++cell) {
         cellSurfaces_[cell].reset();
         cellTextures_[cell].reset();
+        cellPictures_[cell].reset();
     }
     releaseZoomAndImageObjects();
     line_.reset();
@@ -356,6 +359,9 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
     const bool rectHasHeight = rect.bottom() - rect.top() + 1 > 0;
     D3DResult result = platform::kD3DOk;
     if (cellSurfaces_[cell]) {
+        if (newPicture && convertsStraightIntoCell(cell, rect) && convertNewPicture(cell, rect, newWidth, newHeight)) {
+            return 1;
+        }
         std::shared_ptr<D3DSurface> source;
         if (newPicture) {
             result = copyNewPicture(cell, newWidth, newHeight, &source);
@@ -372,8 +378,8 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
             }
         }
         if (rectHasHeight) {
-            result = device_->stretchRect(*source, zoomSourceRect(cell, cellDrawSizes_[cell]), *backBuffer_,
-                                          pictureRect(rect));
+            const QSize sourceSize = source == cellPictures_[cell] ? source->size() : cellDrawSizes_[cell];
+            result = device_->stretchRect(*source, zoomSourceRect(cell, sourceSize), *backBuffer_, pictureRect(rect));
             if (result == platform::kD3DOk) {
                 return 1;
             }
@@ -403,7 +409,37 @@ D3DRect D3DRender::pictureRect(const QRect& rect) const {
     return backBuffer_->contains(area) ? area : exclusiveRect(rect);
 }
 
+// A plain cell's picture is converted once, for the area it is drawn at, into the cell's own picture, and
+// drawn from there: no copy of the whole picture into the texture first. Only while the whole pictures need
+// not be kept: a later zoom would otherwise scale up the cell-size picture.
+bool D3DRender::convertsStraightIntoCell(int cell, const QRect& rect) const {
+    if (keepsWholePictures_ || isRegionVisible(cell, 0) || isEnlargedCell(cell) || rect.bottom() - rect.top() + 1 <= 0) {
+        return false;
+    }
+    return backBuffer_->contains(pictureRect(rect));
+}
+
+bool D3DRender::convertNewPicture(int cell, const QRect& rect, int newWidth, int newHeight) {
+    const D3DRect area = pictureRect(rect);
+    const QSize size(area.width(), area.height());
+    std::shared_ptr<D3DSurface>& picture = cellPictures_[cell];
+    if (!picture || picture->size() != size) {
+        picture = D3DSurface::create(D3DSurface::Format::Rgb32, size.width(), size.height());
+    }
+    if (!picture ||
+        device_->stretchRect(newPictureSource(), D3DRect{0, 0, newWidth, newHeight}, *picture, sizeRect(size)) !=
+            platform::kD3DOk ||
+        device_->stretchRect(*picture, sizeRect(size), *backBuffer_, area) != platform::kD3DOk) {
+        // The texture takes the picture instead.
+        picture.reset();
+        return false;
+    }
+    cellDrawSizes_[cell] = QSize(qMin(newWidth, rendererSize_.width()), qMin(newHeight, rendererSize_.height()));
+    return true;
+}
+
 int D3DRender::copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<D3DSurface>* target) {
+    cellPictures_[cell].reset();
     // A larger picture is scaled down into the cell's texture; the zoomed cell's texture takes it whole.
     QSize limit(newWidth, newHeight);
     if (isRegionVisible(cell, 0)) {
@@ -434,16 +470,23 @@ int D3DRender::copyNewPicture(int cell, int newWidth, int newHeight, std::shared
     return result;
 }
 
-// The texture a cell is redrawn from without a new picture.
+// The texture a cell is redrawn from without a new picture; the cell's converted picture while no newer one
+// went to the zoom or enlarge texture.
 std::shared_ptr<D3DSurface> D3DRender::storedPictureSource(int cell) {
     if (isRegionVisible(cell, 0)) {
         ensureDigitalPtzTexture(cell, cellDrawSizes_[cell]);
+        if (digitalPtzSurface_ && cellPictures_[cell]) {
+            return cellPictures_[cell];
+        }
         if (!digitalPtzSurface_) {
             trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront update d3dDigitalPtzTextureSurface null"));
         }
         return digitalPtzSurface_;
     }
     if (isEnlargedCell(cell)) {
+        if (enlargeSurface_ && cellPictures_[cell]) {
+            return cellPictures_[cell];
+        }
         if (!enlargeSurface_) {
             trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront update d3dEnlargeTextureSurface null"));
         }
@@ -455,7 +498,7 @@ std::shared_ptr<D3DSurface> D3DRender::storedPictureSource(int cell) {
         }
         return visualRangeSurface_;
     }
-    return cellSurfaces_[cell];
+    return cellPictures_[cell] ? cellPictures_[cell] : cellSurfaces_[cell];
 }
 
 bool D3DRender::isEnlargedCell(int cell) const {

@@ -40,8 +40,8 @@ struct D3DRect;
 // shapes for the camera setup preview, snapshots of a whole wall and stamped 32-bit frames for the export.
 //
 // Threads: pictures arrive on SDK callback threads while the GUI thread refreshes and swaps cells; every
-// drawing operation takes the renderer's mutex. setFontFamily, setRegionDrawing, setVisualRangeMode and
-// fitTextToRect do not: their callers hold the owner's lock. Construct and destroy on the window's (GUI)
+// drawing operation takes the renderer's mutex. setFontFamily, setRegionDrawing, setVisualRangeMode,
+// setKeepsWholePictures and fitTextToRect do not: their callers hold the owner's lock. Construct and destroy on the window's (GUI)
 // thread.
 class D3DRender {
 public:
@@ -70,6 +70,12 @@ public:
     // The window-wide shapes 0 to 11, drawn over every cell composed while region drawing is on.
     void setRegionContent(int index, const VideoOverlayItem& item);
     void setRegionDrawing(bool on);
+    // On (the default), every picture is copied whole into the cell's texture, so a cell zoomed, enlarged or
+    // redrawn while no newer picture comes (a paused playback) is drawn from the source. Off where new
+    // pictures keep coming (a live wall): a plain cell's picture is converted once, straight for its drawn
+    // area. Turning it on takes effect with the cell's next picture.
+    void setKeepsWholePictures(bool on);
+    bool keepsWholePictures() const { return keepsWholePictures_; }
     // The cell whose pictures are kept at full resolution, or -1.
     void setEnlargeCell(int cell);
     // The part of the text that fits the rectangle in the overlay font.
@@ -107,6 +113,8 @@ private:
     int drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight);
     platform::D3DRect pictureRect(const QRect& rect) const;
     int copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<platform::D3DSurface>* source);
+    bool convertsStraightIntoCell(int cell, const QRect& rect) const;
+    bool convertNewPicture(int cell, const QRect& rect, int newWidth, int newHeight);
     int present(const platform::D3DRect& source, const platform::D3DRect& destination);
     void drawSelectedBorder(int left, int top, int right, int bottom);
     bool isEnlargedCell(int cell) const;
@@ -159,6 +167,10 @@ private:
     std::unique_ptr<platform::D3DSurface> pictureView_;
     QVector<std::shared_ptr<platform::D3DTexture>> cellTextures_;
     QVector<std::shared_ptr<platform::D3DSurface>> cellSurfaces_;
+    // A cell's last picture as converted for its drawn area (RGB32); while it is there it stands for the cell's
+    // picture (the YUY2 texture is stale, and the zoom and enlarge textures are not filled from it). Anything
+    // else the cell's texture, zoom or enlarge texture takes for the cell drops it.
+    QVector<std::shared_ptr<platform::D3DSurface>> cellPictures_;
     std::shared_ptr<platform::D3DTexture> enlargeTexture_;
     std::shared_ptr<platform::D3DSurface> enlargeSurface_;
     std::array<std::shared_ptr<platform::D3DTexture>, 6> statusTextures_;
@@ -186,6 +198,7 @@ private:
     // set under the owner's lock, read by drawing threads
     std::atomic<bool> regionDrawing_{false};
     std::atomic<bool> visualRangeMode_{false};
+    std::atomic<bool> keepsWholePictures_{true};
     const int cellCount_;
     QSize surfaceSize_;
     // written under mutex_ by setFontFamily (also from a device rebuild), read by fitTextToRect

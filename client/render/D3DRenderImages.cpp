@@ -59,6 +59,7 @@ bool D3DRender::drawErrorTexture(int cell, int kind) {
     if (!cellSurfaces_[cell]) {
         return true;
     }
+    cellPictures_[cell].reset();
     std::shared_ptr<D3DSurface> target = cellSurfaces_[cell];
     QSize size = clamped(imageSize, rendererSize_);
     if (isRegionVisible(cell, 0)) {
@@ -178,6 +179,7 @@ bool D3DRender::loadVisualRangeImage(const QByteArray& bytes, int cell) {
         return false;
     }
     const QSize imageSize = visualRangeSurface_->size();
+    cellPictures_[cell].reset();
     if (cellSurfaces_[cell]) {
         result = device_->stretchRect(*visualRangeSurface_, sizeRect(imageSize), *cellSurfaces_[cell],
                                       sizeRect(imageSize));

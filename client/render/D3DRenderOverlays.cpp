@@ -60,6 +60,10 @@ void D3DRender::setRegionDrawing(bool on) {
     regionDrawing_ = on;
 }
 
+void D3DRender::setKeepsWholePictures(bool on) {
+    keepsWholePictures_ = on;
+}
+
 QString D3DRender::fitTextToRect(const QString& text, const QRect& rect) const {
     const int halfWidth = halfCharWidth_;
     const int lineHeight = lineHeight_;
@@ -178,7 +182,10 @@ void D3DRender::drawMiniMap(int cell, const QRect& rect) {
     const int height = (rect.bottom() - rect.top() + 1) / 4;
     QRect area(0, 0, width, height);
     area.moveBottomRight(QPoint(rect.right() - 1, rect.bottom() - 1));
-    const D3DResult result = device_->stretchRect(*digitalPtzSurface_, sizeRect(drawSize), *backBuffer_,
+    // The cell's converted picture while no new one went to the zoom texture.
+    const std::shared_ptr<platform::D3DSurface>& picture = cellPictures_[cell];
+    const platform::D3DSurface& source = picture ? *picture : *digitalPtzSurface_;
+    const D3DResult result = device_->stretchRect(source, sizeRect(picture ? picture->size() : drawSize), *backBuffer_,
                                                   D3DRect{area.left(), area.top(), area.right(), area.bottom()});
     if (result != platform::kD3DOk) {
         trace("drawMiniMap", QStringLiteral("drawMiniMap StretchRect failed: ") + code(result));

@@ -75,7 +75,8 @@ bool D3DRender::ensureDigitalPtzTexture(int cell, QSize size) {
 void D3DRender::copyTextureToDPtz(int cell) {
     const QSize drawSize = cellDrawSizes_[cell];
     const std::shared_ptr<platform::D3DSurface> source = isEnlargedCell(cell) ? enlargeSurface_ : cellSurfaces_[cell];
-    if (!ensureDigitalPtzTexture(cell, drawSize) || !source || drawSize.isEmpty()) {
+    // The cell's converted picture stays the zoomed cell's picture until a new one comes.
+    if (!ensureDigitalPtzTexture(cell, drawSize) || !source || drawSize.isEmpty() || cellPictures_[cell]) {
         return;
     }
     const D3DResult result =
@@ -93,11 +94,15 @@ void D3DRender::copyDPtzToTexture(int cell) {
         return;
     }
     const QSize size = clamped(drawSize, enlarged ? enlargeSize_ : rendererSize_);
+    cellDrawSizes_[cell] = size;
+    if (cellPictures_[cell]) {
+        // No picture came while zoomed: the cell's own picture still holds it.
+        return;
+    }
     const D3DResult result = device_->stretchRect(*digitalPtzSurface_, sizeRect(drawSize), *target, sizeRect(size));
     if (result != platform::kD3DOk) {
         trace("copyDPtzToTexture", QStringLiteral("copyDPtzToTexture StretchRect failed: ") + code(result));
     }
-    cellDrawSizes_[cell] = size;
 }
 
 void D3DRender::copyEnlargeToTexture(int cell) {
@@ -106,10 +111,13 @@ void D3DRender::copyEnlargeToTexture(int cell) {
         return;
     }
     const QSize size = clamped(cellDrawSizes_[cell], rendererSize_);
-    const D3DResult result =
-        device_->stretchRect(*enlargeSurface_, sizeRect(cellDrawSizes_[cell]), *cellSurfaces_[cell], sizeRect(size));
-    if (result != platform::kD3DOk) {
-        trace("copyEnlargeToTexture", QStringLiteral("copyEnlargeToTexture StretchRect failed: ") + code(result));
+    if (!cellPictures_[cell]) {
+        // Otherwise no picture came while enlarged: the cell's own picture still holds it.
+        const D3DResult result = device_->stretchRect(*enlargeSurface_, sizeRect(cellDrawSizes_[cell]),
+                                                      *cellSurfaces_[cell], sizeRect(size));
+        if (result != platform::kD3DOk) {
+            trace("copyEnlargeToTexture", QStringLiteral("copyEnlargeToTexture StretchRect failed: ") + code(result));
+        }
     }
     cellDrawSizes_[cell] = size;
 }
@@ -117,6 +125,10 @@ void D3DRender::copyEnlargeToTexture(int cell) {
 void D3DRender::copyTextureToEnlarge(int cell) {
     if (cell == digitalPtzCell_ || !device_ || !enlargeSurface_ || !cellSurfaces_[cell] ||
         cellDrawSizes_[cell].isEmpty()) {
+        return;
+    }
+    if (cellPictures_[cell]) {
+        // The cell's converted picture stays the enlarged cell's picture until a new one comes.
         return;
     }
     const D3DRect area = sizeRect(cellDrawSizes_[cell]);

@@ -63,9 +63,10 @@ int alignedLeft(int left, D3DSurface::Format format) {
     return format == D3DSurface::Format::Yuy2 ? left & ~1 : left;
 }
 
+// Between YUY2 and RGB32 either way, and between RGB32 pictures (a cell's converted picture redrawn).
 bool canStretch(D3DSurface::Format source, D3DSurface::Format target) {
     return target != D3DSurface::Format::Argb32 &&
-           (source == D3DSurface::Format::Yuy2 || target == D3DSurface::Format::Yuy2);
+           (source == D3DSurface::Format::Yuy2 || target == D3DSurface::Format::Yuy2 || source == target);
 }
 
 } // namespace
@@ -116,7 +117,8 @@ D3DResult D3DScaler::stretch(const D3DSurface& source, const D3DRect& sourceRect
                           static_cast<ptrdiff_t>(targetLeft) * bytesPerPixel(target.format());
     if (source.format() == target.format() && sourceWidth == targetWidth &&
         sourceRect.height() == targetRect.height()) {
-        copyRows(sourceBits, source.pitch(), targetBits, target.pitch(), sourceWidth * 2, sourceRect.height());
+        copyRows(sourceBits, source.pitch(), targetBits, target.pitch(), sourceWidth * bytesPerPixel(source.format()),
+                 sourceRect.height());
         return kD3DOk;
     }
     if (source.format() == D3DSurface::Format::Yuy2 && target.format() == D3DSurface::Format::Yuy2) {

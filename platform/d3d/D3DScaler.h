@@ -9,8 +9,8 @@ struct SwsContext;
 
 namespace platform {
 
-// The stretch step of the surface layer: point sampling from a YUY2 surface into a YUY2 or RGB32 one, or from
-// an RGB32 or ARGB32 image into a YUY2 one (alpha dropped), BT.601 limited range. One scaler context is kept
+// The stretch step of the surface layer: point sampling from a YUY2 surface into a YUY2 or RGB32 one, from
+// an RGB32 or ARGB32 image into a YUY2 one (alpha dropped), BT.601 limited range, or between RGB32 surfaces. One scaler context is kept
 // per size pair and target format, so a steady stream makes none; a copy without scaling between YUY2
 // surfaces is a plain row copy, and a shrink between them by a whole number in both directions (1920 x 1080
 // into a 960 x 540 cell) takes every n-th pixel directly. Used under its device owner's lock.
@@ -21,8 +21,8 @@ public:
     D3DScaler(const D3DScaler&) = delete;
     D3DScaler& operator=(const D3DScaler&) = delete;
 
-    // Both rectangles must lie inside their surfaces (the caller checks); one side must be YUY2 and the
-    // target must not be ARGB32.
+    // Both rectangles must lie inside their surfaces (the caller checks); one side must be YUY2 or both
+    // RGB32, and the target must not be ARGB32.
     D3DResult stretch(const D3DSurface& source, const D3DRect& sourceRect, D3DSurface& target,
                       const D3DRect& targetRect);
 

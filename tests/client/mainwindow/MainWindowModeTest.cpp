@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include "preview_playback/UiNewPageTab.h"
+#include "render/D3DRender.h"
 #include "widgets/BaseToolButton.h"
 #include "widgets/UiBasePushButton.h"
 #include "widgets/UiCommonToolBar.h"
@@ -84,6 +85,9 @@ TEST_P(MainWindowToolBarExchange, FollowsTheModeWithTheCommonToolBar) {
     EXPECT_EQ(actionsShown(window->getPageFrame()->getCommonToolBar()), exchange.shown);
     EXPECT_EQ(window->getPageFrame()->getPageHeader()->tabBar()->isHidden(), exchange.resultingMode == 1);
     EXPECT_FALSE(child<QWidget>("widgetTab")->isHidden());
+    // Only live pictures keep coming: elsewhere a still picture may be zoomed into.
+    ASSERT_NE(window->getD3DRender(), nullptr);
+    EXPECT_EQ(window->getD3DRender()->keepsWholePictures(), exchange.resultingMode != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MainWindowToolBarExchange, ::testing::ValuesIn(kExchangeCases),

@@ -21,6 +21,7 @@
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "preview_playback/UiViewItemWidget.h"
+#include "render/D3DRender.h"
 #include "render/IfPlaybackStreamingControl.h"
 #include "preview_playback/UiViewPageWidget.h"
 #include "search/UiVisualSearch.h"
@@ -151,7 +152,8 @@ TEST_F(VisualSearchOverEmulator, TheSearchShowsSixteenDaysOfThumbnailsInPlaceOfT
         EXPECT_EQ(thumbnails()->getPortTitle(port), start.addDays(port - 15).toString(format)) << "port " << port;
         EXPECT_TRUE(thumbnails()->getPort(port)->isEnabled()) << "port " << port;
     }
-    EXPECT_NE(window->getD3DRender(), nullptr);
+    ASSERT_NE(window->getD3DRender(), nullptr);
+    EXPECT_TRUE(window->getD3DRender()->keepsWholePictures()) << "found pictures stand still";
 }
 
 TEST_F(VisualSearchOverEmulator, LevelsGoDownByTheSelectedThumbnailAndStopAtBothEnds) {

@@ -149,6 +149,44 @@ TEST_F(D3DRenderFrameTest, PictureWithAnUpsideDownRectangleIsKeptForALaterRefres
     EXPECT_TRUE(areaHasColour(grabWindow(), QRect(0, 0, 640, 360), qRgb(greyLevel(150), greyLevel(150), greyLevel(150))));
 }
 
+// Whether the renderer keeps the whole pictures (playback) or converts them straight for the cell (live).
+class D3DRenderRedrawTest : public D3DRenderFrameTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        D3DRenderFrameTest::SetUp();
+        renderer_->setKeepsWholePictures(GetParam());
+    }
+};
+
+// A cell that grows without a new picture shows its last picture at the new size, and at its old size again
+// after shrinking back.
+TEST_P(D3DRenderRedrawTest, RedrawAtAnotherSizeShowsTheLastPictureScaled) {
+    QByteArray picture = flatPicture(704, 480, 60);
+    for (int row = 0; row < 480; ++row) {
+        for (int x = 352; x < 704; ++x) {
+            picture[(row * 704 + x) * 2] = char(200);
+        }
+    }
+    const QRgb dark = qRgb(greyLevel(60), greyLevel(60), greyLevel(60));
+    const QRgb light = qRgb(greyLevel(200), greyLevel(200), greyLevel(200));
+    draw(picture, 704, 480, kCell1, 1);
+
+    renderer_->refresh(kCell0, false, QString(), 1);
+    QImage screen = grabWindow();
+    EXPECT_TRUE(areaHasColour(screen, QRect(0, 0, 318, 360), dark));
+    EXPECT_TRUE(areaHasColour(screen, QRect(322, 0, 318, 360), light));
+
+    renderer_->refresh(kCell1, false, QString(), 1);
+    screen = grabWindow();
+    EXPECT_TRUE(areaHasColour(screen, QRect(641, 0, 158, 179), dark));
+    EXPECT_TRUE(areaHasColour(screen, QRect(802, 0, 158, 179), light));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptWholeOrConverted, D3DRenderRedrawTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "KeptWhole" : "Converted";
+                         });
+
 TEST_F(D3DRenderFrameTest, SwappedCellsShowEachOthersPicture) {
     draw(flatPicture(640, 360, 60), 640, 360, kCell0, 0);
     draw(flatPicture(640, 360, 220), 640, 360, kCell1, 1);

@@ -58,6 +58,63 @@ TEST_F(D3DRenderZoomTest, ZoomOnAndOffWithoutAPictureKeepsTheCell) {
     EXPECT_EQ(grabWindow(), before);
 }
 
+// Whether the renderer keeps the whole pictures (playback) or converts them straight for the cell (live).
+class D3DRenderStillZoomTest : public RenderWindowFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        RenderWindowFixture::SetUp();
+        renderer_->setKeepsWholePictures(GetParam());
+    }
+};
+
+TEST_P(D3DRenderStillZoomTest, ZoomWithoutANewPictureShowsTheZoomedPartOfTheLastOne) {
+    QByteArray picture = flatPicture(704, 480, 60);
+    for (int row = 0; row < 480; ++row) {
+        for (int x = 352; x < 704; ++x) {
+            picture[(row * 704 + x) * 2] = char(200);
+        }
+    }
+    drawPicture(picture, 704, 480, kCell0, 0);
+
+    renderer_->setCellRegionContent(0, 0, zoomRegion(true, QPointF(0.5, 0.0), QPointF(0.5, 1.0)));
+    renderer_->refresh(kCell0, false, QString(), 0);
+
+    EXPECT_TRUE(areaHasColour(grabWindow(), QRect(0, 0, 640, 360), qRgb(greyLevel(200), greyLevel(200), greyLevel(200))));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptWholeOrConverted, D3DRenderStillZoomTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "KeptWhole" : "Converted";
+                         });
+
+// A paused playback zoomed in: one-pixel stripes, which a cell half the picture's width cannot hold, show in the
+// zoomed cell because the whole picture was kept.
+TEST_F(D3DRenderZoomTest, ZoomWithoutANewPictureShowsTheKeptPicturesDetail) {
+    QByteArray picture = flatPicture(640, 360, 60);
+    for (int row = 0; row < 360; ++row) {
+        for (int x = 1; x < 640; x += 2) {
+            picture[(row * 640 + x) * 2] = char(200);
+        }
+    }
+    ASSERT_TRUE(renderer_->keepsWholePictures());
+    drawPicture(picture, 640, 360, kCell1, 1);
+
+    renderer_->setCellRegionContent(1, 0, zoomRegion(true, QPointF(0.0, 0.0), QPointF(0.25, 1.0)));
+    renderer_->refresh(kCell1, false, QString(), 1);
+
+    const QImage screen = grabWindow();
+    const QRgb light = qRgb(greyLevel(200), greyLevel(200), greyLevel(200));
+    const QRgb dark = qRgb(greyLevel(60), greyLevel(60), greyLevel(60));
+    int lightCount = 0;
+    int darkCount = 0;
+    for (int x = kCell1.left(); x < kCell1.left() + 318; ++x) {
+        lightCount += areaHasColour(screen, QRect(x, 90, 1, 1), light) ? 1 : 0;
+        darkCount += areaHasColour(screen, QRect(x, 90, 1, 1), dark) ? 1 : 0;
+    }
+    EXPECT_GT(lightCount, 318 / 3);
+    EXPECT_GT(darkCount, 318 / 3);
+}
+
 TEST_F(D3DRenderZoomTest, ZoomedCellShowsTheZoomedPartOfANewPicture) {
     const QByteArray picture = testPicture(704, 480);
     ASSERT_FALSE(picture.isEmpty());
