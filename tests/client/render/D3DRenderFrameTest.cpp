@@ -161,12 +161,7 @@ protected:
 // A cell that grows without a new picture shows its last picture at the new size, and at its old size again
 // after shrinking back.
 TEST_P(D3DRenderRedrawTest, RedrawAtAnotherSizeShowsTheLastPictureScaled) {
-    QByteArray picture = flatPicture(704, 480, 60);
-    for (int row = 0; row < 480; ++row) {
-        for (int x = 352; x < 704; ++x) {
-            picture[(row * 704 + x) * 2] = char(200);
-        }
-    }
+    const QByteArray picture = halvesPicture(704, 480, 60, 200);
     const QRgb dark = qRgb(greyLevel(60), greyLevel(60), greyLevel(60));
     const QRgb light = qRgb(greyLevel(200), greyLevel(200), greyLevel(200));
     draw(picture, 704, 480, kCell1, 1);

@@ -68,12 +68,7 @@ protected:
 };
 
 TEST_P(D3DRenderStillZoomTest, ZoomWithoutANewPictureShowsTheZoomedPartOfTheLastOne) {
-    QByteArray picture = flatPicture(704, 480, 60);
-    for (int row = 0; row < 480; ++row) {
-        for (int x = 352; x < 704; ++x) {
-            picture[(row * 704 + x) * 2] = char(200);
-        }
-    }
+    const QByteArray picture = halvesPicture(704, 480, 60, 200);
     drawPicture(picture, 704, 480, kCell0, 0);
 
     renderer_->setCellRegionContent(0, 0, zoomRegion(true, QPointF(0.5, 0.0), QPointF(0.5, 1.0)));

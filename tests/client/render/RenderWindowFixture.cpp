@@ -60,6 +60,16 @@ QByteArray RenderWindowFixture::flatPicture(int width, int height, uint8_t y, ui
     return picture;
 }
 
+QByteArray RenderWindowFixture::halvesPicture(int width, int height, uint8_t left, uint8_t right) {
+    QByteArray picture = flatPicture(width, height, left);
+    for (int row = 0; row < height; ++row) {
+        for (int x = width / 2; x < width; ++x) {
+            picture[(row * width + x) * 2] = static_cast<char>(right);
+        }
+    }
+    return picture;
+}
+
 void RenderWindowFixture::drawPicture(const QByteArray& picture, int width, int height, const QRect& rect, int cell) {
     renderer_->update(reinterpret_cast<const uchar*>(picture.constData()), width, height, rect, false, QString(), cell);
 }

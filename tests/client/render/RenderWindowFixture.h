@@ -34,6 +34,8 @@ protected:
 
     // A YUY2 picture of one colour.
     static QByteArray flatPicture(int width, int height, uint8_t y, uint8_t u = 128, uint8_t v = 128);
+    // Grey on the left half at `left`, on the right half at `right`.
+    static QByteArray halvesPicture(int width, int height, uint8_t left, uint8_t right);
     // ffmpeg's test picture of the size (from the source filter), as raw YUY2.
     QByteArray testPicture(int width, int height, const std::string& source = "testsrc");
     // The picture into the cell, not selected, without text.
