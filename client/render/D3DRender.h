@@ -41,8 +41,8 @@ struct D3DRect;
 //
 // Threads: pictures arrive on SDK callback threads while the GUI thread refreshes and swaps cells; every
 // drawing operation takes the renderer's mutex. setFontFamily, setRegionDrawing, setVisualRangeMode,
-// setKeepsWholePictures and fitTextToRect do not: their callers hold the owner's lock. Construct and destroy on the window's (GUI)
-// thread.
+// setKeepsWholePictures and fitTextToRect do not: their callers hold the owner's lock. Construct and destroy
+// on the window's (GUI) thread.
 class D3DRender {
 public:
     D3DRender(QWidget* window, int cellCount, bool halfSize, bool enlargeSupport);

@@ -10,10 +10,11 @@ struct SwsContext;
 namespace platform {
 
 // The stretch step of the surface layer: point sampling from a YUY2 surface into a YUY2 or RGB32 one, from
-// an RGB32 or ARGB32 image into a YUY2 one (alpha dropped), BT.601 limited range, or between RGB32 surfaces. One scaler context is kept
-// per size pair and target format, so a steady stream makes none; a copy without scaling between YUY2
-// surfaces is a plain row copy, and a shrink between them by a whole number in both directions (1920 x 1080
-// into a 960 x 540 cell) takes every n-th pixel directly. Used under its device owner's lock.
+// an RGB32 or ARGB32 image into a YUY2 one (alpha dropped), BT.601 limited range, or between RGB32 surfaces.
+// One scaler context is kept per size pair and target format, so a steady stream makes none; a copy without
+// scaling between surfaces of one format is a plain row copy, and a shrink between YUY2 surfaces by a whole
+// number in both directions (1920 x 1080 into a 960 x 540 cell) takes every n-th pixel directly. Used under
+// its device owner's lock.
 class D3DScaler {
 public:
     D3DScaler() = default;
