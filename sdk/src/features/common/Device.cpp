@@ -204,9 +204,15 @@ int Device::doHttpPostRequestWithHeader(const std::string& url, const std::strin
     return doRequest(RequestKind::PostWithHeader, "POST", url, content, responseHeader, responseContent);
 }
 
+int Device::doAliveRequest() {
+    return doRequest(RequestKind::Get, "GET", "ALIVE", std::string(), nullptr, nullptr,
+                     SimpleSocket::Clock::now() + kAliveLimit);
+}
+
 int Device::doRequest(RequestKind kind, const char* method, const std::string& url,
-                      const std::string& content, std::string* responseHeader, std::string* responseContent) {
-    int result = socketPool_.doHttpRequest(method, url, content, responseHeader, responseContent);
+                      const std::string& content, std::string* responseHeader, std::string* responseContent,
+                      SimpleSocket::Clock::time_point deadline) {
+    int result = socketPool_.doHttpRequest(method, url, content, responseHeader, responseContent, deadline);
     if (result == KYVCODE_S_OKAY || !isLoggedIn())
         return result;
     if (url == "ALIVE") {
