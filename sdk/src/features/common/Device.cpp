@@ -218,6 +218,9 @@ int Device::doRequest(RequestKind kind, const char* method, const std::string& u
     if (url == "ALIVE") {
         std::printf("url %d == %s\n", static_cast<int>(kind), url.c_str());
         loseLogin();
+        // The recorder counts as lost: a request still waiting on it ends now, not at the login's time-out,
+        // so that the release of the device is not held up by it.
+        closeAllSockets();
     }
     postEvent(KYVCODE_M_NETWORK_ERROR, const_cast<char*>(url.c_str()), result);
     return result;

@@ -70,7 +70,8 @@ public:
     int doHttpPostRequestWithHeader(const std::string& url, const std::string& content,
                                     std::string* responseHeader, std::string* responseContent);
     // The "ALIVE" GET, over within kAliveLimit (4000007 when the recorder has not answered by then, the
-    // wait for the socket included); a failure ends the login as any failed alive check does.
+    // wait for the socket included). A failed alive check ends the login and the pooled connections: the
+    // device's requests in progress fail at once.
     int doAliveRequest();
     // Ends the pooled connections; requests in progress fail at once, later ones reconnect.
     void closeAllSockets();
