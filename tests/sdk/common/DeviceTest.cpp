@@ -311,6 +311,11 @@ TEST_F(DeviceRequests, AliveCheckKeptFromTheSocketEndsTheRequestThatHoldsIt) {
 
     std::future<int> alive =
         std::async(std::launch::async, [&device] { return kyvControl(device->handle(), 1, 0, 0); });
+    // Whatever way the test leaves, the calls end before they are waited for.
+    struct EndCalls {
+        TestDevice& device;
+        ~EndCalls() { device.closeAllSockets(); }
+    } endCalls{*device};
     ASSERT_EQ(alive.wait_for(kStalledPatience), std::future_status::ready) << "waits for the socket";
     EXPECT_EQ(alive.get(), 4000008);
     ASSERT_EQ(stalled.wait_for(kStalledPatience), std::future_status::ready)
