@@ -1,8 +1,12 @@
 // A recorder that stops answering (its emulator frozen with its connections open) costs only its own time:
-// the others connect, and their disconnects are signalled, meanwhile. A recorder whose connection closes
+// the others connect, and their disconnects are signalled, meanwhile; it is shown disconnected once its
+// alive check runs out of time. A recorder whose connection closes
 // is disconnected on the SDK's report, without waiting for the next status check. A recorder added by a
 // queued change connects as its own job too.
 #include <QMetaObject>
+
+#include <chrono>
+#include <iostream>
 
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
@@ -50,19 +54,46 @@ TEST_F(HungRecorder, AnotherRecordersLostLoginIsSignalledWhileOneHangs) {
     ASSERT_TRUE(log.waitFor("deviceConnected", second.dvrId));
 
     hung.suspend();
-    // At least one alive check of the frozen recorder is under way before the other loses its login.
+    // The frozen recorder's alive check has given up and its disconnect is under way before the other
+    // loses its login.
     ASSERT_TRUE(log.waitFor("deviceDisconnecting", first.dvrId, 1, kPatience));
     ASSERT_EQ(healthy.control("POST", "/emulator/drop-notify", ""), 200);
 
     ASSERT_TRUE(log.waitFor("deviceDisconnected", second.dvrId, 1, kPatience));
     EXPECT_TRUE(log.waitFor("deviceConnected", second.dvrId, 2, kPatience));
-    EXPECT_EQ(log.count("deviceDisconnected", first.dvrId), 0);
 
     EXPECT_EQ(log.eventsOf(second.dvrId),
               (std::vector<SignalLog::Event>{{"deviceConnected", second.dvrId},
                                              {"deviceDisconnecting", second.dvrId},
                                              {"deviceDisconnected", second.dvrId},
                                              {"deviceConnected", second.dvrId}}));
+}
+
+TEST_F(HungRecorder, AFrozenRecorderIsShownDisconnectedAsByAFailedAliveCheckAndTheOtherStaysConnected) {
+    store({&first, &second});
+    ASSERT_NE(start(kQuickCheck), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", first.dvrId));
+    ASSERT_TRUE(log.waitFor("deviceConnected", second.dvrId));
+
+    hung.suspend();
+    const auto frozen = std::chrono::steady_clock::now();
+    ASSERT_TRUE(log.waitFor("deviceDisconnected", first.dvrId, 1, kPatience))
+        << "the frozen recorder's alive check waits for the login's time-out";
+    std::cout << "frozen recorder shown disconnected after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - frozen)
+                     .count()
+              << " ms\n";
+
+    const DvrConnectionInfo lost = entry(first.dvrId);
+    EXPECT_FALSE(lost.connected);
+    EXPECT_FALSE(lost.isDisconnecting);
+    EXPECT_EQ(lost.aliveHandle, nullptr);
+    EXPECT_EQ(log.eventsOf(first.dvrId), (std::vector<SignalLog::Event>{{"deviceConnected", first.dvrId},
+                                                                         {"deviceDisconnecting", first.dvrId},
+                                                                         {"deviceDisconnected", first.dvrId}}));
+    EXPECT_EQ(log.count("twoWayAudio"), 1);
+    EXPECT_TRUE(entry(second.dvrId).connected);
+    EXPECT_EQ(log.eventsOf(second.dvrId), (std::vector<SignalLog::Event>{{"deviceConnected", second.dvrId}}));
 }
 
 TEST_F(HungRecorder, AQueuedAdditionOfAFrozenRecorderDoesNotHoldUpAnotherRecordersLoss) {

@@ -107,9 +107,9 @@ protected:
     RecorderEmulatorProcess& emulator() { return *emulator_; }
 
     // A logged-in device; released by the fixture unless the test releases it.
-    KyvHandle login(const char* user = "admin", const char* pass = "admin") {
+    KyvHandle login(const char* user = "admin", const char* pass = "admin", int32_t timeout = kTimeout) {
         KyvHandle device = nullptr;
-        EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator_->port(), user, pass, 1, kTimeout,
+        EXPECT_EQ(kyvInitializeDevice(&device, "127.0.0.1", emulator_->port(), user, pass, 1, timeout,
                                       &EventLog::handler),
                   1);
         if (device)
@@ -354,6 +354,40 @@ TEST_F(DeviceLogin, DroppedStreamEndsTheLogin) {
     ASSERT_NE(device, nullptr);
     ASSERT_EQ(emulator().control("POST", "/emulator/drop-notify", ""), 200);
     expectOneLoss(device, 4000008);
+}
+
+TEST_F(DeviceLogin, AliveCheckOfAFrozenRecorderFailsLongBeforeTheLoginTimeOutAndTheReleaseDoesNotWait) {
+    // Far below the login's time-out, far above the alive check's own limit.
+    constexpr auto kFrozenPatience = 30s;
+    startEmulator();
+    KyvHandle device = login("admin", "admin", 60);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(kyvControl(device, 1, 0, 0), 1);
+
+    std::future<int> alive;
+    std::future<int> released;
+    emulator().suspend();
+    // Declared after the futures: whatever way the test leaves, the recorder goes on before they are
+    // waited for.
+    struct Thaw {
+        RecorderEmulatorProcess& emulator;
+        ~Thaw() { emulator.resume(); }
+    } thaw{emulator()};
+
+    alive = std::async(std::launch::async, [device] { return kyvControl(device, 1, 0, 0); });
+    ASSERT_EQ(alive.wait_for(kFrozenPatience), std::future_status::ready)
+        << "the alive check waits for the login's time-out";
+    EXPECT_EQ(alive.get(), 4000008);
+    std::vector<RecordedEvent> losses = EventLog::instance().of(device, 4000017);
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].text, "ALIVE");
+    EXPECT_EQ(losses[0].code, 4000007);
+    EXPECT_FALSE(deviceOf(device)->isLoggedIn());
+
+    // A lost login sends no logout: the release does not wait for the frozen recorder either.
+    released = std::async(std::launch::async, [this, device] { return release(device); });
+    ASSERT_EQ(released.wait_for(kFrozenPatience), std::future_status::ready);
+    EXPECT_EQ(released.get(), 1);
 }
 
 TEST_F(DeviceLogin, ServicesOpenAndCloseThroughTheExports) {

@@ -297,6 +297,40 @@ TEST_F(DeviceRequests, FailedAliveCheckEndsTheLoginForGood) {
     EXPECT_EQ(peer.connectionCount(), 1);
 }
 
+TEST_F(DeviceRequests, AliveCheckKeptFromTheSocketEndsTheRequestThatHoldsIt) {
+    // Far below the device's time-out, far above the alive check's own limit.
+    constexpr auto kStalledPatience = 30s;
+    // Reads the first request and answers nothing.
+    ScriptedPeer peer({{Step::readRequest()}});
+    TestDevicePtr device(new TestDevice(peer.port(), 60));
+    device->markLoggedIn();
+    std::future<int> stalled = std::async(std::launch::async, [&device] {
+        return device->doHttpPostRequest("/Quor/SettingService", "<x/>", nullptr);
+    });
+    ASSERT_TRUE(peer.waitForReceivedSize(0, 1));
+
+    std::future<int> alive =
+        std::async(std::launch::async, [&device] { return kyvControl(device->handle(), 1, 0, 0); });
+    // Whatever way the test leaves, the calls end before they are waited for.
+    struct EndCalls {
+        TestDevice& device;
+        ~EndCalls() { device.closeAllSockets(); }
+    } endCalls{*device};
+    ASSERT_EQ(alive.wait_for(kStalledPatience), std::future_status::ready) << "waits for the socket";
+    EXPECT_EQ(alive.get(), 4000008);
+    ASSERT_EQ(stalled.wait_for(kStalledPatience), std::future_status::ready)
+        << "the request on the lost recorder waits for the device's time-out";
+    const int stalledResult = stalled.get();
+    EXPECT_TRUE(stalledResult == 4000008 || stalledResult == 4000010) << stalledResult;
+
+    // Only the alive check's failure is posted: the other came after the login had ended.
+    std::vector<RecordedEvent> events = EventLog::instance().of(device->handle(), 4000017);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].text, "ALIVE");
+    EXPECT_EQ(events[0].code, 4000007);
+    EXPECT_FALSE(device->isLoggedIn());
+}
+
 TEST_F(DeviceRequests, AsynchronousSocketThatComesBackClosedEndsTheLogin) {
     testsupport::LoopbackListener recorder;
     TestDevicePtr device(new TestDevice(recorder.port()));

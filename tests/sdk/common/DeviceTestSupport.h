@@ -266,7 +266,7 @@ public:
         : Device(infoOf(port, timeout), messageHandler) {}
 
     int initializeDevice() override { return KYVCODE_S_OKAY; }
-    int isAlive() override { return isLoggedIn() ? doHttpGetRequest("ALIVE", nullptr) : KYVCODE_E_FAILURE; }
+    int isAlive() override { return isLoggedIn() ? doAliveRequest() : KYVCODE_E_FAILURE; }
     int createService(std::unique_ptr<Quor::Service>& out, int32_t serviceType,
                       KyvMessageHandler messageHandler) override {
         if (!Quor::ServiceFactory::isServiceType(serviceType))

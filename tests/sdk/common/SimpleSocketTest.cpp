@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "DeviceInfo.h"
@@ -9,9 +10,11 @@
 #include "SimpleSocket.h"
 
 using namespace Quor;
+using devicetest::answer;
 using devicetest::loopbackInfo;
 using testsupport::ScriptedPeer;
 using Step = ScriptedPeer::Step;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -151,4 +154,49 @@ TEST(SimpleSocket, AnswerAnnouncingCloseIsNotReused) {
     EXPECT_EQ(socket.getStatus(), 404);
     EXPECT_EQ(exchange.content, "x");
     EXPECT_FALSE(socket.isOpen());
+}
+
+TEST(SimpleSocket, DeadlineEndsAnAnswerThatKeepsTricklingIn) {
+    // Every piece comes well within the record's one-second wait; the whole answer only after about two
+    // seconds.
+    const std::string trickling = answer("late");
+    ScriptedPeer peer({{Step::readRequest(), Step::sendInPieces(trickling, 6, 300ms)},
+                       {Step::readRequest(), Step::sendInPieces(trickling, 6, 300ms)}});
+    SimpleSocket socket;
+    ASSERT_EQ(socket.connect(loopbackInfo(peer.port(), 1)), 1);
+    EXPECT_EQ(socket.doHttpRequest("GET", "ALIVE", "", nullptr, nullptr, SimpleSocket::Clock::now() + 600ms),
+              4000007);
+    EXPECT_FALSE(socket.isOpen());
+    EXPECT_TRUE(peer.waitForClientClose(0));
+
+    // Without a deadline only each wait is bounded, and the same answer arrives whole.
+    std::string content;
+    ASSERT_EQ(socket.connect(loopbackInfo(peer.port(), 1)), 1);
+    EXPECT_EQ(socket.doHttpRequest("GET", "ALIVE", "", nullptr, &content), 1);
+    EXPECT_EQ(content, "late");
+}
+
+TEST(SimpleSocket, TheRecordsWaitAppliesAgainAfterARequestWithADeadline) {
+    // The second answer pauses longer than the first request's deadline allowed.
+    ScriptedPeer peer({{Step::readRequest(), Step::send(answer("a")), Step::readRequest(),
+                        Step::sendInPieces(answer("b"), 20, 1500ms)}});
+    SimpleSocket socket;
+    ASSERT_EQ(socket.connect(loopbackInfo(peer.port(), 30), SimpleSocket::Clock::now() + 1s), 1);
+    ASSERT_EQ(socket.doHttpRequest("GET", "ALIVE", "", nullptr, nullptr, SimpleSocket::Clock::now() + 1s), 1);
+    std::string content;
+    EXPECT_EQ(socket.doHttpRequest("GET", "/b", "", nullptr, &content), 1);
+    EXPECT_EQ(content, "b");
+    EXPECT_EQ(peer.connectionCount(), 1);
+}
+
+TEST(SimpleSocket, PassedDeadlineSendsNothing) {
+    ScriptedPeer peer;
+    SimpleSocket socket;
+    ASSERT_EQ(socket.connect(loopbackInfo(peer.port())), 1);
+    EXPECT_EQ(socket.doHttpRequest("GET", "ALIVE", "", nullptr, nullptr, SimpleSocket::Clock::now() - 1ms),
+              4000007);
+    EXPECT_FALSE(socket.isOpen());
+    EXPECT_TRUE(peer.waitForClientClose(0));
+    EXPECT_EQ(peer.received(0), "");
+    EXPECT_EQ(socket.connect(loopbackInfo(peer.port()), SimpleSocket::Clock::now() - 1ms), 4000005);
 }

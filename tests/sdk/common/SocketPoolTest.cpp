@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <regex>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@ using devicetest::loopbackInfo;
 using testsupport::HttpServerProcess;
 using testsupport::ScriptedPeer;
 using Step = ScriptedPeer::Step;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -189,5 +192,43 @@ TEST(SocketPool, CloseAllEndsARequestInProgress) {
     stalled.join();
     EXPECT_TRUE(stalledResult == 4000008 || stalledResult == 4000009) << stalledResult;
     EXPECT_EQ(pool.doHttpRequest("GET", "/next", "", nullptr, nullptr), 1);
+    EXPECT_EQ(peer.connectionCount(), 2);
+}
+
+TEST(SocketPool, DeadlineBoundsTheWaitForTheSocketInUse) {
+    ScriptedPeer peer({{Step::readRequest(), Step::send(kOk)}});
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
+    SocketPool pool(info);
+    SimpleSocket* held = nullptr;
+    ASSERT_EQ(pool.acquireSocket(&held), 1);
+
+    std::future<int> waiting = std::async(std::launch::async, [&pool] {
+        return pool.doHttpRequest("GET", "ALIVE", "", nullptr, nullptr, SimpleSocket::Clock::now() + 300ms);
+    });
+    EXPECT_EQ(waiting.wait_for(30s), std::future_status::ready) << "still waiting for the socket";
+    EXPECT_TRUE(held->isOpen());
+    // Lets a waiter that did not give up go on, too.
+    ASSERT_EQ(pool.releaseSocket(held), 1);
+    EXPECT_EQ(waiting.get(), 4000007);
+
+    EXPECT_EQ(pool.doHttpRequest("GET", "ALIVE", "", nullptr, nullptr, SimpleSocket::Clock::now() + 30s), 1);
+    EXPECT_EQ(peer.connectionCount(), 1);
+}
+
+TEST(SocketPool, RequestPastItsDeadlineLeavesNoHalfReadAnswerBehind) {
+    // The first answer's rest comes after the deadline: read by the next request, it would be taken for
+    // that request's answer.
+    const std::string stale = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nstale";
+    ScriptedPeer peer({{Step::readRequest(), Step::sendInPieces(stale, 20, 800ms)},
+                       {Step::readRequest(), Step::send(kOk)}});
+    DeviceInfo info = loopbackInfo(peer.port(), kPoolTimeout);
+    SocketPool pool(info);
+    EXPECT_EQ(pool.doHttpRequest("GET", "ALIVE", "", nullptr, nullptr, SimpleSocket::Clock::now() + 300ms),
+              4000007);
+    EXPECT_TRUE(peer.waitForClientClose(0));
+
+    std::string content;
+    EXPECT_EQ(pool.doHttpRequest("GET", "/next", "", nullptr, &content, SimpleSocket::Clock::now() + 30s), 1);
+    EXPECT_EQ(content, "ok");
     EXPECT_EQ(peer.connectionCount(), 2);
 }

@@ -204,14 +204,23 @@ int Device::doHttpPostRequestWithHeader(const std::string& url, const std::strin
     return doRequest(RequestKind::PostWithHeader, "POST", url, content, responseHeader, responseContent);
 }
 
+int Device::doAliveRequest() {
+    return doRequest(RequestKind::Get, "GET", "ALIVE", std::string(), nullptr, nullptr,
+                     SimpleSocket::Clock::now() + kAliveLimit);
+}
+
 int Device::doRequest(RequestKind kind, const char* method, const std::string& url,
-                      const std::string& content, std::string* responseHeader, std::string* responseContent) {
-    int result = socketPool_.doHttpRequest(method, url, content, responseHeader, responseContent);
+                      const std::string& content, std::string* responseHeader, std::string* responseContent,
+                      SimpleSocket::Clock::time_point deadline) {
+    int result = socketPool_.doHttpRequest(method, url, content, responseHeader, responseContent, deadline);
     if (result == KYVCODE_S_OKAY || !isLoggedIn())
         return result;
     if (url == "ALIVE") {
         std::printf("url %d == %s\n", static_cast<int>(kind), url.c_str());
         loseLogin();
+        // The recorder counts as lost: a request still waiting on it ends now, not at the login's time-out,
+        // so that the release of the device is not held up by it.
+        closeAllSockets();
     }
     postEvent(KYVCODE_M_NETWORK_ERROR, const_cast<char*>(url.c_str()), result);
     return result;

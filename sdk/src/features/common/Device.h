@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -25,6 +26,9 @@ public:
     // kDeferredKept.
     static constexpr size_t kDeferredLimit = 40;
     static constexpr size_t kDeferredKept = 20;
+    // The client's status check waits this long for an alive check; a stopped recorder must not hold it
+    // for the login's time-out.
+    static constexpr std::chrono::seconds kAliveLimit{5};
 
     // Probes the recorder's "/webFile.txt", builds the device of its generation and initialises it.
     // 1 with `*out` set; 1004 for a null argument, a network code, 4002002 for no recorder, 0 for an
@@ -39,7 +43,7 @@ public:
     using Service::openService;
 
     virtual int initializeDevice() = 0;
-    // 1 when the recorder answers; 1002 once the login is lost.
+    // 1 when the recorder answers within kAliveLimit; 1002 once the login is lost.
     virtual int isAlive() = 0;
     // 1 with the new service; 0 for a type outside 1 to 12, 1003 for a type whose class is not
     // available, 1005 out of memory.
@@ -65,6 +69,10 @@ public:
     int doHttpPostRequest(const std::string& url, const std::string& content, std::string* responseContent);
     int doHttpPostRequestWithHeader(const std::string& url, const std::string& content,
                                     std::string* responseHeader, std::string* responseContent);
+    // The "ALIVE" GET, over within kAliveLimit (4000007 when the recorder has not answered by then, the
+    // wait for the socket included). A failed alive check ends the login and the pooled connections: the
+    // device's requests in progress fail at once.
+    int doAliveRequest();
     // Ends the pooled connections; requests in progress fail at once, later ones reconnect.
     void closeAllSockets();
     // Long answers (list fetches, downloads) take the asynchronous socket with
@@ -101,7 +109,8 @@ private:
     enum class RequestKind : int { GetWithHeader = 0, Get = 1, PostWithHeader = 2, Post = 3 };
 
     int doRequest(RequestKind kind, const char* method, const std::string& url, const std::string& content,
-                  std::string* responseHeader, std::string* responseContent);
+                  std::string* responseHeader, std::string* responseContent,
+                  SimpleSocket::Clock::time_point deadline = SimpleSocket::kNoDeadline);
     void closeListedServices();
     std::shared_ptr<Service> findNotifyTarget(int32_t uid) const;
     void deferToolService(std::shared_ptr<Service> service);

@@ -47,7 +47,7 @@ int NewDevice::initializeDevice() {
 int NewDevice::isAlive() {
     if (!isLoggedIn())
         return KYVCODE_E_FAILURE;
-    int result = doHttpGetRequest("ALIVE", nullptr);
+    int result = doAliveRequest();
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, this, "function doHttpGetRequest(\"ALIVE\") return ERROR(%d)", result);
     return result;

@@ -17,7 +17,7 @@ public:
 
     // Login with the user's credential, then every request authenticates with the client id; register.
     int initializeDevice() override;
-    // The "ALIVE" request; 1002 once the login is lost.
+    // The "ALIVE" request, bounded by Device::kAliveLimit; 1002 once the login is lost.
     int isAlive() override;
     int createService(std::unique_ptr<Service>& out, int32_t serviceType,
                       KyvMessageHandler messageHandler) override;

@@ -3,11 +3,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -25,14 +27,18 @@ bool timedOut(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// A timeout of 0 or less leaves the waits unlimited.
-bool setTimeouts(int fd, int32_t seconds) {
-    if (seconds <= 0)
-        return true;
-    timeval limit{};
-    limit.tv_sec = seconds;
-    return ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0 &&
-           ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0;
+// A zero limit leaves the waits unlimited.
+bool setWaitLimit(int fd, std::chrono::microseconds limit) {
+    timeval value{};
+    value.tv_sec = static_cast<time_t>(limit.count() / 1000000);
+    value.tv_usec = static_cast<suseconds_t>(limit.count() % 1000000);
+    return ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) == 0 &&
+           ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) == 0;
+}
+
+// The record's timeout; 0 or less leaves the waits unlimited.
+std::chrono::microseconds ownWaitLimit(int32_t seconds) {
+    return seconds > 0 ? std::chrono::seconds(seconds) : std::chrono::microseconds(0);
 }
 
 // Moves the gather list past `sent` bytes.
@@ -56,21 +62,21 @@ SimpleSocket::~SimpleSocket() {
     close();
 }
 
-int SimpleSocket::connect(const DeviceInfo& info) {
+int SimpleSocket::connect(const DeviceInfo& info, Clock::time_point deadline) {
     info_ = info;
-    int result = openConnection();
+    int result = openConnection(deadline);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(3, logOwner_, "function connect() return ERROR(%d)", result);
     return result;
 }
 
-int SimpleSocket::openConnection() {
+int SimpleSocket::openConnection(Clock::time_point deadline) {
     if (handle_.load() >= 0)
         return KYVCODE_E_NETWORK_ALREADY_INITIALISED;
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return KYVCODE_E_NETWORK_SOCKET_CREATE_FAILED;
-    if (!setTimeouts(fd, info_.timeout)) {
+    if (!setWaitLimit(fd, ownWaitLimit(info_.timeout))) {
         ::close(fd);
         return KYVCODE_E_NETWORK_SOCKET_CREATE_FAILED;
     }
@@ -80,7 +86,13 @@ int SimpleSocket::openConnection() {
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
     }
     address.sin_port = htons(static_cast<uint16_t>(info_.port));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    // The connect waits as long as a send may.
+    deadline_ = deadline;
+    bool connected = limitWait(fd, KYVCODE_E_NETWORK_CONNECT_FAILED) == KYVCODE_S_OKAY &&
+                     ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                     (deadline == kNoDeadline || setWaitLimit(fd, ownWaitLimit(info_.timeout)));
+    deadline_ = kNoDeadline;
+    if (!connected) {
         ::close(fd);
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
     }
@@ -106,7 +118,20 @@ void SimpleSocket::abortConnection() {
 }
 
 int SimpleSocket::doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
-                                std::string* responseHeader, std::string* responseContent) {
+                                std::string* responseHeader, std::string* responseContent,
+                                Clock::time_point deadline) {
+    deadline_ = deadline;
+    int result = exchange(method, url, content, responseHeader, responseContent);
+    // A connection that cannot have its own limits back is not reused with the request's.
+    if (deadline != kNoDeadline && handle_.load() >= 0 &&
+        !setWaitLimit(handle_.load(), ownWaitLimit(info_.timeout)))
+        close();
+    deadline_ = kNoDeadline;
+    return result;
+}
+
+int SimpleSocket::exchange(const std::string& method, const std::string& url, const std::string& content,
+                           std::string* responseHeader, std::string* responseContent) {
     char buffer[kBufferSize];
     int result = sendHttpRequest(buffer, method, url, content);
     if (result != KYVCODE_S_OKAY) {
@@ -155,6 +180,11 @@ int SimpleSocket::sendAll(iovec* parts, int count) {
     int first = 0;
     advance(parts, count, first, 0);
     while (first < count) {
+        int limited = limitWait(handle_.load(), KYVCODE_E_NETWORK_SEND_FAILED);
+        if (limited != KYVCODE_S_OKAY) {
+            close();
+            return limited;
+        }
         msghdr message{};
         message.msg_iov = parts + first;
         message.msg_iovlen = static_cast<size_t>(count - first);
@@ -174,6 +204,11 @@ int SimpleSocket::sendAll(iovec* parts, int count) {
 
 int SimpleSocket::receiveSome(char* data, size_t size, size_t& received) {
     for (;;) {
+        int limited = limitWait(handle_.load(), KYVCODE_E_NETWORK_RECEIVE_FAILED);
+        if (limited != KYVCODE_S_OKAY) {
+            close();
+            return limited;
+        }
         ssize_t count = ::recv(handle_.load(), data, size, 0);
         if (count > 0) {
             received = static_cast<size_t>(count);
@@ -187,6 +222,17 @@ int SimpleSocket::receiveSome(char* data, size_t size, size_t& received) {
         close();
         return code;
     }
+}
+
+int SimpleSocket::limitWait(int fd, int failure) const {
+    if (deadline_ == kNoDeadline)
+        return KYVCODE_S_OKAY;
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline_ - Clock::now());
+    if (left.count() <= 0)
+        return KYVCODE_E_NETWORK_TIMEOUT;
+    if (info_.timeout > 0)
+        left = std::min(left, ownWaitLimit(info_.timeout));
+    return setWaitLimit(fd, left) ? KYVCODE_S_OKAY : failure;
 }
 
 int SimpleSocket::receiveResponse(char* buffer, std::string* responseHeader, std::string* responseContent) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "KyvCode.h"
 #include "SdkLog.h"
@@ -17,7 +18,7 @@ SocketPool::~SocketPool() {
 }
 
 int SocketPool::acquireSocket(SimpleSocket** socket) {
-    return acquire(blocking_, socket);
+    return acquire(blocking_, socket, SimpleSocket::kNoDeadline);
 }
 
 int SocketPool::releaseSocket(SimpleSocket* socket) {
@@ -25,7 +26,7 @@ int SocketPool::releaseSocket(SimpleSocket* socket) {
 }
 
 int SocketPool::acquireAsyncSocket(SimpleAsyncSocket** socket) {
-    return acquire(async_, socket);
+    return acquire(async_, socket, SimpleSocket::kNoDeadline);
 }
 
 int SocketPool::releaseAsyncSocket(SimpleAsyncSocket* socket) {
@@ -38,14 +39,15 @@ void SocketPool::closeAllSockets() {
 }
 
 int SocketPool::doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
-                              std::string* responseHeader, std::string* responseContent) {
+                              std::string* responseHeader, std::string* responseContent,
+                              SimpleSocket::Clock::time_point deadline) {
     SimpleSocket* socket = nullptr;
-    int result = acquireSocket(&socket);
+    int result = acquire(blocking_, &socket, deadline);
     if (result != KYVCODE_S_OKAY) {
         SDK_LOG(3, logOwner_, "function acquireSocket(&socket) return ERROR(%d)", result);
         return result;
     }
-    result = socket->doHttpRequest(method, url, content, responseHeader, responseContent);
+    result = socket->doHttpRequest(method, url, content, responseHeader, responseContent, deadline);
     if (result != KYVCODE_S_OKAY)
         SDK_LOG(
             3, logOwner_,
@@ -58,19 +60,25 @@ int SocketPool::doHttpRequest(const std::string& method, const std::string& url,
     return result;
 }
 
-template <class Socket> int SocketPool::acquire(Slot<Socket>& slot, Socket** out) {
+template <class Socket>
+int SocketPool::acquire(Slot<Socket>& slot, Socket** out, SimpleSocket::Clock::time_point deadline) {
     if (out == nullptr)
         return KYVCODE_E_INVALID_PARAMETER;
     std::unique_lock lock(slot.mutex);
     while (slot.inUse >= 1) {
         SDK_LOG(1, logOwner_, "all sockets acquired, waiting...");
-        slot.released.wait(lock);
+        if (deadline == SimpleSocket::kNoDeadline) {
+            slot.released.wait(lock);
+        } else if (slot.released.wait_until(lock, deadline) == std::cv_status::timeout && slot.inUse >= 1) {
+            SDK_LOG(3, logOwner_, "socket still in use at the request's deadline");
+            return KYVCODE_E_NETWORK_TIMEOUT;
+        }
     }
     if (!slot.socket) {
         std::unique_ptr<Socket> created(new (std::nothrow) Socket(logOwner_));
         if (!created)
             return KYVCODE_E_OUT_OF_MEMORY;
-        int result = created->connect(info_);
+        int result = connectSocket(*created, deadline);
         if (result != KYVCODE_S_OKAY) {
             SDK_LOG(3, logOwner_, "function sock->connect(info) return ERROR(%d)", result);
             return result;
@@ -79,7 +87,7 @@ template <class Socket> int SocketPool::acquire(Slot<Socket>& slot, Socket** out
         slot.created = 1;
     } else if (!slot.socket->isOpen()) {
         slot.socket->close();
-        int result = slot.socket->connect(info_);
+        int result = connectSocket(*slot.socket, deadline);
         if (result != KYVCODE_S_OKAY) {
             SDK_LOG(3, logOwner_, "function sock->connect(info) return ERROR(%d)", result);
             return result;
@@ -92,6 +100,13 @@ template <class Socket> int SocketPool::acquire(Slot<Socket>& slot, Socket** out
     lock.unlock();
     SDK_LOG(1, logOwner_, "one socket giving away(%08X), total %d socks now", traceId(*out), slot.created);
     return KYVCODE_S_OKAY;
+}
+
+template <class Socket> int SocketPool::connectSocket(Socket& socket, SimpleSocket::Clock::time_point deadline) {
+    if constexpr (std::is_same_v<Socket, SimpleSocket>)
+        return socket.connect(info_, deadline);
+    else
+        return socket.connect(info_);
 }
 
 template <class Socket> int SocketPool::release(Slot<Socket>& slot, Socket* socket) {

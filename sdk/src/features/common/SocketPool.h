@@ -34,9 +34,11 @@ public:
     int acquireAsyncSocket(SimpleAsyncSocket** socket);
     int releaseAsyncSocket(SimpleAsyncSocket* socket);
     // 1 for status 200, 4001000 + status for any other complete answer (its content still delivered), or
-    // the socket's failure code.
+    // the socket's failure code. A deadline bounds the wait for the socket, its reconnect and the exchange:
+    // 4000007 when it passes first.
     int doHttpRequest(const std::string& method, const std::string& url, const std::string& content,
-                      std::string* responseHeader, std::string* responseContent);
+                      std::string* responseHeader, std::string* responseContent,
+                      SimpleSocket::Clock::time_point deadline = SimpleSocket::kNoDeadline);
     // Ends both pooled connections without taking them out of use: a request in progress fails with a
     // network code (an asynchronous one through its handler), and the next acquire reconnects.
     void closeAllSockets();
@@ -51,7 +53,10 @@ private:
         std::condition_variable released;
     };
 
-    template <class Socket> int acquire(Slot<Socket>& slot, Socket** out);
+    template <class Socket>
+    int acquire(Slot<Socket>& slot, Socket** out, SimpleSocket::Clock::time_point deadline);
+    // The asynchronous socket's connect takes no deadline: no caller of it has one.
+    template <class Socket> int connectSocket(Socket& socket, SimpleSocket::Clock::time_point deadline);
     template <class Socket> int release(Slot<Socket>& slot, Socket* socket);
     template <class Socket> void abort(Slot<Socket>& slot);
     template <class Socket> void destroy(Slot<Socket>& slot);
