@@ -326,7 +326,8 @@ int D3DRender::frontUpdate(int cell, const QRect& rect, int newWidth, int newHei
     if (!drawn || rect.bottom() - rect.top() + 1 <= 0) {
         result = device_->endScene();
         if (result != platform::kD3DOk) {
-            trace("frontUpdate", QString::fromLatin1(drawn ? "EndScene failed2: " : "EndScene failed1: ") + code(result));
+            trace("frontUpdate",
+                  QString::fromLatin1(drawn ? "EndScene failed2: " : "EndScene failed1: ") + code(result));
         }
         return result;
     }
@@ -420,8 +421,8 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
 
 // The source's rectangle (the new picture's without a source) at the cell's drawn size: the source itself
 // when it is a picture of that size taken whole (a converted picture redrawn), else scaledCell_.
-int D3DRender::scaleForCell(const std::shared_ptr<D3DSurface>& source, const D3DRect& sourceRect, const QRect& rect,
-                            std::shared_ptr<D3DSurface>* picture) {
+int D3DRender::scaleForCell(const std::shared_ptr<D3DSurface>& source, const D3DRect& sourceRect,
+                            const QRect& rect, std::shared_ptr<D3DSurface>* picture) {
     const D3DRect area = pictureRect(rect);
     const QSize size(area.width(), area.height());
     if (size.isEmpty()) {
@@ -450,9 +451,11 @@ int D3DRender::scaleForCell(const std::shared_ptr<D3DSurface>& source, const D3D
 
 // A picture made for the area (its top-left part of the area's size) into the back buffer: a row copy.
 void D3DRender::copyIntoBackBuffer(const D3DSurface& picture, const D3DRect& area) {
-    const D3DResult result = device_->stretchRect(picture, sizeRect(QSize(area.width(), area.height())), *backBuffer_, area);
+    const D3DResult result =
+        device_->stretchRect(picture, sizeRect(QSize(area.width(), area.height())), *backBuffer_, area);
     if (result != platform::kD3DOk) {
-        trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront back StretchRect failed: ") + code(result));
+        trace("drawTextureOnFront",
+              QStringLiteral("drawTextureOnFront back StretchRect failed: ") + code(result));
     }
 }
 
@@ -479,9 +482,8 @@ bool D3DRender::convertNewPicture(int cell, const QRect& rect, int newWidth, int
     if (!picture || picture->size() != size) {
         picture = D3DSurface::create(D3DSurface::Format::Rgb32, size.width(), size.height());
     }
-    if (!picture ||
-        device_->stretchRect(newPictureSource(), D3DRect{0, 0, newWidth, newHeight}, *picture, sizeRect(size)) !=
-            platform::kD3DOk) {
+    if (!picture || device_->stretchRect(newPictureSource(), D3DRect{0, 0, newWidth, newHeight}, *picture,
+                                         sizeRect(size)) != platform::kD3DOk) {
         // The texture takes the picture instead.
         picture.reset();
         return false;

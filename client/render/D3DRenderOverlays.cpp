@@ -181,7 +181,8 @@ QRect miniMapFrame(const QRect& rect) {
     return area;
 }
 
-bool showsMiniMap(const VideoOverlayItem& map, const VideoOverlayItem& search, QSize drawSize, bool zoomTexture) {
+bool showsMiniMap(const VideoOverlayItem& map, const VideoOverlayItem& search, QSize drawSize,
+                  bool zoomTexture) {
     return map.visible && !search.visible && drawSize.width() > 0 && drawSize.height() > 0 && zoomTexture;
 }
 
@@ -189,17 +190,20 @@ bool showsMiniMap(const VideoOverlayItem& map, const VideoOverlayItem& search, Q
 
 // The whole zoomed picture scaled down for the mini-map, before the back buffer is taken.
 void D3DRender::prepareMiniMap(int cell, const QRect& rect) {
-    if (!showsMiniMap(cellOverlays_[cell][3], cellOverlays_[cell][2], cellDrawSizes_[cell], digitalPtzSurface_ != nullptr)) {
+    if (!showsMiniMap(cellOverlays_[cell][3], cellOverlays_[cell][2], cellDrawSizes_[cell],
+                      digitalPtzSurface_ != nullptr)) {
         return;
     }
     const QRect area = miniMapFrame(rect);
     const QSize size(area.width() - 1, area.height() - 1);
     if (size.width() <= 0 || size.height() <= 0) {
-        trace("drawMiniMap", QStringLiteral("drawMiniMap StretchRect failed: ") + code(platform::kD3DErrInvalidCall));
+        trace("drawMiniMap",
+              QStringLiteral("drawMiniMap StretchRect failed: ") + code(platform::kD3DErrInvalidCall));
         return;
     }
     if (!miniMapPicture_ || miniMapPicture_->size() != size) {
-        miniMapPicture_ = platform::D3DSurface::create(platform::D3DSurface::Format::Rgb32, size.width(), size.height());
+        miniMapPicture_ =
+            platform::D3DSurface::create(platform::D3DSurface::Format::Rgb32, size.width(), size.height());
         if (!miniMapPicture_) {
             return;
         }
@@ -207,8 +211,8 @@ void D3DRender::prepareMiniMap(int cell, const QRect& rect) {
     // The cell's converted picture while no new one went to the zoom texture.
     const std::shared_ptr<platform::D3DSurface>& picture = cellPictures_[cell];
     const platform::D3DSurface& source = picture ? *picture : *digitalPtzSurface_;
-    const D3DResult result = device_->stretchRect(source, sizeRect(picture ? picture->size() : cellDrawSizes_[cell]),
-                                                  *miniMapPicture_, sizeRect(size));
+    const D3DResult result = device_->stretchRect(
+        source, sizeRect(picture ? picture->size() : cellDrawSizes_[cell]), *miniMapPicture_, sizeRect(size));
     if (result != platform::kD3DOk) {
         trace("drawMiniMap", QStringLiteral("drawMiniMap StretchRect failed: ") + code(result));
         miniMapPicture_.reset();
@@ -225,8 +229,9 @@ void D3DRender::drawMiniMap(int cell, const QRect& rect) {
     const int width = area.width();
     const int height = area.height();
     if (miniMapPicture_ && miniMapPicture_->width() == width - 1 && miniMapPicture_->height() == height - 1) {
-        const D3DResult result = device_->stretchRect(*miniMapPicture_, sizeRect(miniMapPicture_->size()), *backBuffer_,
-                                                      D3DRect{area.left(), area.top(), area.right(), area.bottom()});
+        const D3DResult result =
+            device_->stretchRect(*miniMapPicture_, sizeRect(miniMapPicture_->size()), *backBuffer_,
+                                 D3DRect{area.left(), area.top(), area.right(), area.bottom()});
         if (result != platform::kD3DOk) {
             trace("drawMiniMap", QStringLiteral("drawMiniMap StretchRect failed: ") + code(result));
         }

@@ -36,7 +36,8 @@ bool D3DRender::renderSnapshot(const SnapshotInfo& info) {
     // The cells are composed as on the screen, into a black picture of the back buffer's size.
     const std::shared_ptr<platform::D3DSurface> front = backBuffer_;
     if (front) {
-        backBuffer_ = platform::D3DSurface::create(platform::D3DSurface::Format::Rgb32, front->width(), front->height());
+        backBuffer_ = platform::D3DSurface::create(platform::D3DSurface::Format::Rgb32, front->width(),
+                                                   front->height());
     }
     for (const RenderCellInfo& cell : info.cells) {
         selected_ = cell.selected;

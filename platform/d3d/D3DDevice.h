@@ -19,7 +19,8 @@ class D3DWindow;
 // One device per window: the back buffer (an RGB32 image of at least the screen size, never cleared between
 // frames), the surfaces and textures made from it, the stretch step between them and the present to the
 // window. The back buffer is the window's front picture itself: what is drawn into it is drawn under
-// lockBackBuffer(), and a present only tells the window which area to show. Made by Direct3D; used under its owner's drawing lock, from whichever thread holds it.
+// lockBackBuffer(), and a present only tells the window which area to show. Made by Direct3D; used under its
+// owner's drawing lock, from whichever thread holds it.
 class D3DDevice {
 public:
     // The states a test makes TestCooperativeLevel report for a window's device; a new device for the window

@@ -95,13 +95,15 @@ void D3DWindow::growFront(QSize size) {
         return;
     }
     const QSize grownSize = current.expandedTo(size);
-    std::shared_ptr<D3DSurface> grown = D3DSurface::create(D3DSurface::Format::Rgb32, grownSize.width(), grownSize.height());
+    std::shared_ptr<D3DSurface> grown =
+        D3DSurface::create(D3DSurface::Format::Rgb32, grownSize.width(), grownSize.height());
     if (!grown) {
         return;
     }
     for (int row = 0; row < current.height(); ++row) {
         std::memcpy(grown->bits() + static_cast<ptrdiff_t>(row) * grown->pitch(),
-                    front_->bits() + static_cast<ptrdiff_t>(row) * front_->pitch(), static_cast<size_t>(current.width()) * 4);
+                    front_->bits() + static_cast<ptrdiff_t>(row) * front_->pitch(),
+                    static_cast<size_t>(current.width()) * 4);
     }
     front_ = std::move(grown);
 }
@@ -117,8 +119,10 @@ void D3DWindow::present(const D3DSurface& backBuffer, const D3DRect& area) {
         if (&backBuffer != front_.get()) {
             const size_t rowBytes = static_cast<size_t>(area.width()) * 4;
             for (int row = area.top; row < area.bottom; ++row) {
-                std::memcpy(front_->bits() + static_cast<ptrdiff_t>(row) * front_->pitch() + static_cast<ptrdiff_t>(area.left) * 4,
-                            backBuffer.bits() + static_cast<ptrdiff_t>(row) * backBuffer.pitch() + static_cast<ptrdiff_t>(area.left) * 4,
+                std::memcpy(front_->bits() + static_cast<ptrdiff_t>(row) * front_->pitch() +
+                                static_cast<ptrdiff_t>(area.left) * 4,
+                            backBuffer.bits() + static_cast<ptrdiff_t>(row) * backBuffer.pitch() +
+                                static_cast<ptrdiff_t>(area.left) * 4,
                             rowBytes);
             }
         }

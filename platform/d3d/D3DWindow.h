@@ -21,12 +21,12 @@ namespace platform {
 // widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
 // then repaints that part, gathering what is presented within 10 ms into one repaint. A device may draw
-// straight into the front picture instead (sharedFront, under lockFront): its presents then copy nothing. The widget paints its
-// own background; what has been presented is painted from the front picture on a canvas over the widget's
-// children, opaque only where something was presented (so the widget is not painted there first), as a
-// window handle's presents cover the child controls drawn inside it. So what is composed in the back buffer
-// and not presented (snapshots, export frames) never reaches the screen, what was never presented shows the
-// widget's background, and a repaint never waits for a drawing thread.
+// straight into the front picture instead (sharedFront, under lockFront): its presents then copy nothing, and
+// what it draws into an area presented before shows from the next repaint of that area on. The widget paints
+// its own background; what has been presented is painted from the front picture on a canvas over the
+// widget's children, opaque only where something was presented (so the widget is not painted there first),
+// as a window handle's presents cover the child controls drawn inside it. So what was never presented shows
+// the widget's background, and a repaint waits for no more than the drawing of one area.
 //
 // Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront(),
 // sharedFront(), lockFront() and screenSize() from any thread.

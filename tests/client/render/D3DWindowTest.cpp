@@ -198,11 +198,14 @@ TEST(D3DWindowTest, ASharedFrontShowsWhatIsDrawnIntoItAlsoAfterTheFrontGrows) {
     };
     QImage shown;
     const auto shows = [&](std::initializer_list<std::pair<QPoint, QRgb>> pixels) {
-        return QTest::qWaitFor([&] {
-            shown = widget.grab().toImage();
-            return std::all_of(pixels.begin(), pixels.end(),
-                               [&](const auto& pixel) { return shown.pixel(pixel.first) == pixel.second; });
-        }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                shown = widget.grab().toImage();
+                return std::all_of(pixels.begin(), pixels.end(), [&](const auto& pixel) {
+                    return shown.pixel(pixel.first) == pixel.second;
+                });
+            },
+            5000);
     };
 
     draw(QRect(0, 0, 100, 100), red);
