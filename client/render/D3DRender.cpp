@@ -267,6 +267,9 @@ void D3DRender::releaseD3D() {
         cellPictures_[cell].reset();
     }
     releaseZoomAndImageObjects();
+    scaledCell_.reset();
+    miniMapPicture_.reset();
+    exportFrame_.reset();
     line_.reset();
     font_.reset();
     offscreenSurface_.reset();
@@ -316,19 +319,25 @@ int D3DRender::frontUpdate(int cell, const QRect& rect, int newWidth, int newHei
         trace("frontUpdate", QStringLiteral("BeginScene failed: %1 %2").arg(code(result)).arg(cell));
         return 0;
     }
-    if (drawTextureOnFront(cell, rect, newWidth, newHeight) == 0) {
+    // Scaled and converted before the back buffer is taken: the window's repaints, which read it, wait for
+    // the drawing into it only.
+    std::shared_ptr<D3DSurface> picture;
+    const bool drawn = drawTextureOnFront(cell, rect, newWidth, newHeight, &picture) != 0;
+    if (!drawn || rect.bottom() - rect.top() + 1 <= 0) {
         result = device_->endScene();
         if (result != platform::kD3DOk) {
-            trace("frontUpdate", QStringLiteral("EndScene failed1: ") + code(result));
+            trace("frontUpdate",
+                  QString::fromLatin1(drawn ? "EndScene failed2: " : "EndScene failed1: ") + code(result));
         }
         return result;
     }
-    if (rect.bottom() - rect.top() + 1 <= 0) {
-        result = device_->endScene();
-        if (result != platform::kD3DOk) {
-            trace("frontUpdate", QStringLiteral("EndScene failed2: ") + code(result));
-        }
-        return result;
+    prepareMiniMap(cell, rect);
+    std::unique_lock<std::mutex> shown;
+    if (backBuffer_ == device_->getBackBuffer()) {
+        shown = device_->lockBackBuffer();
+    }
+    if (picture) {
+        copyIntoBackBuffer(*picture, pictureRect(rect));
     }
     drawCellRegions(cell, rect);
     if (regionDrawing_) {
@@ -341,6 +350,9 @@ int D3DRender::frontUpdate(int cell, const QRect& rect, int newWidth, int newHei
         font_->drawText(*backBuffer_, overlayText_, exclusiveRect(rect), kOverlayGreen);
     }
     result = device_->endScene();
+    if (shown.owns_lock()) {
+        shown.unlock();
+    }
     if (result != platform::kD3DOk) {
         trace("frontUpdate", QStringLiteral("EndScene failed3: ") + code(result));
     }
@@ -350,7 +362,11 @@ int D3DRender::frontUpdate(int cell, const QRect& rect, int newWidth, int newHei
     return result;
 }
 
-int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight) {
+// What the cell shows, as a picture of its drawn area's size that frontUpdate copies into the back buffer:
+// the cell's converted picture, or the texture's picture scaled into scaledCell_. 0 when the cell has nothing
+// to show; a cell without height gets no picture.
+int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight,
+                                  std::shared_ptr<D3DSurface>* picture) {
     if (!device_ || !backBuffer_ || !offscreenSurface_) {
         trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront D3D not ready"));
         return 0;
@@ -360,6 +376,7 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
     D3DResult result = platform::kD3DOk;
     if (cellSurfaces_[cell]) {
         if (newPicture && convertsStraightIntoCell(cell, rect) && convertNewPicture(cell, rect, newWidth, newHeight)) {
+            *picture = cellPictures_[cell];
             return 1;
         }
         std::shared_ptr<D3DSurface> source;
@@ -379,7 +396,7 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
         }
         if (rectHasHeight) {
             const QSize sourceSize = source == cellPictures_[cell] ? source->size() : cellDrawSizes_[cell];
-            result = device_->stretchRect(*source, zoomSourceRect(cell, sourceSize), *backBuffer_, pictureRect(rect));
+            result = scaleForCell(source, zoomSourceRect(cell, sourceSize), rect, picture);
             if (result == platform::kD3DOk) {
                 return 1;
             }
@@ -393,14 +410,53 @@ int D3DRender::drawTextureOnFront(int cell, const QRect& rect, int newWidth, int
         if (!rectHasHeight) {
             return 1;
         }
-        result = device_->stretchRect(newPictureSource(), zoomSourceRect(cell, QSize(newWidth, newHeight)),
-                                      *backBuffer_, pictureRect(rect));
+        result = scaleForCell(nullptr, zoomSourceRect(cell, QSize(newWidth, newHeight)), rect, picture);
     }
     if (result < 0) {
         trace("drawTextureOnFront", QStringLiteral("drawTextureOnFront failed: ") + code(result));
         return -1;
     }
     return 1;
+}
+
+// The source's rectangle (the new picture's without a source) at the cell's drawn size: the source itself
+// when it is a picture of that size taken whole (a converted picture redrawn), else scaledCell_.
+int D3DRender::scaleForCell(const std::shared_ptr<D3DSurface>& source, const D3DRect& sourceRect,
+                            const QRect& rect, std::shared_ptr<D3DSurface>* picture) {
+    const D3DRect area = pictureRect(rect);
+    const QSize size(area.width(), area.height());
+    if (size.isEmpty()) {
+        return platform::kD3DErrInvalidCall;
+    }
+    if (source && source->format() == D3DSurface::Format::Rgb32 && source->size() == size &&
+        sourceRect.left == 0 && sourceRect.top == 0 && sourceRect.width() == size.width() &&
+        sourceRect.height() == size.height()) {
+        *picture = source;
+        return platform::kD3DOk;
+    }
+    if (!scaledCell_ || scaledCell_->width() < size.width() || scaledCell_->height() < size.height()) {
+        const QSize grown = scaledCell_ ? size.expandedTo(scaledCell_->size()) : size;
+        scaledCell_ = D3DSurface::create(D3DSurface::Format::Rgb32, grown.width(), grown.height());
+        if (!scaledCell_) {
+            return platform::kD3DErrOutOfVideoMemory;
+        }
+    }
+    const D3DResult result =
+        device_->stretchRect(source ? *source : newPictureSource(), sourceRect, *scaledCell_, sizeRect(size));
+    if (result == platform::kD3DOk) {
+        *picture = scaledCell_;
+    }
+    return result;
+}
+
+// A picture made for the area (its top-left part of the area's size) into the back buffer: a row copy.
+void D3DRender::copyIntoBackBuffer(const D3DSurface& picture, const D3DRect& area) {
+    const D3DResult result =
+        device_->stretchRect(picture, sizeRect(QSize(area.width(), area.height())), *backBuffer_, area);
+    if (result != platform::kD3DOk) {
+        trace("drawTextureOnFront",
+              QStringLiteral("drawTextureOnFront back StretchRect failed: ") + code(result));
+    }
 }
 
 // Only the cell's drawn area is presented; the conversion may cover the QRect's last column as well.
@@ -426,10 +482,8 @@ bool D3DRender::convertNewPicture(int cell, const QRect& rect, int newWidth, int
     if (!picture || picture->size() != size) {
         picture = D3DSurface::create(D3DSurface::Format::Rgb32, size.width(), size.height());
     }
-    if (!picture ||
-        device_->stretchRect(newPictureSource(), D3DRect{0, 0, newWidth, newHeight}, *picture, sizeRect(size)) !=
-            platform::kD3DOk ||
-        device_->stretchRect(*picture, sizeRect(size), *backBuffer_, area) != platform::kD3DOk) {
+    if (!picture || device_->stretchRect(newPictureSource(), D3DRect{0, 0, newWidth, newHeight}, *picture,
+                                         sizeRect(size)) != platform::kD3DOk) {
         // The texture takes the picture instead.
         picture.reset();
         return false;

@@ -110,7 +110,11 @@ private:
     bool backendDump(const uchar* picture, int width, int height);
     const platform::D3DSurface& newPictureSource() const;
     int frontUpdate(int cell, const QRect& rect, int newWidth, int newHeight, bool present);
-    int drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight);
+    int drawTextureOnFront(int cell, const QRect& rect, int newWidth, int newHeight,
+                           std::shared_ptr<platform::D3DSurface>* picture);
+    int scaleForCell(const std::shared_ptr<platform::D3DSurface>& source, const platform::D3DRect& sourceRect,
+                     const QRect& rect, std::shared_ptr<platform::D3DSurface>* picture);
+    void copyIntoBackBuffer(const platform::D3DSurface& picture, const platform::D3DRect& area);
     platform::D3DRect pictureRect(const QRect& rect) const;
     int copyNewPicture(int cell, int newWidth, int newHeight, std::shared_ptr<platform::D3DSurface>* source);
     bool convertsStraightIntoCell(int cell, const QRect& rect) const;
@@ -133,6 +137,7 @@ private:
 
     // overlays
     void drawCellRegions(int cell, const QRect& rect);
+    void prepareMiniMap(int cell, const QRect& rect);
     void drawMiniMap(int cell, const QRect& rect);
     void drawSpareRegions(const QRect& rect);
     void drawShadedArea(const VideoOverlayItem& item, const QRect& rect);
@@ -161,7 +166,14 @@ private:
     // the device objects, made by initD3D and released by releaseD3D, under mutex_
     std::unique_ptr<platform::Direct3D> direct3D_;
     std::unique_ptr<platform::D3DDevice> device_;
+    // Where cells are composed: the device's back buffer, which is the window's front picture (drawn into
+    // under its lock), or a snapshot's own picture while one is composed.
     std::shared_ptr<platform::D3DSurface> backBuffer_;
+    // A cell's picture scaled for its drawn area (RGB32, at least that size), the mini-map's picture, and the
+    // export's stamped frame: made before the back buffer is taken, or kept off it.
+    std::shared_ptr<platform::D3DSurface> scaledCell_;
+    std::shared_ptr<platform::D3DSurface> miniMapPicture_;
+    std::shared_ptr<platform::D3DSurface> exportFrame_;
     std::shared_ptr<platform::D3DSurface> offscreenSurface_;
     // The caller's picture during update, read in place of an offscreen copy; none otherwise.
     std::unique_ptr<platform::D3DSurface> pictureView_;

@@ -171,24 +171,70 @@ void D3DRender::drawCellRegions(int cell, const QRect& rect) {
     }
 }
 
-// The whole zoomed picture small in the cell's bottom-right corner, with the zoomed part marked.
-void D3DRender::drawMiniMap(int cell, const QRect& rect) {
-    const VideoOverlayItem& map = cellOverlays_[cell][3];
-    const QSize drawSize = cellDrawSizes_[cell];
-    if (!map.visible || drawSize.width() <= 0 || drawSize.height() <= 0 || !digitalPtzSurface_) {
+namespace {
+
+// The mini-map's frame in the cell's bottom-right corner; its picture fills all but the frame's last row and
+// column.
+QRect miniMapFrame(const QRect& rect) {
+    QRect area(0, 0, (rect.right() - rect.left() + 1) / 4, (rect.bottom() - rect.top() + 1) / 4);
+    area.moveBottomRight(QPoint(rect.right() - 1, rect.bottom() - 1));
+    return area;
+}
+
+bool showsMiniMap(const VideoOverlayItem& map, const VideoOverlayItem& search, QSize drawSize,
+                  bool zoomTexture) {
+    return map.visible && !search.visible && drawSize.width() > 0 && drawSize.height() > 0 && zoomTexture;
+}
+
+} // namespace
+
+// The whole zoomed picture scaled down for the mini-map, before the back buffer is taken.
+void D3DRender::prepareMiniMap(int cell, const QRect& rect) {
+    if (!showsMiniMap(cellOverlays_[cell][3], cellOverlays_[cell][2], cellDrawSizes_[cell],
+                      digitalPtzSurface_ != nullptr)) {
         return;
     }
-    const int width = (rect.right() - rect.left() + 1) / 4;
-    const int height = (rect.bottom() - rect.top() + 1) / 4;
-    QRect area(0, 0, width, height);
-    area.moveBottomRight(QPoint(rect.right() - 1, rect.bottom() - 1));
+    const QRect area = miniMapFrame(rect);
+    const QSize size(area.width() - 1, area.height() - 1);
+    if (size.width() <= 0 || size.height() <= 0) {
+        trace("drawMiniMap",
+              QStringLiteral("drawMiniMap StretchRect failed: ") + code(platform::kD3DErrInvalidCall));
+        return;
+    }
+    if (!miniMapPicture_ || miniMapPicture_->size() != size) {
+        miniMapPicture_ =
+            platform::D3DSurface::create(platform::D3DSurface::Format::Rgb32, size.width(), size.height());
+        if (!miniMapPicture_) {
+            return;
+        }
+    }
     // The cell's converted picture while no new one went to the zoom texture.
     const std::shared_ptr<platform::D3DSurface>& picture = cellPictures_[cell];
     const platform::D3DSurface& source = picture ? *picture : *digitalPtzSurface_;
-    const D3DResult result = device_->stretchRect(source, sizeRect(picture ? picture->size() : drawSize), *backBuffer_,
-                                                  D3DRect{area.left(), area.top(), area.right(), area.bottom()});
+    const D3DResult result = device_->stretchRect(
+        source, sizeRect(picture ? picture->size() : cellDrawSizes_[cell]), *miniMapPicture_, sizeRect(size));
     if (result != platform::kD3DOk) {
         trace("drawMiniMap", QStringLiteral("drawMiniMap StretchRect failed: ") + code(result));
+        miniMapPicture_.reset();
+    }
+}
+
+// The whole zoomed picture small in the cell's bottom-right corner, with the zoomed part marked.
+void D3DRender::drawMiniMap(int cell, const QRect& rect) {
+    const VideoOverlayItem& map = cellOverlays_[cell][3];
+    if (!showsMiniMap(map, cellOverlays_[cell][2], cellDrawSizes_[cell], digitalPtzSurface_ != nullptr)) {
+        return;
+    }
+    const QRect area = miniMapFrame(rect);
+    const int width = area.width();
+    const int height = area.height();
+    if (miniMapPicture_ && miniMapPicture_->width() == width - 1 && miniMapPicture_->height() == height - 1) {
+        const D3DResult result =
+            device_->stretchRect(*miniMapPicture_, sizeRect(miniMapPicture_->size()), *backBuffer_,
+                                 D3DRect{area.left(), area.top(), area.right(), area.bottom()});
+        if (result != platform::kD3DOk) {
+            trace("drawMiniMap", QStringLiteral("drawMiniMap StretchRect failed: ") + code(result));
+        }
     }
     const int thickness = map.param5.toInt();
     drawShape(1, area, QColor(), thickness, colourOf(map.param2));

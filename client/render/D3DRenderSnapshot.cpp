@@ -1,5 +1,5 @@
 // The renderer's pictures that never reach the screen: snapshots of a whole wall and stamped frames for the
-// clip export, both composed in the back buffer without a present.
+// clip export, each composed in a picture of its own, as the back buffer is what the window shows.
 #include "render/D3DRender.h"
 
 #include <cstring>
@@ -33,9 +33,11 @@ void copyRows(const uint8_t* source, int sourcePitch, uint8_t* target, int targe
 bool D3DRender::renderSnapshot(const SnapshotInfo& info) {
     const std::lock_guard<std::mutex> guard(mutex_);
     snapshotBuffer_.clear();
-    if (device_ && backBuffer_ && device_->beginScene() == platform::kD3DOk) {
-        fillRect(0, 0, info.width, info.height, QColor(Qt::black));
-        device_->endScene();
+    // The cells are composed as on the screen, into a black picture of the back buffer's size.
+    const std::shared_ptr<platform::D3DSurface> front = backBuffer_;
+    if (front) {
+        backBuffer_ = platform::D3DSurface::create(platform::D3DSurface::Format::Rgb32, front->width(),
+                                                   front->height());
     }
     for (const RenderCellInfo& cell : info.cells) {
         selected_ = cell.selected;
@@ -46,6 +48,7 @@ bool D3DRender::renderSnapshot(const SnapshotInfo& info) {
         backBuffer_ ? D3DImage::saveSurfaceToMemory(*backBuffer_, D3DRect{0, 0, info.width, info.height},
                                                     D3DImage::kJpeg, &snapshotBuffer_)
                     : platform::kD3DErrInvalidCall;
+    backBuffer_ = front;
     if (result != platform::kD3DOk) {
         snapshotBuffer_.clear();
         trace("renderSnapshot", QStringLiteral("D3DXSaveSurfaceToFileInMemory Failed"));
@@ -80,8 +83,8 @@ void D3DRender::renderFrameToBuffer(const uchar* picture, uchar* out, int width,
         return;
     }
     const D3DRect area{0, 0, width, height};
-    // The picture is locked in the offscreen surface and read back from the back buffer at the same place:
-    // a size either cannot hold is refused at the first lock.
+    // The picture is locked in the offscreen surface and stamped in a picture of its size: a size the
+    // offscreen surface or the back buffer cannot hold is refused.
     uint8_t* bits = nullptr;
     int pitch = 0;
     if (picture == nullptr || out == nullptr || !backBuffer_->contains(area) ||
@@ -90,26 +93,26 @@ void D3DRender::renderFrameToBuffer(const uchar* picture, uchar* out, int width,
         return;
     }
     copyRows(picture, width * 2, bits, pitch, width * 2, height);
-    if (device_->beginScene() != platform::kD3DOk) {
+    if (!exportFrame_ || exportFrame_->width() != width || exportFrame_->height() != height) {
+        exportFrame_ = platform::D3DSurface::create(platform::D3DSurface::Format::Rgb32, width, height);
+    }
+    if (!exportFrame_ || device_->beginScene() != platform::kD3DOk) {
         return;
     }
-    device_->stretchRect(*offscreenSurface_, area, *backBuffer_, area);
+    device_->stretchRect(*offscreenSurface_, area, *exportFrame_, area);
     if (stamp && font_) {
         // A dark shadow one pixel up and left of the green text.
-        font_->drawText(*backBuffer_, text, D3DRect{9, 9, width - 10, height - 10}, kStampShadow,
+        font_->drawText(*exportFrame_, text, D3DRect{9, 9, width - 10, height - 10}, kStampShadow,
                         platform::D3DFont::Clip::ToRect);
-        font_->drawText(*backBuffer_, text, D3DRect{10, 10, width - 10, height - 10}, kStampGreen,
+        font_->drawText(*exportFrame_, text, D3DRect{10, 10, width - 10, height - 10}, kStampGreen,
                         platform::D3DFont::Clip::ToRect);
     }
     device_->endScene();
-    if (backBuffer_->lockRect(area, &bits, &pitch) != platform::kD3DOk) {
-        trace("renderFrameToBuffer", QStringLiteral("Error: BackbufferLockRect failed. (D3DERR_INVALIDCALL)"));
-        return;
-    }
     // Rows bottom-up: the top row of the picture is the last row of out.
     const int rowBytes = width * 4;
     for (int row = 0; row < height; ++row) {
         std::memcpy(out + static_cast<ptrdiff_t>(height - 1 - row) * rowBytes,
-                    bits + static_cast<ptrdiff_t>(row) * pitch, static_cast<size_t>(rowBytes));
+                    exportFrame_->bits() + static_cast<ptrdiff_t>(row) * exportFrame_->pitch(),
+                    static_cast<size_t>(rowBytes));
     }
 }

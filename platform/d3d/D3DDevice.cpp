@@ -40,10 +40,11 @@ D3DDevice::D3DDevice(D3DWindow& window, QSize backBufferSize) : window_(window) 
         const std::lock_guard<std::mutex> guard(injectedMutex);
         injectedStates().erase(window.widgetKey());
     }
-    backBuffer_ = D3DSurface::create(D3DSurface::Format::Rgb32, backBufferSize.width(), backBufferSize.height());
-    if (backBuffer_) {
-        window_.prepareFront(backBufferSize);
-    }
+    backBuffer_ = window_.sharedFront(backBufferSize);
+}
+
+std::unique_lock<std::mutex> D3DDevice::lockBackBuffer() {
+    return window_.lockFront();
 }
 
 D3DResult D3DDevice::testCooperativeLevel() const {

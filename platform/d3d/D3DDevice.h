@@ -3,6 +3,7 @@
 #include <QSize>
 
 #include <memory>
+#include <mutex>
 
 #include "D3DResult.h"
 #include "D3DScaler.h"
@@ -17,7 +18,9 @@ class D3DWindow;
 
 // One device per window: the back buffer (an RGB32 image of at least the screen size, never cleared between
 // frames), the surfaces and textures made from it, the stretch step between them and the present to the
-// window. Made by Direct3D; used under its owner's drawing lock, from whichever thread holds it.
+// window. The back buffer is the window's front picture itself: what is drawn into it is drawn under
+// lockBackBuffer(), and a present only tells the window which area to show. Made by Direct3D; used under its
+// owner's drawing lock, from whichever thread holds it.
 class D3DDevice {
 public:
     // The states a test makes TestCooperativeLevel report for a window's device; a new device for the window
@@ -35,6 +38,8 @@ public:
 
     D3DResult testCooperativeLevel() const;
     std::shared_ptr<D3DSurface> getBackBuffer() const { return backBuffer_; }
+    // Held while drawing into the back buffer, which the window's repaints read.
+    std::unique_lock<std::mutex> lockBackBuffer();
     D3DResult createOffscreenPlainSurface(int width, int height, std::shared_ptr<D3DSurface>* surface);
     // A YUY2 texture.
     D3DResult createTexture(int width, int height, std::shared_ptr<D3DTexture>* texture);

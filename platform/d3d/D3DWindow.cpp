@@ -76,32 +76,60 @@ QSize D3DWindow::screenSize() const {
 }
 
 void D3DWindow::prepareFront(QSize size) {
+    const std::lock_guard<std::mutex> pixels(frontMutex_);
     const std::lock_guard<std::mutex> guard(stateMutex_);
-    if (front_.width() >= size.width() && front_.height() >= size.height()) {
+    growFront(size);
+}
+
+std::shared_ptr<D3DSurface> D3DWindow::sharedFront(QSize size) {
+    const std::lock_guard<std::mutex> pixels(frontMutex_);
+    const std::lock_guard<std::mutex> guard(stateMutex_);
+    growFront(size);
+    return front_;
+}
+
+// A device still drawing into the smaller picture has its presents copied from there.
+void D3DWindow::growFront(QSize size) {
+    const QSize current = front_ ? front_->size() : QSize(0, 0);
+    if (current.width() >= size.width() && current.height() >= size.height()) {
         return;
     }
-    QImage grown(front_.size().expandedTo(size), QImage::Format_RGB32);
-    grown.fill(Qt::black);
-    for (int row = 0; row < front_.height(); ++row) {
-        std::memcpy(grown.scanLine(row), front_.constScanLine(row), static_cast<size_t>(front_.bytesPerLine()));
+    const QSize grownSize = current.expandedTo(size);
+    std::shared_ptr<D3DSurface> grown =
+        D3DSurface::create(D3DSurface::Format::Rgb32, grownSize.width(), grownSize.height());
+    if (!grown) {
+        return;
     }
-    front_.swap(grown);
+    for (int row = 0; row < current.height(); ++row) {
+        std::memcpy(grown->bits() + static_cast<ptrdiff_t>(row) * grown->pitch(),
+                    front_->bits() + static_cast<ptrdiff_t>(row) * front_->pitch(),
+                    static_cast<size_t>(current.width()) * 4);
+    }
+    front_ = std::move(grown);
 }
 
 void D3DWindow::present(const D3DSurface& backBuffer, const D3DRect& area) {
+    {
+        const std::lock_guard<std::mutex> pixels(frontMutex_);
+        if (!front_ || !front_->contains(area) || !backBuffer.contains(area) ||
+            backBuffer.format() != D3DSurface::Format::Rgb32) {
+            return;
+        }
+        // A device drawing into the front picture itself has nothing to copy.
+        if (&backBuffer != front_.get()) {
+            const size_t rowBytes = static_cast<size_t>(area.width()) * 4;
+            for (int row = area.top; row < area.bottom; ++row) {
+                std::memcpy(front_->bits() + static_cast<ptrdiff_t>(row) * front_->pitch() +
+                                static_cast<ptrdiff_t>(area.left) * 4,
+                            backBuffer.bits() + static_cast<ptrdiff_t>(row) * backBuffer.pitch() +
+                                static_cast<ptrdiff_t>(area.left) * 4,
+                            rowBytes);
+            }
+        }
+    }
     bool post = false;
     {
         const std::lock_guard<std::mutex> guard(stateMutex_);
-        if (area.left < 0 || area.top < 0 || area.right > front_.width() || area.bottom > front_.height() ||
-            !backBuffer.contains(area) || backBuffer.format() != D3DSurface::Format::Rgb32) {
-            return;
-        }
-        const size_t rowBytes = static_cast<size_t>(area.width()) * 4;
-        for (int row = area.top; row < area.bottom; ++row) {
-            std::memcpy(front_.scanLine(row) + static_cast<ptrdiff_t>(area.left) * 4,
-                        backBuffer.bits() + static_cast<ptrdiff_t>(row) * backBuffer.pitch() + area.left * 4,
-                        rowBytes);
-        }
         post = pending_.isEmpty();
         pending_ += QRect(area.left, area.top, area.width(), area.height());
         presented_ += QRect(area.left, area.top, area.width(), area.height());
@@ -243,9 +271,11 @@ void D3DWindow::paintCanvas(const QRegion& region) {
     for (const QRect& rect : shown) {
         for (int top = rect.top(); top <= rect.bottom(); top += kPaintStripRows) {
             const QRect strip(rect.left(), top, rect.width(), qMin(kPaintStripRows, rect.bottom() + 1 - top));
-            // Strip by strip, so presents from the drawing threads wait for one strip at most.
-            const std::lock_guard<std::mutex> guard(stateMutex_);
-            painter.drawImage(strip.topLeft(), front_, strip);
+            // Strip by strip, so the drawing threads wait for one strip at most.
+            const std::lock_guard<std::mutex> pixels(frontMutex_);
+            if (front_) {
+                painter.drawImage(strip.topLeft(), front_->image(), strip);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 #include "D3DResult.h"
@@ -19,15 +20,16 @@ namespace platform {
 // The window a device draws into: the owner's QWidget, which stands for the window handle. It lives on the
 // widget's (GUI) thread and is the only object that calls the widget. A present from any thread copies the
 // rectangle from the back buffer into the window's front picture and hands the rectangle over; the GUI thread
-// then repaints that part, gathering what is presented within 10 ms into one repaint. The widget paints its
-// own background; what has been presented is painted from the front picture on a canvas over the widget's
-// children, opaque only where something was presented (so the widget is not painted there first), as a
-// window handle's presents cover the child controls drawn inside it. So what is composed in the back buffer
-// and not presented (snapshots, export frames) never reaches the screen, what was never presented shows the
-// widget's background, and a repaint never waits for a drawing thread.
+// then repaints that part, gathering what is presented within 10 ms into one repaint. A device may draw
+// straight into the front picture instead (sharedFront, under lockFront): its presents then copy nothing, and
+// what it draws into an area presented before shows from the next repaint of that area on. The widget paints
+// its own background; what has been presented is painted from the front picture on a canvas over the
+// widget's children, opaque only where something was presented (so the widget is not painted there first),
+// as a window handle's presents cover the child controls drawn inside it. So what was never presented shows
+// the widget's background, and a repaint waits for no more than the drawing of one area.
 //
-// Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront() and
-// screenSize() from any thread.
+// Threads: construct and destroy on the GUI thread (destroy() from elsewhere); present(), prepareFront(),
+// sharedFront(), lockFront() and screenSize() from any thread.
 class D3DWindow : public QObject {
     Q_OBJECT
 
@@ -42,6 +44,13 @@ public:
     QSize screenSize() const;
     // The front picture covers at least this size.
     void prepareFront(QSize size);
+    // The front picture, covering at least this size, for a device to use as its back buffer: what is drawn
+    // into it under lockFront() shows where it is presented (and on any repaint of an area presented before),
+    // and presenting it copies nothing. A later, larger prepareFront makes a new front picture.
+    std::shared_ptr<D3DSurface> sharedFront(QSize size);
+    // Held while drawing into the shared front picture (only drawing: no scaling or converting under it), as
+    // a repaint reads it strip by strip under the same lock.
+    std::unique_lock<std::mutex> lockFront() { return std::unique_lock<std::mutex>(frontMutex_); }
     // The area of the back buffer (inside both pictures) is shown at the same place of the window.
     void present(const D3DSurface& backBuffer, const D3DRect& area);
     // Deletes now on the GUI thread, later from any other.
@@ -63,6 +72,7 @@ private:
     void makeCanvas(QWidget* widget);
     void paintCanvas(const QRegion& region);
     void coverPresented(const QRegion& presented);
+    void growFront(QSize size);
 
     const QWidget* const key_;
     QPointer<QWidget> widget_;
@@ -77,7 +87,9 @@ private:
     QSize screenSize_;
     QRegion pending_;
     QRegion presented_;
-    QImage front_;
+    // The pixels of front_ are guarded by frontMutex_; the pointer by both (taken in that order).
+    std::mutex frontMutex_;
+    std::shared_ptr<D3DSurface> front_;
 };
 
 } // namespace platform

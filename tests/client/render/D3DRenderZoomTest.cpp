@@ -146,6 +146,41 @@ TEST_F(D3DRenderZoomTest, MiniMapShowsOnlyWhileTheSearchRectangleIsHidden) {
     EXPECT_TRUE(areaHasColour(grabWindow(), rightBar, kMapBorder.rgb(), 0));
 }
 
+// The mini-map shows the whole picture small while the cell shows its zoomed part: the zoom set before the
+// picture (the zoom texture's picture) and after it on a live wall (the cell's converted picture).
+class D3DRenderMiniMapTest : public RenderWindowFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(D3DRenderMiniMapTest, MiniMapShowsTheWholePictureBesideTheZoomedPart) {
+    const bool zoomFirst = GetParam();
+    const QByteArray picture = halvesPicture(704, 480, 40, 200);
+    const QRgb dark = qRgb(greyLevel(40), greyLevel(40), greyLevel(40));
+    const QRgb bright = qRgb(greyLevel(200), greyLevel(200), greyLevel(200));
+    const auto zoomIn = [this] {
+        renderer_->setCellRegionContent(0, 0, zoomRegion(true, QPointF(0, 0), QPointF(0.5, 0.5)));
+        renderer_->setCellRegionContent(0, 3, miniMap());
+    };
+    if (zoomFirst) {
+        zoomIn();
+        drawPicture(picture, 704, 480, kCell0, 0);
+    } else {
+        renderer_->setKeepsWholePictures(false);
+        drawPicture(picture, 704, 480, kCell0, 0);
+        zoomIn();
+        renderer_->refresh(kCell0, false, QString(), 0);
+    }
+    settle();
+    const QImage screen = grabWindow();
+    // The map fills 480..638 x 270..358 inside its border; the zoomed part's mark covers its top-left quarter.
+    EXPECT_TRUE(areaHasColour(screen, QRect(0, 0, 470, 260), dark)) << "the zoomed part is the dark half";
+    EXPECT_TRUE(areaHasColour(screen, QRect(486, 320, 60, 30), dark)) << "the map's left half";
+    EXPECT_TRUE(areaHasColour(screen, QRect(566, 320, 60, 30), bright)) << "the map's right half";
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoomBeforeOrAfterThePicture, D3DRenderMiniMapTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ZoomFirst" : "PictureFirst");
+                         });
+
 class D3DRenderEnlargeTest : public RenderWindowFixture {
 protected:
     void SetUp() override {

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "D3DSurface.h"
 #include "D3DWindow.h"
@@ -169,6 +171,55 @@ TEST(D3DWindowTest, WhatWasPresentedOutsideTheKeptRegionUncoversTheChildrenThere
         return pixel(100, 50) == qRgb(255, 0, 0);
     }, 5000)) << "the title bar is still covered";
     EXPECT_EQ(pixel(100, 80), qRgb(255, 255, 255)) << "the picture in the kept region went";
+    window->destroy();
+}
+
+// The front picture a device draws into: what is drawn into it shows where it is presented; once a larger
+// front replaces it, what the device presents from the old one is copied over, and the new one keeps what
+// was shown.
+TEST(D3DWindowTest, ASharedFrontShowsWhatIsDrawnIntoItAlsoAfterTheFrontGrows) {
+    QWidget widget;
+    widget.setGeometry(0, 0, 200, 100);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    auto* window = new platform::D3DWindow(&widget);
+    const std::shared_ptr<D3DSurface> front = window->sharedFront(QSize(200, 100));
+    ASSERT_TRUE(front);
+    EXPECT_EQ(window->sharedFront(QSize(100, 50)), front) << "a smaller size keeps the picture";
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    const auto draw = [&](const QRect& area, QRgb colour) {
+        const auto lock = window->lockFront();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                front->image().setPixel(x, y, colour);
+            }
+        }
+    };
+    QImage shown;
+    const auto shows = [&](std::initializer_list<std::pair<QPoint, QRgb>> pixels) {
+        return QTest::qWaitFor(
+            [&] {
+                shown = widget.grab().toImage();
+                return std::all_of(pixels.begin(), pixels.end(), [&](const auto& pixel) {
+                    return shown.pixel(pixel.first) == pixel.second;
+                });
+            },
+            5000);
+    };
+
+    draw(QRect(0, 0, 100, 100), red);
+    window->present(*front, D3DRect{0, 0, 100, 100});
+    ASSERT_TRUE(shows({{QPoint(50, 50), red}}));
+
+    const std::shared_ptr<D3DSurface> grown = window->sharedFront(QSize(300, 150));
+    ASSERT_TRUE(grown);
+    ASSERT_NE(grown, front);
+    EXPECT_EQ(grown->image().pixel(50, 50), red) << "the grown front keeps what was shown";
+    draw(QRect(100, 0, 100, 100), blue);
+    window->present(*front, D3DRect{100, 0, 200, 100});
+    EXPECT_TRUE(shows({{QPoint(150, 50), blue}, {QPoint(50, 50), red}}))
+        << std::hex << shown.pixel(150, 50) << " " << shown.pixel(50, 50);
     window->destroy();
 }
 
