@@ -122,17 +122,24 @@ void UiEventSearch::on_btnSearch_clicked() {
         warnCode(kCodeNotAuthorised);
         return;
     }
-    recorder = port.nvrUuid;
-    if (!fillTypes()) {
+    const std::array<bool, 3> ticked = tickedTypes();
+    if (std::find(ticked.begin(), ticked.end(), true) == ticked.end()) {
         warnCode(kCodeNoCondition);
         return;
     }
-    start = wholeSeconds(form->dateStart->date(), form->timeStart->time());
-    end = wholeSeconds(form->dateEnd->date(), form->timeEnd->time());
-    if (!(start < end)) {
+    const QDateTime from = wholeSeconds(form->dateStart->date(), form->timeStart->time());
+    const QDateTime to = wholeSeconds(form->dateEnd->date(), form->timeEnd->time());
+    if (!(from < to)) {
         warnCode(kCodeBeginNotBeforeEnd);
         return;
     }
+    // Refused input above leaves the last search, its recorder and its rows as they were.
+    leaveOtherRecorder(port.nvrUuid);
+    recorder = port.nvrUuid;
+    searchedTypes = ticked;
+    start = from;
+    end = to;
+    fillTypes();
     pageFill = 0;
     KyvEventSearchInfo* info = request->info();
     info->cameraId = port.NVR_CH_ID;
@@ -145,14 +152,24 @@ void UiEventSearch::on_btnSearch_clicked() {
         showProgress();
 }
 
-bool UiEventSearch::fillTypes() {
-    searchedTypes = {form->cbxVideoLoss->isChecked(), form->cbxMotion->isChecked(), form->cbxIva->isChecked()};
+std::array<bool, 3> UiEventSearch::tickedTypes() const {
+    return {form->cbxVideoLoss->isChecked(), form->cbxMotion->isChecked(), form->cbxIva->isChecked()};
+}
+
+void UiEventSearch::leaveOtherRecorder(const QUuid& wanted) {
+    // The recorder searched last may still read and write the request until its services close: it keeps
+    // that one, and the search on the other recorder gets a request of its own.
+    const QUuid searched = logic->device();
+    if (!searched.isNull() && searched != wanted && logic->leaveRecorder(request))
+        request = std::make_shared<EventSearchRequest>();
+}
+
+void UiEventSearch::fillTypes() {
     for (int type = 0; type < EventSearchRequest::kTypeCount; ++type) {
         KyvEventSearchWindow& entry = request->entry(type);
         entry.key = kTypes[type];
         entry.hitCount = searchedTypes[static_cast<size_t>(type)] ? kPageSize : 0;
     }
-    return std::find(searchedTypes.begin(), searchedTypes.end(), true) != searchedTypes.end();
 }
 
 void UiEventSearch::setWindow(const QDateTime& from, const QDateTime& to) {

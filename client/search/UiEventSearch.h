@@ -64,7 +64,10 @@ private:
     void setHeaders();
     void warn(const QString& text);
     void warnCode(int code);
-    bool fillTypes();
+    std::array<bool, 3> tickedTypes() const;
+    // Gives up the recorder searched last when `wanted` is another one.
+    void leaveOtherRecorder(const QUuid& wanted);
+    void fillTypes();
     void setWindow(const QDateTime& from, const QDateTime& to);
     QDateTime windowEndAfter(const QDateTime& from) const;
     void resetResults();

@@ -2,7 +2,6 @@
 // status after an Apply, the page reloads, tells the other programs on the local channel which camera
 // connected and ends its connection dialog.
 #include <QLabel>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +89,7 @@ protected:
     }
 
     LocalChannelHost host;
-    QProcess* peer = nullptr;
+    LocalChannelPeer* peer = nullptr;
     QByteArray received_;
 };
 

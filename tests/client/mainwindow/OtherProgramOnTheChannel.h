@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
 
 #include "LocalChannelHost.h"
 
@@ -23,7 +22,7 @@ public:
 
 private:
     LocalChannelHost host_;
-    QProcess* other_ = nullptr;
+    LocalChannelPeer* other_ = nullptr;
     QByteArray received_;
 };
 

@@ -150,7 +150,7 @@ protected:
 
     testsupport::ScopedDataFolder dataFolder;
     LocalChannelHost host;
-    QProcess* peer = nullptr;
+    LocalChannelPeer* peer = nullptr;
 };
 
 TEST_F(PldConsoleMonitors,

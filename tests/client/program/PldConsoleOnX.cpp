@@ -95,9 +95,7 @@ QString PldConsoleOnX::prepare() {
         return QStringLiteral("demo-seed did not write the data folder");
     }
     peer_ = host_.startPeer(kPeerKind);
-    // The handshake waits in the process's buffer until written: the program's first commands would reach
-    // no one.
-    if (peer_ == nullptr || (peer_->bytesToWrite() > 0 && !peer_->waitForBytesWritten(kToolPatienceMs))) {
+    if (peer_ == nullptr) {
         return QStringLiteral("socat did not start");
     }
     // The sanitizers' leak report would name the X and D-Bus libraries' own allocations; no system bus here.
@@ -208,7 +206,6 @@ QByteArray PldConsoleOnX::receivedWithin(std::chrono::milliseconds time) {
 
 void PldConsoleOnX::sendFromPeer(const QByteArray& command) {
     peer_->write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + command + "\n");
-    peer_->waitForBytesWritten(kToolPatienceMs);
 }
 
 int PldConsoleOnX::requestsTo(const std::string& path) const {

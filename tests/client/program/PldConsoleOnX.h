@@ -113,7 +113,7 @@ private:
     LocalChannelHost host_;
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator_;
     QProcessEnvironment environment_;
-    QProcess* peer_ = nullptr;
+    LocalChannelPeer* peer_ = nullptr;
     QByteArray received_;
     QProcess program_;
 };

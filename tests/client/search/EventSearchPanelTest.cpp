@@ -92,14 +92,18 @@ QDateTime local(int day, int hour, int minute = 0, int second = 0) {
 
 class EventSearchPanel : public ManagerFixture, protected SearchPanelControls {
 protected:
-    void SetUp() override {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(setUpWith({&a})); }
+
+    // `a` is the first of `recorders`; their emulators have started.
+    void setUpWith(std::vector<StoredRecorder*> recorders) {
         loadErrorTexts(ENGLISH_TRANSLATION_FILE);
         ASSERT_TRUE(emulator.started());
         std::remove(eventFile.c_str());
         a.port = emulator.port();
-        store({&a});
+        store(recorders);
         ASSERT_NE(start(), nullptr);
-        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+        for (const StoredRecorder* recorder : recorders)
+            ASSERT_TRUE(log.waitFor("deviceConnected", recorder->dvrId));
         page = std::make_unique<UiViewPageWidget>(UiViewPageWidget::SmallLivePreviewPage, nullptr);
         logic = new RecordingEventSearch;
         panel = std::make_unique<UiEventSearch>(nullptr, logic);
@@ -121,7 +125,7 @@ protected:
         ViewPortChannelInfo& port = (*page->getChannelTable())[kPort];
         port.NVR_ID = recorderIndex;
         port.NVR_CH_ID = kCamera;
-        port.nvrUuid = a.dvrId;
+        port.nvrUuid = recorderIndex == 1 ? b.dvrId : a.dvrId;
         port.connetOrDisplayMode = mode;
         page->onViewPortSelected(page->getPort(kPort));
     }
@@ -149,6 +153,8 @@ protected:
     const std::string eventFile = writeEventFile();
     RecorderEmulatorProcess emulator{withEvents(acceptingOptions(recordPath("a")), eventFile)};
     StoredRecorder a;
+    // Only stored by the fixture of two recorders.
+    StoredRecorder b;
     std::unique_ptr<UiViewPageWidget> page;
     RecordingEventSearch* logic = nullptr;
     std::unique_ptr<UiEventSearch> panel;
@@ -409,6 +415,60 @@ TEST_F(EventSearchPanel, StopEndsARunningSearch) {
     EXPECT_EQ(logic->ids(), (std::vector<int>{38, 39, 41}));
     EXPECT_FALSE(busy());
     EXPECT_TRUE(child<QPushButton>("btnSearch")->isEnabled());
+}
+
+// A second recorder with the same events, listed second.
+class EventSearchPanelTwoRecorders : public EventSearchPanel {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emulatorB.started());
+        b.port = emulatorB.port();
+        ASSERT_NO_FATAL_FAILURE(setUpWith({&a, &b}));
+    }
+
+    const void* requestOfSearch(size_t search) {
+        const std::vector<RecordingEventSearch::Control> searches = controlsOf(IfEventSearch::kOptionSearch);
+        return search < searches.size() ? searches[search].request : nullptr;
+    }
+
+    RecorderEmulatorProcess emulatorB{withEvents(acceptingOptions(recordPath("b")), eventFile)};
+};
+
+// A recorder's library jobs of a search that ended or was stopped may still read and write its request until
+// the recorder's services close: a search on another recorder must neither rewrite nor free it.
+TEST_F(EventSearchPanelTwoRecorders, EachRecorderSearchedKeepsItsOwnRequestUntilItsServicesClose) {
+    const size_t keptBefore = StoppedEventSearches::keptCount();
+    tick(true, true, true);
+    setRange(local(12, 0), local(12, 23, 59, 59));
+    click("btnSearch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
+
+    showCameraOnPort(1);
+    click("btnSearch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
+    EXPECT_EQ(cell(0, 1), "DVR 2");
+    EXPECT_NE(requestOfSearch(1), requestOfSearch(0));
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1) << "the first recorder's request";
+
+    // A search stopped on the second recorder, its answer still to come, and back to the first.
+    setRange(local(20, 0), local(21, 0));
+    click("btnSearch");
+    ASSERT_TRUE(busy());
+    QTest::mouseClick(panel->findChild<UiProcessDialog*>()->findChild<QPushButton*>("btnStop"), Qt::LeftButton);
+    showCameraOnPort(0);
+    setRange(local(12, 0), local(12, 23, 59, 59));
+    click("btnSearch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
+    EXPECT_EQ(cell(0, 1), "DVR 1");
+    ASSERT_EQ(controlsOf(IfEventSearch::kOptionSearch).size(), 4U);
+    EXPECT_NE(requestOfSearch(3), requestOfSearch(2));
+    EXPECT_NE(requestOfSearch(3), requestOfSearch(0)) << "the first recorder's old request is still kept";
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 2);
+
+    // A kept request goes with its own recorder's services.
+    manager->disconnectDevice(manager->getIndexByUUID(b.dvrId));
+    ASSERT_TRUE(log.waitFor("deviceDisconnected", b.dvrId));
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1);
 }
 
 } // namespace

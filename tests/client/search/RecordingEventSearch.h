@@ -17,6 +17,8 @@ public:
         int id = 0;
         uint32_t pageSize = 0;
         void* userData = nullptr;
+        // The request's address.
+        const void* request = nullptr;
         // The first three entries of a search or result request.
         std::array<KyvEventSearchWindow, 3> entries{};
     };
@@ -30,6 +32,7 @@ public:
             const auto* info = reinterpret_cast<const KyvEventSearchInfo*>(param1);
             control.pageSize = info->maximumHits;
             control.userData = info->userData;
+            control.request = info;
             for (uint32_t i = 0; i < info->windowCount && i < control.entries.size(); ++i)
                 control.entries[i] = info->windows[i];
         }

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFileDialog>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -64,7 +63,7 @@ protected:
 
 private:
     LocalChannelHost host_;
-    QProcess* peer_ = nullptr;
+    LocalChannelPeer* peer_ = nullptr;
     QByteArray received_;
     QTemporaryDir workFolder_;
     QString previousFolder_;

@@ -32,10 +32,7 @@ LocalChannelHost::LocalChannelHost() {
 }
 
 LocalChannelHost::~LocalChannelHost() {
-    for (const std::unique_ptr<QProcess>& peer : peers_) {
-        peer->kill();
-        peer->waitForFinished();
-    }
+    peers_.clear();
     host_.stop();
     if (hadPrevious_) {
         qputenv("TMPDIR", previous_);
@@ -51,18 +48,16 @@ bool LocalChannelHost::start() {
     return host_.start({"./local-channel-host"}) && hostListens(folder_.path() + "/" + kChannelName);
 }
 
-QProcess* LocalChannelHost::startPeer(int kind) {
-    auto peer = std::make_unique<QProcess>();
-    peer->start(QStringLiteral("socat"),
-                {QStringLiteral("-"), QStringLiteral("UNIX-CONNECT:") + folder_.path() + "/" + kChannelName});
-    if (!peer->waitForStarted()) {
+LocalChannelPeer* LocalChannelHost::startPeer(int kind) {
+    auto peer = std::make_unique<LocalChannelPeer>();
+    if (!peer->start(folder_.path() + "/" + kChannelName)) {
         return nullptr;
     }
-    peer->write(QStringLiteral("<?xml version=\"1.0\"?>\n<CMD type=\"0\" id=\"1\">\n    <client PID=\"%1\" type=\"%2\"/>\n"
-                               "</CMD>\n")
-                    .arg(peer->processId())
-                    .arg(kind)
-                    .toUtf8());
+    const QString handshake = QStringLiteral("<?xml version=\"1.0\"?>\n<CMD type=\"0\" id=\"1\">\n"
+                                             "    <client PID=\"%1\" type=\"%2\"/>\n</CMD>\n");
+    if (!peer->write(handshake.arg(peer->processId()).arg(kind).toUtf8())) {
+        return nullptr;
+    }
     peers_.push_back(std::move(peer));
     return peers_.back().get();
 }
@@ -72,7 +67,7 @@ QByteArray LocalChannelHost::hostOutput() {
     return hostOutput_;
 }
 
-bool LocalChannelHost::waitUntilReached(QProcess& peer, const std::function<void()>& send,
+bool LocalChannelHost::waitUntilReached(LocalChannelPeer& peer, const std::function<void()>& send,
                                         const QByteArray& probe, QByteArray& received) {
     return testsupport::waitWithEvents([&] {
         send();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -10,10 +9,12 @@
 #include <vector>
 
 #include "BackgroundProgram.h"
+#include "LocalChannelPeer.h"
 
 // The local channel's host program in a temporary folder of its own, which is $TMPDIR while this lives (the
-// previous value comes back afterwards), and socat peers announced to it as other programs. The host is not a
-// QProcess, so that the thread starting it stays visible to ThreadSanitizer (see BackgroundProgram).
+// previous value comes back afterwards), and socat peers announced to it as other programs. Neither the host
+// nor a peer is a QProcess, so that the thread starting them stays visible to ThreadSanitizer (see
+// BackgroundProgram).
 class LocalChannelHost {
 public:
     LocalChannelHost();
@@ -23,15 +24,14 @@ public:
 
     // Starts the host from the working folder; true once it accepts connections.
     bool start();
-    // A socat peer that sent the handshake of a program of this kind; what it receives is its standard
-    // output. Null when socat did not start.
-    QProcess* startPeer(int kind);
+    // A socat peer that sent the handshake of a program of this kind. Null when socat did not start.
+    LocalChannelPeer* startPeer(int kind);
     // What the host has printed so far: a line "<id> <text>" for every command meant for it.
     QByteArray hostOutput();
     // Sends with `send` until the peer has received `probe`: the host learns of a peer with its handshake,
     // and until then a command reaches no one. What the peer received meanwhile is added to `received`.
-    static bool waitUntilReached(QProcess& peer, const std::function<void()>& send, const QByteArray& probe,
-                                 QByteArray& received);
+    static bool waitUntilReached(LocalChannelPeer& peer, const std::function<void()>& send,
+                                 const QByteArray& probe, QByteArray& received);
 
 private:
     QTemporaryDir folder_;
@@ -39,5 +39,5 @@ private:
     bool hadPrevious_ = false;
     testsupport::BackgroundProgram host_;
     QByteArray hostOutput_;
-    std::vector<std::unique_ptr<QProcess>> peers_;
+    std::vector<std::unique_ptr<LocalChannelPeer>> peers_;
 };

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -191,7 +190,7 @@ protected:
 
 private:
     LocalChannelHost host_;
-    QProcess* other_ = nullptr;
+    LocalChannelPeer* other_ = nullptr;
     QByteArray received_;
 };
 

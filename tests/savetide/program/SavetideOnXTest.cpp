@@ -160,7 +160,6 @@ protected:
 
     void send(const QByteArray& command) {
         client_->write(command);
-        client_->waitForBytesWritten();
     }
 
     bool holdsTheLock() const {
@@ -183,7 +182,7 @@ protected:
     testsupport::ScopedDataFolder dataFolder_;
     LocalChannelHost host_;
     QProcessEnvironment environment_;
-    QProcess* client_ = nullptr;
+    LocalChannelPeer* client_ = nullptr;
     QProcess program_;
 };
 

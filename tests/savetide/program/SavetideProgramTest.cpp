@@ -63,7 +63,6 @@ protected:
         return testsupport::waitUntil(
             [&] {
                 client_->write(kCloseToSavetide);
-                client_->waitForBytesWritten();
                 return program.waitForFinished(100);
             },
             std::chrono::milliseconds(kProgramPatienceMs));
@@ -71,7 +70,7 @@ protected:
 
     testsupport::ScopedDataFolder dataFolder_;
     LocalChannelHost host_;
-    QProcess* client_ = nullptr;
+    LocalChannelPeer* client_ = nullptr;
     QProcess first_;
     QProcess second_;
 };
