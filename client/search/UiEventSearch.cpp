@@ -158,10 +158,19 @@ std::array<bool, 3> UiEventSearch::tickedTypes() const {
 
 void UiEventSearch::leaveOtherRecorder(const QUuid& wanted) {
     // The recorder searched last may still read and write the request until its services close: it keeps
-    // that one, and the search on the other recorder gets a request of its own.
+    // that one, and the search on the other recorder gets a request of its own, the one it kept from an
+    // earlier search when there is one (so switching back and forth holds one request per recorder).
     const QUuid searched = logic->device();
-    if (!searched.isNull() && searched != wanted && logic->leaveRecorder(request))
+    if (searched.isNull() || searched == wanted || !logic->leaveRecorder(request))
+        return;
+    requestsLeftOnRecorders[searched] = request;
+    const auto keptByWanted = requestsLeftOnRecorders.find(wanted);
+    if (keptByWanted == requestsLeftOnRecorders.end()) {
         request = std::make_shared<EventSearchRequest>();
+        return;
+    }
+    request = keptByWanted->second;
+    requestsLeftOnRecorders.erase(keptByWanted);
 }
 
 void UiEventSearch::fillTypes() {
@@ -330,6 +339,7 @@ void UiEventSearch::onStopSearch() {
 }
 
 void UiEventSearch::onReceiveDvrDisconnected(QUuid disconnected) {
+    requestsLeftOnRecorders.erase(disconnected);
     if (disconnected.isNull() || disconnected != logic->device())
         return;
     if (logic->leaveRecorder(request))

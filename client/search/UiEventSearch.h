@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <array>
+#include <map>
 #include <memory>
 
 #include "KyvCode.h"
@@ -85,6 +86,8 @@ private:
     UiProcessDialog* processDialog;
     QStandardItemModel* model;
     std::shared_ptr<EventSearchRequest> request;
+    // The requests of recorders searched before, until their services close.
+    std::map<QUuid, std::shared_ptr<EventSearchRequest>> requestsLeftOnRecorders;
     QUuid recorder;
     int rowNumber = 1;
     int portIndex = -1;

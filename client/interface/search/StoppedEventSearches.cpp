@@ -1,5 +1,7 @@
 #include "interface/search/StoppedEventSearches.h"
 
+#include <algorithm>
+
 #include "core/DVRConnectManager.h"
 
 StoppedEventSearches& StoppedEventSearches::instance() {
@@ -11,7 +13,12 @@ void StoppedEventSearches::keep(DVRConnectManager* manager, const QUuid& recorde
     StoppedEventSearches& keeper = instance();
     {
         std::lock_guard lock(keeper.mutex_);
-        keeper.kept_.push_back({recorder, std::move(records)});
+        // A panel that returns to a recorder searches with the request it left there.
+        const bool keptAlready = std::any_of(keeper.kept_.begin(), keeper.kept_.end(), [&](const Kept& kept) {
+            return kept.recorder == recorder && kept.records == records;
+        });
+        if (!keptAlready)
+            keeper.kept_.push_back({recorder, std::move(records)});
     }
     if (manager == nullptr)
         return;

@@ -438,31 +438,35 @@ protected:
 // the recorder's services close: a search on another recorder must neither rewrite nor free it.
 TEST_F(EventSearchPanelTwoRecorders, EachRecorderSearchedKeepsItsOwnRequestUntilItsServicesClose) {
     const size_t keptBefore = StoppedEventSearches::keptCount();
+    const auto searchOnPort = [&](int port, const char* recorderName) {
+        showCameraOnPort(port);
+        click("btnSearch");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
+        EXPECT_EQ(cell(0, 1), recorderName);
+    };
     tick(true, true, true);
     setRange(local(12, 0), local(12, 23, 59, 59));
-    click("btnSearch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
-
-    showCameraOnPort(1);
-    click("btnSearch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
-    EXPECT_EQ(cell(0, 1), "DVR 2");
+    ASSERT_NO_FATAL_FAILURE(searchOnPort(0, "DVR 1"));
+    ASSERT_NO_FATAL_FAILURE(searchOnPort(1, "DVR 2"));
     EXPECT_NE(requestOfSearch(1), requestOfSearch(0));
     EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 1) << "the first recorder's request";
+
+    // Back and forth: each recorder searches again with the request it kept, one request per recorder.
+    ASSERT_NO_FATAL_FAILURE(searchOnPort(0, "DVR 1"));
+    EXPECT_EQ(requestOfSearch(2), requestOfSearch(0));
+    ASSERT_NO_FATAL_FAILURE(searchOnPort(1, "DVR 2"));
+    EXPECT_EQ(requestOfSearch(3), requestOfSearch(1));
+    EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 2);
 
     // A search stopped on the second recorder, its answer still to come, and back to the first.
     setRange(local(20, 0), local(21, 0));
     click("btnSearch");
     ASSERT_TRUE(busy());
     QTest::mouseClick(panel->findChild<UiProcessDialog*>()->findChild<QPushButton*>("btnStop"), Qt::LeftButton);
-    showCameraOnPort(0);
     setRange(local(12, 0), local(12, 23, 59, 59));
-    click("btnSearch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == 3 && !busy(); }, 30000));
-    EXPECT_EQ(cell(0, 1), "DVR 1");
-    ASSERT_EQ(controlsOf(IfEventSearch::kOptionSearch).size(), 4U);
-    EXPECT_NE(requestOfSearch(3), requestOfSearch(2));
-    EXPECT_NE(requestOfSearch(3), requestOfSearch(0)) << "the first recorder's old request is still kept";
+    ASSERT_NO_FATAL_FAILURE(searchOnPort(0, "DVR 1"));
+    ASSERT_EQ(controlsOf(IfEventSearch::kOptionSearch).size(), 6U);
+    EXPECT_NE(requestOfSearch(5), requestOfSearch(4)) << "the stopped search's request stays with its recorder";
     EXPECT_EQ(StoppedEventSearches::keptCount(), keptBefore + 2);
 
     // A kept request goes with its own recorder's services.
