@@ -129,9 +129,13 @@ TEST_F(LocalChannelHostTest, SilentClientIsClosedWhileOthersTalk) {
     ReceivedCommands a, b;
     IPCClient* clientA = addClient(1, &a);
     addClient(1, &b);
-    spinFor(150);
-    clientA->sendToServer(2, 2003, QStringLiteral("meanwhile"));
-    ASSERT_TRUE(spinUntil([&] { return !b.isEmpty(); }, 2000));
+    // Sent again until it arrives: the host reads its sockets in no set order, so a busy machine may have it
+    // read the first one before the other client's handshake.
+    ASSERT_TRUE(spinUntil([&] {
+        clientA->sendToServer(2, 2003, QStringLiteral("meanwhile"));
+        spinFor(100);
+        return !b.isEmpty();
+    }, 2000));
     EXPECT_EQ(silent.state(), QLocalSocket::ConnectedState);
     EXPECT_TRUE(spinUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 5000));
 
