@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,11 +16,23 @@ BackgroundProgram::~BackgroundProgram() {
     stop();
 }
 
-bool BackgroundProgram::start(const std::vector<std::string>& arguments) {
-    if (pid_ > 0 || !spawnWithOutput(arguments, ErrorOutput::Inherited, pid_, output_)) {
+bool BackgroundProgram::start(const std::vector<std::string>& arguments, ErrorOutput errors, bool withInput) {
+    if (pid_ > 0 || !spawnWithOutput(arguments, errors, pid_, output_, withInput ? &input_ : nullptr)) {
         return false;
     }
     fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+bool BackgroundProgram::write(const char* data, size_t size) {
+    for (size_t sent = 0; sent < size;) {
+        const ssize_t n = send(input_, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
     return true;
 }
 
@@ -44,9 +57,11 @@ void BackgroundProgram::stop() {
         }
         pid_ = -1;
     }
-    if (output_ >= 0) {
-        close(output_);
-        output_ = -1;
+    for (int* descriptor : {&input_, &output_}) {
+        if (*descriptor >= 0) {
+            close(*descriptor);
+            *descriptor = -1;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include "SpawnedOutput.h"
+
 #include <string>
 #include <vector>
 
@@ -19,8 +21,13 @@ public:
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
     // Starts `arguments[0]` (found on PATH unless it holds a slash) with the rest as its arguments, standard
-    // input from /dev/null and standard error inherited. False when it did not start or one runs already.
-    bool start(const std::vector<std::string>& arguments);
+    // input from /dev/null (or, `withInput`, from what write hands it) and standard error as `errors` says.
+    // False when it did not start or one runs already.
+    bool start(const std::vector<std::string>& arguments, ErrorOutput errors = ErrorOutput::Inherited,
+               bool withInput = false);
+    pid_t processId() const { return pid_; }
+    // Hands all of `data` to its standard input (started `withInput`); false when it has gone.
+    bool write(const char* data, size_t size);
     // What it wrote to standard output since the last call.
     std::string readAvailable();
     // Kills and reaps it; nothing when it does not run.
@@ -28,6 +35,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int input_ = -1;
     int output_ = -1;
 };
 
