@@ -50,6 +50,14 @@ void shrinkYuy2(const uint8_t* source, int sourcePitch, uint8_t* target, int tar
     }
 }
 
+// A live cell's picture, converted at a size of no more pixels than the source's: one pass of the point
+// sampler beats the scaler's planes there. Enlargements stay with the scaler, whose packing is faster per
+// target pixel.
+bool sampledDirectly(QSize sourceSize, QSize targetSize) {
+    return sourceSize != targetSize && Yuy2PointSampler::takes(sourceSize, targetSize) &&
+           int64_t(targetSize.width()) * targetSize.height() <= int64_t(sourceSize.width()) * sourceSize.height();
+}
+
 AVPixelFormat pixelFormat(D3DSurface::Format format) {
     return format == D3DSurface::Format::Yuy2 ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_RGB32;
 }
@@ -119,6 +127,13 @@ D3DResult D3DScaler::stretch(const D3DSurface& source, const D3DRect& sourceRect
         sourceRect.height() == targetRect.height()) {
         copyRows(sourceBits, source.pitch(), targetBits, target.pitch(), sourceWidth * bytesPerPixel(source.format()),
                  sourceRect.height());
+        return kD3DOk;
+    }
+    const QSize sourceSize(sourceWidth, sourceRect.height());
+    const QSize targetSize(targetWidth, targetRect.height());
+    if (source.format() == D3DSurface::Format::Yuy2 && target.format() == D3DSurface::Format::Rgb32 &&
+        sampledDirectly(sourceSize, targetSize)) {
+        pointSampler_.sample(sourceBits, source.pitch(), sourceSize, targetBits, target.pitch(), targetSize);
         return kD3DOk;
     }
     if (source.format() == D3DSurface::Format::Yuy2 && target.format() == D3DSurface::Format::Yuy2) {

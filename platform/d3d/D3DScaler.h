@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "D3DSurface.h"
+#include "Yuy2PointSampler.h"
 
 struct SwsContext;
 
@@ -13,7 +14,8 @@ namespace platform {
 // an RGB32 or ARGB32 image into a YUY2 one (alpha dropped), BT.601 limited range, or between RGB32 surfaces.
 // One scaler context is kept per size pair and target format, so a steady stream makes none; a copy without
 // scaling between surfaces of one format is a plain row copy, and a shrink between YUY2 surfaces by a whole
-// number in both directions (1920 x 1080 into a 960 x 540 cell) takes every n-th pixel directly. Used under
+// number in both directions (1920 x 1080 into a 960 x 540 cell) takes every n-th pixel directly, and a YUY2
+// picture into a smaller RGB32 one is sampled and converted in one pass (Yuy2PointSampler). Used under
 // its device owner's lock.
 class D3DScaler {
 public:
@@ -36,6 +38,7 @@ private:
     void releaseAll();
 
     std::map<Key, SwsContext*> contexts_;
+    Yuy2PointSampler pointSampler_;
 };
 
 } // namespace platform
