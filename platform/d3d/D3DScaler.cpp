@@ -50,12 +50,9 @@ void shrinkYuy2(const uint8_t* source, int sourcePitch, uint8_t* target, int tar
     }
 }
 
-// A live cell's picture, converted at a size of no more pixels than the source's: one pass of the point
-// sampler beats the scaler's planes there. Enlargements stay with the scaler, whose packing is faster per
-// target pixel.
+// A cell's picture at another size: one pass of the point sampler beats the scaler's planes.
 bool sampledDirectly(QSize sourceSize, QSize targetSize) {
-    return sourceSize != targetSize && Yuy2PointSampler::takes(sourceSize, targetSize) &&
-           int64_t(targetSize.width()) * targetSize.height() <= int64_t(sourceSize.width()) * sourceSize.height();
+    return sourceSize != targetSize && Yuy2PointSampler::takes(sourceSize, targetSize);
 }
 
 AVPixelFormat pixelFormat(D3DSurface::Format format) {

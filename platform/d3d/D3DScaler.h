@@ -15,7 +15,7 @@ namespace platform {
 // One scaler context is kept per size pair and target format, so a steady stream makes none; a copy without
 // scaling between surfaces of one format is a plain row copy, and a shrink between YUY2 surfaces by a whole
 // number in both directions (1920 x 1080 into a 960 x 540 cell) takes every n-th pixel directly, and a YUY2
-// picture into a smaller RGB32 one is sampled and converted in one pass (Yuy2PointSampler). Used under
+// picture into an RGB32 one of another size is sampled and converted in one pass (Yuy2PointSampler). Used under
 // its device owner's lock.
 class D3DScaler {
 public:

@@ -1,7 +1,5 @@
 #include "Yuy2PointSampler.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace platform {
@@ -15,45 +13,38 @@ int samplePosition(int length, int count, int index) {
     return static_cast<int>(((step >> 1) + index * step) >> 16);
 }
 
-// Each term is the level difference times its coefficient in 13-bit fixed point, rounded down, as the
-// scaler adds them; the sum is clipped to a byte.
-struct ColourTerms {
-    std::array<int16_t, 256> luma;
-    std::array<int16_t, 256> redFromV;
-    std::array<int16_t, 256> greenFromU;
-    std::array<int16_t, 256> greenFromV;
-    std::array<int16_t, 256> blueFromU;
-    std::array<uint8_t, 1024> clip;
+// BT.601 limited range in the scaler's fixed point: each level difference times eight, multiplied by a 13-bit
+// coefficient, high half.
+int16_t coefficient(double value) {
+    return static_cast<int16_t>(std::lround(value * 8192));
+}
 
-    static constexpr int kClipOffset = 384;
+const int16_t kLuma = coefficient(1.164383);
+const int16_t kRedFromV = coefficient(1.596027);
+const int16_t kGreenFromU = coefficient(-0.391762);
+const int16_t kGreenFromV = coefficient(-0.812968);
+const int16_t kBlueFromU = coefficient(2.017232);
 
-    ColourTerms() {
-        const auto term = [](int difference, double coefficient) {
-            const int fixed = static_cast<int>(std::lround(coefficient * 8192));
-            return static_cast<int16_t>((difference * fixed) >> 13);
-        };
-        for (int level = 0; level < 256; ++level) {
-            luma[level] = term(level - 16, 1.164383);
-            redFromV[level] = term(level - 128, 1.596027);
-            greenFromU[level] = term(level - 128, -0.391762);
-            greenFromV[level] = term(level - 128, -0.812968);
-            blueFromU[level] = term(level - 128, 2.017232);
-        }
-        for (int value = 0; value < static_cast<int>(clip.size()); ++value) {
-            clip[value] = static_cast<uint8_t>(std::clamp(value - kClipOffset, 0, 255));
-        }
+inline int16_t highHalf(int16_t value, int16_t factor) {
+    return static_cast<int16_t>((int32_t(value) * factor) >> 16);
+}
+
+inline uint32_t clippedByte(int16_t value) {
+    return static_cast<uint32_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// One row of levels into RGB32; written for the compiler to vectorise (the file is built with -O3).
+void convertRow(const int16_t* luma, const int16_t* u, const int16_t* v, uint32_t* out, int count) {
+    for (int column = 0; column < count; ++column) {
+        const int16_t y = highHalf(static_cast<int16_t>((luma[column] - 16) * 8), kLuma);
+        const int16_t blueDifference = static_cast<int16_t>((u[column] - 128) * 8);
+        const int16_t redDifference = static_cast<int16_t>((v[column] - 128) * 8);
+        const int16_t red = static_cast<int16_t>(y + highHalf(redDifference, kRedFromV));
+        const int16_t green = static_cast<int16_t>(y + highHalf(blueDifference, kGreenFromU) +
+                                                   highHalf(redDifference, kGreenFromV));
+        const int16_t blue = static_cast<int16_t>(y + highHalf(blueDifference, kBlueFromU));
+        out[column] = 0xFF000000U | clippedByte(red) << 16 | clippedByte(green) << 8 | clippedByte(blue);
     }
-
-    uint32_t pixel(int y, int red, int green, int blue) const {
-        const int base = luma[y] + kClipOffset;
-        return 0xFF000000U | uint32_t(clip[base + red]) << 16 | uint32_t(clip[base + green]) << 8 |
-               clip[base + blue];
-    }
-};
-
-const ColourTerms& colourTerms() {
-    static const ColourTerms terms;
-    return terms;
 }
 
 } // namespace
@@ -69,11 +60,12 @@ void Yuy2PointSampler::prepare(QSize sourceSize, QSize targetSize) {
     }
     sourceSize_ = sourceSize;
     targetSize_ = targetSize;
-    lumaOffsets_.resize(static_cast<size_t>(targetSize.width()));
+    const auto width = static_cast<size_t>(targetSize.width());
+    lumaOffsets_.resize(width);
     for (int column = 0; column < targetSize.width(); ++column) {
         lumaOffsets_[column] = samplePosition(sourceSize.width(), targetSize.width(), column) * 2;
     }
-    chromaOffsets_.resize(static_cast<size_t>(targetSize.width() / 2));
+    chromaOffsets_.resize(width / 2);
     for (int pair = 0; pair < targetSize.width() / 2; ++pair) {
         chromaOffsets_[pair] = samplePosition(sourceSize.width() / 2, targetSize.width() / 2, pair) * 4;
     }
@@ -81,26 +73,31 @@ void Yuy2PointSampler::prepare(QSize sourceSize, QSize targetSize) {
     for (int row = 0; row < targetSize.height(); ++row) {
         rows_[row] = samplePosition(sourceSize.height(), targetSize.height(), row);
     }
+    rowLuma_.resize(width);
+    rowU_.resize(width);
+    rowV_.resize(width);
+}
+
+// Each row's samples are gathered first, each pair's chroma given to both its pixels, so that the conversion
+// runs over plain arrays.
+void Yuy2PointSampler::gatherRow(const uint8_t* in) {
+    for (int pair = 0; pair < targetSize_.width() / 2; ++pair) {
+        const uint8_t* chroma = in + chromaOffsets_[pair];
+        rowLuma_[2 * pair] = in[lumaOffsets_[2 * pair]];
+        rowLuma_[2 * pair + 1] = in[lumaOffsets_[2 * pair + 1]];
+        rowU_[2 * pair] = rowU_[2 * pair + 1] = chroma[1];
+        rowV_[2 * pair] = rowV_[2 * pair + 1] = chroma[3];
+    }
 }
 
 void Yuy2PointSampler::sample(const uint8_t* source, int sourcePitch, QSize sourceSize, uint8_t* target,
                               int targetPitch, QSize targetSize) {
     prepare(sourceSize, targetSize);
-    const ColourTerms& terms = colourTerms();
-    const int pairs = targetSize.width() / 2;
     for (int row = 0; row < targetSize.height(); ++row) {
-        const uint8_t* in = source + static_cast<ptrdiff_t>(rows_[row]) * sourcePitch;
-        auto* out = reinterpret_cast<uint32_t*>(target + static_cast<ptrdiff_t>(row) * targetPitch);
-        for (int pair = 0; pair < pairs; ++pair) {
-            const uint8_t* chroma = in + chromaOffsets_[pair];
-            const int u = chroma[1];
-            const int v = chroma[3];
-            const int red = terms.redFromV[v];
-            const int green = terms.greenFromU[u] + terms.greenFromV[v];
-            const int blue = terms.blueFromU[u];
-            out[2 * pair] = terms.pixel(in[lumaOffsets_[2 * pair]], red, green, blue);
-            out[2 * pair + 1] = terms.pixel(in[lumaOffsets_[2 * pair + 1]], red, green, blue);
-        }
+        gatherRow(source + static_cast<ptrdiff_t>(rows_[row]) * sourcePitch);
+        convertRow(rowLuma_.data(), rowU_.data(), rowV_.data(),
+                   reinterpret_cast<uint32_t*>(target + static_cast<ptrdiff_t>(row) * targetPitch),
+                   targetSize.width());
     }
 }
 
