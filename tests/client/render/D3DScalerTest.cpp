@@ -31,9 +31,10 @@ TEST(D3DScalerTest, ContextsAreKeptPerSizePairAndPlainCopiesNeedNone) {
     }
     EXPECT_EQ(scaler.contextCount(), 0U);
 
+    const auto enlarged = D3DSurface::create(D3DSurface::Format::Rgb32, 640, 360);
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_EQ(scaler.stretch(*source, D3DRect{0, 0, 704, 480}, *texture, D3DRect{0, 0, 640, 360}), 0);
-        ASSERT_EQ(scaler.stretch(*texture, D3DRect{0, 0, 320, 180}, *backBuffer, D3DRect{0, 0, 960, 540}), 0);
+        ASSERT_EQ(scaler.stretch(*backBuffer, D3DRect{0, 0, 320, 180}, *enlarged, D3DRect{0, 0, 640, 360}), 0);
     }
     EXPECT_EQ(scaler.contextCount(), 2U);
 }
@@ -119,14 +120,15 @@ int channelDistance(uint32_t first, uint32_t second) {
 
 // Noise over the video levels (Y 16 to 235, U and V 16 to 240): a pixel or chroma pair sampled from the wrong
 // place, or a wrong coefficient, is far off.
-TEST(D3DScalerTest, SmallerRgbPicturesAreSampledAsLibswscalePointFilterDoes) {
+TEST(D3DScalerTest, RgbPicturesOfAnotherSizeAreSampledAsLibswscalePointFilterDoes) {
     struct SizeCase {
         QSize source;
         QSize target;
     };
     // 480 into 360 rows and 240 into 180 land on ties the filter's 16.16 step rounds down; 720 into 178 up.
     const SizeCase cases[] = {{{704, 480}, {320, 180}}, {{1920, 1080}, {480, 270}}, {{704, 480}, {640, 360}},
-                              {{352, 240}, {320, 180}}, {{1280, 720}, {318, 178}}, {{720, 576}, {702, 575}}};
+                              {{352, 240}, {320, 180}}, {{1280, 720}, {318, 178}}, {{720, 576}, {702, 575}},
+                              {{352, 240}, {480, 270}}, {{640, 360}, {642, 362}}, {{176, 144}, {1918, 1078}}};
     std::mt19937 noise(7);
     for (const SizeCase& size : cases) {
         SCOPED_TRACE(testing::Message() << size.source.width() << "x" << size.source.height() << " into "
