@@ -9,6 +9,7 @@
 #include "core/PlaybackRequestMutex.h"
 #include "core/ServiceNumbers.h"
 #include "interface/preview_playback/timeline/TimeLineAnswerReader.h"
+#include "interface/preview_playback/timeline/TimeLineSearchOwners.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 
 namespace {
@@ -71,6 +72,7 @@ IfProgressBarItemThread::~IfProgressBarItemThread() {
     QMutexLocker lock(&stateMutex);
     stopRunningSearch();
     close();
+    TimeLineSearchOwners::forget(this);
 }
 
 QUuid IfProgressBarItemThread::getSnapshot(quint64 time, int camera, int value, SnapshotResult* slot,
@@ -165,7 +167,9 @@ void IfProgressBarItemThread::onInternalStartSearch() {
         failStart(callbackResult, "cmd1 busy, camera=%d", "cmd1 failed, camera=%d, ret=%d");
         return;
     }
-    const int startResult = sendControl(kControlStartSearch, reinterpret_cast<intptr_t>(&searchRequest));
+    const int startResult = TimeLineSearchOwners::start(currentRecorder, this, [this] {
+        return sendControl(kControlStartSearch, reinterpret_cast<intptr_t>(&searchRequest));
+    });
     qDebug() << "IfProgressBarItemThread::onInternalStartSearch" << "search start. camera=" << camera
              << startResult;
     if (startResult == KYVCODE_S_OKAY) {
@@ -355,7 +359,7 @@ void IfProgressBarItemThread::stopRunningSearch() {
     if (currentState != kStateSearching)
         return;
     qDebug() << "IfProgressBarItemThread::onInternalStopSearch" << "search stop.";
-    sendControl(kControlStopSearch, 0);
+    TimeLineSearchOwners::stop(currentRecorder, this, [this] { sendControl(kControlStopSearch, 0); });
     currentState = kStateDone;
     BAR_LOG(kLevelDebug, "onInternalStopSearch", "do stop, camera=%d", searchRequest.cameraId);
 }
