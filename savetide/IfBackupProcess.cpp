@@ -286,9 +286,10 @@ bool IfBackupProcess::startBackupProcess(BackupInfo* task) {
     return startBackup(task, from) && task->backupStatus == BACKUP_STATUS_COMPLETE;
 }
 
+// Never through the local clock, which has no 02:00 on the day it skips that hour.
 QDateTime IfBackupProcess::asUtc(const QDate& date, int hour) {
-    const QDateTime local = hour < 24 ? QDateTime(date, QTime(hour, 0)) : QDateTime(date.addDays(1), QTime(0, 0));
-    return QDateTime(local.date(), local.time(), QTimeZone::utc());
+    return hour < 24 ? QDateTime(date, QTime(hour, 0), QTimeZone::utc())
+                     : QDateTime(date.addDays(1), QTime(0, 0), QTimeZone::utc());
 }
 
 void IfBackupProcess::setRequestHour(BackupInfo* task, int hour) {
@@ -301,11 +302,13 @@ uint32_t IfBackupProcess::sizeUnit(const BackupInfo& task) {
     return task.backupRequest.progressUnit != 0 ? task.backupRequest.progressUnit : kDefaultSizeUnit;
 }
 
+// The sizes are taken over only once every hour has answered: a task back from an interruption keeps showing
+// what it had copied while its recorder cannot be asked.
 bool IfBackupProcess::calculateBackupSize(BackupInfo* task) {
-    task->totalBackupSize = 0;
-    task->completeBackupSize = 0;
+    std::array<uint32_t, 24> hourSize = {};
+    uint64_t total = 0;
+    uint32_t complete = 0;
     for (int hour = 0; hour < 24; ++hour) {
-        task->hourSize[hour] = 0;
         if (!hourBit(task->backupDay[task->dayIndex], hour)) {
             continue;
         }
@@ -313,14 +316,16 @@ bool IfBackupProcess::calculateBackupSize(BackupInfo* task) {
         if (!task->backup->getBackupSize(task->dvrUuid, &task->backupRequest)) {
             return false;
         }
-        task->hourSize[hour] = task->backupRequest.size;
-        task->totalBackupSize += task->backupRequest.size;
+        hourSize[static_cast<size_t>(hour)] = task->backupRequest.size;
+        total += task->backupRequest.size;
         if (hourBit(task->completeBackupDay[task->dayIndex], hour)) {
-            task->completeBackupSize += task->backupRequest.size;
+            complete += task->backupRequest.size;
         }
     }
-    if (task->totalBackupSize != 0) {
-        task->totalBackupSize *= sizeUnit(*task);
+    task->hourSize = hourSize;
+    task->totalBackupSize = total * sizeUnit(*task);
+    task->completeBackupSize = complete;
+    if (total != 0) {
         task->backupStatus = BACKUP_STATUS_CALCULATED;
     }
     writeBackupLog(kBackupLogEngine, kBackupLogTrace, __LINE__, "IfBackupProcess::calculateBackupSize",
@@ -343,8 +348,10 @@ bool IfBackupProcess::startBackup(BackupInfo* task, int from) {
     if (hour > 23) {
         return true;
     }
-    task->sliceStartDateTime = QDateTime(task->backupDate, QTime(hour, 0));
-    task->sliceEndDateTime = task->sliceStartDateTime.addSecs(3600);
+    // The wall clock read as UTC, as the request sends it: the folder is named after the recorded hour even
+    // where the local clock skips or repeats an hour, and hour 23 ends at 00:00 of the next day.
+    task->sliceStartDateTime = asUtc(task->backupDate, hour);
+    task->sliceEndDateTime = asUtc(task->backupDate, hour + 1);
     setRequestHour(task, hour);
     task->sliceFolder = task->recorderFolder + task->sliceStartDateTime.toString("/yyyyMMddhhmmss_") +
                         task->sliceEndDateTime.toString("yyyyMMddhhmmss");
@@ -352,7 +359,11 @@ bool IfBackupProcess::startBackup(BackupInfo* task, int from) {
     if (!task->backup->startPeriodBackup(&task->backupRequest, task->sliceFolder)) {
         return false;
     }
+    const bool nextSlice = task->backupStatus == BACKUP_STATUS_COMPLETE;
     task->backupStatus = BACKUP_STATUS_BACKUP;
+    if (!nextSlice) {
+        emit backupStatusChanged(task->uid);
+    }
     emit setDeviceCheckFlag(task->dvrUuid, false);
     emit addBackupUsingPath(task->sliceFolder);
     logSlice(kBackupLogTrace, __LINE__, "IfBackupProcess::startBackup", *task);
@@ -434,8 +445,12 @@ void IfBackupProcess::processError(uint32_t response, uint32_t error, BackupInfo
                    "REPORT_TYPE_SUSPEND responseCode:%u, errorCode:%u, [uid:%s]", response, error,
                    qPrintable(task->uid.toString()));
     if (response == 1 && error == kRecorderBusy) {
-        if (task->backupStatus == BACKUP_STATUS_SPACE_READY || task->backupStatus == BACKUP_STATUS_BACKUP) {
+        const bool copying = task->backupStatus == BACKUP_STATUS_BACKUP;
+        if (copying || task->backupStatus == BACKUP_STATUS_SPACE_READY) {
             task->backupStatus = BACKUP_STATUS_READY;
+        }
+        if (copying) {
+            emit backupStatusChanged(task->uid);
         }
         return;
     }

@@ -56,6 +56,9 @@ signals:
     void receiveDvrConnected(QUuid recorder);
     void receiveDvrDisconnected(QUuid recorder);
     void updateBackupProgress(QUuid task, uint percent);
+    // A running task started copying a slice, or stopped copying without leaving: the task table shows it
+    // ("Doing" or "Waiting"). The next slice of a task, and a task that leaves, are not announced here.
+    void backupStatusChanged(QUuid task);
     void removedBackupInfo(BackupInfo* task);
     void reSavetideInfo(BackupInfo* task);
     void requestFreeSpace(BackupInfo* task);

@@ -54,6 +54,10 @@ void IfSavetideControl::connectEngine() {
     connect(backupProcess_, &IfBackupProcess::receiveDvrConnected, this, &IfSavetideControl::deviceInfoChanged);
     connect(backupProcess_, &IfBackupProcess::updateBackupProgress, this,
             &IfSavetideControl::updateBackupTaskProgress);
+    // A slice that starts in a later tick than its task's promotion changes no list, yet the row now reads
+    // "Doing".
+    connect(backupProcess_, &IfBackupProcess::backupStatusChanged, this,
+            &IfSavetideControl::backupInfoChanged);
     const auto direct = Qt::DirectConnection;
     connect(backupProcess_, &IfBackupProcess::requestFreeSpace, this, &IfSavetideControl::onInternalRequestFreeSpace,
             direct);

@@ -1,12 +1,16 @@
 // The backup process over backup logics whose requests a stand-in of the command gate answers exactly: the
-// hours it sizes and copies, the slice folder and request times, empty hours, the end of a task, and a
-// busy recorder during a slice.
+// hours it sizes and copies, the slice folder and request times, empty hours, the end of a task, a busy
+// recorder during a slice, and a task back from an interruption whose recorder cannot be asked.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTimeZone>
 
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,8 @@ struct GateRecord {
     std::vector<std::string> requests;
     // Size units of the hour that starts at a second; 0 when not listed.
     std::map<uint32_t, uint32_t> sizes;
+    // Size requests fail as they do while the recorder cannot be reached.
+    bool sizesRefused = false;
 };
 
 class GateStandIn : public IfBackup {
@@ -36,6 +42,10 @@ public:
         const std::string period = id == kOptionStop ? std::string()
                                                      : std::to_string(request->startTime.high) + "-" +
                                                            std::to_string(request->endTime.high);
+        if (id == kOptionPeriodSize && record_.sizesRefused) {
+            record_.requests.push_back("size refused");
+            return KYVCODE_E_NETWORK_DISCONNECT;
+        }
         if (id == kOptionPeriodSize) {
             request->size = record_.sizes[request->startTime.high];
             request->progressUnit = 1048576;
@@ -82,11 +92,16 @@ protected:
         process.onReceiveNotification(task.dvrUuid, IfBackup::kBackupService, KYVCODE_M_BACKUP_COMPLETE, &task,
                                       nullptr);
     }
+    void sliceProgress(uintptr_t units) {
+        process.onReceiveNotification(task.dvrUuid, IfBackup::kBackupService, KYVCODE_M_BACKUP_PROGRESS,
+                                      &task, reinterpret_cast<void*>(units));
+    }
 
     testsupport::ScopedDataFolder data;
     OwnedManager manager;
     GateRecord gate;
-    IfBackupProcess process{nullptr, [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); },
+    QDateTime now{QDate(2024, 3, 5), QTime(9, 30)};
+    IfBackupProcess process{nullptr, [this] { return now; },
                             [this](QObject* parent) { return new GateStandIn(parent, gate); }};
     BackupInfo task;
     QList<BackupInfo*> waiting;
@@ -140,6 +155,155 @@ TEST_F(BackupProcessAtTheGate, ABusyRecorderDuringASliceStartsTheSameHourAtTheNe
     EXPECT_EQ(gate.requests, (std::vector<std::string>{"size 1709542800-1709546400", start, start}));
     EXPECT_EQ(task.backupStatus, BACKUP_STATUS_BACKUP);
     EXPECT_TRUE(endedWith.empty());
+}
+
+struct SliceFolderCase {
+    const char* name;
+    // The zone the workstation's clock is set to.
+    const char* zone;
+    QDate date;
+    int hour;
+    const char* request;
+};
+
+void PrintTo(const SliceFolderCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SliceFolderOfAnHour : public BackupProcessAtTheGate,
+                            public ::testing::WithParamInterface<SliceFolderCase> {
+protected:
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        savedZone_ = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", GetParam().zone, 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (savedZone_) {
+            setenv("TZ", savedZone_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> savedZone_;
+};
+
+// The folder is named after the recorded hour as the recorder's clock reads it, like the request's times.
+TEST_P(SliceFolderOfAnHour, NamesTheHoursStartAndEndAsTheRequestSendsThem) {
+    const SliceFolderCase& slice = GetParam();
+    task.backupDate = slice.date;
+    task.dayIndex = slice.date.dayOfWeek();
+    task.backupDay[static_cast<size_t>(task.dayIndex)] = 1u << slice.hour;
+    gate.sizes[static_cast<uint32_t>(
+        QDateTime(slice.date, QTime(slice.hour, 0), QTimeZone::utc()).toSecsSinceEpoch())] = 5;
+
+    tick();
+
+    ASSERT_EQ(gate.requests.size(), 2u);
+    EXPECT_EQ(gate.requests[1], std::string("start ") + slice.request);
+    sliceCopied();
+    EXPECT_EQ(endedWith, std::vector<REPORT_TYPE>{REPORT_TYPE_OK})
+        << "the copied hour is the one marked complete";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hours, SliceFolderOfAnHour,
+    ::testing::Values(SliceFolderCase{"HourTwentyThreeEndsAtMidnightOfTheNextDay", "UTC", QDate(2024, 3, 4),
+                                      23, "1709593200-1709596800 /storage//20240304230000_20240305000000"},
+                      SliceFolderCase{"TheYearsLastHourEndsInTheNextYear", "UTC", QDate(2024, 12, 31), 23,
+                                      "1735686000-1735689600 /storage//20241231230000_20250101000000"},
+                      SliceFolderCase{"AnHourTheLocalClockSkips", "Europe/Berlin", QDate(2024, 3, 31), 2,
+                                      "1711850400-1711854000 /storage//20240331020000_20240331030000"}),
+    [](const auto& info) { return info.param.name; });
+
+// Hours 9 and 10 of 5 and 3 MiB: hour 9 is copied, hour 10 is under way with 2 MiB when the recorder goes.
+class InterruptedTaskAtTheGate : public BackupProcessAtTheGate {
+protected:
+    InterruptedTaskAtTheGate() {
+        QObject::connect(&process, &IfBackupProcess::reSavetideInfo,
+                         [this](BackupInfo* back) { waiting.append(back); });
+        task.resume = true;
+        task.backupDay[1] = (1u << 9) | (1u << 10);
+        gate.sizes[kGateNine] = 5;
+        gate.sizes[kGateTen] = 3;
+    }
+
+    void interruptDuringHourTen() {
+        tick();
+        sliceCopied();
+        sliceProgress(2);
+        ASSERT_EQ(task.backupStatus, BACKUP_STATUS_BACKUP);
+        process.onReceiveDvrDisconnected(task.dvrUuid);
+        ASSERT_EQ(waiting, QList<BackupInfo*>{&task});
+    }
+
+    // Size, MiB done with the running slice, and the status, as the task table reads them.
+    void expectCopiedSoFar(int status) {
+        EXPECT_EQ(task.totalBackupSize, 8u * 1048576);
+        EXPECT_EQ(task.completeBackupSize, 5u);
+        EXPECT_EQ(task.sliceProgress, 2u);
+        EXPECT_EQ(task.backupStatus, status);
+    }
+};
+
+TEST_F(InterruptedTaskAtTheGate, KeepsWhatItCopiedWhileItsRecorderCannotBeAskedAndGoesOnOnceItCan) {
+    interruptDuringHourTen();
+    expectCopiedSoFar(BACKUP_STATUS_WAITING);
+
+    gate.sizesRefused = true;
+    tick();
+    expectCopiedSoFar(BACKUP_STATUS_CALCULATING);
+    EXPECT_EQ(gate.requests.back(), "size refused");
+
+    gate.sizesRefused = false;
+    tick();
+    EXPECT_EQ(gate.requests.back(), "start 1709546400-1709550000 /storage//20240304100000_20240304110000");
+    EXPECT_EQ(task.completeBackupSize, 5u);
+    EXPECT_EQ(task.sliceProgress, 0u);
+    sliceCopied();
+    EXPECT_EQ(endedWith, std::vector<REPORT_TYPE>{REPORT_TYPE_OK});
+}
+
+TEST_F(InterruptedTaskAtTheGate, ATaskThatNeverResumesIsReportedWithWhatItCopied) {
+    interruptDuringHourTen();
+    gate.sizesRefused = true;
+    tick();
+    process.onReceiveDvrDisconnected(task.dvrUuid);
+
+    now = now.addDays(7);
+    tick();
+
+    EXPECT_EQ(endedWith, std::vector<REPORT_TYPE>{REPORT_TYPE_DELETED_LONG_TERM});
+    EXPECT_EQ(task.totalBackupSize, 8u * 1048576);
+    EXPECT_EQ(task.completeBackupSize, 5u);
+}
+
+// The task table is rebuilt when a slice starts in a tick of its own and when a busy recorder stops one; the
+// next slice of a running task and its end are not announced.
+TEST_F(BackupProcessAtTheGate, ASliceThatStartsOrStopsWithoutEndingIsAnnounced) {
+    task.backupDay[1] = (1u << 9) | (1u << 10);
+    gate.sizes[kGateNine] = 5;
+    gate.sizes[kGateTen] = 3;
+    QSignalSpy changes(&process, &IfBackupProcess::backupStatusChanged);
+
+    tick();
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toUuid(), task.uid);
+
+    process.onReceiveNotification(task.dvrUuid, IfBackup::kBackupService, 1, &task,
+                                  reinterpret_cast<void*>(uintptr_t{4004001}));
+    EXPECT_EQ(changes.size(), 2);
+    tick();
+    EXPECT_EQ(changes.size(), 3);
+
+    sliceCopied();
+    sliceCopied();
+    EXPECT_EQ(endedWith, std::vector<REPORT_TYPE>{REPORT_TYPE_OK});
+    EXPECT_EQ(changes.size(), 3);
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 // The main tab form's tables over the controller while its engine backs up from the recorder emulator: the
-// task's row while it runs, its report once it has ended, and the mini window's picture.
+// task's row while it runs, after the player package and while it waits to resume, its report once it has
+// ended, and the mini window's picture.
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include "IfSavetideControl.h"
+#include "PlayerPackages.h"
 #include "SavetideAgainstEmulator.h"
 #include "UiAnimatedLabel.h"
 #include "UiMiniWindow.h"
@@ -76,6 +80,31 @@ protected:
             std::chrono::seconds(60), std::chrono::milliseconds(20));
     }
     bool animates() const { return mini->findChild<UiAnimatedLabel*>()->timer()->isActive(); }
+    // The task row's size, progress and status.
+    static constexpr int kStatusColumn = 9;
+    QStringList taskRow() const {
+        if (table("tableViewProcess")->model()->rowCount() != 1) {
+            return {};
+        }
+        return {cell("tableViewProcess", 0, 7), cell("tableViewProcess", 0, 8),
+                cell("tableViewProcess", 0, kStatusColumn)};
+    }
+    // The controller's tick, then the form's rebuilds of whatever it changed.
+    void tickAndSettle() {
+        control->onInternalTimeout();
+        QCoreApplication::processEvents();
+    }
+    bool taskInStatus(int status) {
+        const QList<BackupInfo> all = tasks();
+        return all.size() == 1 && all[0].backupStatus == status;
+    }
+    // The period query of the backup service answers with the status; 0 lets it answer again.
+    void answerSizesWith(int status) {
+        const std::string path = "/emulator/request-answer?path=/Quor/BackupService&request=43";
+        ASSERT_EQ(200,
+                  emulator->control("POST", status == 0 ? path : path + "&status=" + std::to_string(status),
+                                    status == 0 ? "" : "<Action/>"));
+    }
 
     std::unique_ptr<UiSavetide> form;
     std::unique_ptr<UiMiniWindow> mini;
@@ -123,6 +152,85 @@ TEST_F(SavetideTablesEndToEnd, AnEndedTaskIsReportedOkAndTheMiniWindowStands) {
     EXPECT_EQ(cell("tableViewReport", 0, 1), QStringLiteral("Lobby"));
     EXPECT_EQ(cell("tableViewReport", 0, 7), QStringLiteral("OK"));
     EXPECT_EQ(cell("tableViewReport", 0, 2), QStringLiteral("2024/03/05\n09:30:00"));
+    form.reset();
+    mini.reset();
+}
+
+// The player package takes the task's first tick; its slice starts in a later one, which promotes nothing.
+TEST_F(SavetideTablesEndToEnd, ASliceStartedAfterThePlayerPackageShowsDoing) {
+    serveHour(kNine, 0, kStalledFile);
+    exporttest::PlayerPackages packages;
+    const std::string package =
+        packages.tarfilePackage({{exporttest::PlayerPackages::Member::File, "Tivreel/Player.txt", "play"}});
+    ASSERT_EQ(200, emulator->control("POST", "/emulator/backup-file?path=/Download/Quor/tivreel", package));
+    startControllerWithoutTicks();
+    addStorageAndSchedule(1u << 9, 1, true, false);
+    showForm();
+
+    tickAndSettle();
+    ASSERT_TRUE(settles([&] { return taskInStatus(BACKUP_STATUS_READY); })) << "the package is unpacked";
+    ASSERT_TRUE(settles([&] { return taskRow().value(2) == "Waiting"; }));
+    EXPECT_TRUE(QDir(QString::fromStdString(recorderFile("Tivreel"))).exists());
+
+    tickAndSettle();
+    ASSERT_TRUE(taskInStatus(BACKUP_STATUS_BACKUP));
+    EXPECT_TRUE(settles([&] { return taskRow().value(2) == "Doing"; })) << taskRow().join('|').toStdString();
+
+    // The held-up slice ends with the notify stream.
+    ASSERT_EQ(200, emulator->control("POST", "/emulator/drop-notify", ""));
+    ASSERT_TRUE(waitForRows("SELECT reportType FROM report", {"5"}));
+    form.reset();
+    mini.reset();
+}
+
+// Hour 9 is copied and hour 10 held up when the recorder's connection goes; the task waits to resume while
+// the recorder cannot size its hours, then copies hour 10.
+TEST_F(SavetideTablesEndToEnd, ATaskWaitingToResumeKeepsWhatItCopied) {
+    serveHour(kNine, 0);
+    serveHour(kTen, 0, kStalledFile);
+    startControllerWithoutTicks();
+    addStorageAndSchedule((1u << 9) | (1u << 10), 1, false, true);
+    showForm();
+    tickAndSettle();
+    const QString stalled =
+        QString::fromStdString(recorderFile("20240304100000_20240304110000/0/DayBlockFile_1"));
+    ASSERT_TRUE(settles([&] { return QFile::exists(stalled) && taskRow().value(2) == "Doing"; }));
+    const QString size = taskRow().value(0);
+    ASSERT_NE(size, "0.00 GB");
+
+    answerSizesWith(500);
+    ASSERT_EQ(200, emulator->control("POST", "/emulator/drop-notify", ""));
+    ASSERT_TRUE(
+        settles([&] { return taskInStatus(BACKUP_STATUS_WAITING) && taskRow().value(2) == "Waiting"; }));
+    const QStringList waiting = taskRow();
+    EXPECT_EQ(waiting.value(0), size);
+    EXPECT_EQ(waiting.value(1), "50 %") << "hour 9 of two equal hours";
+
+    // Promoted and sized in vain, tick after tick: every row the table builds meanwhile reads as before.
+    QList<QStringList> rebuilt;
+    QObject::connect(table("tableViewProcess")->model(), &QAbstractItemModel::dataChanged, form.get(),
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         if (first.column() <= kStatusColumn && last.column() >= kStatusColumn) {
+                             rebuilt.append(taskRow());
+                         }
+                     });
+    for (int tick = 0; tick < 3; ++tick) {
+        tickAndSettle();
+        ASSERT_TRUE(settles(
+            [&] { return taskInStatus(BACKUP_STATUS_WAITING) || taskInStatus(BACKUP_STATUS_CALCULATING); }));
+    }
+    EXPECT_FALSE(rebuilt.isEmpty());
+    for (const QStringList& row : rebuilt) {
+        EXPECT_EQ(row.join('|').toStdString(), waiting.join('|').toStdString());
+    }
+
+    answerSizesWith(0);
+    serveHour(kTen, 0);
+    ASSERT_TRUE(settles([&] {
+        tickAndSettle();
+        return rows("SELECT reportType, completeBackupSize * 100 / totalBackupSize FROM report") ==
+               std::vector<std::string>{"0|100"};
+    })) << taskRow().join('|').toStdString();
     form.reset();
     mini.reset();
 }
