@@ -37,13 +37,21 @@ QStandardItemModel* ScheduleGrid::makeModel(int rows, QObject* parent) {
     return model;
 }
 
+// The forms fix each table's size for 24 columns of its header's default width and rows of 22 pixels. Sized
+// to their contents in the font the client's language brings ("Roboto" for English), the rows grew past that
+// and the last one was cut off.
 void ScheduleGrid::showModel(QTableView* view, QStandardItemModel* model) {
     view->setModel(model);
-    view->resizeColumnsToContents();
-    view->resizeRowsToContents();
-    view->horizontalHeader()->setFixedHeight(kScheduleGridHeaderHeight);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* hours = view->horizontalHeader();
+    QHeaderView* rows = view->verticalHeader();
+    hours->setFixedHeight(kScheduleGridHeaderHeight);
+    hours->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    // Below the minimum the font gives, which setRowHeight would otherwise keep to.
+    rows->setMinimumSectionSize(kScheduleGridRowHeight);
+    for (int hour = 0; hour < kHoursPerDay; ++hour) {
+        view->setColumnWidth(hour, hours->defaultSectionSize());
+    }
     for (int row = 0; row < model->rowCount(); ++row) {
         view->setRowHeight(row, kScheduleGridRowHeight);
     }

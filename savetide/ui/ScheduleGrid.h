@@ -19,8 +19,8 @@ public:
 
     // A model of `rows` rows of 24 empty items, owned by `parent`.
     static QStandardItemModel* makeModel(int rows, QObject* parent);
-    // Shows the model in the view: columns and rows sized to their contents, a 24-pixel header, fixed
-    // sections and 22-pixel rows.
+    // Shows the model in the view: a 24-pixel header, fixed sections, hour columns of the header's default
+    // section size and 22-pixel rows, whatever the font.
     static void showModel(QTableView* view, QStandardItemModel* model);
     // Cell h of the row takes `onColour` when bit h of the mask is set, else white.
     static void paintRow(QStandardItemModel* model, int row, uint32_t mask, const QColor& onColour);

@@ -35,13 +35,17 @@ UiBackupWindow::UiBackupWindow(bool visible, QWidget* parent)
     ui_->vLayoutMain->addWidget(mainForm_);
     connectController();
     mainForm_->refreshAll();
+    // Neither start leaves the window where the system puts a new one (the top-left corner without a window
+    // manager): it opens in the middle of the default screen, and a show request for no particular screen
+    // finds it there.
+    centerOnScreen(this, size(), currentScreen_);
+    mainForm_->moveToMonitor(currentScreen_);
+    centerOnScreen(miniWindow_, currentScreen_);
     if (visible) {
         startVisible();
     } else {
         startHidden();
     }
-    mainForm_->moveToMonitor(currentScreen_);
-    centerOnScreen(miniWindow_, currentScreen_);
 }
 
 UiBackupWindow::~UiBackupWindow() {

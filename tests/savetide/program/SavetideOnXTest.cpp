@@ -186,12 +186,16 @@ protected:
     QProcess program_;
 };
 
-// The visible start: the frameless 800 x 600 window, kept as a picture for the eye (the title "Savetide" and the
-// four tabs), and Close ends the program with 0.
+// The visible start: the frameless 800 x 600 window in the middle of the screen, kept as a picture for the
+// eye (the title "Savetide" and the four tabs), and Close ends the program with 0.
 TEST_F(SavetideOnXTest, VisibleStartShowsTheFramelessWindowAndCloseEndsIt) {
     start({});
     const std::optional<XWindow> window = waitForMainWindow();
     ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(window->geometry, QRect(QPoint((kScreen.width() - kWindowSize.width()) / 2,
+                                             (kScreen.height() - kWindowSize.height()) / 2),
+                                      kWindowSize))
+        << window->geometry.x() << ", " << window->geometry.y();
     // Motif hints (flags, functions, decorations, ...) with the decorations flag set and no decorations: what
     // a frameless Qt window asks for.
     const QByteArray hints = property(*window, QStringLiteral("_MOTIF_WM_HINTS"));

@@ -1,5 +1,5 @@
-// Centring the program's dialogs on a screen, on two offscreen screens of 1920 x 1080 side by side: the test
-// program runs its "OnTwoScreens" tests again in a process on those screens.
+// Centring the program's windows and dialogs on a screen, on two offscreen screens of 1920 x 1080 side by
+// side: the test program runs its "OnTwoScreens" tests again in a process on those screens.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -8,7 +8,11 @@
 
 #include "CenterOnScreen.h"
 #include "OffscreenScreenConfig.h"
+#include "OwnedManager.h"
+#include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
+#include "UiBackupWindow.h"
+#include "UiMiniWindow.h"
 #include "UiTaskPreview.h"
 #include "UiTaskSettingForm.h"
 
@@ -72,6 +76,24 @@ TEST_F(PlacementOnTwoScreens, TheFormAndItsWeeklyViewMoveTogether) {
     EXPECT_EQ(form.pos(), centred(second, form.minimumSizeHint()));
     EXPECT_EQ(preview->pos(), centred(second, preview->minimumSizeHint()));
     EXPECT_GE(form.x(), 1920);
+}
+
+// Both starts open the main window in the middle of the primary screen, the hidden one once it is asked to
+// show without a screen; the mini window is centred there too.
+TEST_F(PlacementOnTwoScreens, TheMainWindowOpensInTheMiddleOfThePrimaryScreen) {
+    const testsupport::ScopedDataFolder dataFolder;
+    const OwnedManager manager;
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    for (bool visible : {true, false}) {
+        UiBackupWindow window(visible);
+        if (!visible) {
+            window.onShowWindow();
+        }
+        EXPECT_TRUE(window.isVisible()) << visible;
+        EXPECT_EQ(window.pos(), centred(primary, QSize(800, 600))) << visible;
+        EXPECT_EQ(window.miniWindow()->pos(), centred(primary, window.miniWindow()->minimumSizeHint()))
+            << visible;
+    }
 }
 
 } // namespace
