@@ -703,15 +703,22 @@ void UiViewPageWidget::updateAllPorts(VIEW_PAGE_NODE_UPDATE_TYPE type, const QAb
     }
 }
 
-// Ready once every camera of the recorder made it into the tree and the recorder is enabled.
+// Ready once every camera of the recorder made it into the tree (every listed one, for a recorder that
+// reports more than it lists) and the recorder is enabled.
 bool UiViewPageWidget::isRecorderReadyInTree(const QAbstractItemModel* model, int row) const {
     if (model == nullptr) {
         return false;
     }
     const QModelIndex recorder = model->index(row, 0);
+    const int listCount = model->data(recorder, kCameraListCountRole).toInt();
     return recorder.isValid() &&
-           model->data(recorder, kCameraListCountRole).toInt() == model->data(recorder, kCameraCountRole).toInt() &&
+           (listCount == kCutCameraListCount ||
+            listCount == model->data(recorder, kCameraCountRole).toInt()) &&
            model->data(recorder, kStateRole).toString() == kEnable;
+}
+
+bool UiViewPageWidget::isCameraListCut(const QAbstractItemModel* model, int row) {
+    return model->data(model->index(row, 0), kCameraListCountRole).toInt() == kCutCameraListCount;
 }
 
 bool UiViewPageWidget::isRecorderConnected(const QUuid& uuid) const {
@@ -742,7 +749,7 @@ void UiViewPageWidget::applyCamera(int port, VIEW_PAGE_NODE_UPDATE_TYPE type, co
     PreviewCameraItemInfo camera;
     tree->getCameraItem(record.NVR_ID, record.NVR_CH_ID, camera);
     if (camera.cameraId == -1) {
-        emptyPort(port, true);
+        emptyPort(port, !isCameraListCut(model, record.NVR_ID));
         return;
     }
     bool showable = false;
