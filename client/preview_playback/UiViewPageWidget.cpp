@@ -703,17 +703,17 @@ void UiViewPageWidget::updateAllPorts(VIEW_PAGE_NODE_UPDATE_TYPE type, const QAb
     }
 }
 
-// Ready once every camera of the recorder made it into the tree (every listed one, for a recorder that
-// reports more than it lists) and the recorder is enabled.
+// Ready once every camera of the recorder made it into the tree and the recorder is enabled. A recorder that
+// reports more cameras than it lists is ready with the ones it lists; one that lists none has a camera list
+// not to be trusted, and its ports stay as they are.
 bool UiViewPageWidget::isRecorderReadyInTree(const QAbstractItemModel* model, int row) const {
     if (model == nullptr) {
         return false;
     }
     const QModelIndex recorder = model->index(row, 0);
     const int listCount = model->data(recorder, kCameraListCountRole).toInt();
-    return recorder.isValid() &&
-           (listCount == kCutCameraListCount ||
-            listCount == model->data(recorder, kCameraCountRole).toInt()) &&
+    const int inTree = model->data(recorder, kCameraCountRole).toInt();
+    return recorder.isValid() && (listCount == inTree || (listCount == kCutCameraListCount && inTree > 0)) &&
            model->data(recorder, kStateRole).toString() == kEnable;
 }
 

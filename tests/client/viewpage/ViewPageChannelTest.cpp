@@ -195,6 +195,14 @@ TEST_F(ViewPageChannel, ARecorderReportingMoreCamerasThanItListsKeepsPlayingTheL
     EXPECT_EQ(record(2).NVR_CH_ID, 5);
     EXPECT_EQ(record(2).nvrUuid, kRecorder);
     EXPECT_EQ(page.getPortTitle(2), QStringLiteral("CH 3"));
+
+    // A list of none is no list to go by: every port keeps its camera.
+    showTree(kRecorder, {});
+    model->setData(model->index(0, 0), cameratree::kCutCameraListCount, 38);
+    page.updatePortTitles(-1, ViewPageNodeRefresh);
+    EXPECT_EQ(record(0).NVR_CH_ID, 0);
+    EXPECT_EQ(record(0).nvrUuid, kRecorder);
+    EXPECT_EQ(page.getPortTitle(0), QStringLiteral("CH 1"));
 }
 
 TEST_F(ViewPageChannel, ConnectOnADisconnectedPortConnectsEveryPortOfItsCamera) {
