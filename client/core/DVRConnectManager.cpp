@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "IcmpEcho.h"
 #include "QuorSetting.h"
@@ -27,7 +29,6 @@ namespace {
 
 constexpr int kAliveService = 4;
 constexpr int kLastService = 12;
-constexpr int kLoginTimeoutSeconds = 60;
 constexpr int kAliveOption = 1;
 constexpr uint32_t kIs64BitServerInfo = 10;
 constexpr int kRemovalRetryMs = 30;
@@ -41,6 +42,20 @@ std::function<void(DVRConnectManager&)> constructionObserver;
 
 QString textAt(const char* field, size_t width) {
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, width)));
+}
+
+int64_t steadyNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// At least 0, at most what a QMutex wait takes.
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
+    return static_cast<int>(std::clamp<int64_t>(left, 0, std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -136,6 +151,8 @@ DVRConnectManager::~DVRConnectManager() {
 
 void DVRConnectManager::close() {
     qDebug("DVRConnectManager::close() begin Set terminating flag \n");
+    int64_t notYet = 0;
+    closeRequestedMs.compare_exchange_strong(notYet, steadyNowMs());
     isTerminating.store(true);
     QMutexLocker lock(&wakeMutex);
     if (!loopWakeable) {
@@ -288,6 +305,31 @@ void DVRConnectManager::setCheckIntervals(std::chrono::milliseconds check,
     cleanUpIntervalMs.store(cleanUp.count());
 }
 
+void DVRConnectManager::setCloseWaitLimit(std::chrono::milliseconds limit) {
+    closeWaitMs.store(limit.count());
+}
+
+void DVRConnectManager::setDeviceTimeout(std::chrono::seconds timeout) {
+    deviceTimeoutSeconds.store(static_cast<int>(timeout.count()));
+}
+
+DVRConnectManager::Deadline DVRConnectManager::waitDeadline() const {
+    int64_t endMs = steadyNowMs() + closeWaitMs.load();
+    if (const int64_t closedMs = closeRequestedMs.load(); closedMs != 0) {
+        endMs = std::min(endMs, closedMs + closeWaitMs.load());
+    }
+    return Deadline(std::chrono::milliseconds(endMs));
+}
+
+bool DVRConnectManager::lockBefore(QMutex* mutex, Deadline deadline, int service) {
+    if (mutex->tryLock(millisecondsUntil(deadline))) {
+        return true;
+    }
+    writePldLog(kErrorLevel, __FILE__, __LINE__, __func__,
+                "Service %d was not given back within the device time-out; it is left open", service);
+    return false;
+}
+
 void DVRConnectManager::resetEntry(int index) {
     if (!inList(index)) {
         return;
@@ -432,9 +474,9 @@ void DVRConnectManager::connectDevice(int index, bool tryLock) {
     }
     qDebug("Begin kyvInitializeDevice %d", index);
     KyvHandle device = nullptr;
-    const int result = kyvInitializeDevice(&device, credentials.address(), credentials.port(),
-                                           credentials.user(), credentials.password(), 1,
-                                           kLoginTimeoutSeconds, serviceMessageHandler(kDeviceService));
+    const int result = kyvInitializeDevice(
+        &device, credentials.address(), credentials.port(), credentials.user(), credentials.password(), 1,
+        deviceTimeoutSeconds.load(), serviceMessageHandler(kDeviceService));
     credentials.clearPassword();
     qDebug("End kyvInitializeDevice %d", index);
     if (result != KYVCODE_S_OKAY) {
@@ -538,8 +580,14 @@ void DVRConnectManager::getExtraConnectInfo(int index, KyvHandle device) {
 // Disconnect.
 
 bool DVRConnectManager::waitForStreamUsers(int index, QSemaphore* users, int units, const char* waitText,
-                                           const char* goneText) {
+                                           const char* goneText, Deadline deadline) {
     while (users != nullptr && users->available() < units) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            writePldLog(kErrorLevel, __FILE__, __LINE__, __func__,
+                        "Recorder %d: %d of %d stream users did not stop within the device time-out", index,
+                        units - users->available(), units);
+            return true;
+        }
         qDebug("%s", waitText);
         QThread::msleep(kStreamUserPollMs);
         QMutexLocker lock(&listMutex);
@@ -552,6 +600,7 @@ bool DVRConnectManager::waitForStreamUsers(int index, QSemaphore* users, int uni
 }
 
 void DVRConnectManager::disconnectDevice(int index) {
+    const Deadline deadline = waitDeadline();
     DvrConnectionInfo entry;
     {
         QMutexLocker lock(&listMutex);
@@ -581,20 +630,29 @@ void DVRConnectManager::disconnectDevice(int index) {
     emitForRecorder(&DVRConnectManager::deviceDisconnecting, entry.dvrId);
     if (!waitForStreamUsers(index, entry.previewCount, DvrEntryLocks::kPreviewUsers,
                             "wait  previewCount clear  ",
-                            "while previewCount index bigger than list size ,index == ") ||
+                            "while previewCount index bigger than list size ,index == ", deadline) ||
         !waitForStreamUsers(index, entry.playbackCount, DvrEntryLocks::kPlaybackUsers,
                             "wait  playbackCount clear ",
-                            " while playbackCount index bigger than list size ,index == ")) {
+                            " while playbackCount index bigger than list size ,index == ", deadline)) {
         return;
     }
-    waitForAliveCall(entry.dvrId);
-    entry.deviceHandleMutex->lock();
+    waitForAliveCall(entry.dvrId, deadline);
+    if (!entry.deviceHandleMutex->tryLock(millisecondsUntil(deadline))) {
+        // A connect that outlived the time-out still holds the recorder: it stays as it is.
+        writePldLog(kErrorLevel, __FILE__, __LINE__, __func__,
+                    "Recorder %d not disconnected: its connect did not end within the device time-out",
+                    index);
+        entry = copyEntry(entry.dvrId);
+        entry.isDisconnecting = false;
+        writeBack(entry);
+        return;
+    }
     qDebug("disconnect deviceHandleMutex->lock() %d", index);
     kyvCloseService(entry.handles[kDeviceService].handle, entry.aliveHandle);
     entry.aliveHandle = nullptr;
     writeBack(entry);
     qDebug("disconnect begin closeAllService\n");
-    closeAllService(index);
+    closeAllService(index, deadline);
     qDebug("disconnect end closeAllService %d", index);
     entry = copyEntry(entry.dvrId);
     for (DvrConnectionInfo::HandlePair& pair : entry.handles) {
@@ -633,31 +691,40 @@ void DVRConnectManager::abortPlaybackWaits(const QUuid& recorder) {
 }
 
 void DVRConnectManager::closeAllService(int index) {
+    closeAllService(index, waitDeadline());
+}
+
+// A service whose lock does not come back before the deadline is left open: a request may still use it. The
+// device is then not released either; the SDK's release at the end takes both.
+void DVRConnectManager::closeAllService(int index, Deadline deadline) {
     DvrConnectionInfo entry = copyEntry(index);
     trace("DVRConnectManager::closeAllService");
     QMutex* deviceMutex = entry.handles[kDeviceService].mutex;
-    if (deviceMutex != nullptr) {
-        deviceMutex->lock();
+    if (deviceMutex != nullptr && !lockBefore(deviceMutex, deadline, kDeviceService)) {
+        deviceMutex = nullptr;
     }
     const KyvHandle device = entry.handles[kDeviceService].handle;
+    bool leftOpen = deviceMutex == nullptr && entry.handles[kDeviceService].mutex != nullptr;
     for (int service = 1; service <= kLastService; ++service) {
         DvrConnectionInfo::HandlePair& pair = entry.handles[service];
         // Waits for a request that holds the handle.
-        if (pair.mutex != nullptr) {
-            pair.mutex->lock();
-        }
+        const bool locked = pair.mutex != nullptr && lockBefore(pair.mutex, deadline, service);
         // Forgotten before it closes and before the mutex is free again, so that no one borrows or aborts
         // the closed handle.
         forgetServiceHandle(entry.dvrId, service);
-        if (pair.handle != nullptr) {
+        if (pair.handle != nullptr && (locked || pair.mutex == nullptr)) {
             kyvCloseService(device, pair.handle);
+        } else if (pair.handle != nullptr) {
+            leftOpen = true;
         }
         pair.handle = nullptr;
-        if (pair.mutex != nullptr) {
+        if (locked) {
             pair.mutex->unlock();
         }
     }
-    kyvReleaseDevice(device);
+    if (!leftOpen) {
+        kyvReleaseDevice(device);
+    }
     entry.handles[kDeviceService].handle = nullptr;
     if (deviceMutex != nullptr) {
         deviceMutex->unlock();
@@ -777,14 +844,15 @@ bool DVRConnectManager::checkServerALive(int index) {
     return true;
 }
 
-void DVRConnectManager::waitForAliveCall(const QUuid& recorder) {
+void DVRConnectManager::waitForAliveCall(const QUuid& recorder, Deadline deadline) {
     std::shared_future<int> running;
     {
         QMutexLocker lock(&listMutex);
         running = aliveCalls.take(recorder);
     }
-    if (running.valid()) {
-        running.wait();
+    if (running.valid() && running.wait_until(deadline) != std::future_status::ready) {
+        writePldLog(kErrorLevel, __FILE__, __LINE__, __func__,
+                    "An alive check gave no answer within the device time-out");
     }
 }
 
@@ -874,9 +942,9 @@ void DVRConnectManager::returnServiceHandle(const QUuid& recorder, int service) 
     if (!dvrConnectionInfoList.isEmpty()) {
         trace("DVRConnectManager::returnServiceHandle");
     }
+    // Also after a disconnect that stopped waiting for this handle: the next connect needs its lock free.
     const int index = indexOfLocked(recorder);
-    if (index >= 0 && dvrConnectionInfoList[index].connected &&
-        dvrConnectionInfoList[index].handles[service].mutex) {
+    if (index >= 0 && dvrConnectionInfoList[index].handles[service].mutex) {
         dvrConnectionInfoList[index].handles[service].mutex->unlock();
     }
 }

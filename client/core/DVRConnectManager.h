@@ -40,6 +40,9 @@ public:
     // on first use; null once it is terminating.
     static DVRConnectManager* getInstance(bool wait);
     static void returnInstance();
+    // The manager while it exists, also while it terminates, without the instance mutex: a service handle
+    // borrowed before the close goes back through it.
+    static DVRConnectManager* lendingInstance() { return instance.load(); }
     static void setTwoWayAudioStopper(TwoWayAudioStopper stopper);
 
     ~DVRConnectManager() override;
@@ -118,6 +121,13 @@ public:
 
     // For tests: shorter intervals of the status check and the list's clean-up.
     void setCheckIntervals(std::chrono::milliseconds check, std::chrono::milliseconds cleanUp);
+    // For tests: a shorter bound of a disconnect's waits (the device time-out).
+    void setCloseWaitLimit(std::chrono::milliseconds limit);
+    // The time-out the recorders are logged in with; every request on them ends within it, and a request
+    // that took all of it got no answer.
+    std::chrono::seconds deviceTimeout() const { return std::chrono::seconds(deviceTimeoutSeconds.load()); }
+    // For tests, before the recorders connect: a shorter device time-out.
+    void setDeviceTimeout(std::chrono::seconds timeout);
     // For tests that make several managers in one process: once the previous one has terminated, the next
     // getInstance makes a new one.
     static void allowNewInstanceAfterTermination();
@@ -169,6 +179,9 @@ protected:
 private:
     // How long a recorder that is not connected gets to answer the check whether it is there.
     static constexpr int kCheckTimeoutSeconds = 5;
+    static constexpr int kDeviceTimeoutSeconds = 60;
+
+    using Deadline = std::chrono::steady_clock::time_point;
     // The service whose handle is the recorder's login.
     static constexpr int kDeviceService = 0;
 
@@ -185,7 +198,7 @@ private:
     void emitForRecorder(void (DVRConnectManager::*signal)(QUuid), const QUuid& recorder);
     // Waits for the recorder's alive check, also one that gave no answer in time: the handle it uses stays
     // open until it ends.
-    void waitForAliveCall(const QUuid& recorder);
+    void waitForAliveCall(const QUuid& recorder, Deadline deadline);
     // The list's clean-up, put off while recorder jobs run, since it shifts the indices they use.
     void collectRemovals();
     bool listBusy() const { return isDeletingNVR.load() || isAddingNVR.load(); }
@@ -215,8 +228,15 @@ private:
     // upgrade flags, removal state) stay as they are in the list.
     void writeBack(const DvrConnectionInfo& copy);
     void forgetServiceHandle(const QUuid& recorder, int service);
+    // When a disconnect stops waiting: the close limit after its start, and after the close at the latest, so
+    // that the program ends within the device time-out after its window, whatever a request left held.
+    Deadline waitDeadline() const;
+    // The mutex taken before the deadline; false, and logged with the service number, when it was not.
+    static bool lockBefore(QMutex* mutex, Deadline deadline, int service);
+    void closeAllService(int index, Deadline deadline);
+    // False when the recorder left the list meanwhile; true also when the deadline passed with units taken.
     bool waitForStreamUsers(int index, QSemaphore* users, int units, const char* waitText,
-                            const char* goneText);
+                            const char* goneText, Deadline deadline);
 
     static std::atomic<DVRConnectManager*> instance;
     static QMutex instanceMutex;
@@ -240,6 +260,10 @@ private:
     std::atomic<Qt::HANDLE> runThreadId{nullptr};
     std::atomic<int64_t> checkIntervalMs{5000};
     std::atomic<int64_t> cleanUpIntervalMs{600000};
+    std::atomic<int> deviceTimeoutSeconds{kDeviceTimeoutSeconds};
+    std::atomic<int64_t> closeWaitMs{kDeviceTimeoutSeconds * 1000};
+    // When close() was first called, in steady-clock milliseconds; 0 before.
+    std::atomic<int64_t> closeRequestedMs{0};
     // Enough for every hung recorder's job and its alive check with room for the healthy ones.
     static constexpr int kMaxJobThreads = 32;
     // Owned by the manager's thread.

@@ -21,7 +21,8 @@ QUuid recorderOrSetupDevice(const QUuid& recorder) {
     return recorder.isNull() ? currentSetupDevice() : recorder;
 }
 
-// The manager, handed back at once: callers keep the pointer, as the manager outlives its users.
+// The manager, handed back at once: callers keep the pointer, as the manager outlives its users. None once it
+// terminates, so that nothing new is borrowed from it.
 DVRConnectManager* connectionManager() {
     DVRConnectManager* manager = DVRConnectManager::getInstance(true);
     if (manager != nullptr) {
@@ -69,8 +70,10 @@ KyvHandle IfBase::getServiceHandle(const QUuid& recorder, int service) {
                               : manager->getServiceHandle(recorderOrSetupDevice(recorder), service, true);
 }
 
+// Also while the manager terminates: its close waits for every handle lent before, and a handle that never
+// came back would hold it until its wait gives up.
 void IfBase::returnServiceHandle(const QUuid& recorder, int service) {
-    DVRConnectManager* manager = connectionManager();
+    DVRConnectManager* manager = DVRConnectManager::lendingInstance();
     if (manager != nullptr) {
         manager->returnServiceHandle(recorderOrSetupDevice(recorder), service);
     }

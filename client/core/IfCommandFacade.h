@@ -15,4 +15,11 @@ public:
     static constexpr int kModeWithoutCursor = 1;
 
     void executeCommand(BaseCommand* command, int mode);
+    // As executeCommand, and the caller still waits for the command; but when the caller is the GUI thread of
+    // a program whose main window exists, the command runs on a worker thread meanwhile, while the GUI thread
+    // goes on painting and running its timers, queued calls and sockets, so a slow recorder freezes no window
+    // and no live video, and another program's close command is taken at once. The operator's input waits
+    // until the command has ended, so that no click starts other work meanwhile. A failure is thrown on to
+    // the caller.
+    void executeAside(BaseCommand* command, int mode);
 };

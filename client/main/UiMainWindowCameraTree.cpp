@@ -36,9 +36,6 @@ constexpr int kAddCommand = 1;
 constexpr int kRefreshCommand = 2;
 constexpr int kAllCameras = -1;
 constexpr int kNotLoaded = -1;
-// The camera count of a recorder whose list was cut: no count of cameras in the tree equals it, so the view
-// pages keep that recorder's ports as they are.
-constexpr int kCutCameraCount = -1;
 
 // The panel's title bar offers the minimum button only.
 constexpr int kMinimumButton = 2;
@@ -334,7 +331,8 @@ void MainWindow::rebuildPreviewCameraTree(const QUuid& recorder, UiCmdCameraTree
         for (PreviewServerItemInfo& server : servers) {
             if (server.deviceUuid == recorder) {
                 model->addServerItem(server, tree.cameraItems);
-                model->setData(model->index(server.index, 0), tree.cameraCountCut ? kCutCameraCount : tree.cameraCount,
+                model->setData(model->index(server.index, 0),
+                               tree.cameraCountCut ? kCutCameraListCount : tree.cameraCount,
                                kCameraListCountRole);
                 if (expand) {
                     highlightedTreeIndex_ = model->index(server.index, 0);

@@ -12,6 +12,9 @@ constexpr int kRecorderIndexRole = 35;
 constexpr int kUuidRole = 36;
 constexpr int kCameraCountRole = 37;
 constexpr int kCameraListCountRole = 38;
+// The camera list count of a recorder that reports more cameras than it lists: its listed cameras play, and
+// the ports of the others keep their cameras for when the recorder lists them again.
+constexpr int kCutCameraListCount = -1;
 constexpr int kCameraIdRole = 39;
 constexpr int kStateRole = 40;
 constexpr int kVisibleRole = 45;

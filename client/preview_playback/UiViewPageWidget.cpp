@@ -703,15 +703,22 @@ void UiViewPageWidget::updateAllPorts(VIEW_PAGE_NODE_UPDATE_TYPE type, const QAb
     }
 }
 
-// Ready once every camera of the recorder made it into the tree and the recorder is enabled.
+// Ready once every camera of the recorder made it into the tree and the recorder is enabled. A recorder that
+// reports more cameras than it lists is ready with the ones it lists; one that lists none has a camera list
+// not to be trusted, and its ports stay as they are.
 bool UiViewPageWidget::isRecorderReadyInTree(const QAbstractItemModel* model, int row) const {
     if (model == nullptr) {
         return false;
     }
     const QModelIndex recorder = model->index(row, 0);
-    return recorder.isValid() &&
-           model->data(recorder, kCameraListCountRole).toInt() == model->data(recorder, kCameraCountRole).toInt() &&
+    const int listCount = model->data(recorder, kCameraListCountRole).toInt();
+    const int inTree = model->data(recorder, kCameraCountRole).toInt();
+    return recorder.isValid() && (listCount == inTree || (listCount == kCutCameraListCount && inTree > 0)) &&
            model->data(recorder, kStateRole).toString() == kEnable;
+}
+
+bool UiViewPageWidget::isCameraListCut(const QAbstractItemModel* model, int row) {
+    return model->data(model->index(row, 0), kCameraListCountRole).toInt() == kCutCameraListCount;
 }
 
 bool UiViewPageWidget::isRecorderConnected(const QUuid& uuid) const {
@@ -742,7 +749,7 @@ void UiViewPageWidget::applyCamera(int port, VIEW_PAGE_NODE_UPDATE_TYPE type, co
     PreviewCameraItemInfo camera;
     tree->getCameraItem(record.NVR_ID, record.NVR_CH_ID, camera);
     if (camera.cameraId == -1) {
-        emptyPort(port, true);
+        emptyPort(port, !isCameraListCut(model, record.NVR_ID));
         return;
     }
     bool showable = false;

@@ -163,6 +163,8 @@ private:
     void updateAllPorts(VIEW_PAGE_NODE_UPDATE_TYPE type, const QAbstractItemModel* model);
     void applyCamera(int port, VIEW_PAGE_NODE_UPDATE_TYPE type, const QAbstractItemModel* model);
     bool isRecorderReadyInTree(const QAbstractItemModel* model, int row) const;
+    // The recorder of that row reports more cameras than it lists: a port of one it does not list keeps it.
+    static bool isCameraListCut(const QAbstractItemModel* model, int row);
     void emptyPort(int port, bool emptyRecord);
     bool isRecorderConnected(const QUuid& uuid) const;
 

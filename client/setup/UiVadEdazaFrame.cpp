@@ -15,6 +15,7 @@
 
 #include "core/IfGlobalObjects.h"
 #include "interface/setup/user/ClientConfigurationExport.h"
+#include "interface/setup/user/ClientConfigurationFile.h"
 #include "interface/setup/user/LanguageListFile.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/AskApplyModifiedConfiguration.h"
@@ -303,6 +304,11 @@ void UiVadEdazaFrame::on_generalImportButton_clicked() {
     if (!QFileInfo::exists(file)) {
         showMessageBox(QString(), UiGlobalHolder::getInstance()->getErrorText(kOpenFileFailedCode),
                        MessageBoxWarning, this);
+        return;
+    }
+    // Every client closes on the command: a file that is no configuration would close them for nothing.
+    if (!ClientConfigurationFile::isConfiguration(file)) {
+        showMessageBox(QString(), tr("File format error!"), MessageBoxWarning, this);
         return;
     }
     QString text = QStringLiteral("FileName=") + file;

@@ -121,14 +121,21 @@ void UiSystemBasicSettingForm::showControls() {
     ui->automaticSyncCheckBox->setChecked(timeServer.autoSync != 0);
 }
 
+// A clock that could not be read shows no date and time and cannot be edited, rather than a date of 1601
+// that an Apply would send back.
 void UiSystemBasicSettingForm::showClock() {
     if (timeRecord == nullptr) {
         return;
     }
+    const bool read = configuration == nullptr || configuration->isTimeRead();
     QDateTime clock;
     deviceTimeToDateTime(timeRecord, clock);
-    ui->dateEdit->setDate(clock.date());
-    ui->timeEdit->setTime(clock.time());
+    ui->dateEdit->setSpecialValueText(read ? QString() : QStringLiteral(" "));
+    ui->timeEdit->setSpecialValueText(read ? QString() : QStringLiteral(" "));
+    ui->dateEdit->setDate(read ? clock.date() : ui->dateEdit->minimumDate());
+    ui->timeEdit->setTime(read ? clock.time() : ui->timeEdit->minimumTime());
+    ui->dateEdit->setEnabled(read);
+    ui->timeEdit->setEnabled(read);
 }
 
 void UiSystemBasicSettingForm::saveControls() {

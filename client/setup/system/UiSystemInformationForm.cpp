@@ -103,22 +103,28 @@ void UiSystemInformationForm::refreshSetting() {
     if (informationRecord_ == nullptr) {
         return;
     }
+    ReadRecords read;
     information_.clearInformation();
     information_.getSystemInformation(currentSetupDevice());
+    read.information = information_.lastResult() == KYVCODE_S_OKAY;
     network_.getNetwork(currentSetupDevice());
-    version_.readVersionInfo(currentSetupDevice());
-    showRecords();
+    read.network = network_.lastResult() == KYVCODE_S_OKAY;
+    read.version = version_.readVersionInfo(currentSetupDevice()) == KYVCODE_S_OKAY;
+    showRecords(read);
 }
 
-void UiSystemInformationForm::showRecords() {
+void UiSystemInformationForm::showRecords(const ReadRecords& read) {
     if (informationRecord_ == nullptr || networkRecord_ == nullptr || versionRecord_ == nullptr) {
         return;
     }
-    const QString temperature = temperatureText(*informationRecord_);
-    addRows({FixedTextField::read(networkRecord_->serverName).left(kInformationNameLength),
-             version_.firmwareVersion(), version_.ipCamModuleVersion(),
-             informationBandwidthText(informationRecord_->receivedBandwidth),
-             informationBandwidthText(informationRecord_->transmittingBandwidth), temperature});
+    const auto shown = [](bool wasRead, const QString& value) { return wasRead ? value : QString(); };
+    addRows(
+        {shown(read.network, FixedTextField::read(networkRecord_->serverName).left(kInformationNameLength)),
+         shown(read.version, version_.firmwareVersion()), shown(read.version, version_.ipCamModuleVersion()),
+         shown(read.information, informationBandwidthText(informationRecord_->receivedBandwidth)),
+         shown(read.information, informationBandwidthText(informationRecord_->transmittingBandwidth)),
+         shown(read.information, temperatureText(*informationRecord_))});
+    form_->informationTableView->setEnabled(read.information && read.network && read.version);
     form_->informationTableView->resizeColumnsToContents();
     form_->informationTableView->resizeRowsToContents();
     fitTable();

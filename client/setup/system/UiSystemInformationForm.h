@@ -15,7 +15,8 @@ class UiSystemInformationForm;
 
 // The read-only status sheet of the recorder selected in the setup tree: server name, firmware and IP-camera
 // module versions, received and transmitted bandwidth and the system temperature in both units. Never
-// modified; nothing is read before the setup tree enters the page. GUI thread only.
+// modified; nothing is read before the setup tree enters the page. A value whose read failed is left empty,
+// never shown as a zero or a former value, and the sheet is then disabled. GUI thread only.
 class UiSystemInformationForm : public UiFormObject {
     Q_OBJECT
 
@@ -25,6 +26,13 @@ public:
 
     // The information, the network record and the versions, in this order; then the rows.
     void refreshSetting() override;
+
+    // Which of the three reads of the last refresh came back.
+    struct ReadRecords {
+        bool information = false;
+        bool network = false;
+        bool version = false;
+    };
 
     // The recorder's temperature text, then its value converted to the other unit (unit 0 Celsius, any other
     // Fahrenheit).
@@ -39,7 +47,7 @@ protected:
 
 private:
     void showPlaceholderRows();
-    void showRecords();
+    void showRecords(const ReadRecords& read);
     void addRows(const QStringList& values);
     // Bounded by the width of the main window's setup area; nothing without one.
     void fitTable();

@@ -90,7 +90,9 @@ void UiSystemSettingForm::refreshSetting() {
     model_.removeAllRows();
     basicCapability_ = capability_.readSystemBasic(currentSystemCapabilityPath());
     model_.addRow(tr("Language"), languageText());
-    model_.addRow(tr("Date/Time"), deviceTimeToString(overview_->time));
+    // A time that was not read is no date.
+    model_.addRow(tr("Date/Time"),
+                  systemSetting_.isTimeRead() ? deviceTimeToString(overview_->time) : QString());
     model_.addRow(tr("Network1"), interfaceAddress(overview_->network->interfaces[0]));
     model_.addRow(tr("Network2"), interfaceAddress(overview_->network->interfaces[1]));
     model_.addRow(tr("Storage"), freeSpaceText(*overview_->diskList));

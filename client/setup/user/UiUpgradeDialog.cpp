@@ -16,6 +16,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/MainWindowCentring.h"
 #include "setup/ReattachSoftKeyboard.h"
+#include "setup/UiCmsWaitDialog.h"
 #include "setup/UiDialogTitleBar.h"
 #include "setup/user/LineEditWidening.h"
 #include "setup/user/UiUpgradeProgresDialog.h"
@@ -65,6 +66,8 @@ UiUpgradeDialog::UiUpgradeDialog(QWidget* parent)
     form_->setupUi(contentWidget);
     warningDialog_ = new UiUpgradeWarningDialog(nullptr);
     progressDialog_ = new UiUpgradeProgresDialog(nullptr);
+    // A child, so that it goes with this dialog, also during its wait.
+    checkWaitDialog_ = new UiCmsWaitDialog(this);
     form_->localFileComboBox->hide();
     form_->browserPushButton->setIcon(QIcon(QStringLiteral("./images/FileIcon/open-file.png")));
     connect(form_->browserPushButton, &QPushButton::clicked, this,
@@ -96,6 +99,10 @@ UiUpgradeWarningDialog* UiUpgradeDialog::warningDialog() const {
 
 UiUpgradeProgresDialog* UiUpgradeDialog::progressDialog() const {
     return progressDialog_;
+}
+
+UiCmsWaitDialog* UiUpgradeDialog::checkWaitDialog() const {
+    return checkWaitDialog_;
 }
 
 QAbstractButton* UiUpgradeDialog::jobButton() const {
@@ -190,8 +197,13 @@ void UiUpgradeDialog::on_browserPushButton_clicked() {
         return;
     }
     form_->fileNameLineEdit->setText(path);
+    jobButton()->setEnabled(false);
     QString message;
+    const QPointer<UiUpgradeDialog> alive(this);
     const bool usable = checkChosenFile(path, message);
+    if (alive.isNull()) {
+        return;
+    }
     jobButton()->setEnabled(usable);
     form_->textEdit->setPlainText(message);
 }
@@ -204,11 +216,31 @@ bool UiUpgradeDialog::checkChosenFile(const QString& path, QString& message) {
                       .arg(IfSystemVersion::kLongestRecordText);
         return false;
     }
-    if (isConfigurationJob(upgradeType_)) {
-        const bool passed = systemVersion_.checkConfigurationFile(path, message, upgradeType_, recorder);
-        return passed || upgradeType_ == kExportConfiguration;
+    const bool passed = runFileCheck(path, recorder, message);
+    return passed || upgradeType_ == kExportConfiguration;
+}
+
+bool UiUpgradeDialog::runFileCheck(const QString& path, const QUuid& recorder, QString& message) {
+    bool passed = false;
+    const QMetaObject::Connection ended = connect(&fileCheck_, &UpgradeFileCheck::finished, checkWaitDialog_,
+                                                  [&](bool checked, const QString& text) {
+                                                      passed = checked;
+                                                      message = text;
+                                                      checkWaitDialog_->accept();
+                                                  });
+    fileCheck_.start(path, upgradeType_, recorder);
+    const QPointer<UiUpgradeDialog> alive(this);
+    const int answer = checkWaitDialog_->exec();
+    if (alive.isNull()) {
+        return false;
     }
-    return systemVersion_.checkUpgradeFile(path, message, upgradeType_, recorder);
+    disconnect(ended);
+    if (answer != QDialog::Accepted) {
+        fileCheck_.abandon();
+        message = tr("User Cancel!");
+        return false;
+    }
+    return passed;
 }
 
 // The job button.

@@ -10,6 +10,7 @@
 #include "QuorSDK.h"
 #include "interface/setup/user/IfSystemVersion.h"
 #include "interface/setup/user/ToolNotificationCopy.h"
+#include "interface/setup/user/UpgradeFileCheck.h"
 #include "interface/setup/user/UpgradeType.h"
 #include "setup/UiSetupBaseDialog.h"
 
@@ -19,12 +20,14 @@ class UiUpgradeDialog;
 class DVRConnectManager;
 class QAbstractButton;
 class QTemporaryFile;
+class UiCmsWaitDialog;
 class UiUpgradeProgresDialog;
 class UiUpgradeWarningDialog;
 
 // The dialog of the four jobs on the recorder selected in the setup tree: firmware upgrade, IP-camera
-// module image upgrade, configuration import and export. The operator picks a file, which is checked at once;
-// only a file that passed enables the job button. The upgrades hand over to the progress dialog; import and
+// module image upgrade, configuration import and export. The operator picks a file, which is checked at once,
+// on a worker behind the wait dialog (a recorder may take the device time-out to answer its header); only a
+// file that passed enables the job button. The upgrades hand over to the progress dialog; import and
 // export wait here for their last notification (or Cancel, an abort, a request that failed at once, or the
 // dialog's close) and then show the result dialog. The system configuration page owns one and reuses it.
 // GUI thread.
@@ -43,6 +46,8 @@ public:
     QAbstractButton* jobButton() const;
     UiUpgradeWarningDialog* warningDialog() const;
     UiUpgradeProgresDialog* progressDialog() const;
+    // Shown while a chosen file is checked.
+    UiCmsWaitDialog* checkWaitDialog() const;
 
 public slots:
     void accept() override;
@@ -61,6 +66,9 @@ private:
     void resetTexts();
     QString askForFile();
     bool checkChosenFile(const QString& path, QString& message);
+    // The check on its worker while the wait dialog runs; false, with "User Cancel!", when the operator gave
+    // it up, and false at once when this dialog went meanwhile.
+    bool runFileCheck(const QString& path, const QUuid& recorder, QString& message);
     void startUpgrade();
     void runConfigurationJob();
     // Starts the import, or the export into `partFile`; the request's result.
@@ -74,6 +82,8 @@ private:
     Ui::UiUpgradeDialog* form_;
     QPointer<UiUpgradeWarningDialog> warningDialog_;
     QPointer<UiUpgradeProgresDialog> progressDialog_;
+    UiCmsWaitDialog* checkWaitDialog_;
+    UpgradeFileCheck fileCheck_;
     IfSystemVersion systemVersion_;
     QStringList localFileList_;
     ToolDownloadTarget transferRecord_{};

@@ -1,10 +1,13 @@
-// Closing the manager: every recorder is removed and logged out, the SDK released and every thread gone;
-// and the reachability test of a recorder.
+// Closing the manager: every recorder is removed and logged out, the SDK released and every thread gone, also
+// with a service handle lent before the close; and the reachability test of a recorder.
 #include <fstream>
+#include <future>
 #include <utility>
 
 #include "ManagerFixture.h"
 #include "ThreadCensus.h"
+#include "core/IfBase.h"
+#include "core/ServiceNumbers.h"
 
 namespace managertest {
 namespace {
@@ -61,6 +64,50 @@ TEST_F(Stop, CloseLogsOutEveryRecorderAndEndsEveryThread) {
     EXPECT_EQ(DVRConnectManager::getInstance(true), nullptr);
     EXPECT_EQ(manager->getServiceHandle(a.dvrId, 1, true), nullptr);
     EXPECT_TRUE(testsupport::waitForThreadsStartedSinceToEnd(before)) << threadNames(before);
+}
+
+// One connected recorder whose close the test follows.
+class StopWithALentHandle : public ManagerFixture {
+protected:
+    void SetUp() override {
+        a.port = emulator.port();
+        store({&a});
+        ASSERT_NE(start(), nullptr);
+        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+    }
+
+    RecorderEmulatorProcess emulator{acceptingOptions(recordPath("a"))};
+    StoredRecorder a;
+};
+
+// A setup request borrowed the settings service before the window closed and ends after it: the handle goes
+// back to the terminating manager, which then logs the recorder out.
+TEST_F(StopWithALentHandle, ThatComesBackAfterTheCloseLetsTheCloseEnd) {
+    IfBase request;
+    ASSERT_NE(request.getServiceHandle(a.dvrId, kSettingsService), nullptr);
+
+    manager->close();
+    request.returnServiceHandle(a.dvrId, kSettingsService);
+
+    ASSERT_TRUE(log.waitFor("terminatedThread", QUuid(), 1, std::chrono::seconds(20)))
+        << "the close waits for the settings service";
+    EXPECT_EQ(requestsTo(recordPath("a"), "/Logout"), 1);
+}
+
+// A handle that never comes back holds the close no longer than its limit (here 1 s, not the device time-out's
+// 60 s); the recorder is disconnected all the same.
+TEST_F(StopWithALentHandle, ThatNeverComesBackHoldsTheCloseOnlyForItsLimit) {
+    manager->setCloseWaitLimit(std::chrono::seconds(1));
+    // Borrowed on a thread of its own that ends with the lock held, as a request lost on the way would.
+    ASSERT_NE(std::async(std::launch::async,
+                         [&] { return manager->getServiceHandle(a.dvrId, kSettingsService, true); })
+                  .get(),
+              nullptr);
+
+    manager->close();
+
+    ASSERT_TRUE(log.waitFor("terminatedThread", QUuid(), 1, std::chrono::seconds(20)));
+    EXPECT_EQ(log.count("deviceDisconnected", a.dvrId), 1);
 }
 
 TEST_F(Stop, PingReachesAListeningRecorderAndGivesUpOnASilentOneWithinItsTimeOut) {

@@ -1,7 +1,8 @@
 // Damaged data files under PLDConsole itself: the recorder list or the view pages garbled, empty or
 // unreadable, and a recorder that reports more cameras than it lists. The program starts, says once what is
 // wrong, keeps the damaged file aside and saves no page blanked for it; once the file is repaired and the
-// program started again, the recorder plays on the page the seed wrote.
+// program started again, the recorder plays on the page the seed wrote. The cameras a recorder lists play
+// however many it reports.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -156,6 +157,21 @@ TEST_F(PldConsoleCutCameraCountOnXTest, NothingIsSavedFromTheCountAndTheRepaired
 
     ASSERT_EQ(client.emulator().control("POST", "/emulator/setting", "2000001/-1/70:4\n"), 200);
     ASSERT_NO_FATAL_FAILURE(expectAsBeforeTheDamage());
+}
+
+// The seed's recorder reports six cameras while it lists its four, as a recorder with two inputs not set up
+// may: the four it lists play on the page the seed wrote, and the page is saved as it was.
+class PldConsoleSixForFourOnXTest : public DamagedFilesOnX {
+protected:
+    PldConsoleSixForFourOnXTest() : DamagedFilesOnX({"--setting", "2000001/-1/70:6"}) {}
+};
+
+TEST_F(PldConsoleSixForFourOnXTest, TheListedCamerasPlayOnTheSavedPage) {
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    EXPECT_FALSE(viewable(QStringLiteral("Warning")));
+    EXPECT_TRUE(waitForMovingPictures()) << "the ports of the four listed cameras do not play";
+    ASSERT_NO_FATAL_FAILURE(exitCleanly());
+    EXPECT_EQ(pageLayout(client.dataFile(kPagesFile)), seededLayout);
 }
 
 } // namespace

@@ -400,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClientSetupFrameFixture, AnImportNamesTheChosenFileToEveryClient) {
     QTemporaryDir folder;
     const QString chosen = folder.filePath("x.cfg");
-    writeFile(chosen, "cfg");
+    writeFile(QString::fromStdString(dataFolder.dataFile("a.ini")), "[a]\nb=1\n");
+    ASSERT_TRUE(ClientConfigurationExport().exportTo(chosen));
     makeFrame();
     {
         FileDialogAnswerer choose(chosen);
@@ -435,6 +436,60 @@ TEST_F(ClientSetupFrameFixture, AnImportOfAMissingFileOrACancelledOneSendsNothin
     EXPECT_FALSE(received().contains("FileName="));
     EXPECT_FALSE(hostOutput().contains("1005"));
 }
+
+// A configuration file of this client cut short, for the cases that begin like one.
+QByteArray exportedConfiguration(qsizetype keep) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("whole.cfg");
+    if (!ClientConfigurationExport().exportTo(file)) {
+        return {};
+    }
+    QFile whole(file);
+    return whole.open(QIODevice::ReadOnly) ? whole.read(keep) : QByteArray();
+}
+
+struct NotAConfigurationCase {
+    const char* name;
+    QByteArray (*content)();
+};
+
+class ImportOfAFileThatIsNoConfiguration : public ClientSetupFrameFixture,
+                                           public ::testing::WithParamInterface<NotAConfigurationCase> {};
+
+// Every client closes on the import's command: a file that is not a configuration is refused with a word, and
+// nothing is sent.
+TEST_P(ImportOfAFileThatIsNoConfiguration, SaysSoAndSendsNothing) {
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath("x.cfg");
+    writeFile(QString::fromStdString(dataFolder.dataFile("a.ini")), "[a]\nb=1\n");
+    writeFile(chosen, GetParam().content());
+    makeFrame();
+    {
+        frame->answer = chosen;
+        ModalBoxAnswerer answer;
+        frame->on_generalImportButton_clicked();
+        ASSERT_EQ(answer.boxes().size(), 1);
+        EXPECT_EQ(answer.boxes().first().text, "File format error!");
+        EXPECT_TRUE(answer.boxes().first().title.isEmpty());
+    }
+    UiGlobalHolder::getInstance()->sendToLocalChannel(2, 1004, QStringLiteral("later"));
+    ASSERT_TRUE(receives("<CMD type=\"2\" id=\"1004\">later</CMD>"));
+    EXPECT_FALSE(received().contains("FileName="));
+    EXPECT_FALSE(hostOutput().contains("1005"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportOfAFileThatIsNoConfiguration,
+    ::testing::Values(
+        NotAConfigurationCase{"Text", [] { return QByteArray("cfg"); }},
+        NotAConfigurationCase{"Empty", [] { return QByteArray(); }},
+        NotAConfigurationCase{"CompressedText", [] { return qCompress(QByteArray(2048, 'x')); }},
+        // An empty tar archive is its end blocks, all zero.
+        NotAConfigurationCase{"CompressedEmptyArchive", [] { return qCompress(QByteArray(1024, '\0')); }},
+        NotAConfigurationCase{"ALengthClaimingFourGigabytes",
+                              [] { return QByteArray("\xff\xff\xff\xff", 4) + QByteArray(600, 'q'); }},
+        NotAConfigurationCase{"CutConfiguration", [] { return exportedConfiguration(40); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TabSwitchCase {
     const char* name;

@@ -14,6 +14,9 @@ void SelectedRecorderSession::open(int port, const QString& user, const QString&
     ASSERT_FALSE(recorder.isNull());
     // Connected once the manager has read the recorder's texts through its settings service too.
     DVRConnectManager::setConstructionObserver([this](DVRConnectManager& created) {
+        if (deviceTimeout) {
+            created.setDeviceTimeout(*deviceTimeout);
+        }
         QObject::connect(
             &created, &DVRConnectManager::deviceConnected, &created,
             [this](QUuid connectedRecorder) { connected = connectedRecorder == recorder; }, Qt::DirectConnection);

@@ -4,6 +4,8 @@
 #include <QUuid>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 
 class DVRConnectManager;
 
@@ -22,6 +24,8 @@ public:
 
     QUuid recorder;
     DVRConnectManager* manager = nullptr;
+    // Set before open: the device time-out the manager logs the recorder in with, in place of its own.
+    std::optional<std::chrono::seconds> deviceTimeout;
 
 private:
     std::atomic<bool> connected{false};

@@ -157,6 +157,29 @@ TEST_F(BasicSettingFormTest, TheRecorderClockShowsAsItsOwnWallClockTime) {
     expectClean();
 }
 
+// A clock the recorder did not give shows no date and no time and cannot be edited, so that no Apply sends
+// the empty record's 1601 back; the next good read shows and frees it again.
+TEST_F(BasicSettingFormTest, AClockThatCouldNotBeReadShowsNothingAndCannotBeEdited) {
+    answer(SettingExport::Action, 76, SettingScript::answering(KYVCODE_E_FAILURE));
+    load();
+
+    auto* date = child<QDateEdit>("dateEdit");
+    auto* time = child<QTimeEdit>("timeEdit");
+    EXPECT_EQ(date->text(), " ");
+    EXPECT_EQ(time->text(), " ");
+    EXPECT_FALSE(date->isEnabled());
+    EXPECT_FALSE(time->isEnabled());
+    expectClean();
+
+    scriptRecorder(storedRecord(), kClockHigh, kClockLow);
+    load();
+    EXPECT_EQ(date->date(), QDate(2024, 1, 2));
+    EXPECT_NE(date->text(), " ");
+    EXPECT_EQ(time->time(), QTime(3, 4, 5));
+    EXPECT_TRUE(date->isEnabled());
+    EXPECT_TRUE(time->isEnabled());
+}
+
 TEST_F(BasicSettingFormTest, ALanguageChangeRetranslatesAndKeepsTheModifiedState) {
     for (bool edited : {false, true}) {
         SCOPED_TRACE(edited);

@@ -6,14 +6,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 
 #include "FileDialogAnswerer.h"
 #include "ModalBoxAnswerer.h"
@@ -21,6 +25,7 @@
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
 #include "interface/setup/user/IfSystemVersion.h"
+#include "setup/UiCmsWaitDialog.h"
 #include "setup/user/UiUpgradeDialog.h"
 #include "setup/user/UiUpgradeProgresDialog.h"
 #include "setup/user/UiUpgradeWarningDialog.h"
@@ -330,3 +335,116 @@ TEST_F(StalledExportTest, AnUploadAbortEndsTheWaitWithTheCodeItCarries) {
     EXPECT_EQ(dialog.warningDialog()->resultText(), "No Disk");
     EXPECT_TRUE(dialog.jobButton()->isEnabled());
 }
+
+namespace {
+
+// A recorder that takes the header check's upload and never confirms it, or never answers it at all; the
+// recorders are logged in with a device time-out of three seconds.
+struct SilentCheckCase {
+    const char* name;
+    std::vector<std::string> options;
+    int type;
+};
+
+class SilentRecorderHeaderCheck : public UpgradeDialogTest,
+                                  public ::testing::WithParamInterface<SilentCheckCase> {
+protected:
+    void SetUp() override {
+        session.deviceTimeout = std::chrono::seconds(3);
+        UpgradeDialogTest::SetUp();
+    }
+    std::vector<std::string> emulatorOptions() const override {
+        std::vector<std::string> options = UpgradeDialogTest::emulatorOptions();
+        options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
+        return options;
+    }
+    bool confirmsUploads() const override { return false; }
+
+    std::string chosenFile() const {
+        return GetParam().type == kImportConfiguration ? makeConfiguration("x.cfg", "File Type=IMPORT\n")
+                                                       : makeFirmwarePackage("firmware.bin");
+    }
+    // The wait dialog's texts, noted every 100 ms while it is shown: they change only while the window
+    // paints.
+    void noteWaitTexts(UiUpgradeDialog& dialog) {
+        QObject::connect(&watch, &QTimer::timeout, &dialog, [this, &dialog] {
+            UiCmsWaitDialog* wait = dialog.checkWaitDialog();
+            if (wait->isVisible()) {
+                waitTexts.insert(wait->findChild<QLabel*>("label")->text());
+            }
+        });
+        watch.start(100);
+    }
+
+    // As the recorder received them, also those it never answered.
+    int headerChecksSent() const {
+        int sent = 0;
+        for (const std::string& request :
+             testsupport::RecorderEmulatorProcess::readRecord(files.file("record"))) {
+            sent += request.rfind("POST /Quor/ToolService/Upload", 0) == 0 &&
+                            request.find("name=\"CheckIni\"") != std::string::npos
+                        ? 1
+                        : 0;
+        }
+        return sent;
+    }
+
+    QTimer watch;
+    QSet<QString> waitTexts;
+};
+
+TEST_P(SilentRecorderHeaderCheck, RunsBehindTheWaitDialogAndEndsSayingTheRecorderDidNotAnswer) {
+    const std::string file = chosenFile();
+    UiUpgradeDialog dialog(nullptr);
+    open(dialog, GetParam().type);
+    noteWaitTexts(dialog);
+
+    choose(dialog, file);
+
+    EXPECT_GE(waitTexts.size(), 2) << "the wait dialog stood still: "
+                                   << waitTexts.values().join('|').toStdString();
+    EXPECT_FALSE(dialog.checkWaitDialog()->isVisible());
+    const QString shown = information(dialog);
+    EXPECT_TRUE(shown.endsWith("Time Out\n")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("File format error!")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Server test file header fail!")) << shown.toStdString();
+    EXPECT_FALSE(dialog.jobButton()->isEnabled());
+    EXPECT_EQ(headerChecksSent(), 1);
+}
+
+// The wait dialog's Cancel (open after its 30 s) gives the check up; its late end changes nothing.
+TEST_P(SilentRecorderHeaderCheck, TheOperatorMayGiveTheCheckUp) {
+    const std::string file = chosenFile();
+    UiUpgradeDialog dialog(nullptr);
+    open(dialog, GetParam().type);
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, &dialog, [&dialog] {
+        if (dialog.checkWaitDialog()->isVisible()) {
+            dialog.checkWaitDialog()->reject();
+        }
+    });
+    cancel.start(50);
+
+    choose(dialog, file);
+
+    EXPECT_EQ(information(dialog), "User Cancel!");
+    EXPECT_FALSE(dialog.jobButton()->isEnabled());
+    // The check's worker ends with the device time-out; what it hands back is then delivered, or dropped.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(information(dialog), "User Cancel!");
+    EXPECT_FALSE(dialog.jobButton()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorders, SilentRecorderHeaderCheck,
+                         ::testing::Values(SilentCheckCase{"FirmwareNeverConfirmed", {}, kUpgradeFirmware},
+                                           SilentCheckCase{"FirmwareNeverAnswered",
+                                                           {"--delay", "/Quor/ToolService/Upload=30000"},
+                                                           kUpgradeFirmware},
+                                           SilentCheckCase{"ImportNeverConfirmed", {}, kImportConfiguration},
+                                           SilentCheckCase{"ImportNeverAnswered",
+                                                           {"--delay", "/Quor/ToolService/Upload=30000"},
+                                                           kImportConfiguration}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

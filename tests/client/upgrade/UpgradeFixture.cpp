@@ -14,8 +14,10 @@ namespace upgradetest {
 
 void UpgradeFixture::SetUp() {
     ASSERT_NO_FATAL_FAILURE(loadErrorTexts(ENGLISH_TRANSLATION_FILE));
-    std::vector<std::string> options{
-        "--user", "ops:s3cret", "--record", files.file("record"), "--upload-progress", "0,50,100,150,200"};
+    std::vector<std::string> options{"--user", "ops:s3cret", "--record", files.file("record")};
+    if (confirmsUploads()) {
+        options.insert(options.end(), {"--upload-progress", "0,50,100,150,200"});
+    }
     for (const std::string& option : emulatorOptions()) {
         options.push_back(option);
     }

@@ -33,6 +33,8 @@ protected:
     void TearDown() override;
     // The emulator's options beside the user, the record and the upload progress.
     virtual std::vector<std::string> emulatorOptions() const { return {}; }
+    // Whether the recorder confirms uploads (the header check's among them) with its progress receipts.
+    virtual bool confirmsUploads() const { return true; }
 
     // An upgrade file made by make_upgrade_file.py with these arguments; its path.
     std::string makeFile(const std::string& name, const QStringList& arguments) const;

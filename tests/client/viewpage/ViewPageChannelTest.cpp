@@ -4,6 +4,7 @@
 #include "ViewPageFixture.h"
 
 #include "interface/shell/UiGlobalHolder.h"
+#include "preview_playback/PreviewCameraTreeNames.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewOutputWidget.h"
 #include "widgets/UiTitleBarButton.h"
@@ -174,6 +175,34 @@ TEST_F(ViewPageChannel, PortsOfARecorderNotReadyOrGoneShowTheirEmptyTitles) {
     page.updatePortTitles(0, ViewPageNodeRefresh);
     EXPECT_EQ(page.getPortTitle(0), QStringLiteral("CH 1"));
     EXPECT_EQ(record(0).NVR_CH_ID, 0);
+}
+
+// The recorder reports more cameras than it lists (the tree's list count then says so): the listed cameras
+// play, and the port of a camera it does not list keeps that camera for when the recorder lists it again.
+TEST_F(ViewPageChannel, ARecorderReportingMoreCamerasThanItListsKeepsPlayingTheListedOnes) {
+    put(0, cameraRecord(0));
+    put(1, cameraRecord(3));
+    put(2, cameraRecord(5));
+    model->setData(model->index(0, 0), cameratree::kCutCameraListCount, 38);
+
+    page.updatePortTitles(-1, ViewPageNodeRefresh);
+
+    EXPECT_EQ(page.getPortTitle(0), QStringLiteral("Lobby"));
+    EXPECT_EQ(record(0).cameraEnable, 1);
+    EXPECT_EQ(record(0).connetOrDisplayMode, 1);
+    EXPECT_EQ(page.getPortTitle(1), QStringLiteral("Office"));
+    EXPECT_EQ(record(1).cameraEnable, 1);
+    EXPECT_EQ(record(2).NVR_CH_ID, 5);
+    EXPECT_EQ(record(2).nvrUuid, kRecorder);
+    EXPECT_EQ(page.getPortTitle(2), QStringLiteral("CH 3"));
+
+    // A list of none is no list to go by: every port keeps its camera.
+    showTree(kRecorder, {});
+    model->setData(model->index(0, 0), cameratree::kCutCameraListCount, 38);
+    page.updatePortTitles(-1, ViewPageNodeRefresh);
+    EXPECT_EQ(record(0).NVR_CH_ID, 0);
+    EXPECT_EQ(record(0).nvrUuid, kRecorder);
+    EXPECT_EQ(page.getPortTitle(0), QStringLiteral("CH 1"));
 }
 
 TEST_F(ViewPageChannel, ConnectOnADisconnectedPortConnectsEveryPortOfItsCamera) {

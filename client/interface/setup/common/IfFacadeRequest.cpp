@@ -13,8 +13,6 @@
 namespace {
 
 constexpr unsigned long kServiceRetryMs = 10;
-// The device time-out that the connection manager logs the recorders in with.
-constexpr std::chrono::seconds kServiceWait(60);
 
 } // namespace
 
@@ -39,7 +37,7 @@ int IfFacadeRequest::runCommand(const QUuid& recorder, int op, int service, int 
                                 int mode) {
     IfCommand command(recorder, op, service, id, reinterpret_cast<intptr_t>(first),
                       reinterpret_cast<intptr_t>(second), this);
-    commandFacade_->executeCommand(&command, mode);
+    commandFacade_->executeAside(&command, mode);
     return command.result;
 }
 
@@ -57,7 +55,7 @@ int IfFacadeRequest::executeWaitingForService(const QUuid& recorder, int op, int
 }
 
 KyvHandle IfFacadeRequest::waitForService(const QUuid& recorder, int service) {
-    const auto deadline = std::chrono::steady_clock::now() + kServiceWait;
+    const auto deadline = std::chrono::steady_clock::now() + connectManager_->deviceTimeout();
     for (;;) {
         KyvHandle handle = getServiceHandle(recorder, service);
         if (handle != nullptr) {

@@ -12,7 +12,8 @@ class IfCommandFacade;
 
 // What the setup request classes share: each request is one IfCommand run synchronously through the
 // object's own facade with the object as target; execute takes the service handle only if it is free at
-// once. Not a QObject; one thread at a time.
+// once. A request of the GUI thread runs aside on a worker while the window goes on painting
+// (IfCommandFacade::executeAside). Not a QObject; one thread at a time.
 class IfFacadeRequest : public IfBase {
 public:
     IfFacadeRequest(const IfFacadeRequest&) = delete;

@@ -293,10 +293,10 @@ bool IfSetupTreeView::runDownloadCommands(const QUuid& device, void* target, voi
     connect(connectManager, &DVRConnectManager::receivedNotifciation, this, &IfSetupTreeView::onNotifciationReceived,
             Qt::DirectConnection);
     IfCommand userData(device, kOpGet, kToolService, KYVOPT_SET_USER_DEFINED_DATA, 0, downloadSession.load(), this);
-    commandFacade->executeCommand(&userData, 0);
+    commandFacade->executeAside(&userData, 0);
     IfCommand transfer(device, kOpGet, kToolService, KYVOPT_TOOL_DOWNLOAD, reinterpret_cast<intptr_t>(target),
                        reinterpret_cast<intptr_t>(request), this);
-    commandFacade->executeCommand(&transfer, 0);
+    commandFacade->executeAside(&transfer, 0);
     lock.unlock();
     writePldLog(kTraceLevel, __FILE__, __LINE__, kGetPath, "Exit lock");
     return transfer.result == KYVCODE_S_OKAY;

@@ -75,7 +75,7 @@ void IfSystemConfiguration::getConfiguration(const QUuid& recorder) {
         daylight.biasHours /= kMinutesPerHour;
     }
     timeRecord->type = KYV_TIME_WINDOWS;
-    request(recorder, kOpControl, kReadTime, timeRecord, nullptr);
+    timeRead = request(recorder, kOpControl, kReadTime, timeRecord, nullptr) == kApplied;
 }
 
 int IfSystemConfiguration::setDateTimeSetting(bool setClock, const QUuid& recorder) {
@@ -112,7 +112,7 @@ void IfSystemConfiguration::synchronizeTimeNow(int, int, const QString&, const Q
     request(recorder, kOpControl, kSynchronizeTime, &configurationRecord->timeServer, nullptr);
     if (timeRecord != nullptr) {
         timeRecord->type = KYV_TIME_WINDOWS;
-        request(recorder, kOpControl, kReadTime, timeRecord, nullptr);
+        timeRead = request(recorder, kOpControl, kReadTime, timeRecord, nullptr) == kApplied;
     }
 }
 

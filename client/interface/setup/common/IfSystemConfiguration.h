@@ -34,6 +34,8 @@ public:
 
     SystemConfigurationRecord* getConfigurationRecord() { return configurationRecord; }
     KyvTime* getTimeRecord() { return timeRecord; }
+    // Whether the last read of the recorder's time came back; the time record holds nothing read otherwise.
+    bool isTimeRead() const { return timeRead; }
     // Once: clears both records.
     void initDataStructure();
 
@@ -44,6 +46,7 @@ private:
     KyvTime* timeRecord = nullptr;
     int32_t resetInput = 0;
     bool prepared = false;
+    bool timeRead = false;
 };
 
 // The recorder time as "yyyy/MM/dd hh:mm:ss" in UTC; empty for a form other than 0 (seconds since 1970) and 1

@@ -33,5 +33,5 @@ void IfSystemSetting::getSystemOverview(const QUuid& recorder) {
         overview->diskList->disks.count = 0;
     }
     request(recorder, kOpGet, kConfigurationId, nullptr, overview->configuration);
-    request(recorder, kOpControl, kReadTime, overview->time, nullptr);
+    timeRead = request(recorder, kOpControl, kReadTime, overview->time, nullptr) == kSuccess;
 }

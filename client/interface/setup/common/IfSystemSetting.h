@@ -30,6 +30,8 @@ public:
     // Once: clears the embedded objects' records and fills the overview table.
     void initDataStructure();
     void getSystemOverview(const QUuid& recorder = QUuid());
+    // Whether the overview's last read of the recorder's time came back.
+    bool isTimeRead() const { return timeRead; }
 
     IfSystemStorageSetting storage;
     IfSystemNetwork network;
@@ -40,4 +42,5 @@ public:
 private:
     SystemOverviewTable overviewTable;
     bool prepared = false;
+    bool timeRead = false;
 };

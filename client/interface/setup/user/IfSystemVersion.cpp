@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "core/DVRConnectManager.h"
@@ -93,6 +94,11 @@ bool fitsRecordField(const QString& text) {
     return text.toUtf8().size() <= IfSystemVersion::kLongestRecordText;
 }
 
+// A recorder that does not answer the header check is told as such: its file may be sound.
+QString noAnswerLine() {
+    return UiGlobalHolder::getInstance()->getErrorText(KYVCODE_E_NETWORK_TIMEOUT) + QLatin1Char('\n');
+}
+
 } // namespace
 
 IfSystemVersion::IfSystemVersion() = default;
@@ -136,12 +142,12 @@ void IfSystemVersion::cancelTransfer(const QUuid& recorder) {
 
 // The version record.
 
-void IfSystemVersion::readVersionInfo(const QUuid& recorder) {
+int IfSystemVersion::readVersionInfo(const QUuid& recorder) {
     if (currentRecord_ == nullptr) {
-        return;
+        return 0;
     }
     std::memset(currentRecord_, 0, sizeof *currentRecord_);
-    runCommand(recorder, kOpGet, kSettingsService, kVersionSetting, nullptr, currentRecord_, 0);
+    return runCommand(recorder, kOpGet, kSettingsService, kVersionSetting, nullptr, currentRecord_, 0);
 }
 
 void IfSystemVersion::clearVersionInfo() {
@@ -264,6 +270,10 @@ IfSystemVersion::CheckEnd IfSystemVersion::checkPackage(const QString& path, QSt
     if (result == KYVCODE_S_OKAY) {
         return CheckEnd::Passed;
     }
+    if (result == KYVCODE_E_NETWORK_TIMEOUT) {
+        text += noAnswerLine();
+        return CheckEnd::Failed;
+    }
     text += QStringLiteral("Server test file header fail!\n") +
             UiGlobalHolder::getInstance()->getErrorText(result) + QLatin1Char('\n');
     if (type == kUpgradeIpCamImage) {
@@ -312,19 +322,28 @@ IfSystemVersion::CheckEnd IfSystemVersion::checkConfiguration(const QString& pat
     if (!isListed(recorder)) {
         return CheckEnd::UnknownRecorder;
     }
-    if (sendHeaderCheck(folder, recorder) == KYVCODE_S_OKAY) {
+    const KyvCode result = sendHeaderCheck(folder, recorder);
+    if (result == KYVCODE_S_OKAY) {
         return CheckEnd::Passed;
     }
-    text += kFormatError;
+    text += result == KYVCODE_E_NETWORK_TIMEOUT ? noAnswerLine() : kFormatError;
     return CheckEnd::Failed;
 }
 
+// The SDK answers a header that the recorder never confirmed, after waiting the device time-out, as it
+// answers a refused one; a check that took all of that time got no answer.
 KyvCode IfSystemVersion::sendHeaderCheck(const QString& folder, const QUuid& recorder) {
     ToolDownloadTarget header{};
     FixedTextField::write(header.folder, folder);
     FixedTextField::write(header.fileName, QLatin1String(UpgradeArchive::kHeaderName));
-    return runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_UPLOAD, &header,
-                      const_cast<char*>("CheckIni"), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    const KyvCode result = runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_UPLOAD, &header,
+                                      const_cast<char*>("CheckIni"), 0);
+    if (result == KYVCODE_E_UPGRADE_FAILED && connectManager() != nullptr &&
+        std::chrono::steady_clock::now() - sent >= connectManager()->deviceTimeout()) {
+        return KYVCODE_E_NETWORK_TIMEOUT;
+    }
+    return result;
 }
 
 bool IfSystemVersion::hasMainWindow() {

@@ -19,7 +19,8 @@
 // version record. A null recorder QUuid stands for the recorder selected in the setup tree.
 //
 // The transfer state (last result and progress) is one per process, shared by every object and the upgrade
-// dialogs; GUI thread only, like every request of this class.
+// dialogs; GUI thread only, like every request of this class but the file checks, which touch no shared state
+// and may run on a worker (UpgradeFileCheck).
 class IfSystemVersion : public IfFacadeRequest {
 public:
     // The longest folder or file name a transfer record holds (its fields end with a zero byte).
@@ -38,8 +39,8 @@ public:
     void cancelTransfer(const QUuid& recorder);
 
     // The version record: firmware text at byte 0, IP-camera module text at byte 32; all zero when the
-    // recorder did not answer.
-    void readVersionInfo(const QUuid& recorder);
+    // recorder did not answer. The request's result; 0 without a record.
+    int readVersionInfo(const QUuid& recorder);
     void clearVersionInfo();
     const char* getVersionInfo() const { return reinterpret_cast<const char*>(currentRecord_); }
     QString firmwareVersion() const;
@@ -47,7 +48,8 @@ public:
 
     // The file checks. `text` gets the archive's header.ini text once read, and each error line after it.
     // Types 0 (firmware) and 1 (IP-camera module image) for a package, 2 (import) and 3 (export) for a
-    // configuration file; `recorder` is the one that is asked about the header.
+    // configuration file; `recorder` is the one that is asked about the header. A recorder that does not
+    // answer it within the device time-out gets the error-text table's time-out line, no format error.
     bool checkUpgradeFile(const QString& path, QString& text, int type, const QUuid& recorder);
     bool checkConfigurationFile(const QString& path, QString& text, int type, const QUuid& recorder);
 

@@ -112,18 +112,34 @@ TEST_F(SystemInformationPageTest, BandwidthZeroIsShownUnscaledAndAFullNameWholly
     EXPECT_EQ(value(0), QString(32, QLatin1Char('n')));
 }
 
-TEST_F(SystemInformationPageTest, ARefusedRequestLeavesZerosAndTheLastName) {
+// A failed read shows no value at all, neither zeros nor the name read before, and disables the sheet; each
+// read counts for its own rows.
+TEST_F(SystemInformationPageTest, ARefusedReadShowsNoValueAndDisablesTheSheet) {
     refresh();
+    ASSERT_TRUE(view()->isEnabled());
     answer(SettingExport::Action, kSystemInformationAction, SettingScript::answering(KYVCODE_E_FAILURE));
     answer(SettingExport::Get, 1200000, SettingScript::answering(KYVCODE_E_FAILURE));
     answer(SettingExport::Get, kVersionSetting, SettingScript::answering(KYVCODE_E_FAILURE));
 
     page->refreshSetting();
 
-    EXPECT_EQ(value(0), "Lobby");
-    EXPECT_EQ(value(1), "");
-    EXPECT_EQ(value(3), "0 Bps");
-    EXPECT_EQ(value(5), QString::fromUtf8(" \u2103 / 32 \u2109"));
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(value(row), "") << "row " << row;
+    }
+    EXPECT_EQ(label(3), "Received Bandwidth");
+    EXPECT_FALSE(view()->isEnabled());
+
+    answer(SettingExport::Get, kVersionSetting, 1,
+           [held = version](void*, void* record) { *static_cast<VersionRecord*>(record) = held; });
+    page->refreshSetting();
+    EXPECT_EQ(value(1), "1.2.3");
+    EXPECT_EQ(value(3), "");
+    EXPECT_EQ(value(5), "");
+    EXPECT_FALSE(view()->isEnabled());
+
+    refresh();
+    EXPECT_EQ(value(3), "1000 Bps");
+    EXPECT_TRUE(view()->isEnabled());
 }
 
 struct TemperatureCase {

@@ -121,6 +121,19 @@ TEST_F(SystemOverviewPageTest, RefreshReadsDisksConfigurationClockAndNetworkAndS
     EXPECT_EQ(view()->model()->index(4, 2).data().toString(), " ");
 }
 
+// A clock the recorder did not give shows no date, neither 1601 nor 1970 nor the one read before.
+TEST_F(SystemOverviewPageTest, AClockThatWasNotReadShowsNoDate) {
+    holdClock();
+    refresh();
+    ASSERT_EQ(status(1), "2024/01/02 03:04:05");
+
+    answer(SettingExport::Action, kReadClockAction, SettingScript::answering(KYVCODE_E_FAILURE));
+    refresh();
+
+    EXPECT_EQ(view()->model()->index(1, 0).data().toString(), "Date/Time");
+    EXPECT_EQ(status(1), "");
+}
+
 TEST_F(SystemOverviewPageTest, AnInterfaceOfAnUnknownModeShowsNoAddress) {
     NetworkSettingRecord network{};
     network.interfaces[0].basics.addressMode = 3;
