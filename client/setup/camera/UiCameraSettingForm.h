@@ -82,6 +82,7 @@ public:
     int getCurrentCameraIndex() const { return currentCameraIndex; }
     int getCurrentTabIndex() const { return currentTabIndex; }
     bool isPreviewRunning() const { return previewRunning; }
+    const IfCameraPreview& getPreview() const { return cameraPreview; }
     // Where the preview is drawn, in the setup base frame's coordinates; empty without a setup area.
     QRect getPreviewRect() const;
 
@@ -153,6 +154,9 @@ private:
     int currentTabIndex = 0;
     // Set while the page moves the tab widget itself, so that the move is no tab change.
     bool tabChangesMuted = false;
+    // The smart-stream tab moved the preview to the stream it shows; the other tabs show the camera's preview
+    // as entering started it.
+    bool streamChosenByTab = false;
     D3DPreviewRenderer setupAreaRenderer;
     RendererSource rendererSource;
     QList<QPointer<QWidget>> watchedWidgets;

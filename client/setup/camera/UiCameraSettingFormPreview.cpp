@@ -161,6 +161,7 @@ void UiCameraSettingForm::startPreview() {
         drawing->setRegionDrawing(true);
     }
     previewRunning = true;
+    streamChosenByTab = false;
     cameraPreview.startPreview();
     // The renderer draws the picture into the setup area: the view must not paint over it.
     ui->previewWidget->setUpdatesEnabled(false);
@@ -191,6 +192,7 @@ void UiCameraSettingForm::onStreamIndexModified(int streamIndex) {
         drawing->setRegionDrawing(true);
     }
     previewRunning = true;
+    streamChosenByTab = true;
     cameraPreview.startPreview();
     ui->previewWidget->setUpdatesEnabled(false);
 }

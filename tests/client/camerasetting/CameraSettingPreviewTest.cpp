@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "CameraSettingPageFixture.h"
 #include "FrameRecords.h"
+#include "WaitWithEvents.h"
 #include "setup/camera/UiCameraBaseTabWidget.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 
@@ -129,6 +131,25 @@ TEST_F(CameraSettingPreview, AStatusImageIsRedrawnEverySecondWhileItLasts) {
     drawing.clear();
     page->updatePreview();
     EXPECT_TRUE(drawing.calls().empty());
+}
+
+// The smart-stream tab shows the stream it edits; any tab after it shows the camera's own stream again, with
+// its status images redrawn every second.
+TEST_F(CameraSettingPreview, AfterTheSmartStreamTabThePreviewRunsOnTheCamerasStreamAgain) {
+    page->setCurrentTab(6);
+    page->onStreamIndexModified(1);
+    ASSERT_EQ(page->getPreview().previewInfo().streamNo, 1);
+
+    page->setCurrentTab(0);
+
+    EXPECT_TRUE(page->isPreviewRunning());
+    EXPECT_EQ(page->getPreview().previewInfo().cameraUid, kCamera);
+    EXPECT_EQ(page->getPreview().previewInfo().streamNo, 0);
+    FrameRecord status = FrameRecord::status(260);
+    deliver(status);
+    drawing.clear();
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !drawing.calls().empty(); }, std::chrono::seconds(5)))
+        << "the preview's timer draws the status image again";
 }
 
 TEST_F(CameraSettingPreview, RectanglesGoToTheirSlots) {
