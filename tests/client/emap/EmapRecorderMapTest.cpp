@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -272,6 +274,51 @@ TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataB
     EXPECT_EQ(frame->currentMap.Type, EmapItemData::kLocalMap);
     EXPECT_TRUE(frame->serverMapIdList[1].isEmpty());
 }
+
+// A sub-map made a recorder map waits for the recorder's set with the main window's input switched off; Cancel
+// or Delete pressed during the wait would drop the map that the change goes on with, so they do nothing then.
+class EmapFetchWait : public EmapRecorderMapTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EmapFetchWait, SwitchesInputOffAndKeepsTheMapItChanges) {
+    startFrame(0, {"--delay", "/Download/Quor/emap=1500"});
+    auto* hall = new QTreeWidgetItem(top(2));
+    EmapMapData local;
+    local.Type = EmapItemData::kLocalMap;
+    local.ID = 0;
+    local.ServerID = -1;
+    local.Name = QStringLiteral("Hall");
+    local.Level = 1;
+    local.Path = QStringLiteral("world-map.jpg");
+    hall->setText(0, local.Name);
+    hall->setData(0, Qt::UserRole, QVariant::fromValue(local));
+    frame->mapTree->setCurrentItem(hall);
+    click("btnEdit");
+    QSignalSpy input(frame, &UiEmap::inputSwitchRequested);
+    QList<QVariant> inputWhenPressed;
+    QTimer::singleShot(500ms, frame, [&] {
+        inputWhenPressed = input.isEmpty() ? QList<QVariant>() : input.last();
+        click(GetParam());
+    });
+    SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 1")));
+    ModalBoxAnswerer boxes;
+
+    click("btnSetting");
+
+    ASSERT_EQ(dialogs.opened(), 1);
+    EXPECT_EQ(inputWhenPressed, QList<QVariant>{false}) << "pressed during the wait";
+    ASSERT_EQ(input.size(), 2);
+    EXPECT_EQ(input.at(0), QList<QVariant>{false});
+    EXPECT_EQ(input.at(1), QList<QVariant>{true});
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(top(2)->childCount(), 1);
+    EXPECT_EQ(top(2)->child(0), hall);
+    EXPECT_EQ(mapOf(hall).Type, EmapItemData::kRecorderMap);
+    EXPECT_EQ(hall->childCount(), 2);
+    EXPECT_EQ(frame->frameMode(), UiEmap::kEditMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, EmapFetchWait, ::testing::Values("btnCancel", "btnDel"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtOnce) {
     startFrame(0);
