@@ -127,6 +127,8 @@ private:
     // preview
     void takeRenderer();
     void startPreview();
+    void startPreviewStream();
+    void retryPreviewStart();
     void stopPreview();
     void updatePreviewRect();
     void watchPreviewGeometry(bool watch);
@@ -142,6 +144,9 @@ private:
     QMap<int, UiCameraBaseTabWidget*> tabForms;
     UiCameraPreviewScene* previewScene = nullptr;
     QTimer previewTimer;
+    // Tries a refused preview start again; the tries of the running start.
+    QTimer previewStartTimer;
+    int previewStartTries = 0;
     IfCameraPreview cameraPreview;
     IfCameraSetting cameraSetting;
     IfCameraIpCamRegionImage regionImage;

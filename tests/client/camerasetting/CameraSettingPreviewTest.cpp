@@ -152,6 +152,23 @@ TEST_F(CameraSettingPreview, AfterTheSmartStreamTabThePreviewRunsOnTheCamerasStr
         << "the preview's timer draws the status image again";
 }
 
+// The page's preview start finds the recorder's preview service busy with another request (on the way back
+// into setup the wall's streams stop on it): the start is tried again until it goes through.
+class CameraSettingBusyPreviewService : public CameraSettingPageFixture {};
+
+TEST_F(CameraSettingBusyPreviewService, ARefusedPreviewStartIsTriedAgain) {
+    constexpr int kPreviewService = 1;
+    ASSERT_NE(manager->getServiceHandle(recorder.dvrId, kPreviewService, true), nullptr);
+    ASSERT_NO_FATAL_FAILURE(enterListedCamera(kCamera, {"P", "AD"}));
+    ASSERT_TRUE(page->isPreviewRunning());
+    EXPECT_EQ(page->getPreview().previewInfo().streamHandle, nullptr) << "refused while the service is busy";
+
+    manager->returnServiceHandle(recorder.dvrId, kPreviewService);
+
+    EXPECT_TRUE(testsupport::waitWithEvents(
+        [&] { return page->getPreview().previewInfo().streamHandle != nullptr; }, std::chrono::seconds(10)));
+}
+
 TEST_F(CameraSettingPreview, RectanglesGoToTheirSlots) {
     const QList<QVariant> colour{QColor(200, 0, 0)};
     emit scene()->updateRect(6, QRect(10, 20, 30, 40), true, false, colour);
