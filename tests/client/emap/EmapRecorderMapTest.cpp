@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -153,6 +154,24 @@ protected:
         return list;
     }
     QTreeWidgetItem* top(int row) const { return frame->mapTree->topLevelItem(row); }
+    // A local map "Hall" on level 1 below the third top-level map, as `fill` makes it further, made current.
+    QTreeWidgetItem* addHall(const std::function<void(EmapMapData&)>& fill = {}) {
+        auto* hall = new QTreeWidgetItem(top(2));
+        EmapMapData map;
+        map.Type = EmapItemData::kLocalMap;
+        map.ID = 0;
+        map.ServerID = -1;
+        map.Name = QStringLiteral("Hall");
+        map.Level = 1;
+        map.Path = QStringLiteral("world-map.jpg");
+        if (fill) {
+            fill(map);
+        }
+        hall->setText(0, map.Name);
+        hall->setData(0, Qt::UserRole, QVariant::fromValue(map));
+        frame->mapTree->setCurrentItem(hall);
+        return hall;
+    }
     void click(const char* button) {
         QTest::mouseClick(frame->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
@@ -236,25 +255,16 @@ TEST_F(EmapRecorderMapTest, AFetchOnExpandingReplacesTheSubMapsAndShowsTheRecord
 
 TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataBack) {
     startFrame(1, {"--status", "/Download/Quor/emap=404"});
-    QTreeWidgetItem* hall = new QTreeWidgetItem(top(2));
-    EmapMapData earlier;
-    earlier.Type = EmapItemData::kLocalMap;
-    earlier.ID = 0;
-    earlier.ServerID = -1;
-    earlier.Name = QStringLiteral("Hall");
-    earlier.Level = 1;
-    earlier.LastChildID = 1;
-    earlier.Path = QStringLiteral("world-map.jpg");
-    EmapItemData camera;
-    camera.Type = EmapItemData::kCamera;
-    camera.ID = 2;
-    camera.ServerID = 0;
-    camera.X = 40;
-    camera.Y = 50;
-    earlier.Icons << camera;
-    hall->setText(0, earlier.Name);
-    hall->setData(0, Qt::UserRole, QVariant::fromValue(earlier));
-    frame->mapTree->setCurrentItem(hall);
+    QTreeWidgetItem* hall = addHall([](EmapMapData& earlier) {
+        earlier.LastChildID = 1;
+        EmapItemData camera;
+        camera.Type = EmapItemData::kCamera;
+        camera.ID = 2;
+        camera.ServerID = 0;
+        camera.X = 40;
+        camera.Y = 50;
+        earlier.Icons << camera;
+    });
     ASSERT_EQ(frame->currentMapItem, hall);
     click("btnEdit");
     SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 2")));
@@ -281,17 +291,7 @@ class EmapFetchWait : public EmapRecorderMapTest, public ::testing::WithParamInt
 
 TEST_P(EmapFetchWait, SwitchesInputOffAndKeepsTheMapItChanges) {
     startFrame(0, {"--delay", "/Download/Quor/emap=1500"});
-    auto* hall = new QTreeWidgetItem(top(2));
-    EmapMapData local;
-    local.Type = EmapItemData::kLocalMap;
-    local.ID = 0;
-    local.ServerID = -1;
-    local.Name = QStringLiteral("Hall");
-    local.Level = 1;
-    local.Path = QStringLiteral("world-map.jpg");
-    hall->setText(0, local.Name);
-    hall->setData(0, Qt::UserRole, QVariant::fromValue(local));
-    frame->mapTree->setCurrentItem(hall);
+    QTreeWidgetItem* hall = addHall();
     click("btnEdit");
     QSignalSpy input(frame, &UiEmap::inputSwitchRequested);
     QList<QVariant> inputWhenPressed;
