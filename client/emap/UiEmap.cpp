@@ -108,6 +108,7 @@ UiEmap::UiEmap(QWidget* parent, QObject* notifier)
                 SIGNAL(receiveToolServiceNotify(QUuid, KyvCode, void*, void*)));
     }
     connect(this, &UiEmap::receiveToolServiceNotify, &emapStore, &IfEmap::onReceiveToolServiceNotify);
+    connect(&emapStore, &IfEmap::inputSwitchRequested, this, &UiEmap::onTransferInputSwitch);
     initEmap();
     setFrameMode(kCompactView);
     startTimer(kTimerInterval);
@@ -503,6 +504,9 @@ void UiEmap::arrangeCompact() {
 }
 
 void UiEmap::on_btnEdit_clicked() {
+    if (transferWaits()) {
+        return;
+    }
     if (!isAuthorized(RightEMap)) {
         showMessageBox(tr("Warning"), tr("Sorry !!! You are not authorized to perform this function !!"),
                        MessageBoxWarning, this);
@@ -515,7 +519,15 @@ void UiEmap::on_btnEdit_clicked() {
     relayoutIcons();
 }
 
+void UiEmap::onTransferInputSwitch(bool on) {
+    transferWaiting = !on;
+    emit inputSwitchRequested(on);
+}
+
 void UiEmap::on_btnOK_clicked() {
+    if (transferWaits()) {
+        return;
+    }
     if (currentMapItem != nullptr) {
         currentMapItem->setData(0, Qt::UserRole, QVariant::fromValue(currentMap));
     }
@@ -528,6 +540,9 @@ void UiEmap::on_btnOK_clicked() {
 }
 
 void UiEmap::on_btnCancel_clicked() {
+    if (transferWaits()) {
+        return;
+    }
     if (modified) {
         resolveOldFiles(emapStore.getEmapPath(), true);
         emapStore.uploadOnSave = false;

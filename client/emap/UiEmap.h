@@ -135,6 +135,7 @@ public:
     KyvPreviewFrameCallback previewFrameCallback = nullptr;
     // Whether expanding a recorder map fetches its map set again; cleared while the frame itself expands.
     bool downloadOnExpand = true;
+    bool transferWaiting = false;
     // The displayed map's parent item when the resource entries were last marked again (null at first).
     const QTreeWidgetItem* resourceRefreshParent = nullptr;
     // Of the alarm display: blinking icons are red while the phase is 0; ticks counted modulo 5.
@@ -146,6 +147,8 @@ signals:
     void sendSwitchEmapMode(int mode);
     void receiveToolServiceNotify(QUuid dvr, KyvCode code, void* data, void* param);
     void stopLivePreview(int value);
+    // The store's map-set download switches the main window's input off (false) for its wait and on again.
+    void inputSwitchRequested(bool on);
 
 public slots:
     void setWindowStyleChanged(int floating);
@@ -172,6 +175,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void onTransferInputSwitch(bool on);
+    // While a map-set download waits, the buttons that change the tree do nothing: the add and the expansion
+    // that started the download go on with their items afterwards.
+    bool transferWaits() const { return transferWaiting; }
     void warn(const QString& text);
     void removeIconEntry(const EmapItemData& item);
     bool isRecorderIndex(int index) const;

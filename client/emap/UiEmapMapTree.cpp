@@ -82,7 +82,7 @@ bool UiEmap::isRecorderIndex(int index) const {
 }
 
 void UiEmap::on_btnAdd_clicked() {
-    if (currentMapItem == nullptr) {
+    if (currentMapItem == nullptr || transferWaits()) {
         return;
     }
     if (currentMap.Level + 1 >= kLevelCount) {
@@ -237,7 +237,7 @@ void UiEmap::deleteMapKeepingNumbers(QTreeWidgetItem* item, bool displayed) {
 
 void UiEmap::on_btnDel_clicked() {
     QTreeWidgetItem* item = mapTree->currentItem();
-    if (item == nullptr) {
+    if (item == nullptr || transferWaits()) {
         return;
     }
     if (item->parent() == nullptr) {
@@ -254,7 +254,7 @@ void UiEmap::on_btnDel_clicked() {
 
 void UiEmap::on_btnSetting_clicked() {
     QTreeWidgetItem* item = currentMapItem;
-    if (item == nullptr || mapTree->currentItem() != item) {
+    if (item == nullptr || mapTree->currentItem() != item || transferWaits()) {
         return;
     }
     const EmapMapData undo = currentMap;

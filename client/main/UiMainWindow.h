@@ -489,6 +489,8 @@ private:
     bool createEventLogWindow();
     bool createDeviceLogWindow();
     bool createPtzWindow();
+    // The pad's "PTZ Settings" popup; a mode change away from live view closes it, not the pad.
+    void closePtzPresetWindow();
     void deleteEmapWindow();
     void deleteLogAndPtzWindows();
     // Docks the window in the current page's column with that floating rectangle, floating it out at once

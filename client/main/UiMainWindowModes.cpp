@@ -284,9 +284,7 @@ void MainWindow::playbackChangeAction() {
     if (playbackBar_ != nullptr) {
         playbackBar_->show();
     }
-    if (ptzWindow_ != nullptr) {
-        ptzWindow_->close();
-    }
+    closePtzPresetWindow();
     timerLap("....hide floating window", __FILE__, __LINE__, kName);
     if (entryMode != kPlaybackMode) {
         if (playbackControl_ != nullptr) {
@@ -336,9 +334,7 @@ void MainWindow::setupChangeAction() {
     deleteLivePlaybackWindows();
     timerLap("....stopStreaming & recordSplitter", __FILE__, __LINE__, kName);
     storePreviewPage(-1);
-    if (ptzWindow_ != nullptr) {
-        ptzWindow_->close();
-    }
+    closePtzPresetWindow();
     hidePlaybackBar();
     timerLap("....srecord & hide window", __FILE__, __LINE__, kName);
     closeExtraPage();

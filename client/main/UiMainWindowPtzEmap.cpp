@@ -76,6 +76,12 @@ void MainWindow::closePtz() {
     ptzWindow_ = nullptr;
 }
 
+void MainWindow::closePtzPresetWindow() {
+    if (ptzPresetWindow_ != nullptr) {
+        ptzPresetWindow_->close();
+    }
+}
+
 void MainWindow::switchPtzChannel(bool force) {
     if (ptzWindow_ == nullptr || viewPage_ == nullptr) {
         return;
@@ -124,6 +130,7 @@ void MainWindow::previewEmap(int silent) {
                     &UiEmap::onReceiveDvrDeleted);
         }
         connect(emapView_, &UiEmap::stopLivePreview, this, &MainWindow::onStopLivePreview);
+        connect(emapView_, &UiEmap::inputSwitchRequested, this, &MainWindow::enableInput);
     }
     emapWindow_->setScreenIndex(emapMonitor_);
     if (emapMonitor_ == 0) {

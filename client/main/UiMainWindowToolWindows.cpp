@@ -93,6 +93,8 @@ int MainWindow::createAlarmLogWindow() {
                                                UiTitleWidget::FloattingButton, 0);
     auto* viewer = new UiAlarmLogViewer(alarmLogWindow_);
     alarmLogWindow_->setContentWidget(viewer);
+    // Made docked: the docked layout until the window floats.
+    viewer->onTopLevelChanged(0);
     connect(this, &MainWindow::receiveAlarmMessage, viewer, &UiAlarmLogViewer::onReceivedNotifciation,
             Qt::QueuedConnection);
     connect(this, &MainWindow::cameraTreeUpdate, viewer, &UiAlarmLogViewer::onReceiveDvrConnected,
@@ -160,6 +162,7 @@ bool MainWindow::createEventLogWindow() {
                                                UiTitleWidget::FloattingButton, 0);
     auto* viewer = new UiEventLogViewer(eventLogWindow_);
     eventLogWindow_->setContentWidget(viewer);
+    viewer->onTopLevelChanged(0);
     connect(this, &MainWindow::receiveDataSearch, viewer, &UiEventLogViewer::onReceivedNotifciation,
             Qt::QueuedConnection);
     if (connectManager_ != nullptr) {

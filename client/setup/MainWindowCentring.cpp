@@ -17,3 +17,12 @@ void MainWindowCentring::centreOnMainWindow(QWidget* dialog) {
     }
     dialog->move(centredTopLeft(mainWindow->geometry(), dialog->size()));
 }
+
+void MainWindowCentring::centreOnWindowOf(QWidget* dialog, const QWidget* owner) {
+    const QWidget* over = owner != nullptr ? owner->window() : nullptr;
+    if (dialog == nullptr || over == nullptr || over == dialog || !over->isVisible()) {
+        centreOnMainWindow(dialog);
+        return;
+    }
+    dialog->move(centredTopLeft(over->geometry(), dialog->size()));
+}

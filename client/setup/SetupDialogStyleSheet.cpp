@@ -40,7 +40,8 @@ QString setupDialogStyleSheet() {
                    "QProgressBar:horizontal{border-image:url(./images/OutputVideoClip/progressbar-bottom.png);"
                    "text-align:center;}"
                    "QProgressBar::chunk:horizontal{border-image:url(./images/OutputVideoClip/progressbar-up.png);}"
-                   "QCheckBox{spacing:5px;}") +
+                   "QCheckBox{spacing:5px;}"
+                   "QComboBox QAbstractItemView{selection-background-color:rgb(208,187,251);selection-color:black;}") +
            indicatorRules("QCheckBox::indicator:unchecked", 1) + indicatorRules("QCheckBox::indicator:checked", 2) +
            indicatorRules("QGroupBox::indicator:unchecked", 1) + indicatorRules("QGroupBox::indicator:checked", 2) +
            indicatorRules("QRadioButton::indicator:unchecked", 3) +

@@ -9,8 +9,7 @@
 class QIcon;
 class UiFormObject;
 
-// What a node of the setup tree stands for. "NVR Management" and the recorder nodes share Recorder; the
-// schedule kinds are looked up but never built.
+// What a node of the setup tree stands for. "NVR Management" and the recorder nodes share Recorder.
 enum class SetupNodeKind : int32_t {
     None = -1,
     Root = 0,
@@ -29,6 +28,7 @@ enum class SetupNodeKind : int32_t {
     User = 16,
     ScheduleSetting = 17,
     RecordingSchedule = 18,
+    BackupSchedule = 19,
     AlarmSchedule = 20,
 };
 

@@ -18,13 +18,14 @@
 
 namespace {
 
-// In the order they are made; the last two are the pages of "CMS Setting" and "NVR Management".
-constexpr std::array<const char*, 17> kTreePageKeys = {
+// In the order they are made; the last three are the pages of the backup schedule, "CMS Setting" and "NVR
+// Management".
+constexpr std::array<const char*, 18> kTreePageKeys = {
     "UiSystemInformationForm", "UiSystemSettingForm",     "UiSystemStroageSettingForm", "UiNetworkSettingForm",
     "UiSystemConfigurationForm", "UiSystemHardwareDeviceForm", "UiCameraStatusForm",    "UiAlarmStatusForm",
     "UiAlarmSettingForm",      "UiUserStatusForm",        "UiUserSettingForm",          "UiScheduleForm",
-    "UiScheduleRecordingForm", "UiScheduleAlarmForm",     "UiCameraSettingForm",        "UiVadEdazaFrame",
-    "UiNVRManagementForm",
+    "UiScheduleRecordingForm", "UiScheduleAlarmForm",     "UiCameraSettingForm",        "UiSavetideForm",
+    "UiVadEdazaFrame",         "UiNVRManagementForm",
 };
 
 // Normal off, normal on, disabled off and disabled on, side by side.
@@ -52,7 +53,9 @@ UiTreeViewWidget::UiTreeViewWidget(QWidget* parent)
               stripIcon(QStringLiteral("./images/TreeIcon/setting-system.png")),
               stripIcon(QStringLiteral("./images/TreeIcon/setting-camera.png")),
               stripIcon(QStringLiteral("./images/TreeIcon/setting-alarm.png")),
-              stripIcon(QStringLiteral("./images/TreeIcon/setting-user.png"))};
+              stripIcon(QStringLiteral("./images/TreeIcon/setting-user.png")),
+              stripIcon(QStringLiteral("./images/TreeIcon/setting-schedule.png")),
+              stripIcon(QStringLiteral("./images/TreeIcon/record management-2.png"))};
     if (DVRConnectManager::getInstance(true) != nullptr) {
         DVRConnectManager::returnInstance();
     }
@@ -162,6 +165,10 @@ void UiTreeViewWidget::retranslateTreeItem() {
         case SetupNodeKind::CameraManagement: node->setData(0, tr("Camera Management")); break;
         case SetupNodeKind::AlarmSetting: node->setData(0, tr("Alarm Setting")); break;
         case SetupNodeKind::UserSetting: node->setData(0, tr("User Setting")); break;
+        case SetupNodeKind::ScheduleSetting: node->setData(0, tr("Schedule Setting")); break;
+        case SetupNodeKind::RecordingSchedule: node->setData(0, tr("Recording")); break;
+        case SetupNodeKind::AlarmSchedule: node->setData(0, tr("Alarm Setting")); break;
+        case SetupNodeKind::BackupSchedule: node->setData(0, tr("Schedule Backup")); break;
         case SetupNodeKind::Camera:
         case SetupNodeKind::Alarm: node->setData(0, numberedText(node->kind(), node->row())); break;
         default: break;
@@ -192,7 +199,10 @@ SetupTreeItem* UiTreeViewWidget::recorderNode(const QUuid& recorder) const {
 }
 
 SetupTreeItem* UiTreeViewWidget::branchNode(const QUuid& recorder, SetupNodeKind kind) const {
-    const SetupTreeItem* owner = recorderNode(recorder);
+    return childOfKind(recorderNode(recorder), kind);
+}
+
+SetupTreeItem* UiTreeViewWidget::childOfKind(const SetupTreeItem* owner, SetupNodeKind kind) {
     for (int row = 0; owner != nullptr && row < owner->childCount(); ++row) {
         if (owner->child(row)->kind() == kind) {
             return owner->child(row);

@@ -32,8 +32,9 @@ class UiFormObject;
 class UiSetupTreeModel;
 
 // The navigation pane of the setup window. On its first showing it makes the setup pages through the page
-// registry, builds a tree of the connection manager's recorders, each with its system, camera, alarm and user
-// nodes enabled by the rights of the recorder account the client logged in with, and enters "CMS Setting".
+// registry, builds a tree of the connection manager's recorders, each with its system, camera, alarm, user and
+// schedule nodes enabled by the rights of the recorder account the client logged in with, and enters "CMS
+// Setting".
 // Selecting a node leaves the page entered so far (asking first when it holds changes) and enters the new
 // node's page in the main window's setup area; the tree is the only writer of currentSetupDevice. Pages ask
 // it through their signals to open or drop child nodes; the manager's recorder signals add, remove, enable
@@ -76,7 +77,8 @@ public slots:
     void changedCameraSettingChildSignal(int child, int tab);
     void changedAlarmSettingChildSignal(int child, int tab);
     void changedUserSettingChildSignal(int child, int tab);
-    // The schedule branch is wired but has no nodes: these find nothing.
+    // The schedule overview asks for a child of the schedule branch; the recording schedule for the camera
+    // node at `child`; the alarm schedule for the recorder's "Alarm Setting" node.
     void changedScheduleSettingChildSignal(int child, int tab);
     void changedScheduleRecordingSettingChildSignal(int child, int tab);
     void changedScheduleAlarmSettingChildSignal(int child, int tab);
@@ -127,6 +129,7 @@ private:
                             const QIcon* icon);
     SetupTreeItem* makeListChild(SetupTreeItem* listNode);
     void appendRecorderChildren(SetupTreeItem* recorderNode);
+    SetupTreeItem* makeScheduleBranch(SetupTreeItem* recorderNode);
     void waitForManagerStart(DVRConnectManager* manager);
     void connectManager(DVRConnectManager* manager);
     QString numberedText(SetupNodeKind kind, int position) const;
@@ -137,6 +140,7 @@ private:
     // Look-ups; null or invalid when there is no such node.
     SetupTreeItem* recorderNode(const QUuid& recorder) const;
     SetupTreeItem* branchNode(const QUuid& recorder, SetupNodeKind kind) const;
+    static SetupTreeItem* childOfKind(const SetupTreeItem* owner, SetupNodeKind kind);
     QModelIndex branchIndex(const QUuid& recorder, SetupNodeKind kind) const;
     SetupTreeItem* selectedNode() const;
     const DvrConnectionInfo* listedEntry(const QUuid& recorder) const;
@@ -178,6 +182,8 @@ private:
         QIcon camera;
         QIcon alarm;
         QIcon user;
+        QIcon schedule;
+        QIcon recording;
     };
     Icons icons_;
 

@@ -29,6 +29,8 @@ constexpr int kSystemWord = 0;
 constexpr int kCameraWord = 1;
 constexpr int kAlarmWord = 2;
 constexpr int kUserWord = 3;
+constexpr int kScheduleWord = 4;
+constexpr int kRecordWord = 11;
 
 const char* listChildPage(SetupNodeKind listKind) {
     switch (listKind) {
@@ -145,6 +147,21 @@ void UiTreeViewWidget::appendRecorderChildren(SetupTreeItem* recorderNode) {
                                        "UiAlarmStatusForm", &icons_.alarm));
     recorderNode->appendChild(makeNode(recorderNode, tr("User Setting"), SetupNodeKind::UserSetting,
                                        "UiUserStatusForm", &icons_.user));
+    recorderNode->appendChild(makeScheduleBranch(recorderNode));
+}
+
+// The recording and alarm schedules come first and second: the overview's rows and the schedule pages' requests
+// count on those places.
+SetupTreeItem* UiTreeViewWidget::makeScheduleBranch(SetupTreeItem* recorderNode) {
+    SetupTreeItem* schedule = makeNode(recorderNode, tr("Schedule Setting"), SetupNodeKind::ScheduleSetting,
+                                       "UiScheduleForm", &icons_.schedule);
+    schedule->appendChild(makeNode(schedule, tr("Recording"), SetupNodeKind::RecordingSchedule,
+                                   "UiScheduleRecordingForm", &icons_.recording));
+    schedule->appendChild(makeNode(schedule, tr("Alarm Setting"), SetupNodeKind::AlarmSchedule,
+                                   "UiScheduleAlarmForm", &icons_.schedule));
+    schedule->appendChild(makeNode(schedule, tr("Schedule Backup"), SetupNodeKind::BackupSchedule,
+                                   "UiSavetideForm", &icons_.schedule));
+    return schedule;
 }
 
 void UiTreeViewWidget::applyRecorderRights(SetupTreeItem* recorderNode, const QUuid& recorder, bool connected) {
@@ -172,6 +189,13 @@ void UiTreeViewWidget::applyRecorderRights(SetupTreeItem* recorderNode, const QU
     apply(SetupNodeKind::CameraManagement, kCameraWord, &UiTreeViewWidget::updateCameraList);
     apply(SetupNodeKind::AlarmSetting, kAlarmWord, &UiTreeViewWidget::updateAlarmList);
     apply(SetupNodeKind::UserSetting, kUserWord, &UiTreeViewWidget::updateUserList);
+    apply(SetupNodeKind::ScheduleSetting, kScheduleWord, nullptr);
+    // Within a granted schedule branch, the recording schedule also takes the account's record right.
+    SetupTreeItem* schedule = childOfKind(recorderNode, SetupNodeKind::ScheduleSetting);
+    SetupTreeItem* recording = schedule != nullptr ? schedule->child(0) : nullptr;
+    if (recording != nullptr && schedule->isEnabled()) {
+        recording->setEnabled(rights[static_cast<size_t>(kRecordWord)] != 0);
+    }
 }
 
 void UiTreeViewWidget::readRights(const QUuid& recorder, Rights& rights, CameraRights& cameraRights) {

@@ -1,5 +1,6 @@
 #include "widgets/UiProcessDialog.h"
 
+#include "setup/MainWindowCentring.h"
 #include "ui_UiProcessDialog.h"
 
 UiProcessDialog::UiProcessDialog(QWidget* parent)
@@ -26,4 +27,9 @@ void UiProcessDialog::onBtnStop_clicked() {
 void UiProcessDialog::onSetScreenIndex(int screen) {
     desktopControl().moveToScreen(screen);
     desktopControl().setCentered(true);
+}
+
+void UiProcessDialog::showEvent(QShowEvent* event) {
+    UiBaseWidget::showEvent(event);
+    MainWindowCentring::centreOnWindowOf(this, parentWidget());
 }

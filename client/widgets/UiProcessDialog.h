@@ -17,6 +17,10 @@ public:
 signals:
     void btnStopClicked();
 
+protected:
+    // Centred on the window of the panel it belongs to at every showing.
+    void showEvent(QShowEvent* event) override;
+
 public slots:
     void onSetScreenIndex(int screen);
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -204,6 +205,11 @@ void UiAlarmStatusForm::adjustSizes() {
 int UiAlarmStatusForm::adjustScheduleSizes() {
     UiScheduleTableWidget* grid = form_->scheduleRegularTable;
     grid->horizontalHeader()->setStyleSheet(QStringLiteral("QWidget{font-size:14px;}\n"));
+    // Measured with the fonts the style sheets give: a header polished only when first shown would take its
+    // larger font then and widen its sections beyond the grid's fixed width, cutting the last hour off.
+    grid->ensurePolished();
+    grid->horizontalHeader()->ensurePolished();
+    grid->verticalHeader()->ensurePolished();
     grid->resizeColumnsToContents();
     QHeaderView* days = grid->verticalHeader();
     const QFontMetrics metrics(days->font());
@@ -225,8 +231,12 @@ int UiAlarmStatusForm::adjustScheduleSizes() {
         gridHeight += grid->rowHeight(day);
     }
     grid->setFixedSize(gridWidth, gridHeight);
-    form_->groupBox_3->setFixedWidth(gridWidth);
-    setMinimumWidth(gridWidth + 20);
+    // The group box holds the grid within its layout's margins: as wide as the grid and those.
+    const QLayout* around = form_->groupBox_3->layout();
+    const QMargins margins = around != nullptr ? around->contentsMargins() : QMargins();
+    const int boxWidth = gridWidth + margins.left() + margins.right();
+    form_->groupBox_3->setFixedWidth(boxWidth);
+    setMinimumWidth(boxWidth + 20);
     return gridWidth;
 }
 

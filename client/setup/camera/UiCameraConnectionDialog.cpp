@@ -23,6 +23,8 @@ UiCameraConnectionDialog::UiCameraConnectionDialog(QWidget* parent)
     form_->setupUi(contentWidget);
     setSoftKeyboardButtonHidden(true);
     connect(&connectTimer, &QTimer::timeout, this, &UiCameraConnectionDialog::timeFunction);
+    answerTimer.setSingleShot(true);
+    connect(&answerTimer, &QTimer::timeout, this, [this] { onConnectionCompleted(kConnectFailed); });
     buttonGroup->button(kOkId)->hide();
 }
 
@@ -36,6 +38,7 @@ void UiCameraConnectionDialog::startConnecting() {
     outcome.reset();
     form_->label->setText(tr("Connecting"));
     connectTimer.start(kConnectTickMilliseconds);
+    answerTimer.start(answerWait);
     tickCount = 0;
 }
 
@@ -55,6 +58,7 @@ void UiCameraConnectionDialog::onConnectionCompleted(int code) {
     outcome = code;
     showOutcome(code);
     connectTimer.stop();
+    answerTimer.stop();
     buttonGroup->button(kOkId)->show();
     buttonGroup->button(kCancelId)->hide();
 }
@@ -70,6 +74,7 @@ void UiCameraConnectionDialog::showOutcome(int code) {
 void UiCameraConnectionDialog::reject() {
     const bool connecting = isConnecting();
     connectTimer.stop();
+    answerTimer.stop();
     if (connecting) {
         emit connectionCanceled();
     }

@@ -146,6 +146,8 @@ void UiCameraSettingForm::createTabForms(const TabFormMaker& makeTabForm) {
 
 void UiCameraSettingForm::connectSignals() {
     connect(&previewTimer, &QTimer::timeout, this, &UiCameraSettingForm::updatePreview);
+    previewStartTimer.setSingleShot(true);
+    connect(&previewStartTimer, &QTimer::timeout, this, &UiCameraSettingForm::retryPreviewStart);
     connect(previewScene, &UiCameraPreviewScene::UpdateCrossLine, this, &UiCameraSettingForm::onUpdateCrossLine);
     connect(previewScene, &UiCameraPreviewScene::updateRect, this, &UiCameraSettingForm::onUpdateRect);
     connect(previewScene, &UiCameraPreviewScene::regionModified, this, &UiCameraSettingForm::onRegionModified);

@@ -82,6 +82,7 @@ public:
     int getCurrentCameraIndex() const { return currentCameraIndex; }
     int getCurrentTabIndex() const { return currentTabIndex; }
     bool isPreviewRunning() const { return previewRunning; }
+    const IfCameraPreview& getPreview() const { return cameraPreview; }
     // Where the preview is drawn, in the setup base frame's coordinates; empty without a setup area.
     QRect getPreviewRect() const;
 
@@ -126,6 +127,8 @@ private:
     // preview
     void takeRenderer();
     void startPreview();
+    void startPreviewStream();
+    void retryPreviewStart();
     void stopPreview();
     void updatePreviewRect();
     void watchPreviewGeometry(bool watch);
@@ -141,6 +144,9 @@ private:
     QMap<int, UiCameraBaseTabWidget*> tabForms;
     UiCameraPreviewScene* previewScene = nullptr;
     QTimer previewTimer;
+    // Tries a refused preview start again; the tries of the running start.
+    QTimer previewStartTimer;
+    int previewStartTries = 0;
     IfCameraPreview cameraPreview;
     IfCameraSetting cameraSetting;
     IfCameraIpCamRegionImage regionImage;
@@ -153,6 +159,9 @@ private:
     int currentTabIndex = 0;
     // Set while the page moves the tab widget itself, so that the move is no tab change.
     bool tabChangesMuted = false;
+    // The smart-stream tab moved the preview to the stream it shows; the other tabs show the camera's preview
+    // as entering started it.
+    bool streamChosenByTab = false;
     D3DPreviewRenderer setupAreaRenderer;
     RendererSource rendererSource;
     QList<QPointer<QWidget>> watchedWidgets;

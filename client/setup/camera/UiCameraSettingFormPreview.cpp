@@ -23,6 +23,11 @@ constexpr int kNoPreviewStatus = -1;
 constexpr int kCaptureFailedImage = 5;
 constexpr int kPreviewCell = 0;
 constexpr int kPreviewTickMilliseconds = 1000;
+// The result of a request that found the recorder's service busy.
+constexpr int kNoServiceHandle = 0;
+constexpr int kPreviewStartRetryMilliseconds = 100;
+// About the device time-out's tenth: the stops that hold the service end long before.
+constexpr int kPreviewStartTries = 60;
 // The renderer's slots of rectangles 1 to 9; the detection zone's sub-rectangles go to 6 and 7.
 constexpr int kRectangleSlots[] = {1, 2, 3, 4, 5, 9, 2, 0, 8};
 constexpr int kFirstSubRectangleSlot = 6;
@@ -161,14 +166,32 @@ void UiCameraSettingForm::startPreview() {
         drawing->setRegionDrawing(true);
     }
     previewRunning = true;
-    cameraPreview.startPreview();
+    streamChosenByTab = false;
+    previewStartTries = 0;
+    startPreviewStream();
     // The renderer draws the picture into the setup area: the view must not paint over it.
     ui->previewWidget->setUpdatesEnabled(false);
     previewTimer.start(kPreviewTickMilliseconds);
 }
 
+// A preview service busy with another request of the recorder (the wall's streams stopping on the way into
+// setup) refuses the start at once: the start is tried again shortly, for as long as the page previews.
+void UiCameraSettingForm::startPreviewStream() {
+    if (cameraPreview.startPreview() != kNoServiceHandle || ++previewStartTries > kPreviewStartTries) {
+        return;
+    }
+    previewStartTimer.start(kPreviewStartRetryMilliseconds);
+}
+
+void UiCameraSettingForm::retryPreviewStart() {
+    if (previewRunning) {
+        startPreviewStream();
+    }
+}
+
 void UiCameraSettingForm::stopPreview() {
     previewRunning = false;
+    previewStartTimer.stop();
     cameraPreview.stopPreview();
     if (CameraPreviewRenderer* drawing = renderer.load()) {
         drawing->setRegionDrawing(false);
@@ -191,6 +214,7 @@ void UiCameraSettingForm::onStreamIndexModified(int streamIndex) {
         drawing->setRegionDrawing(true);
     }
     previewRunning = true;
+    streamChosenByTab = true;
     cameraPreview.startPreview();
     ui->previewWidget->setUpdatesEnabled(false);
 }

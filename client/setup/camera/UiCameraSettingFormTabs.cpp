@@ -199,6 +199,10 @@ bool UiCameraSettingForm::leaveTab(int oldIndex, int newIndex) {
 
 void UiCameraSettingForm::activateTab(int index) {
     currentTabIndex = index;
+    // Leaving the smart-stream tab, the preview goes back to the camera's own stream, with its status images.
+    if (index != SmartStreamTab && streamChosenByTab && previewRunning) {
+        startPreview();
+    }
     previewScene->resetRegions(true);
     takeRenderer();
     if (imageShown) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -242,8 +243,9 @@ bool UiCameraStatusForm::rowIsIp(int row) const {
 
 void UiCameraStatusForm::fillCameraTable() {
     QTableWidget* table = ui->statusCameraView;
-    disconnect(table, &QTableWidget::itemSelectionChanged, this,
-               &UiCameraStatusForm::on_statusCameraView_itemSelectionChanged);
+    // The selection slot is connected by name only, so that a row click previews once; the refill selects
+    // nothing and previews nothing.
+    const QSignalBlocker quiet(table);
     table->clearContents();
     table->setRowCount(cameraRows());
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -251,8 +253,6 @@ void UiCameraStatusForm::fillCameraTable() {
         table->setRowHeight(row, kStatusRowHeight);
         table->setRowHidden(row, cameraAllowed[static_cast<size_t>(row)] == 0);
     }
-    connect(table, &QTableWidget::itemSelectionChanged, this,
-            &UiCameraStatusForm::on_statusCameraView_itemSelectionChanged);
 }
 
 void UiCameraStatusForm::fillTableRow(int row) {

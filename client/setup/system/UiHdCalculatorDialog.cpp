@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QIntValidator>
 
+#include "setup/MainWindowCentring.h"
 #include "setup/ReattachSoftKeyboard.h"
 #include "ui_UiHdCalculatorDialog.h"
 
@@ -100,6 +101,11 @@ void UiHdCalculatorDialog::showFields() {
     setIntegerInput(form_->lineEdit_2);
     setIntegerInput(form_->lineEdit_3);
     reattachSoftKeyboard();
+}
+
+void UiHdCalculatorDialog::showEvent(QShowEvent* event) {
+    UiSetupBaseDialog::showEvent(event);
+    MainWindowCentring::centreOnMainWindow(this);
 }
 
 void UiHdCalculatorDialog::changeEvent(QEvent* event) {

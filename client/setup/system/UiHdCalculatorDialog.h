@@ -32,6 +32,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Centred on the main window at every showing.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Shows the three texts with both input fields enabled.

@@ -14,6 +14,7 @@
 #include "core/FixedTextField.h"
 #include "interface/setup/common/IfSystemHardwareDevice.h"
 #include "setup/CautionUnlessApplied.h"
+#include "setup/MainWindowCentring.h"
 #include "setup/system/IfSystemCapability.h"
 #include "setup/system/UiSystemHardwareDeviceForm.h"
 #include "ui_UiSystemHardwareDeviceDialog.h"
@@ -484,6 +485,11 @@ bool UiSystemHardwareDeviceDialog::eventFilter(QObject* watched, QEvent* event) 
         }
     }
     return UiSetupBaseDialog::eventFilter(watched, event);
+}
+
+void UiSystemHardwareDeviceDialog::showEvent(QShowEvent* event) {
+    UiSetupBaseDialog::showEvent(event);
+    MainWindowCentring::centreOnMainWindow(this);
 }
 
 void UiSystemHardwareDeviceDialog::changeEvent(QEvent* event) {

@@ -65,6 +65,8 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Centred on the main window at every showing, wherever the operator dragged it last time.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setUpColourButtons();

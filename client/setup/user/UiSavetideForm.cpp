@@ -1,9 +1,27 @@
 #include "setup/user/UiSavetideForm.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "core/IPCServer.h"
 #include "ui_UiSavetideForm.h"
+
+namespace {
+
+// The scheduled-backup program's command that shows its window on the screen named by the text.
+constexpr int kShowSavetideCommand = 3001;
+
+} // namespace
 
 UiSavetideForm::UiSavetideForm() : form_(new Ui::UiSavetideForm) {
     form_->setupUi(this);
+    // The week fills the grid's width and height: every hour of every day in sight, without scrolling.
+    form_->tableWidget_4->horizontalHeader()->setMinimumSectionSize(1);
+    form_->tableWidget_4->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    form_->tableWidget_4->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     form_->holidayTableView->setModel(&holidays_);
     form_->holidayTableView->hide();
     form_->tableWidget->hide();
@@ -15,4 +33,7 @@ UiSavetideForm::~UiSavetideForm() {
     delete form_;
 }
 
-void UiSavetideForm::on_pushButton_clicked() {}
+void UiSavetideForm::on_pushButton_clicked() {
+    QString screen = QString::number(std::max<qsizetype>(0, QGuiApplication::screens().indexOf(window()->screen())));
+    sendCmdToIPC(IPCServer::RouteToKind2, kShowSavetideCommand, screen);
+}

@@ -7,8 +7,9 @@ namespace Ui {
 class UiSavetideForm;
 }
 
-// The backup schedule page: an empty week grid; what it should read or edit is not settled, so it reads
-// nothing and its "Setting" button does nothing. GUI thread only.
+// The backup schedule page: an empty week grid, as the recorder keeps no backup schedule of the client's;
+// "Setting" asks the scheduled-backup program over the local channel to show its window, where the backup
+// schedules are kept, on the page's screen. GUI thread only.
 class UiSavetideForm : public UiFormObject {
     Q_OBJECT
 

@@ -13,6 +13,14 @@
 namespace {
 
 constexpr int kAlarmGridFrame = 2;
+
+int laidOutHeaderWidth(const QHeaderView& header) {
+    return std::clamp(header.sizeHint().width(), header.minimumWidth(), header.maximumWidth());
+}
+
+int laidOutHeaderHeight(const QHeaderView& header) {
+    return std::clamp(header.sizeHint().height(), header.minimumHeight(), header.maximumHeight());
+}
 constexpr int kAlarmSettingTab = 1;
 
 } // namespace
@@ -60,11 +68,13 @@ void UiScheduleAlarmForm::fitScheduleTable() {
         widest = std::max(widest, metrics.boundingRect(label != nullptr ? label->text() : QString()).width());
     }
     days->setMinimumWidth(widest);
-    int width = days->width() + kAlarmGridFrame;
+    // Before the grid is laid out the header's own width is not yet the one it will take; the view gives it
+    // its size hint within its bounds.
+    int width = laidOutHeaderWidth(*days) + kAlarmGridFrame;
     for (int column = 0; column < grid->columnCount(); ++column) {
         width += grid->columnWidth(column);
     }
-    int height = grid->horizontalHeader()->height() + kAlarmGridFrame;
+    int height = laidOutHeaderHeight(*grid->horizontalHeader()) + kAlarmGridFrame;
     for (int row = 0; row < grid->rowCount(); ++row) {
         height += grid->rowHeight(row);
     }

@@ -74,14 +74,14 @@ void UiScheduleRecordingForm::fillCameraCombo() {
     adjustComboBoxMinimumWidth(form_->cameraCombo);
 }
 
-const CameraSettingRecord* UiScheduleRecordingForm::cameraRecord(int camera) const {
+int UiScheduleRecordingForm::cameraPosition(int camera) const {
     const int cameras = std::clamp<int>(cameraList_->count, 0, kRecordingCameraSlots);
     for (int position = 0; position < cameras; ++position) {
         if (cameraList_->records[position].cameraNumber == camera) {
-            return &cameraList_->records[position];
+            return position;
         }
     }
-    return nullptr;
+    return -1;
 }
 
 // A box without a chosen camera draws no schedule.
@@ -94,11 +94,12 @@ void UiScheduleRecordingForm::showNoCamera() {
 
 void UiScheduleRecordingForm::on_cameraCombo_currentIndexChanged(int index) {
     const QVariant data = form_->cameraCombo->itemData(index);
-    const CameraSettingRecord* record = index >= 0 && data.isValid() ? cameraRecord(data.toInt()) : nullptr;
-    if (record == nullptr) {
+    const int position = index >= 0 && data.isValid() ? cameraPosition(data.toInt()) : -1;
+    if (position < 0) {
         showNoCamera();
         return;
     }
+    const CameraSettingRecord* record = &cameraList_->records[position];
     form_->pushButton->setEnabled(true);
     ScheduleGridPainting::paintWeek(form_->scheduleRegularTable, form_->scheduleRegularTable->colorList(),
                                     record->schedule.week.days);
@@ -106,7 +107,14 @@ void UiScheduleRecordingForm::on_cameraCombo_currentIndexChanged(int index) {
     form_->recordStopEdit->setText(QString::number(record->schedule.postEventSeconds));
 }
 
-void UiScheduleRecordingForm::on_pushButton_clicked() {}
+// The tree's camera nodes stand in the camera list's order.
+void UiScheduleRecordingForm::on_pushButton_clicked() {
+    const QVariant data = form_->cameraCombo->currentData();
+    const int position = data.isValid() ? cameraPosition(data.toInt()) : -1;
+    if (position >= 0) {
+        emit changedSettingChildSignal(position, 0);
+    }
+}
 
 void UiScheduleRecordingForm::showEvent(QShowEvent* event) {
     adjustScheduleTableSize(form_->scheduleRegularTable);

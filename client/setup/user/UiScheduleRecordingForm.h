@@ -21,7 +21,8 @@ public:
 
 public slots:
     void on_cameraCombo_currentIndexChanged(int index);
-    // What it should open is not settled; the alarm page's twin opens the alarm setting page.
+    // "Schedule Setting": asks the setup tree for the shown camera's node, as the alarm page's twin asks for
+    // the alarm setting page.
     void on_pushButton_clicked();
 
 protected:
@@ -31,8 +32,8 @@ protected:
 private:
     void initPage();
     void fillCameraCombo();
-    // The camera record whose number is `camera`; null when the list holds none.
-    const CameraSettingRecord* cameraRecord(int camera) const;
+    // The position in the list of the camera record whose number is `camera`; -1 when the list holds none.
+    int cameraPosition(int camera) const;
     void showNoCamera();
 
     Ui::UiScheduleRecordingForm* form_;

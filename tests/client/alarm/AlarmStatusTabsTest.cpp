@@ -122,6 +122,21 @@ TEST_F(AlarmStatusTabs, GridShowsTheRecordAndCancelRepaintsIt) {
     EXPECT_TRUE(callsOf(SettingExport::Set, 3100002).empty());
 }
 
+// The grid is as wide and as high as its 24 hours and 7 days: the hour-23 column is not cut off.
+TEST_F(AlarmStatusTabs, TheGridShowsEveryHourOfEveryDay) {
+    seedSchedule(readSchedule);
+    openPage();
+    showTab(1);
+    auto* grid = child<UiScheduleTableWidget>("scheduleRegularTable");
+    auto* box = child<QWidget>("groupBox_3");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+
+    const QRect lastHour = grid->visualItemRect(grid->item(6, 23));
+    EXPECT_TRUE(grid->viewport()->rect().contains(lastHour));
+    const QRect inBox(grid->viewport()->mapTo(box, lastHour.topLeft()), lastHour.size());
+    EXPECT_TRUE(box->rect().contains(inBox)) << inBox.right() << " > " << box->rect().right();
+}
+
 TEST_F(AlarmStatusTabs, ARefusedScheduleShowsTheCautionAndStaysModified) {
     seedSchedule(readSchedule);
     answerWrites(4001503);

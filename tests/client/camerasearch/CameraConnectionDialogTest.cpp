@@ -11,6 +11,7 @@
 #include "CameraDialogFixture.h"
 #include "LoadErrorTexts.h"
 #include "SetupDialogKeys.h"
+#include "WaitWithEvents.h"
 #include "setup/UiDialogTitleBar.h"
 #include "setup/camera/UiCameraConnectionDialog.h"
 #include "widgets/DialogButtonIds.h"
@@ -86,6 +87,34 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ConnectingDots,
                          ::testing::Values(DotsAfterTicks{0, 0}, DotsAfterTicks{1, 1}, DotsAfterTicks{9, 9},
                                            DotsAfterTicks{10, 0}, DotsAfterTicks{12, 2},
                                            DotsAfterTicks{29, 9}));
+
+// A recorder that never tells the outcome: the wait ends with the failed connection's text.
+TEST_F(ConnectionDialogTest, AnAttemptWithoutOutcomeEndsAsFailedAfterTheWait) {
+    EXPECT_EQ(UiCameraConnectionDialog::kDeviceTimeout, std::chrono::milliseconds(60000));
+    dialog->setAnswerWait(std::chrono::milliseconds(200));
+    openConnecting();
+
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !dialog->isConnecting(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(label(), "connection fail");
+    EXPECT_TRUE(shown(kOkId));
+    EXPECT_FALSE(shown(kCancelId));
+    EXPECT_EQ(canceled->count(), 0);
+}
+
+TEST_F(ConnectionDialogTest, AnOutcomeOrACancelInTimeEndsTheWait) {
+    dialog->setAnswerWait(std::chrono::milliseconds(200));
+    openConnecting();
+    complete(1);
+    testsupport::handleEventsFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(label(), "OK");
+
+    openConnecting();
+    dialog->reject();
+    dialog->show();
+    testsupport::handleEventsFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(label(), kConnecting);
+    EXPECT_EQ(canceled->count(), 1);
+}
 
 TEST_F(ConnectionDialogTest, StartingAgainAfterAnOutcomeStartsFromNoDots) {
     openConnecting();

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "CameraSettingPageFixture.h"
 #include "FrameRecords.h"
+#include "WaitWithEvents.h"
 #include "setup/camera/UiCameraBaseTabWidget.h"
 #include "setup/camera/UiCameraPreviewScene.h"
 
@@ -129,6 +131,42 @@ TEST_F(CameraSettingPreview, AStatusImageIsRedrawnEverySecondWhileItLasts) {
     drawing.clear();
     page->updatePreview();
     EXPECT_TRUE(drawing.calls().empty());
+}
+
+// The smart-stream tab shows the stream it edits; any tab after it shows the camera's own stream again, with
+// its status images redrawn every second.
+TEST_F(CameraSettingPreview, AfterTheSmartStreamTabThePreviewRunsOnTheCamerasStreamAgain) {
+    page->setCurrentTab(6);
+    page->onStreamIndexModified(1);
+    ASSERT_EQ(page->getPreview().previewInfo().streamNo, 1);
+
+    page->setCurrentTab(0);
+
+    EXPECT_TRUE(page->isPreviewRunning());
+    EXPECT_EQ(page->getPreview().previewInfo().cameraUid, kCamera);
+    EXPECT_EQ(page->getPreview().previewInfo().streamNo, 0);
+    FrameRecord status = FrameRecord::status(260);
+    deliver(status);
+    drawing.clear();
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !drawing.calls().empty(); }, std::chrono::seconds(5)))
+        << "the preview's timer draws the status image again";
+}
+
+// The page's preview start finds the recorder's preview service busy with another request (on the way back
+// into setup the wall's streams stop on it): the start is tried again until it goes through.
+class CameraSettingBusyPreviewService : public CameraSettingPageFixture {};
+
+TEST_F(CameraSettingBusyPreviewService, ARefusedPreviewStartIsTriedAgain) {
+    constexpr int kPreviewService = 1;
+    ASSERT_NE(manager->getServiceHandle(recorder.dvrId, kPreviewService, true), nullptr);
+    ASSERT_NO_FATAL_FAILURE(enterListedCamera(kCamera, {"P", "AD"}));
+    ASSERT_TRUE(page->isPreviewRunning());
+    EXPECT_EQ(page->getPreview().previewInfo().streamHandle, nullptr) << "refused while the service is busy";
+
+    manager->returnServiceHandle(recorder.dvrId, kPreviewService);
+
+    EXPECT_TRUE(testsupport::waitWithEvents(
+        [&] { return page->getPreview().previewInfo().streamHandle != nullptr; }, std::chrono::seconds(10)));
 }
 
 TEST_F(CameraSettingPreview, RectanglesGoToTheirSlots) {

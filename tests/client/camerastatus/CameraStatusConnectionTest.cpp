@@ -119,5 +119,42 @@ TEST_F(CameraStatusConnectionOverRecorder, ABusyRecorderSendsNothing) {
     EXPECT_FALSE(received().contains("id=\"1007\"")) << received().toStdString();
 }
 
+// An analog camera renamed on a recorder that never tells how the connection ended: the wait ends by itself
+// with the failed connection's text, as the device time-out would end it.
+class CameraRenameWithoutAnswer : public CameraStatusPageFixture {
+protected:
+    static constexpr auto kShortWait = 1500ms;
+
+    void SetUp() override {
+        analogSupport = 1;
+        analogCameras = {2};
+        CameraStatusPageFixture::SetUp();
+        loadErrorTexts(QStringLiteral(ENGLISH_TRANSLATION_FILE));
+        ASSERT_NO_FATAL_FAILURE(enterPage());
+        page->getConnectionDialog()->setAnswerWait(kShortWait);
+        selectRow(2);
+        QLineEdit* name = child<QLineEdit>("infoNameEdit");
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Gate"));
+        chooseCameraNumber(3);
+        apply();
+    }
+    QString dialogText() const {
+        return page->getConnectionDialog()->findChild<QLabel*>(QStringLiteral("label"))->text();
+    }
+};
+
+TEST_F(CameraRenameWithoutAnswer, EndsItsWaitWithTheFailureText) {
+    ASSERT_EQ(connectRequests().size(), 1U);
+    UiCameraConnectionDialog* dialog = page->getConnectionDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isConnecting());
+    EXPECT_TRUE(dialogText().startsWith("Connecting"));
+
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !dialog->isConnecting(); }, 20s));
+    EXPECT_EQ(dialogText(), "connection fail");
+    EXPECT_TRUE(dialog->isVisible()) << "the operator closes it with OK";
+}
+
 } // namespace
 } // namespace camerastatustest

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 #include "CameraStatusPageFixture.h"
 #include "FrameRecords.h"
+#include "RecorderEmulatorProcess.h"
+#include "WaitWithEvents.h"
 
 namespace camerastatustest {
 namespace {
@@ -38,6 +42,27 @@ TEST_F(CameraStatusPreview, SelectingARowPreviewsItsCameraAndDrawsStatusFramesAt
     EXPECT_EQ(calls[0].first, 4);
     EXPECT_EQ(calls[0].rect, expectedPreviewRect());
     EXPECT_EQ(calls[0].rect.size(), QSize(240, 180));
+}
+
+// A click on a row starts one preview of its camera: one request for the camera's media list.
+TEST_F(CameraStatusPreview, ARowClickPreviewsItsCameraOnce) {
+    const std::string listRequest = "GET /Quor/PV/list/" + std::to_string(kFirstCameraId + 4) + ".m3u8";
+    const auto listRequests = [&] {
+        int count = 0;
+        for (const std::string& request : testsupport::RecorderEmulatorProcess::readRecord(recordPath("a"))) {
+            count += request.rfind(listRequest, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    QTableWidget* cameras = table();
+    const QRect row = cameras->visualItemRect(cameras->item(4, 0));
+
+    QTest::mouseClick(cameras->viewport(), Qt::LeftButton, {}, row.center());
+
+    EXPECT_EQ(page->getPreview().previewInfo().cameraUid, kFirstCameraId + 4);
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return listRequests() >= 1; }, std::chrono::seconds(10)));
+    testsupport::handleEventsFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(listRequests(), 1);
 }
 
 TEST_F(CameraStatusPreview, DrawsAWholePictureAndDropsAShortOne) {

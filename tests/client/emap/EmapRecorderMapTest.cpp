@@ -15,11 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -151,6 +154,24 @@ protected:
         return list;
     }
     QTreeWidgetItem* top(int row) const { return frame->mapTree->topLevelItem(row); }
+    // A local map "Hall" on level 1 below the third top-level map, as `fill` makes it further, made current.
+    QTreeWidgetItem* addHall(const std::function<void(EmapMapData&)>& fill = {}) {
+        auto* hall = new QTreeWidgetItem(top(2));
+        EmapMapData map;
+        map.Type = EmapItemData::kLocalMap;
+        map.ID = 0;
+        map.ServerID = -1;
+        map.Name = QStringLiteral("Hall");
+        map.Level = 1;
+        map.Path = QStringLiteral("world-map.jpg");
+        if (fill) {
+            fill(map);
+        }
+        hall->setText(0, map.Name);
+        hall->setData(0, Qt::UserRole, QVariant::fromValue(map));
+        frame->mapTree->setCurrentItem(hall);
+        return hall;
+    }
     void click(const char* button) {
         QTest::mouseClick(frame->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
@@ -234,25 +255,16 @@ TEST_F(EmapRecorderMapTest, AFetchOnExpandingReplacesTheSubMapsAndShowsTheRecord
 
 TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataBack) {
     startFrame(1, {"--status", "/Download/Quor/emap=404"});
-    QTreeWidgetItem* hall = new QTreeWidgetItem(top(2));
-    EmapMapData earlier;
-    earlier.Type = EmapItemData::kLocalMap;
-    earlier.ID = 0;
-    earlier.ServerID = -1;
-    earlier.Name = QStringLiteral("Hall");
-    earlier.Level = 1;
-    earlier.LastChildID = 1;
-    earlier.Path = QStringLiteral("world-map.jpg");
-    EmapItemData camera;
-    camera.Type = EmapItemData::kCamera;
-    camera.ID = 2;
-    camera.ServerID = 0;
-    camera.X = 40;
-    camera.Y = 50;
-    earlier.Icons << camera;
-    hall->setText(0, earlier.Name);
-    hall->setData(0, Qt::UserRole, QVariant::fromValue(earlier));
-    frame->mapTree->setCurrentItem(hall);
+    QTreeWidgetItem* hall = addHall([](EmapMapData& earlier) {
+        earlier.LastChildID = 1;
+        EmapItemData camera;
+        camera.Type = EmapItemData::kCamera;
+        camera.ID = 2;
+        camera.ServerID = 0;
+        camera.X = 40;
+        camera.Y = 50;
+        earlier.Icons << camera;
+    });
     ASSERT_EQ(frame->currentMapItem, hall);
     click("btnEdit");
     SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 2")));
@@ -272,6 +284,41 @@ TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataB
     EXPECT_EQ(frame->currentMap.Type, EmapItemData::kLocalMap);
     EXPECT_TRUE(frame->serverMapIdList[1].isEmpty());
 }
+
+// A sub-map made a recorder map waits for the recorder's set with the main window's input switched off; Cancel
+// or Delete pressed during the wait would drop the map that the change goes on with, so they do nothing then.
+class EmapFetchWait : public EmapRecorderMapTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EmapFetchWait, SwitchesInputOffAndKeepsTheMapItChanges) {
+    startFrame(0, {"--delay", "/Download/Quor/emap=1500"});
+    QTreeWidgetItem* hall = addHall();
+    click("btnEdit");
+    QSignalSpy input(frame, &UiEmap::inputSwitchRequested);
+    QList<QVariant> inputWhenPressed;
+    QTimer::singleShot(500ms, frame, [&] {
+        inputWhenPressed = input.isEmpty() ? QList<QVariant>() : input.last();
+        click(GetParam());
+    });
+    SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 1")));
+    ModalBoxAnswerer boxes;
+
+    click("btnSetting");
+
+    ASSERT_EQ(dialogs.opened(), 1);
+    EXPECT_EQ(inputWhenPressed, QList<QVariant>{false}) << "pressed during the wait";
+    ASSERT_EQ(input.size(), 2);
+    EXPECT_EQ(input.at(0), QList<QVariant>{false});
+    EXPECT_EQ(input.at(1), QList<QVariant>{true});
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(top(2)->childCount(), 1);
+    EXPECT_EQ(top(2)->child(0), hall);
+    EXPECT_EQ(mapOf(hall).Type, EmapItemData::kRecorderMap);
+    EXPECT_EQ(hall->childCount(), 2);
+    EXPECT_EQ(frame->frameMode(), UiEmap::kEditMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, EmapFetchWait, ::testing::Values("btnCancel", "btnDel"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtOnce) {
     startFrame(0);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QGridLayout>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -16,6 +18,8 @@
 #include "interface/shell/CurrentUser.h"
 #include "preview_playback/UiCompactToolBar.h"
 #include "preview_playback/UiNewPageTab.h"
+#include "preview_playback/UiPtzPanel.h"
+#include "preview_playback/UiPtzPresetSettingPanel.h"
 #include "setup/UiDeviceLogWidget.h"
 #include "widgets/BaseToolButton.h"
 #include "widgets/PlaybackToolBar.h"
@@ -151,6 +155,57 @@ TEST_F(MainWindowToolWindowsDocked, OnTheOwnMonitorAWindowDocksInThePagesColumnA
     }
 }
 
+// Where a log panel's server label stands in its conditions' grid, and whether its "No." column shows.
+struct LogLayout {
+    int labelColumn;
+    bool numberShown;
+
+    bool operator==(const LogLayout& other) const {
+        return labelColumn == other.labelColumn && numberShown == other.numberShown;
+    }
+};
+
+LogLayout logLayoutOf(const QWidget& panel) {
+    auto* grid = panel.findChild<QGridLayout*>(QStringLiteral("gridLayout"));
+    auto* label = panel.findChild<QWidget*>(QStringLiteral("labelServer"));
+    auto* table = panel.findChild<QTableView*>(QStringLiteral("tableSearch"));
+    if (grid == nullptr || label == nullptr || table == nullptr) {
+        ADD_FAILURE() << "no conditions grid, server label or result table";
+        return {-1, false};
+    }
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    return {column, !table->isColumnHidden(0)};
+}
+
+// Opened docked the first time, a log panel has its docked layout (labels above the fields, no "No." column);
+// floated out, the floating one.
+TEST_F(MainWindowToolWindowsDocked, ALogOpenedDockedShowsTheDockedLayoutFromTheStart) {
+    const OwnMonitorCase cases[] = {
+        {"event log", 0, kEventLogTitle, [](MainWindow& w) { w.openEventLog(); }, QSize()},
+        {"alarm log", 1, kAlarmLogTitle, [](MainWindow& w) { w.openAlarmLog(); }, QSize()},
+    };
+    for (const OwnMonitorCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        rebuild();
+        ASSERT_NO_FATAL_FAILURE(enterMode(entry.mode));
+
+        entry.open(*window);
+
+        UiSplitterToolWidget* tool = toolWindow(entry.title);
+        ASSERT_NE(tool, nullptr);
+        ASSERT_FALSE(tool->isFloating());
+        EXPECT_EQ(logLayoutOf(*tool), (LogLayout{2, false}));
+        tool->floattingWindow();
+        QPointer<UiSplitterToolWidget> copy = tool->getFloatWindow();
+        ASSERT_FALSE(copy.isNull());
+        EXPECT_EQ(logLayoutOf(*copy), (LogLayout{1, true}));
+    }
+}
+
 struct HiddenColumnCase {
     const char* name;
     std::function<void(MainWindow&)> hideColumn;
@@ -222,6 +277,45 @@ TEST_F(MainWindowToolWindowsFloating,
             EXPECT_FALSE(copy->isMovable());
             EXPECT_EQ(copy->getFloatWindow(), nullptr) << "one copy, not a chain";
         }
+    }
+}
+
+struct LeaveLiveViewCase {
+    const char* name;
+    std::function<void(MainWindow&)> leave;
+};
+
+// The pad's "PTZ Settings" popup goes with live view; the pad itself, floating on another monitor, stays.
+TEST_F(MainWindowToolWindowsFloating, LeavingLiveViewClosesThePresetPopupAndKeepsAPadOnAnotherMonitor) {
+    const LeaveLiveViewCase cases[] = {
+        {"playback", [](MainWindow& w) { w.on_btnPlayback_clicked(); }},
+        {"setup", [](MainWindow& w) { w.SwitchToSetupPage(); }},
+    };
+    for (const LeaveLiveViewCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        rebuild();
+        window->openPtz();
+        UiSplitterToolWidget* pad = toolWindow(kPtzTitle);
+        ASSERT_NE(pad, nullptr);
+        auto* padPanel = pad->findChild<UiPtzPanel*>();
+        ASSERT_NE(padPanel, nullptr);
+        padPanel->on_btnSetting_clicked();
+        auto* presets = window->findChild<UiPtzPresetSettingPanel*>();
+        ASSERT_NE(presets, nullptr);
+        QPointer<QWidget> popup = presets->window();
+        ASSERT_TRUE(popup->isVisible());
+        pad->floattingWindow();
+        QPointer<UiSplitterToolWidget> copy = pad->getFloatWindow();
+        ASSERT_FALSE(copy.isNull());
+        copy->move(screenGeometry(1).topLeft() + QPoint(100, 100));
+        ASSERT_EQ(QGuiApplication::screenAt(copy->geometry().center()), QGuiApplication::screens().at(1));
+
+        entry.leave(*window);
+
+        ASSERT_FALSE(popup.isNull());
+        EXPECT_FALSE(popup->isVisible());
+        ASSERT_FALSE(copy.isNull());
+        EXPECT_TRUE(copy->isVisible());
     }
 }
 

@@ -11,22 +11,13 @@
 #include <array>
 #include <string>
 
+#include "NodeIcons.h"
 #include "RecordingPages.h"
 #include "SetupTreeWidgetFixture.h"
 #include "setup/UiSetupTreeModel.h"
 
 namespace setuptreewidgettest {
 namespace {
-
-QImage frameOf(const char* strip, int x) {
-    const QPixmap file(QStringLiteral("./images/TreeIcon/") + QString::fromLatin1(strip));
-    EXPECT_EQ(file.size(), QSize(80, 20)) << strip;
-    return file.copy(x, 0, 20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-QImage decorationOf(const QModelIndex& index) {
-    return index.data(Qt::DecorationRole).value<QPixmap>().toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 TEST_F(SetupTreeWidgetFixture, WithoutRecordersTheTreeHoldsOnlyTheTopNodes) {
     startManager({}, {});
@@ -63,7 +54,8 @@ using RecordersTree = SetupTreeWidgetFixture;
 TEST_F(RecordersTree, AConnectedRecorderHoldsItsListsAndAnUnconnectedOneOnlyDisabledBranches) {
     buildWithAAndB(RecorderLists());
 
-    const QStringList branches{"System Setting", "Camera Management", "Alarm Setting", "User Setting"};
+    const QStringList branches{"System Setting", "Camera Management", "Alarm Setting", "User Setting",
+                               "Schedule Setting"};
     EXPECT_EQ(childTexts(recorderIndex(a.dvrId)), branches);
     EXPECT_EQ(recorderIndex(a.dvrId).data().toString(), "Lobby");
     EXPECT_EQ(childTexts(branchChild(a.dvrId, SetupNodeKind::SystemSetting)),

@@ -3,12 +3,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "SystemPageFixture.h"
@@ -162,6 +164,47 @@ TEST_F(SchedulePagesTest, ACameraIsFoundByItsNumberNotItsPosition) {
     EXPECT_EQ(namedChild<QLineEdit>(page, "recordStartEdit")->text(), "12");
 }
 
+// The setup tree's camera nodes stand in the list's order: the button names the shown camera's place there.
+TEST_F(SchedulePagesTest, ScheduleSettingAsksForTheShownCamerasPlaceInTheList) {
+    holdCameras({7, 5, 9, 11});
+    UiScheduleRecordingForm page;
+    page.show();
+    page.refreshSetting();
+    auto* combo = namedChild<QComboBox>(page, "cameraCombo");
+    auto* settingButton = namedChild<QPushButton>(page, "pushButton");
+    QSignalSpy opened(&page, &UiFormObject::changedSettingChildSignal);
+
+    QTest::mouseClick(settingButton, Qt::LeftButton);
+    combo->setCurrentIndex(1);
+    QTest::mouseClick(settingButton, Qt::LeftButton);
+
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0), (QVariantList{0, 0}));
+    EXPECT_EQ(opened.at(1), (QVariantList{2, 0}));
+}
+
+// The hour-23 column and the Saturday row lie inside each grid's viewport, not behind its edge.
+TEST_F(SchedulePagesTest, TheWeekGridsShowEveryHourOfEveryDay) {
+    holdCameras({0, 1, 2, 3});
+    UiScheduleRecordingForm recording;
+    UiScheduleAlarmForm alarm;
+    UiSavetideForm backup;
+    const std::pair<UiFormObject*, const char*> grids[] = {
+        {&recording, "scheduleRegularTable"}, {&alarm, "scheduleRegularTable"}, {&backup, "tableWidget_4"}};
+    for (const auto& [page, gridName] : grids) {
+        SCOPED_TRACE(page->metaObject()->className());
+        page->show();
+        page->refreshSetting();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        auto* grid = namedChild<QTableWidget>(*page, gridName);
+        const QRect cells = grid->viewport()->rect();
+        const QRect lastHour = grid->visualRect(grid->model()->index(6, 23));
+        EXPECT_TRUE(cells.contains(lastHour)) << lastHour.right() << " > " << cells.right();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
+    }
+}
+
 TEST_F(SchedulePagesTest, AnEmptyCameraBoxLeavesCellsWhiteAndSettingDisabled) {
     holdCameras({0, 1, 2, 3});
     UiScheduleRecordingForm page;
@@ -256,6 +299,32 @@ TEST_F(SchedulePagesTest, ARecorderOutsideTheManagersListGetsRowsWithoutButtons)
     ASSERT_EQ(view->model()->rowCount(), 2);
     EXPECT_EQ(view->indexWidget(view->model()->index(0, 2)), nullptr);
     EXPECT_EQ(view->indexWidget(view->model()->index(1, 2)), nullptr);
+}
+
+// What the backup page hands the local channel.
+class SentCommandsSavetideForm : public UiSavetideForm {
+public:
+    void sendCmdToIPC(int addressee, int commandId, QString& text) override {
+        sent.push_back({addressee, commandId, text});
+    }
+    struct Command {
+        int addressee;
+        int id;
+        QString text;
+    };
+    std::vector<Command> sent;
+};
+
+TEST_F(SchedulePagesTest, TheBackupPagesSettingShowsTheScheduledBackupWindowOnThePagesScreen) {
+    SentCommandsSavetideForm page;
+    page.show();
+
+    QTest::mouseClick(namedChild<QPushButton>(page, "pushButton"), Qt::LeftButton);
+
+    ASSERT_EQ(page.sent.size(), 1U);
+    EXPECT_EQ(page.sent[0].addressee, 5) << "the clients of the scheduled-backup program's kind";
+    EXPECT_EQ(page.sent[0].id, 3001);
+    EXPECT_EQ(page.sent[0].text, "0");
 }
 
 TEST_F(SchedulePagesTest, TheBackupPageShowsAnEmptyWeekAndReadsNothing) {

@@ -184,6 +184,50 @@ TEST_F(UserSettingPageTest, ANewAccountStartsAsAUserWithEveryRightButUserAndAllC
     EXPECT_FALSE(page->isModified());
 }
 
+// The Tab key walks the editor in the form's order: the account, its level and cameras, its time span and
+// remote access, its rights, then the buttons; controls that are hidden or disabled are passed over.
+TEST_F(UserSettingPageTest, TabWalksTheEditorInTheFormsOrder) {
+    enter(-1, {storedAccount(1, "admin", 1)});
+    QStringList order{"userNameLineEdit", "descriptionLineEdit", "passwrodLineEdit", "confirmPasswordLineEdit",
+                      "userAuthoriztionRadioButton", "administratorAuthoriaztionRadioButton", "checkBoxAll_2"};
+    for (int channel = 1; channel <= 36; ++channel) {
+        order << camera(channel)->objectName();
+    }
+    order << QStringList{"enalbeTimeSpanCheckBox", "activationDateEdit", "expioryDateEdit",
+                         "remoteAccessInfiniteCheckBox", "remoteAccessTimeLineEdit", "systemSettingCheckBox",
+                         "cameraCheckBox", "alarmSettingCheckBox", "userCheckBox", "scheduleCheckBox",
+                         "playbackCheckBox", "emapCheckBox", "powerOffCheckBox", "recordCheckBox",
+                         "virtualKeyboardPushButton", "applyUserPushButton", "cancelUserPushButton",
+                         "backToRootPushButton"};
+    QStringList reachable;
+    for (const QString& name : std::as_const(order)) {
+        const auto* widget = page->findChild<QWidget*>(name);
+        ASSERT_NE(widget, nullptr) << name.toStdString();
+        const auto* radio = qobject_cast<const QRadioButton*>(widget);
+        const bool passedOver = radio != nullptr && !radio->isChecked();
+        if (widget->isVisibleTo(page.get()) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+            !passedOver) {
+            reachable << name;
+        }
+    }
+    ASSERT_TRUE(reachable.contains("checkBox16"));
+    ASSERT_FALSE(reachable.contains("checkBox1_2")) << "a recorder of 16 cameras";
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    edit("userNameLineEdit")->setFocus(Qt::TabFocusReason);
+
+    // Tab also steps through the sections of a date edit before it leaves it.
+    QStringList walked{page->focusWidget()->objectName()};
+    for (int press = 0; press < 4 * reachable.size() && walked.size() < reachable.size(); ++press) {
+        QTest::keyClick(page->focusWidget(), Qt::Key_Tab);
+        if (page->focusWidget()->objectName() != walked.last()) {
+            walked << page->focusWidget()->objectName();
+        }
+    }
+
+    EXPECT_EQ(walked.join(' ').toStdString(), reachable.join(' ').toStdString());
+}
+
 TEST_F(UserSettingPageTest, ANewAccountIsAddedWithTheDefaultsAndLinuxTimes) {
     enter(-1, {storedAccount(1, "admin", 1)});
     fillNewAccount("guard", "pw1");

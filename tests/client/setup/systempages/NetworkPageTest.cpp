@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -75,6 +76,7 @@ protected:
         answer(SettingExport::Set, kServerNameSetting, name);
         SettingScript one = SettingScript::answering(static_cast<KyvCode>(result));
         one.firstCopySize = sizeof(int32_t);
+        one.secondCopySize = sizeof(NetworkInterfaceRecord);
         answer(SettingExport::Set, kInterfaceSetting, one);
     }
 
@@ -231,6 +233,53 @@ TEST_F(NetworkPageTest, YesInTheApplyQuestionAppliesAndSwitchesUnlessRefused) {
     tabs()->setCurrentIndex(0);
     EXPECT_EQ(tabs()->currentIndex(), 1);
     EXPECT_TRUE(form("tab_network2")->isModified());
+}
+
+// Typed as an operator types, with the setup area there: the typed addresses mark the page and stay in the
+// edits only, so that DHCP and back to static shows the addresses the recorder holds, and an apply after that
+// sends those.
+TEST_F(NetworkPageTest, StaticThenDhcpThenStaticShowsTheStoredAddressesAgain) {
+    FixedTextField::write(network.interfaces[0].currentAddress.ipAddress, QStringLiteral("198.51.100.7"));
+    holdNetwork(network);
+    page->refreshSetting();
+    QWidget* tab = child<QWidget>("tab_network1");
+    const auto radio = [tab](const char* name) {
+        auto* button = tab->findChild<QRadioButton*>(QString::fromLatin1(name));
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    };
+    const auto clickRadio = [](QRadioButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    };
+    QLineEdit* ip = formEdit("tab_network1", "ipLineEdit");
+    QLineEdit* gateway = formEdit("tab_network1", "gatewayLineEdit");
+    ASSERT_TRUE(radio("staticIpRadioButton")->isChecked());
+    ASSERT_FALSE(page->isModified());
+    for (QLineEdit* edit : {ip, gateway}) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        QTest::keyClick(edit, Qt::Key_End);
+        for (int character = 0; character < edit->displayText().size(); ++character) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(edit, QStringLiteral("10.9.8.7"));
+    }
+    ASSERT_EQ(ip->text(), "10.9.8.7");
+    ASSERT_TRUE(page->isModified());
+
+    clickRadio(radio("dhcpRadioButton"));
+    EXPECT_EQ(ip->text(), "198.51.100.7");
+    clickRadio(radio("staticIpRadioButton"));
+
+    EXPECT_EQ(ip->text(), "192.0.2.20");
+    EXPECT_EQ(gateway->text(), "192.0.2.1");
+    EXPECT_EQ(formEdit("tab_network1", "maskLineEdit")->text(), "255.255.255.0");
+    page->apply();
+    const SettingCall sent = onlyCall(SettingExport::Set, kInterfaceSetting);
+    ASSERT_GE(sent.secondBytes.size(), sizeof(NetworkInterfaceRecord));
+    NetworkInterfaceRecord record{};
+    std::memcpy(&record, sent.secondBytes.data(), sizeof(record));
+    EXPECT_EQ(FixedTextField::read(record.staticAddress.ipAddress), "192.0.2.20");
+    EXPECT_EQ(FixedTextField::read(record.staticAddress.gateway), "192.0.2.1");
 }
 
 TEST_F(NetworkPageTest, RefreshGoesBackToTheFirstTabUnmodified) {
