@@ -152,7 +152,7 @@ int PreviewService::control(int32_t option, intptr_t parameter1, intptr_t parame
     case kReserved:
         return KYVCODE_S_OKAY;
     default:
-        return 0;
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     }
 }
 
