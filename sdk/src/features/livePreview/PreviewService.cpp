@@ -406,6 +406,7 @@ int PreviewService::setUserData(KyvHandle handle, KyvUserDefinedData userData) {
 }
 
 int PreviewService::setKeyFrameOnly(KyvHandle handle, intptr_t keyFrameOnly) {
+    // Looked up like every other option's handle (4020004 when not a running stream), not used unchecked.
     Stream stream = find(handle);
     if (!stream)
         return KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE;
