@@ -95,7 +95,7 @@ enum {
 enum { KYVOPT_CHECK_ALIVE = 1 };
 
 /* An option a service does not know answers 1004 (KYVCODE_E_INVALID_PARAMETER), with kyvControl, kyvGetInfo
- * and kyvSetInfo alike; on the tool service it also closes the service. */
+ * and kyvSetInfo alike; an unknown kyvControl option also closes the tool service. */
 
 /* Frame types of a frame header. Playback records also carry the empty record (0) and the end mark. */
 enum {
