@@ -28,7 +28,7 @@ public:
         if (stopping_ || finished_ || !startThreads())
             return nullptr;
         participants_.insert(&participant);
-        return &context_;
+        return &*context_;
     }
 
     void withdraw(CompletionPool::Participant& participant) {
@@ -54,7 +54,12 @@ public:
         for (auto& thread : threads)
             thread.join();
         std::lock_guard lock(mutex_);
-        context_.restart();
+        // With no participant left nothing refers to the context: destroying it closes the descriptors of its
+        // reactor (epoll, eventfd, timerfd), and the next enlist makes a new one. At process end it stays.
+        if (participants_.empty() && !final)
+            context_.reset();
+        else if (context_)
+            context_->restart();
         stopping_ = false;
         return 0;
     }
@@ -68,7 +73,9 @@ private:
     bool startThreads() {
         if (!threads_.empty())
             return true;
-        workGuard_.emplace(context_.get_executor());
+        if (!context_)
+            context_.emplace();
+        workGuard_.emplace(context_->get_executor());
         try {
             for (unsigned i = 0; i < poolSize(); ++i)
                 threads_.emplace_back([this] { run(); });
@@ -83,12 +90,13 @@ private:
 
     void run() {
         onCompletionThread = true;
-        context_.run();
+        context_->run();
     }
 
     std::mutex shutdownMutex_;
     std::mutex mutex_;
-    asio::io_context context_;
+    // Made by the first enlist after a shutdown that left no participant.
+    std::optional<asio::io_context> context_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> workGuard_;
     std::vector<std::thread> threads_;
     std::set<CompletionPool::Participant*> participants_;

@@ -26,11 +26,12 @@ public:
     // while a shutdown is in progress, after the final shutdown at process end, or when no thread could be
     // started. Call it before starting work, as a shutdown meanwhile may have stopped the threads.
     static asio::io_context* enlist(Participant& participant);
-    // Must be called before the participant is destroyed.
+    // Must be called before the participant is destroyed, and not before it holds no asio object any more.
     static void withdraw(Participant& participant);
 
     // Aborts every participant's outstanding work, lets the threads run the resulting completions and joins
-    // them. The next enlist starts the threads again. Returns 0, or -1 when called on a completion thread
+    // them; when no participant is left, the io_context goes too, with its descriptors. The next enlist
+    // starts the threads (and a new io_context) again. Returns 0, or -1 when called on a completion thread
     // (which cannot join itself).
     static int shutdown();
 

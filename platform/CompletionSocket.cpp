@@ -74,10 +74,14 @@ public:
     explicit Impl(Routine routine) : routine_(std::move(routine)) {}
 
     ~Impl() {
+        {
+            std::unique_lock lock(mutex_);
+            closeLocked();
+            settled_.wait(lock, [this] { return outstanding_ == 0 && !connecting_; });
+            socket_.reset();
+        }
+        // Only now: a shutdown may destroy the io_context as soon as no participant is enlisted.
         CompletionPool::withdraw(*this);
-        std::unique_lock lock(mutex_);
-        closeLocked();
-        settled_.wait(lock, [this] { return outstanding_ == 0 && !connecting_; });
     }
 
     int open() {

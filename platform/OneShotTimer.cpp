@@ -38,6 +38,8 @@ public:
             timer_->cancel();
         if (running_ && runner_ != std::this_thread::get_id())
             ended_.wait(lock, [this] { return !running_; });
+        // The cancelled wait keeps the state, not the timer: the timer goes before the state is withdrawn.
+        timer_.reset();
     }
 
     void abortForShutdown() override {

@@ -20,7 +20,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The value of a line when it holds `key` followed by optional blanks and tabs and "=".
+// The value of a line when it holds `key` followed by optional blanks and tabs and "=". Only then: a line
+// whose key merely begins with `key` ("Resolution1.FramerateType" for "Resolution1") does not answer for it.
 bool keyLineValue(const std::string& line, const std::string& key, std::string& value) {
     if (line.compare(0, key.size(), key) != 0) {
         return false;

@@ -268,6 +268,7 @@ void DVRConnectManager::setLoopWakeable(bool wakeable) {
     loopWakeable = wakeable;
 }
 
+// Paced by a timer on the steady clock: setting the workstation's clock back no longer starts a check.
 void DVRConnectManager::scheduleCheck() {
     QTimer::singleShot(static_cast<int>(checkIntervalMs.load()), this, [this] {
         if (isTerminating.load()) {

@@ -635,7 +635,8 @@ void MainWindow::updateMotionStatus() {
     }
 }
 
-// The view page has no motion-alarm state to show the record mask in, and the status source reports none.
+// Empty on purpose: the status source's record mask is always 0, nothing emits updateRecordStatusSignal,
+// and the view page has no motion-alarm mark to show the mask in.
 void MainWindow::updateRecordStatus() {}
 
 void MainWindow::updateAlarmStatus() {

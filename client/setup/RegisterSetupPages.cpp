@@ -1,8 +1,6 @@
 #include "setup/RegisterSetupPages.h"
 
-#include <array>
 #include <new>
-#include <utility>
 
 #include "interface/setup/common/SetupMessagePresenter.h"
 #include "setup/SetupPageRegistry.h"
@@ -28,41 +26,6 @@
 #include "widgets/ShowMessageBox.h"
 
 namespace {
-
-// In the order the setup tree expects them. "Stroage" is the key's own spelling.
-constexpr std::array<const char*, 18> kPageKeys = {
-    "UiUserStatusForm",
-    "UiSystemInformationForm",
-    "UiSystemSettingForm",
-    "UiSystemStroageSettingForm",
-    "UiNetworkSettingForm",
-    "UiSystemConfigurationForm",
-    "UiSystemHardwareDeviceForm",
-    "UiCameraStatusForm",
-    "UiCameraSettingForm",
-    "UiAlarmStatusForm",
-    "UiAlarmSettingForm",
-    "UiUserSettingForm",
-    "UiScheduleForm",
-    "UiScheduleRecordingForm",
-    "UiScheduleAlarmForm",
-    "UiSavetideForm",
-    "UiVadEdazaFrame",
-    "UiNVRManagementForm",
-};
-
-// Until a page class exists, its key makes an empty page named after the key.
-template <size_t Index> UiFormObject* createEmptyPage() {
-    auto* page = new (std::nothrow) UiFormObject();
-    if (page != nullptr) {
-        page->setObjectName(QString::fromLatin1(kPageKeys[Index]));
-    }
-    return page;
-}
-
-template <size_t... Indexes> void registerEmptyPages(std::index_sequence<Indexes...>) {
-    (SetupPageRegistry::instance().registerPage(kPageKeys[Indexes], &createEmptyPage<Indexes>), ...);
-}
 
 UiFormObject* createNVRManagementForm() {
     return new (std::nothrow) UiNVRManagementForm();
@@ -139,13 +102,13 @@ UiFormObject* createSavetideForm() {
 } // namespace
 
 void registerSetupPages() {
-    registerEmptyPages(std::make_index_sequence<kPageKeys.size()>());
     SetupPageRegistry::instance().registerPage("UiNVRManagementForm", &createNVRManagementForm);
     SetupPageRegistry::instance().registerPage("UiVadEdazaFrame", &createVadEdazaFrame);
     SetupPageRegistry::instance().registerPage("UiAlarmStatusForm", &createAlarmStatusForm);
     SetupPageRegistry::instance().registerPage("UiAlarmSettingForm", &createAlarmSettingForm);
     SetupPageRegistry::instance().registerPage("UiCameraStatusForm", &createCameraStatusForm);
     SetupPageRegistry::instance().registerPage("UiCameraSettingForm", &createCameraSettingForm);
+    // "Stroage" is the key's own spelling.
     SetupPageRegistry::instance().registerPage("UiSystemStroageSettingForm", &createSystemStroageSettingForm);
     SetupPageRegistry::instance().registerPage("UiSystemConfigurationForm", &createSystemConfigurationForm);
     SetupPageRegistry::instance().registerPage("UiSystemHardwareDeviceForm", &createSystemHardwareDeviceForm);

@@ -253,8 +253,8 @@ TEST_F(DataSearchServiceTest, BadParametersAndUnknownOptions) {
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvControl(service_, KYVOPT_EVENT_LOG_SEARCH_START, 0, 0));
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER,
               kyvControl(service_, KYVOPT_EVENT_LOG_SEARCH_START, address(&noResult), 0));
-    EXPECT_EQ(0, kyvControl(service_, 46, 0, 0));
-    EXPECT_EQ(0, kyvGetInfo(service_, KYVOPT_EVENT_LOG_SEARCH_START, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvControl(service_, 46, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvGetInfo(service_, KYVOPT_EVENT_LOG_SEARCH_START, 0, 0));
     EXPECT_TRUE(postedBodies(kEventLogPath).empty());
 }
 

@@ -26,6 +26,9 @@ struct Deliveries {
 
 Deliveries deliveries;
 
+// Written by the test when a close has returned.
+constexpr int32_t kClosed = -1;
+
 int32_t handler(KyvHandle, KyvHandle, int32_t event, void*, int32_t) {
     std::unique_lock lock(deliveries.mutex);
     if (event == KYVCODE_M_DEVICE_FORMAT_COMPLETE && deliveries.holdCompletion) {
@@ -81,18 +84,18 @@ TEST_F(SettingServiceLifecycle, WithoutItsPacketTheServiceAnswersNothing) {
     EXPECT_EQ(1, service.openService());
     EXPECT_EQ(1, service.setInfo(51, record, 0));
     EXPECT_EQ(1, service.closeService());
-    EXPECT_EQ(std::vector<int32_t>{KYVCODE_S_DATA_SEARCH_SERVICE_CLOSE}, finished());
+    EXPECT_TRUE(finished().empty()) << "the settings kind has no close event";
     EXPECT_EQ(0, service.setInfo(51, record, 0));
     notify(service);
-    EXPECT_EQ(1u, finished().size()) << "a closed service hands no notification on";
+    EXPECT_TRUE(finished().empty()) << "a closed service hands no notification on";
 }
 
-TEST_F(SettingServiceLifecycle, DestroyingAnOpenServiceAnnouncesTheClose) {
+TEST_F(SettingServiceLifecycle, DestroyingAnOpenServicePostsNothing) {
     {
         SettingService service(&handler, fakeDevice());
         ASSERT_EQ(1, service.openService());
     }
-    EXPECT_EQ(std::vector<int32_t>{KYVCODE_S_DATA_SEARCH_SERVICE_CLOSE}, finished());
+    EXPECT_TRUE(finished().empty()) << "4040006 belongs to the data search";
 }
 
 TEST_F(SettingServiceLifecycle, CloseWaitsForANotificationBeingHandled) {
@@ -108,7 +111,11 @@ TEST_F(SettingServiceLifecycle, CloseWaitsForANotificationBeingHandled) {
         ASSERT_TRUE(deliveries.changed.wait_for(lock, std::chrono::seconds(60),
                                                 [] { return deliveries.completionEntered; }));
     }
-    std::thread closer([&] { service.closeService(); });
+    std::thread closer([&] {
+        service.closeService();
+        std::lock_guard lock(deliveries.mutex);
+        deliveries.finished.push_back(kClosed);
+    });
     {
         std::lock_guard lock(deliveries.mutex);
         deliveries.released = true;
@@ -116,6 +123,5 @@ TEST_F(SettingServiceLifecycle, CloseWaitsForANotificationBeingHandled) {
     deliveries.changed.notify_all();
     worker.join();
     closer.join();
-    EXPECT_EQ((std::vector<int32_t>{KYVCODE_M_DEVICE_FORMAT_COMPLETE, KYVCODE_S_DATA_SEARCH_SERVICE_CLOSE}),
-              finished());
+    EXPECT_EQ((std::vector<int32_t>{KYVCODE_M_DEVICE_FORMAT_COMPLETE, kClosed}), finished());
 }

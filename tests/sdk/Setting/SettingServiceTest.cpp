@@ -184,7 +184,7 @@ TEST_F(SettingServiceTest, CallsThatSendNothingDropTheReply) {
     };
     FetchedItem fetched;
     readSeven();
-    EXPECT_EQ(1, kyvSetInfo(service, 60, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvSetInfo(service, 60, 0, 0));
     EXPECT_EQ(0, fetched.fetch(service)) << "after an unknown option";
     readSeven();
     EXPECT_EQ(1, queue(service, itemOf(12, 34, 0, -1, 7)));
@@ -195,8 +195,9 @@ TEST_F(SettingServiceTest, CallsThatSendNothingDropTheReply) {
     EXPECT_EQ(1, kyvSetInfo(service, 53, 0, 0)) << "no item, no request";
     EXPECT_EQ(0, fetched.fetch(service));
 
-    EXPECT_EQ(0, kyvGetInfo(service, 55, reinterpret_cast<intptr_t>(&fetched.item), 0));
-    EXPECT_EQ(0, kyvControl(service, 3, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER,
+              kyvGetInfo(service, 55, reinterpret_cast<intptr_t>(&fetched.item), 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvControl(service, 3, 0, 0));
     EXPECT_EQ(3u, postedBodies(kPath).size());
 }
 
@@ -261,7 +262,7 @@ TEST_F(SettingServiceTest, NotificationsBecomeEventsWithTheBoundCode) {
     EXPECT_EQ(KYVCODE_E_NETWORK_MALFORMED_ANSWER, unusable.code);
 }
 
-TEST_F(SettingServiceTest, SettingTypesShareOneClassAndClosingIsAnnounced) {
+TEST_F(SettingServiceTest, SettingTypesShareOneClassAndClosingPostsNothing) {
     startRecorder();
     for (int32_t type : {4, 5, 6, 7}) {
         // A closed service's address may come back for the next one.
@@ -270,6 +271,6 @@ TEST_F(SettingServiceTest, SettingTypesShareOneClassAndClosingIsAnnounced) {
         ASSERT_NE(nullptr, service) << type;
         EXPECT_EQ(Quor::ServiceClassId::kSetting, static_cast<Quor::Service*>(service)->getClassId()) << type;
         EXPECT_EQ(1, kyvCloseService(device(), service));
-        EXPECT_EQ(1u, PostedEvents::of(service, KYVCODE_S_DATA_SEARCH_SERVICE_CLOSE).size()) << type;
+        EXPECT_TRUE(PostedEvents::of(service, KYVCODE_S_DATA_SEARCH_SERVICE_CLOSE).empty()) << type;
     }
 }

@@ -148,7 +148,7 @@ TEST_F(AlarmMessageServiceTest, ControlOptionsAndBadParameters) {
     openAlarmMessages();
     EXPECT_EQ(KYVCODE_E_COMMAND_NOT_STARTED, kyvControl(service_, KYVOPT_ALARM_MESSAGE_SEARCH_STOP, 0, 0));
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvControl(service_, KYVOPT_ALARM_MESSAGE_SEARCH_START, 0, 0));
-    EXPECT_EQ(0, kyvControl(service_, 42, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvControl(service_, 42, 0, 0));
     EXPECT_EQ(KYVCODE_S_OKAY, kyvControl(service_, KYVOPT_ALARM_MESSAGE_RESET, 0, 0));
     const std::vector<std::string> resets = requestsNamed(kPath, 51);
     ASSERT_EQ(resets.size(), 1u);

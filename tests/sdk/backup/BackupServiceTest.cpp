@@ -201,7 +201,7 @@ TEST_F(BackupServiceTest, PeriodQuerySendsCamerasAndTimesAndReadsTheReply) {
     period.cameraCount = 100;
     period.cameras = many.data();
     EXPECT_EQ(KYVCODE_E_BUFFER_FULL, kyvControl(service_, KYVOPT_BACKUP_QUERY_PERIOD, address(&period), 0));
-    EXPECT_EQ(0, kyvControl(service_, 119, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, kyvControl(service_, 119, 0, 0));
 }
 
 TEST_F(BackupServiceTest, RepliesOfAnotherShapeAreRefused) {

@@ -45,7 +45,6 @@ TEST_F(LogTest, SettingsAreChecked) {
     EXPECT_EQ(kyvStartLog(0, 6), 1004);
     EXPECT_EQ(kyvStartLog(12, 5), 1);
     EXPECT_EQ(kyvStopLog(13), 1004);
-    EXPECT_EQ(kyvSetLogTarget(0, nullptr), 1004);
     EXPECT_EQ(kyvSetLogTarget(6, nullptr), 1004);
     EXPECT_EQ(kyvSetLogTarget(2, nullptr), 1);
 }
@@ -153,6 +152,41 @@ TEST_F(LogTest, DebuggerTargetGoesToStandardErrorWithPrefix) {
     EXPECT_EQ(text.rfind("[debug] \n", 0), 0u) << text;
     EXPECT_NE(text.find("for the debugger"), std::string::npos);
 }
+
+// Target NONE after any other: every writer of every level and module goes quiet, a log file is closed.
+class LogTargetNone : public ::testing::TestWithParam<int32_t> {
+protected:
+    void SetUp() override { SdkLog::reset(); }
+    void TearDown() override { SdkLog::reset(); }
+};
+
+TEST_P(LogTargetNone, SilencesEveryWriter) {
+    handlerCalls.clear();
+    const testsupport::ScratchFolder scratch;
+    const std::string path = scratch.file("sdk.log");
+    FakeService settings(6, recordingHandler);
+    ASSERT_EQ(kyvSetLogTarget(GetParam(), path.c_str()), 1);
+    kyvStartLog(0, 0);
+    kyvStartLog(7, 0);
+
+    EXPECT_EQ(kyvSetLogTarget(KYV_LOG_TARGET_NONE, nullptr), 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SDK_LOG(5, &settings, "service line");
+    SDK_LOG(5, nullptr, "library line");
+    EXPECT_EQ(kyvRelease(), 1) << "an export writes its enter and leave lines";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(handlerCalls.empty());
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str().find("line"), std::string::npos) << "the file was closed before these lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachTarget, LogTargetNone,
+                         ::testing::Values(KYV_LOG_TARGET_STDOUT, KYV_LOG_TARGET_STDERR, KYV_LOG_TARGET_FILE,
+                                           KYV_LOG_TARGET_MESSAGE_HANDLER, KYV_LOG_TARGET_DEBUGGER));
 
 TEST(LogFunctionName, KeepsClassAndMethod) {
     char buffer[64];

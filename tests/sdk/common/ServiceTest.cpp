@@ -87,10 +87,10 @@ TEST(Service, WhatAServiceClassDoesNotProvideIsRefusedThroughTheExports) {
 
     ServiceFactory::replaceCreator(kBackupType, &openOnlyService);
     EXPECT_EQ(kyvOpenService(&handle, device->handle(), kBackupType, nullptr), KYVCODE_S_OKAY);
-    // Options the class does not know answer 0, not success.
-    EXPECT_EQ(kyvControl(handle, 5, 1, 2), 0);
-    EXPECT_EQ(kyvGetInfo(handle, 5, 1, 2), 0);
-    EXPECT_EQ(kyvSetInfo(handle, 5, 1, 2), 0);
+    // Options the class does not know answer 1004, not success.
+    EXPECT_EQ(kyvControl(handle, 5, 1, 2), KYVCODE_E_INVALID_PARAMETER);
+    EXPECT_EQ(kyvGetInfo(handle, 5, 1, 2), KYVCODE_E_INVALID_PARAMETER);
+    EXPECT_EQ(kyvSetInfo(handle, 5, 1, 2), KYVCODE_E_INVALID_PARAMETER);
     EXPECT_EQ(kyvCloseService(device->handle(), handle), KYVCODE_S_OKAY);
     EXPECT_EQ(device->serviceCount(), 0u);
     ServiceFactory::replaceCreator(kBackupType, previous);

@@ -171,8 +171,8 @@ TEST_F(PreviewServiceTest, InvalidHandlesAreRefusedByEveryOptionThatTakesOne) {
 
 TEST_F(PreviewServiceTest, OptionsWithoutStreamsAnswerAsTheirTableSays) {
     EXPECT_EQ(KYVCODE_S_OKAY, session.control(14, 0, 0));
-    EXPECT_EQ(0, session.control(15, 0, 0));
-    EXPECT_EQ(0, session.control(0, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(15, 0, 0));
+    EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(0, 0, 0));
     KyvPreviewInfo request = previewOf(1, 0);
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(6, 0, reinterpret_cast<intptr_t>(&request)));
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, session.control(6, 1, 0));

@@ -71,7 +71,7 @@ TEST_F(PtzServiceTest, OtherOptionsAndMissingParametersSendNothing) {
     EXPECT_EQ(1004, kyvControl(service_, 113, addressOf(channel), addressOf(channel)));
     EXPECT_EQ(1004, kyvControl(service_, KYVOPT_PTZ_ZOOMIN, 0, 0));
     EXPECT_EQ(1004, kyvControl(service_, KYVOPT_PTZ_SAVE_PRESET, addressOf(channel), 0));
-    EXPECT_EQ(0, kyvGetInfo(service_, 55, 0, 0));
+    EXPECT_EQ(1004, kyvGetInfo(service_, 55, 0, 0));
     EXPECT_TRUE(postedBodies(kPath).empty());
 }
 

@@ -19,6 +19,7 @@ void IfCameraIpCamCapability::readStandardCapability() {
     }
 }
 
+// The codecs of the stream asked for, not always those of stream 0.
 void IfCameraIpCamCapability::readStreamCodec(int streamIndex) {
     clearStreamCodec();
     streamCodec.streamIndex = streamIndex;

@@ -47,7 +47,7 @@ int DataSearchService::control(int32_t option, intptr_t parameter1, intptr_t) {
     case KYVOPT_POS_SEARCH_STOP:
         return pos_.stop();
     default:
-        return 0;
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     }
 }
 

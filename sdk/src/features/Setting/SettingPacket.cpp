@@ -11,9 +11,9 @@ namespace Quor {
 SettingPacket::SettingPacket(Service& service, std::string servicePath)
     : service_(service), servicePath_(std::move(servicePath)) {}
 
-SettingPacket::~SettingPacket() {
-    service_.postEvent(KYVCODE_S_DATA_SEARCH_SERVICE_CLOSE, nullptr, 0);
-}
+// The settings kind has no close event, and 4040006 is the data search's: a closing settings, PTZ or tool
+// service posts nothing, as the other services with nothing running.
+SettingPacket::~SettingPacket() = default;
 
 std::optional<std::string> SettingPacket::buildCommand(int32_t option, const SettingItem* item) {
     switch (option) {
@@ -35,6 +35,8 @@ std::optional<std::string> SettingPacket::buildCommand(int32_t option, const Set
 int SettingPacket::sendCommand(int32_t option, const SettingItem* item) {
     // Whatever happens, the reply of an earlier send is not read any more.
     reply_.invalidate();
+    if (option != kQueueItem && option != kSendQueued && option != kOneItemRequest)
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     if (option == kSendQueued && !builder_.hasQueued())
         return KYVCODE_E_INVALID_PARAMETER;
     std::string payload;

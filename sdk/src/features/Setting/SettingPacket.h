@@ -29,7 +29,6 @@ public:
 
     // Events are posted through `service`; its serial id addresses the requests.
     SettingPacket(Service& service, std::string servicePath);
-    // Tells the service that its conversation is over (4040006).
     ~SettingPacket() override;
 
     // The Action name of the next document.

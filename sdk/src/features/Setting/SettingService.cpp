@@ -36,8 +36,10 @@ void SettingService::destroyPacket() {
 }
 
 int SettingService::control(int32_t option, intptr_t, intptr_t parameter2) {
-    if (!packet_ || option != kBindNotifyCode)
+    if (!packet_)
         return 0;
+    if (option != kBindNotifyCode)
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     packet_->setNotifyCode(parameter2);
     return KYVCODE_S_OKAY;
 }
@@ -48,7 +50,7 @@ int SettingService::getInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (option == SettingPacket::kNextReplyItem)
         return packet_->getReplyItem(SettingPacket::itemAt(parameter1));
     if (option != SettingPacket::kOneItemRequest)
-        return 0;
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     packet_->setActionName(kReadAction);
     return packet_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }

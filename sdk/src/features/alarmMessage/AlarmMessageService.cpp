@@ -52,7 +52,7 @@ int AlarmMessageService::control(int32_t option, intptr_t parameter1, intptr_t) 
     case KYVOPT_ALARM_MESSAGE_SEARCH_STOP:
         return packet_->stopAlarmMessageSearch();
     default:
-        return 0;
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     }
 }
 

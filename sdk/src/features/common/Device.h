@@ -26,8 +26,8 @@ public:
     // kDeferredKept.
     static constexpr size_t kDeferredLimit = 40;
     static constexpr size_t kDeferredKept = 20;
-    // The client's status check waits this long for an alive check; a stopped recorder must not hold it
-    // for the login's time-out.
+    // The alive check is bounded by this, not by the device's time-out: the client's status check waits
+    // for it, and a stopped recorder must not hold that for the login's time-out.
     static constexpr std::chrono::seconds kAliveLimit{5};
 
     // Probes the recorder's "/webFile.txt", builds the device of its generation and initialises it.

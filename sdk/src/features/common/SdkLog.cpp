@@ -128,7 +128,9 @@ void SdkLog::reset() {
 }
 
 int SdkLog::setTarget(int32_t type, const char* path) {
-    if (type == 0 || type > 5)
+    // Target 0 is accepted and switches every output off (closing a log file): refusing it left a caller no
+    // named way to silence the library.
+    if (type > 5)
         return 1004;
     std::lock_guard lock(outputMutex);
     closeLogFile();

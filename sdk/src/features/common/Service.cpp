@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "HandlerCallScope.h"
+#include "KyvCode.h"
 
 namespace Quor {
 
@@ -48,16 +49,18 @@ int Service::callHandler(KyvHandle device, KyvHandle service, int32_t event, voi
     return handler(device, service, event, data, code);
 }
 
+// An option a service does not know answers 1004 on every service and on a device, where each service used
+// to answer 0 or 1 of its own.
 int Service::control(int32_t, intptr_t, intptr_t) {
-    return 0;
+    return KYVCODE_E_INVALID_PARAMETER;
 }
 
 int Service::getInfo(int32_t, intptr_t, intptr_t) {
-    return 0;
+    return KYVCODE_E_INVALID_PARAMETER;
 }
 
 int Service::setInfo(int32_t, intptr_t, intptr_t) {
-    return 0;
+    return KYVCODE_E_INVALID_PARAMETER;
 }
 
 void Service::onNotify(int32_t, const char*, int32_t) {}

@@ -39,6 +39,7 @@ public:
     virtual int closeService();
     // The only path by which a service's events reach the application.
     virtual int postEvent(int32_t event, void* data, int32_t code);
+    // An option the service does not know answers 1004 (KYVCODE_E_INVALID_PARAMETER) on every service.
     virtual int control(int32_t option, intptr_t parameter1, intptr_t parameter2);
     virtual int getInfo(int32_t option, intptr_t parameter1, intptr_t parameter2);
     virtual int setInfo(int32_t option, intptr_t parameter1, intptr_t parameter2);

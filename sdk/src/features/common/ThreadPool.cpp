@@ -21,6 +21,7 @@ ThreadPool::~ThreadPool() {
 }
 
 int ThreadPool::startWork(int count) {
+    // A count below 1 is refused like one above 8: it would start no worker and still report success.
     if (count < 1 || count > kMaxWorkers)
         return KYVCODE_E_INVALID_PARAMETER;
     std::lock_guard control(controlMutex_);

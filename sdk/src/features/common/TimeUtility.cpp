@@ -101,6 +101,7 @@ int addTime(const KyvTime& a, const KyvTime& b, KyvTime& out) {
         return TIME_FORM_UNSUPPORTED;
     uint64_t seconds = static_cast<uint64_t>(a.high) + b.high;
     uint64_t microseconds = static_cast<uint64_t>(a.low) + b.low;
+    // A sum of exactly 1000000 microseconds carries too: left as it was, it is no valid microsecond field.
     normalise(seconds, microseconds);
     out.type = a.type;
     store(out, seconds, microseconds);

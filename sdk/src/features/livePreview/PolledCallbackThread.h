@@ -8,8 +8,8 @@
 
 namespace Quor {
 
-// Delivers the frames of one kind of every live stream of the process, oldest first, as their packets
-// announce them.
+// Delivers the frames of one kind of every live stream of the process, oldest first (not newest first:
+// sound and POS text keep their order), as their packets announce them.
 template <PreviewCallbackStream::Media kMedia>
 class PolledCallbackThread final : public PreviewCallbackThread {
 public:

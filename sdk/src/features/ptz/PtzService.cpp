@@ -49,7 +49,7 @@ int PtzService::getInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (option == SettingPacket::kNextReplyItem)
         return settingPacket_->getReplyItem(SettingPacket::itemAt(parameter1));
     if (option != SettingPacket::kOneItemRequest)
-        return 0;
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     aimSettingPacket();
     return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }

@@ -163,6 +163,7 @@ int RecordedMediaPlaybackService::control(int32_t option, intptr_t parameter1, i
         break;
     }
     default:
+        result = KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service (36 and 37 included)
         break;
     }
     SDK_LOG(1, this, "===================>Ret = %d\n", result);

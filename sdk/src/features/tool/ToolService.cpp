@@ -134,7 +134,7 @@ int ToolService::getInfoBody(int32_t option, intptr_t parameter1) {
     if (option == SettingPacket::kNextReplyItem)
         return settingPacket_->getReplyItem(SettingPacket::itemAt(parameter1));
     if (option != SettingPacket::kOneItemRequest)
-        return 0;
+        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
     settingPacket_->setActionName(kSettingAction);
     return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }

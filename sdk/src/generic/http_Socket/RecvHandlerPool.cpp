@@ -94,6 +94,8 @@ int RecvHandlerPool::removeConnection(HttpConnection* connection) {
         int result = 0;
         bool known = handler.WithLiveSocket(connection, [&](Socket& socket) {
             bool held = handler.HoldsSocket(&socket) || handler.IsPending(&socket);
+            // A second remove of a connection still here answers 1, not 0: it is destroyed here all the
+            // same, so its owner must not delete it.
             if (!held || socket.CloseAndDelete()) {
                 std::printf("SOCKETVAILED\n");
                 // What its owner deletes stays the owner's.
