@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <filesystem>
 
 #include "core/DVRConnectManager.h"
+#include "core/DamagedDataFiles.h"
 #include "emap/EmapItemMatch.h"
 #include "emap/EmapTreeItems.h"
 #include "emap/UiEmapIcon.h"
@@ -159,12 +161,23 @@ void UiEmap::buildMapTree() {
     connect(mapTree, &QTreeWidget::itemSelectionChanged, this, &UiEmap::onMapItemSelectionChanged);
     dvrList.clear();
     serverMapIdList.clear();
+    emapStore.keepDamagedStoreAside();
     if (emapStore.hasEmapSetting()) {
         QList<EmapMapNode> maps;
         emapStore.loadEmapSetting(&maps, &dvrList, &serverMapIdList);
         EmapTreeItems::addItems(mapTree, maps);
     } else {
         addDefaultMaps();
+    }
+    showDamagedStores();
+}
+
+// A store found damaged was set aside before the frame could write over it: the operator learns which, once.
+void UiEmap::showDamagedStores() {
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    if (!notices.isEmpty()) {
+        // After the frame is built, so that the box stands over it.
+        QTimer::singleShot(0, this, [this, notices] { warn(notices.join(QStringLiteral("\n\n"))); });
     }
 }
 

@@ -173,6 +173,7 @@ protected:
 
 private:
     void warn(const QString& text);
+    void showDamagedStores();
     void removeIconEntry(const EmapItemData& item);
     bool isRecorderIndex(int index) const;
     void readRecorderMaps(QTreeWidgetItem* item);
