@@ -1,7 +1,6 @@
 #include "interface/emap/EmapStoreCheck.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
@@ -70,26 +69,11 @@ QString contentFault(QSettings& store) {
 } // namespace
 
 QString EmapStoreCheck::fault(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.exists() && !file.isSymLink()) {
+    if (const QString fault = SettingsFileCheck::fault(path); !fault.isEmpty()) {
+        return fault;
+    }
+    if (QFileInfo(path).size() == 0) {
         return {};
-    }
-    if (!file.isFile() || !file.isReadable()) {
-        return emapCheckText("it cannot be read");
-    }
-    if (file.size() == 0) {
-        return {};
-    }
-    QFile bytes(path);
-    if (!bytes.open(QIODevice::ReadOnly)) {
-        return emapCheckText("it cannot be read");
-    }
-    const QByteArray content = bytes.readAll();
-    if (const QString text = SettingsFileCheck::textFault(content); !text.isEmpty()) {
-        return text;
-    }
-    if (const QString format = SettingsFileCheck::formatFault(content); !format.isEmpty()) {
-        return format;
     }
     QSettings store(path, QSettings::IniFormat);
     return contentFault(store);
