@@ -173,12 +173,18 @@ void UiEmap::buildMapTree() {
 }
 
 // A store found damaged was set aside before the frame could write over it: the operator learns which, once.
+// Told once the frame is built and shown, so that the box stands over it; a frame that the main window builds
+// hidden at its start leaves its notes to the program's box of damaged files before the login.
 void UiEmap::showDamagedStores() {
-    const QStringList notices = DamagedDataFiles::takeNotices();
-    if (!notices.isEmpty()) {
-        // After the frame is built, so that the box stands over it.
-        QTimer::singleShot(0, this, [this, notices] { warn(notices.join(QStringLiteral("\n\n"))); });
-    }
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) {
+            return;
+        }
+        const QStringList notices = DamagedDataFiles::takeNotices();
+        if (!notices.isEmpty()) {
+            warn(notices.join(QStringLiteral("\n\n")));
+        }
+    });
 }
 
 void UiEmap::addDefaultMaps() {

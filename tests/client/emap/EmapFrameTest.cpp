@@ -330,7 +330,9 @@ TEST_F(EmapFrameTest, ADamagedStoreIsToldOnceAndKeptBesideTheNewOne) {
         "[EMAP_INFO]\nDVRCount=0\nMapCount=2\nMapList=\"MAP1,MAP2,\"\n[MAP1]\nID=1\nName=Lob");
     writeFile(QStringLiteral("emap.ini"), damaged);
     ModalBoxAnswerer answerer;
+    // Made anew in the shown panel, as the operator opens the e-map.
     makeFrame();
+    frame->show();
 
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return answerer.boxes().size() == 1; }));
     const QString text = answerer.boxes()[0].text;

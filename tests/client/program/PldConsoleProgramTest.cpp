@@ -158,8 +158,9 @@ QByteArray fileBytes(const QString& path) {
 }
 
 // A file the login rests on, damaged: a silent start (the box shows there too) names it in one box, keeps it
-// aside and goes on. The user file and the identity are replaced by new ones; "security.ini" stays, so that
-// its damage keeps being told until it is repaired.
+// aside and goes on; so does the e-map store, which the main window reads before the login. The user file
+// and the identity are replaced by new ones; "security.ini" stays, so that its damage keeps being told until
+// it is repaired.
 struct DamagedLoginFileCase {
     const char* name;
     // Below the data folder; "<recorder>" stands for the listed recorder's file name.
@@ -188,6 +189,7 @@ TEST_P(DamagedLoginFile, IsNamedOnceKeptAsideAndTheProgramGoesOn) {
     const QString path =
         QString::fromStdString(dataFolder.dataFile(GetParam().file))
             .replace(QStringLiteral("<recorder>"), recorder.dvrId.toString(QUuid::WithBraces));
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(GetParam().bytes);
@@ -206,14 +208,17 @@ TEST_P(DamagedLoginFile, IsNamedOnceKeptAsideAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedLoginFile,
-    ::testing::Values(DamagedLoginFileCase{"UserFile", "CMSUser.ini",
-                                           QByteArray("\x8f\x01\xff\0=\x7fQ\x02\n\x90", 10), false, ""},
-                      DamagedLoginFileCase{"Identity", "cms_info.ini",
-                                           QByteArray("[GENERAL_INFO\nname=QV\x01\xfe"), false, ""},
-                      DamagedLoginFileCase{"Secrets", "security.ini", "[TextCipher]\nkey=garbled\n", true,
-                                           "op"},
-                      DamagedLoginFileCase{"RecorderFile", "NVR/<recorder>.ini",
-                                           QByteArray("\x8f\x01[\xff\0\n", 6), false, "op"}),
+    ::testing::Values(
+        DamagedLoginFileCase{"UserFile", "CMSUser.ini", QByteArray("\x8f\x01\xff\0=\x7fQ\x02\n\x90", 10),
+                             false, ""},
+        DamagedLoginFileCase{"Identity", "cms_info.ini", QByteArray("[GENERAL_INFO\nname=QV\x01\xfe"), false,
+                             ""},
+        DamagedLoginFileCase{"Secrets", "security.ini", "[TextCipher]\nkey=garbled\n", true, "op"},
+        DamagedLoginFileCase{"RecorderFile", "NVR/<recorder>.ini", QByteArray("\x8f\x01[\xff\0\n", 6), false,
+                             "op"},
+        // Not a login file, but read with the main window before the login: told in the one box.
+        DamagedLoginFileCase{"EmapStore", "emap/emap.ini",
+                             "[EMAP_INFO]\nMapCount=2\nMapList=\"MAP1,MAP2,\"\n", false, "op"}),
     [](const ::testing::TestParamInfo<DamagedLoginFileCase>& info) { return std::string(info.param.name); });
 
 } // namespace
