@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,6 +12,7 @@
 #include "SavetideMetaTypes.h"
 #include "TaskDatabaseRows.h"
 #include "TaskDatabaseSchema.h"
+#include "core/AsideFileName.h"
 
 using namespace taskdatabaserows;
 using taskdatabaseschema::forEachDay;
@@ -19,6 +20,12 @@ using taskdatabaseschema::forEachDay;
 namespace {
 
 const QString kDefaultConnection = QLatin1String(QSqlDatabase::defaultConnection);
+// How long a statement waits for another program's lock: a moment while the file is checked, then as long as
+// SQLite's default.
+constexpr int kBusyProbeMs = 250;
+constexpr int kBusyStatementMs = 5000;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
 
 SettingInfo defaultSetting() {
     SettingInfo setting;
@@ -43,16 +50,13 @@ template <typename Record> auto appendEachRow(QList<Record*>* list, void (*read)
 
 IfSQLProcess::IfSQLProcess(QObject* parent) : QObject(parent), path_(databasePath()) {
     registerSavetideMetaTypes();
-    QDir().mkpath(savetideFolder());
-    const bool existed = QFile::exists(path_);
-    if (!open()) {
+    if (!QDir().mkpath(savetideFolder())) {
+        fault_ = QStringLiteral("its folder cannot be made");
+        writeBackupLog(kBackupLogSql, kBackupLogError, __LINE__, "IfSQLProcess::IfSQLProcess",
+                       "-----DB folder not made, closed:%s", qUtf8Printable(savetideFolder()));
         return;
     }
-    if (existed) {
-        convertDBVersion();
-    } else {
-        createTables();
-    }
+    openFile();
 }
 
 IfSQLProcess::~IfSQLProcess() {
@@ -63,9 +67,36 @@ QString IfSQLProcess::databasePath() {
     return savetideFolder() + QStringLiteral("Savetide.db3");
 }
 
+void IfSQLProcess::openFile() {
+    const QFileInfo file(path_);
+    const bool existed = file.exists() || file.isSymLink();
+    if (existed && !file.isFile()) {
+        replaceDamaged(QStringLiteral("it is not a file"));
+        return;
+    }
+    if (!open()) {
+        const QString error = database_.lastError().text();
+        if (existed) {
+            replaceDamaged(QStringLiteral("it cannot be opened (%1)").arg(error));
+        } else {
+            close();
+            fault_ = QStringLiteral("it cannot be made (%1)").arg(error);
+        }
+        return;
+    }
+    if (!existed) {
+        state_ = FileState::Open;
+        createTables();
+        return;
+    }
+    settle(readContent());
+}
+
 bool IfSQLProcess::open() {
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     database_.setDatabaseName(path_);
+    // A file that another program holds is found out at once and tried again later, so nothing waits on it.
+    database_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyProbeMs));
     if (!database_.open()) {
         qDebug() << "DB open failed:" << database_.lastError();
         return false;
@@ -95,59 +126,138 @@ void IfSQLProcess::createTables() {
                  false);
 }
 
-// A file of another version is set aside and replaced, once; a file that could not be read stays as it is.
+bool IfSQLProcess::retryBusy() {
+    if (state_ == FileState::Busy) {
+        settle(readContent());
+    }
+    return isOpen();
+}
+
+void IfSQLProcess::settle(Content content) {
+    switch (content) {
+    case Content::Current: {
+        QStringList ignored;
+        QString failure;
+        probe(QStringLiteral("PRAGMA busy_timeout = %1;").arg(kBusyStatementMs), &ignored, &failure);
+        state_ = FileState::Open;
+        fault_.clear();
+        break;
+    }
+    case Content::Busy:
+        if (state_ != FileState::Busy) {
+            writeBackupLog(kBackupLogSql, kBackupLogWarning, __LINE__, "IfSQLProcess::retryBusy",
+                           "-----DB busy, tried again later:%s", qUtf8Printable(path_));
+        }
+        state_ = FileState::Busy;
+        fault_ = QStringLiteral("another program holds it locked");
+        break;
+    case Content::Outdated:
+        convertDBVersion();
+        break;
+    case Content::Damaged:
+        replaceDamaged(fault_);
+        break;
+    }
+}
+
+// A file of another version is set aside and replaced, once.
 void IfSQLProcess::convertDBVersion() {
-    const FileState state = readFileState();
-    if (state == FileState::Unreadable) {
-        writeBackupLog(kBackupLogSql, kBackupLogWarning, __LINE__, "IfSQLProcess::convertDBVersion",
-                       "-----DB version unread, file kept:%s", qUtf8Printable(path_));
-    }
-    if (state != FileState::Outdated) {
-        return;
-    }
     writeBackupLog(kBackupLogSql, kBackupLogTrace, __LINE__, "IfSQLProcess::convertDBVersion",
                    "-----DB version changed:%d", SettingInfo::kSchemaVersion);
     close();
-    if (!moveFileAside()) {
+    state_ = FileState::Closed;
+    if (moveFileAside(QStringLiteral(".old")).isEmpty()) {
+        fault_ = QStringLiteral("it is of another version and cannot be moved aside");
         writeBackupLog(kBackupLogSql, kBackupLogError, __LINE__, "IfSQLProcess::convertDBVersion",
                        "-----DB file not moved aside, closed:%s", qUtf8Printable(path_));
         return;
     }
-    if (open()) {
-        createTables();
+    fault_.clear();
+    if (!open()) {
+        fault_ = QStringLiteral("no new one can be made (%1)").arg(database_.lastError().text());
+        close();
+        return;
     }
+    state_ = FileState::Open;
+    createTables();
 }
 
-IfSQLProcess::FileState IfSQLProcess::readFileState() {
-    bool present = false;
-    if (!hasSettingTable(&present)) {
-        return FileState::Unreadable;
+// The damaged file is kept for a repair by hand, and the program goes on with a new one.
+void IfSQLProcess::replaceDamaged(const QString& fault) {
+    close();
+    state_ = FileState::Closed;
+    fault_ = fault;
+    keptAside_ = moveFileAside(QStringLiteral(".damaged"));
+    if (keptAside_.isEmpty()) {
+        fault_ = QStringLiteral("%1, and it cannot be moved aside").arg(fault);
+        writeBackupLog(kBackupLogSql, kBackupLogError, __LINE__, "IfSQLProcess::replaceDamaged",
+                       "-----DB damaged (%s), not moved aside, closed:%s", qUtf8Printable(fault),
+                       qUtf8Printable(path_));
+        return;
     }
-    if (!present) {
-        return FileState::Outdated;
+    writeBackupLog(kBackupLogSql, kBackupLogError, __LINE__, "IfSQLProcess::replaceDamaged",
+                   "-----DB damaged (%s), kept as %s", qUtf8Printable(fault), qUtf8Printable(keptAside_));
+    if (!open()) {
+        fault_ = QStringLiteral("%1; no new one can be made (%2)").arg(fault, database_.lastError().text());
+        close();
+        return;
     }
-    SettingInfo setting;
-    if (!querySettingInfoVersion(&setting)) {
-        return FileState::Unreadable;
-    }
-    return setting.version == SettingInfo::kSchemaVersion ? FileState::Current : FileState::Outdated;
+    state_ = FileState::Open;
+    createTables();
 }
 
-bool IfSQLProcess::hasSettingTable(bool* present) {
-    return readRows("IfSQLProcess::convertDBVersion",
-                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;"),
-                    {QStringLiteral("setting")},
-                    [&](const QSqlQuery& row) { *present = row.value(0).toInt() > 0; });
+IfSQLProcess::Content IfSQLProcess::readContent() {
+    QStringList values;
+    QString failure;
+    const int code = probe(QStringLiteral("PRAGMA quick_check;"), &values, &failure);
+    if (code == kSqliteBusy || code == kSqliteLocked) {
+        return Content::Busy;
+    }
+    if (code != 0) {
+        fault_ = QStringLiteral("it cannot be read (%1)").arg(failure);
+        return Content::Damaged;
+    }
+    if (values != QStringList{QStringLiteral("ok")}) {
+        fault_ = QStringLiteral("it fails SQLite's check (%1)").arg(values.value(0));
+        return Content::Damaged;
+    }
+    if (probe(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'setting';"),
+              &values, &failure) != 0) {
+        fault_ = QStringLiteral("it cannot be read (%1)").arg(failure);
+        return Content::Damaged;
+    }
+    if (values.value(0).toInt() == 0) {
+        return Content::Outdated;
+    }
+    // A setting table without a readable version, or without rows, is of no version this program reads.
+    if (probe(QStringLiteral("SELECT version FROM setting;"), &values, &failure) != 0 || values.isEmpty()) {
+        return Content::Outdated;
+    }
+    return values.last().toInt() == SettingInfo::kSchemaVersion ? Content::Current : Content::Outdated;
 }
 
-bool IfSQLProcess::moveFileAside() {
-    const QString oldPath = path_ + QStringLiteral(".old");
-    QFile::remove(oldPath);
-    return QFile::rename(path_, oldPath);
+int IfSQLProcess::probe(const QString& sql, QStringList* values, QString* failure) {
+    values->clear();
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        *failure = query.lastError().text();
+        // The primary SQLite result code, without its extended part.
+        return query.lastError().nativeErrorCode().toInt() & 0xff;
+    }
+    while (query.next()) {
+        values->append(query.value(0).toString());
+    }
+    return 0;
+}
+
+QString IfSQLProcess::moveFileAside(const QString& suffix) {
+    const QString aside = freeAsideName(path_, suffix);
+    return QDir().rename(path_, aside) ? aside : QString();
 }
 
 bool IfSQLProcess::queryDatabase(const QString& sql, const QVariantList& values, bool logSuccess) {
-    if (!query_) {
+    if (!isOpen()) {
         qDebug() << "-----queryProcess is NULL.";
         return false;
     }

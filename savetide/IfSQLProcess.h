@@ -23,20 +23,40 @@ class QSqlQuery;
 // The scheduled-backup program's task database, "<data folder>/Savetide/Savetide.db3" on SQLite's default
 // connection: the setting row, schedules, storage folders, pending tasks, reports and the folders the
 // recycler could not delete. Every statement binds its values. A statement that fails returns false with a
-// line in the SQL log; a closed object (its file would not open) fails every statement.
+// line in the SQL log; an object that is not open fails every statement.
 //
-// A file of another schema version, or without its setting row, is moved aside as "Savetide.db3.old" and a
-// new one made; a file that cannot be read at all (busy, not a database) is kept and used as it is. Only
-// the controller makes one, on its own thread, and serialises the calls.
+// Opening checks the file before anything is read: a file that another program holds locked stays where it
+// is and the object is busy until retryBusy finds it free; a file that is not a database, fails SQLite's
+// check or cannot be opened is damaged: it is kept aside as "Savetide.db3.damaged" and a new one made; a
+// file of another schema version, or without its setting row, is kept aside as "Savetide.db3.old" and a new
+// one made. Files kept aside before are never replaced: the names go on ".1", ".2", ... Only the controller
+// makes one, on its own thread, and serialises the calls.
 class IfSQLProcess : public QObject {
     Q_OBJECT
 
 public:
+    enum class FileState {
+        // Read and in use.
+        Open,
+        // Another program holds the file locked; nothing is read or written until retryBusy finds it free.
+        Busy,
+        // No database could be opened or made (fault() says why).
+        Closed,
+    };
+
     explicit IfSQLProcess(QObject* parent = nullptr);
     ~IfSQLProcess() override;
 
     static QString databasePath();
-    bool isOpen() const { return query_ != nullptr; }
+    FileState state() const { return state_; }
+    bool isOpen() const { return state_ == FileState::Open; }
+    // A busy file checked again: true when it is open now. A file found damaged or outdated now is treated
+    // as at the start.
+    bool retryBusy();
+    // Why the file is busy or closed, or what was wrong with the damaged file kept aside; empty otherwise.
+    const QString& fault() const { return fault_; }
+    // Where the damaged file was kept; empty when none was.
+    const QString& keptAsidePath() const { return keptAside_; }
 
     bool querySettingInfoVersion(SettingInfo* setting);
     bool querySettingInfo(SettingInfo* setting);
@@ -75,15 +95,23 @@ public:
     bool queryFailedToDeleteInfo(QStringList* paths);
 
 private:
-    enum class FileState { Current, Outdated, Unreadable };
+    enum class Content { Current, Outdated, Busy, Damaged };
 
+    void openFile();
     bool open();
     void close();
     void createTables();
+    // Goes on from what the file was found to hold: open it, wait for it, or replace it.
+    void settle(Content content);
     void convertDBVersion();
-    FileState readFileState();
-    bool hasSettingTable(bool* present);
-    bool moveFileAside();
+    void replaceDamaged(const QString& fault);
+    // The integrity and the version of the open file; sets fault_ for a damaged one.
+    Content readContent();
+    // Runs a statement outside the SQL log; the rows' first values, or the SQLite code and text of the
+    // failure.
+    int probe(const QString& sql, QStringList* values, QString* failure);
+    // The file renamed to a free name with that suffix; empty when it could not be moved.
+    QString moveFileAside(const QString& suffix);
 
     bool queryDatabase(const QString& sql, const QVariantList& values, bool logSuccess);
     // queryDatabase, and "Failed." in the SQL log under the operation's name when it failed.
@@ -98,4 +126,7 @@ private:
     // Made on the open database; null while closed.
     std::unique_ptr<QSqlQuery> query_;
     QString path_;
+    FileState state_ = FileState::Closed;
+    QString fault_;
+    QString keptAside_;
 };

@@ -1,9 +1,11 @@
 #include "IfSavetideControl.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSemaphore>
 #include <QTimer>
 
+#include "BackupLog.h"
 #include "IfBackupProcess.h"
 #include "IfRecycleProcess.h"
 #include "IfSQLProcess.h"
@@ -21,8 +23,10 @@ constexpr uint kTaskMarginMB = 64;
 } // namespace
 
 IfSavetideControl::IfSavetideControl(Clock clock, std::chrono::milliseconds firstTick,
-                                     std::chrono::milliseconds tickInterval)
-    : QThread(nullptr), clock_(std::move(clock)), firstTick_(firstTick), tickInterval_(tickInterval) {
+                                     std::chrono::milliseconds tickInterval,
+                                     SavetideDatabaseRetry databaseRetry)
+    : QThread(nullptr), clock_(std::move(clock)), firstTick_(firstTick), tickInterval_(tickInterval),
+      databaseRetry_(databaseRetry) {
     backupProcess_ = new IfBackupProcess(this, clock_);
     scheduleProcess_ = new IfScheduleProcess(this, clock_);
     recycleProcess_ = new IfRecycleProcess(this, clock_);
@@ -105,9 +109,11 @@ void IfSavetideControl::load() {
 void IfSavetideControl::run() {
     // Opened here: the connection belongs to this thread, where every statement runs.
     sql_ = new IfSQLProcess(this);
-    lock();
-    load();
-    unlock();
+    QTimer retryTimer;
+    retryTimer.setInterval(databaseRetry_.interval);
+    connect(&retryTimer, &QTimer::timeout, this, &IfSavetideControl::retryDatabase);
+    databaseRetryTimer_ = &retryTimer;
+    settleDatabase();
     QTimer timer;
     timer.setInterval(tickInterval_);
     timer_ = &timer;
@@ -116,6 +122,8 @@ void IfSavetideControl::run() {
     exec();
     timer.stop();
     timer_ = nullptr;
+    retryTimer.stop();
+    databaseRetryTimer_ = nullptr;
     closeCalls();
     // Under the lock, so that a resumed task is stored again at once and not posted to a loop that has ended.
     lock();
@@ -123,6 +131,97 @@ void IfSavetideControl::run() {
     unlock();
     delete sql_;
     sql_ = nullptr;
+}
+
+IfSavetideControl::DatabaseStatus IfSavetideControl::takeDatabaseStatus() {
+    QMutexLocker locker(&statusMutex_);
+    DatabaseStatus status = databaseStatus_;
+    databaseStatus_.notices.clear();
+    return status;
+}
+
+void IfSavetideControl::setDatabaseStatus(bool available, const QString& unavailableText,
+                                          const QString& notice) {
+    {
+        QMutexLocker locker(&statusMutex_);
+        databaseStatus_.available = available;
+        databaseStatus_.unavailableText = unavailableText;
+        if (!notice.isEmpty()) {
+            databaseStatus_.notices.append(notice);
+        }
+    }
+    emit databaseStatusChanged();
+}
+
+void IfSavetideControl::settleDatabase() {
+    const QString path = QDir::toNativeSeparators(IfSQLProcess::databasePath());
+    QString notice;
+    if (!sql_->keptAsidePath().isEmpty()) {
+        notice = tr("The task database %1 was damaged: %2. It was kept as %3, and a new, empty task database "
+                    "was made: set the schedules and storage folders up again, or repair the kept file.")
+                     .arg(path, sql_->fault(), QDir::toNativeSeparators(sql_->keptAsidePath()));
+        writeBackupLog(kBackupLogEngine, kBackupLogError, __LINE__, "IfSavetideControl::settleDatabase", "%s",
+                       notice.toUtf8().constData());
+    }
+    switch (sql_->state()) {
+    case IfSQLProcess::FileState::Open:
+        lock();
+        load();
+        unlock();
+        databaseLoaded_ = true;
+        setDatabaseStatus(true, QString(), notice);
+        return;
+    case IfSQLProcess::FileState::Busy: {
+        const QString text =
+            tr("The task database %1 is held locked by another program. Its schedules, storage "
+               "folders and reports are not available until it is free; Savetide tries again "
+               "by itself.")
+                .arg(path);
+        writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfSavetideControl::settleDatabase",
+                       "task database busy, tried again every %lld ms",
+                       qint64(databaseRetry_.interval.count()));
+        databaseBusyFor_.start();
+        databaseRetryTimer_->start();
+        setDatabaseStatus(false, text, notice);
+        return;
+    }
+    case IfSQLProcess::FileState::Closed: {
+        const QString text =
+            tr("The task database %1 cannot be used: %2. Savetide runs without its schedules, "
+               "storage folders and reports.")
+                .arg(path, sql_->fault());
+        writeBackupLog(kBackupLogEngine, kBackupLogError, __LINE__, "IfSavetideControl::settleDatabase", "%s",
+                       text.toUtf8().constData());
+        setDatabaseStatus(false, text, notice.isEmpty() ? text : notice);
+        return;
+    }
+    }
+}
+
+void IfSavetideControl::retryDatabase() {
+    if (sql_->retryBusy() || sql_->state() != IfSQLProcess::FileState::Busy) {
+        databaseRetryTimer_->stop();
+        writeBackupLog(kBackupLogEngine, kBackupLogTrace, __LINE__, "IfSavetideControl::retryDatabase",
+                       "task database free after %lld ms", qint64(databaseBusyFor_.elapsed()));
+        settleDatabase();
+        if (databaseLoaded_) {
+            emit backupInfoChanged();
+            emit scheduleInfoChanged();
+        }
+        return;
+    }
+    if (databaseBusyFor_.elapsed() < databaseRetry_.budget.count()) {
+        return;
+    }
+    databaseRetryTimer_->stop();
+    const QString text =
+        tr("The task database %1 stayed locked by another program. Savetide runs without its "
+           "schedules, storage folders and reports; start it again once that program has let "
+           "go of the file.")
+            .arg(QDir::toNativeSeparators(IfSQLProcess::databasePath()));
+    writeBackupLog(kBackupLogEngine, kBackupLogError, __LINE__, "IfSavetideControl::retryDatabase", "%s",
+                   text.toUtf8().constData());
+    setDatabaseStatus(false, text, text);
 }
 
 bool IfSavetideControl::carriedOutOnOwnThread(const std::function<void()>& call) {
@@ -171,6 +270,9 @@ void IfSavetideControl::unlock() {
 
 void IfSavetideControl::onInternalTimeout() {
     if (carriedOutOnOwnThread([this] { onInternalTimeout(); })) {
+        return;
+    }
+    if (!databaseLoaded_) {
         return;
     }
     // The next tick comes an interval after this one's end; a tick called before the first one leaves the
@@ -365,6 +467,9 @@ void IfSavetideControl::onReceiveGetSettingInfo(SettingInfo* setting) {
 
 void IfSavetideControl::onReceiveUpdateSettingInfo(SettingInfo* setting) {
     if (carriedOutOnOwnThread([&] { onReceiveUpdateSettingInfo(setting); })) {
+        return;
+    }
+    if (!databaseLoaded_) {
         return;
     }
     lock();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
+#include <QStringList>
 #include <QThread>
 #include <QTime>
 
@@ -25,6 +27,13 @@ class IfSQLProcess;
 class IfScheduleProcess;
 class QTimer;
 
+// How a task database that another program holds locked is tried again: every `interval` until `budget` has
+// passed since the start.
+struct SavetideDatabaseRetry {
+    std::chrono::milliseconds interval{2000};
+    std::chrono::milliseconds budget{600000};
+};
+
 // The scheduled-backup program's engine: owns the task database, the backup, schedule and recycle processes
 // and the lists of waiting tasks, schedules and storage folders, runs a tick (first 10 s after the thread
 // starts, then 5 s after each tick's end) and answers the window's requests.
@@ -45,13 +54,27 @@ public:
     static constexpr std::chrono::milliseconds kFirstTick{10000};
     static constexpr std::chrono::milliseconds kTickInterval{5000};
 
-    // Tests pass their own clock and shorter ticks.
+    // What the window shows of the task database: whether its data is there, why not, and what the operator
+    // has still to be told.
+    struct DatabaseStatus {
+        bool available = false;
+        QString unavailableText;
+        QStringList notices;
+    };
+
+    // Tests pass their own clock, shorter ticks and retries.
     explicit IfSavetideControl(Clock clock = &IfSavetideControl::systemTime,
                                std::chrono::milliseconds firstTick = kFirstTick,
-                               std::chrono::milliseconds tickInterval = kTickInterval);
+                               std::chrono::milliseconds tickInterval = kTickInterval,
+                               SavetideDatabaseRetry databaseRetry = SavetideDatabaseRetry());
     ~IfSavetideControl() override;
 
+    // The task database's state; the notices are handed over once. Any thread.
+    DatabaseStatus takeDatabaseStatus();
+
 signals:
+    // takeDatabaseStatus has something new.
+    void databaseStatusChanged();
     void closeUI();
     void showUI(int screen);
     void deviceInfoChanged();
@@ -104,6 +127,11 @@ private:
     // The end of the thread's loop: no call is taken any more, those already posted are carried out.
     void closeCalls();
     void connectEngine();
+    // After the task database was opened, or found closed: its data is loaded or the operator told why not.
+    void settleDatabase();
+    // The next try of a database that was busy; gives up after the retry budget.
+    void retryDatabase();
+    void setDatabaseStatus(bool available, const QString& unavailableText, const QString& notice);
     void load();
     void dailyMaintenance();
     void fillSpace(StorageInfo* storage);
@@ -118,6 +146,7 @@ private:
     Clock clock_;
     const std::chrono::milliseconds firstTick_;
     const std::chrono::milliseconds tickInterval_;
+    const SavetideDatabaseRetry databaseRetry_;
 
     // Guards callsClosed_: a call is posted only while the loop takes calls.
     QMutex callMutex_;
@@ -128,6 +157,16 @@ private:
     // The tick timer of run(), on the controller's thread.
     QTimer* timer_ = nullptr;
     IfSQLProcess* sql_ = nullptr;
+    // The retry timer of run() and the time since the busy database was first met, on the controller's
+    // thread.
+    QTimer* databaseRetryTimer_ = nullptr;
+    QElapsedTimer databaseBusyFor_;
+    // Set once the task database has been loaded: until then the tick changes nothing and the settings are
+    // not taken, so that no default (a retention of 0 days) acts on the backups.
+    std::atomic<bool> databaseLoaded_{false};
+    // Guards databaseStatus_.
+    QMutex statusMutex_;
+    DatabaseStatus databaseStatus_;
     IfBackupProcess* backupProcess_ = nullptr;
     IfScheduleProcess* scheduleProcess_ = nullptr;
     IfRecycleProcess* recycleProcess_ = nullptr;

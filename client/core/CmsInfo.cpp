@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
+#include "core/DamagedDataFiles.h"
 #include "core/SettingUtility.h"
+#include "core/SettingsFileCheck.h"
 #include "core/VersionFile.h"
 
 namespace {
@@ -24,6 +26,10 @@ std::unique_ptr<QSettings> openCmsInfo() {
 } // namespace
 
 void CmsInfo::load(const QString& versionFolder) {
+    // A damaged file would be rewritten with what Qt could read of it: it goes aside first, and the defaults
+    // take its place.
+    if (const QString fault = SettingsFileCheck::fault(cmsInfoFilePath()); !fault.isEmpty())
+        DamagedDataFiles::keepAside(cmsInfoFilePath(), fault);
     if (!QFileInfo::exists(cmsInfoFilePath()))
         writeDefaults();
     const auto settings = openCmsInfo();

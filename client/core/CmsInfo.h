@@ -9,8 +9,9 @@ class CmsInfo {
 public:
     CmsInfo() = default;
 
-    // Creates the settings file with its defaults when it is missing, then reads the record. The version
-    // file is looked for in the given folder, the program folder when empty.
+    // Creates the settings file with its defaults when it is missing (a damaged one is set aside first,
+    // DamagedDataFiles), then reads the record. The version file is looked for in the given folder, the
+    // program folder when empty.
     void load(const QString& versionFolder = QString());
     // Empties the settings file and writes the default name and the system language.
     static void writeDefaults();

@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QSet>
@@ -15,9 +17,11 @@
 #include "IcmpEcho.h"
 #include "QuorSetting.h"
 #include "core/ConnectCredentials.h"
+#include "core/DamagedDataFiles.h"
 #include "core/IfGlobalObjects.h"
 #include "core/PldLog.h"
 #include "core/RecorderDetailsReader.h"
+#include "core/SecuritySettings.h"
 #include "core/ServiceMessageHandlers.h"
 #include "core/ServiceNumbers.h"
 
@@ -166,7 +170,8 @@ void DVRConnectManager::close() {
 
 // The recorder store.
 
-// A recorder listed twice is connected once; a listed one without its file has nothing to connect with.
+// A recorder listed twice is connected once; a listed one whose file is missing or damaged has nothing to
+// connect with, and the operator learns which file it is (a damaged one is kept aside for a repair).
 void DVRConnectManager::readIni() {
     QList<DvrConnectionInfo> list;
     QSet<QUuid> listed;
@@ -174,16 +179,44 @@ void DVRConnectManager::readIni() {
         if (listed.contains(entry.dvrId)) {
             writePldLog(kWarningLevel, __FILE__, __LINE__, __func__, "%s is listed more than once",
                         qUtf8Printable(entry.dvrId.toString(QUuid::WithBraces)));
-        } else if (!store.hasDvrIni(entry.dvrId)) {
-            writePldLog(kWarningLevel, __FILE__, __LINE__, __func__, "%s is listed but has no file",
-                        qUtf8Printable(entry.dvrId.toString(QUuid::WithBraces)));
+        } else if (const QString fault = store.recorderFileFault(entry.dvrId); !fault.isEmpty()) {
+            reportUnusableRecorderFile(entry.dvrId, fault);
         } else {
+            if (entry.passwordUnreadable) {
+                DamagedDataFiles::report(store.recorderFilePath(entry.dvrId), unreadablePasswordText());
+            }
             list.append(entry);
         }
         listed.insert(entry.dvrId);
     }
     QMutexLocker lock(&listMutex);
     dvrConnectionInfoList = list;
+}
+
+void DVRConnectManager::reportUnusableRecorderFile(const QUuid& recorder, const QString& fault) const {
+    const QString path = store.recorderFilePath(recorder);
+    if (QFileInfo::exists(path)) {
+        DamagedDataFiles::keepAside(path, fault);
+    } else {
+        DamagedDataFiles::report(path, tr("the recorder list names it, but %1").arg(fault));
+    }
+}
+
+QString DVRConnectManager::unreadablePasswordText() {
+    return tr("its password cannot be read with the key of %1, so the recorder is not logged in to; "
+              "enter the password again or repair that file")
+        .arg(QDir::toNativeSeparators(securityFilePath()));
+}
+
+// A recorder file that another program announced: false, with the reason in the log, when it cannot be used.
+bool DVRConnectManager::isAnnouncedFileUsable(const QUuid& recorder, const char* change) const {
+    const QString fault = store.recorderFileFault(recorder);
+    if (!fault.isEmpty()) {
+        writePldLog(kWarningLevel, __FILE__, __LINE__, __func__, "the %s recorder %s is not taken: %s",
+                    change, qUtf8Printable(store.recorderFilePath(recorder)), qUtf8Printable(fault));
+        return false;
+    }
+    return true;
 }
 
 bool DVRConnectManager::prepareNvrFolder() {
@@ -453,6 +486,10 @@ void DVRConnectManager::connectDevice(int index, bool tryLock) {
         }
         entry = dvrConnectionInfoList[index];
         qDebug("Begin connectDevice %d", index);
+    }
+    if (entry.passwordUnreadable) {
+        qDebug("Recorder %d not connected: its stored password cannot be read", index);
+        return;
     }
     ConnectCredentials credentials;
     if (!credentials.fill(entry)) {

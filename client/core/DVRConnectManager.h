@@ -204,6 +204,12 @@ private:
     bool listBusy() const { return isDeletingNVR.load() || isAddingNVR.load(); }
     static void stopTwoWayAudio(const QUuid& recorder);
     static void sendToOtherPrograms(int command, const QUuid& recorder);
+    // A listed recorder without a usable file: a damaged file is kept aside, a missing one reported.
+    void reportUnusableRecorderFile(const QUuid& recorder, const QString& fault) const;
+    static QString unreadablePasswordText();
+    // A recorder file that another program announced: false, with the reason in the log, when it cannot be
+    // used (`change` names the announcement).
+    bool isAnnouncedFileUsable(const QUuid& recorder, const char* change) const;
     // The operation's name with the calling thread, on the debug output.
     static void trace(const char* operation);
 

@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include "core/IfGlobalObjects.h"
+#include "core/PldLog.h"
 
 namespace {
 
@@ -57,9 +58,16 @@ void DVRConnectManager::addDevice(QUuid recorder) {
         return;
     }
     trace("DVRConnectManager::addDeviceConnectInfo");
-    // A second report of a recorder already listed would connect it twice.
-    if (getIndexByUUID(recorder) < 0) {
-        addEntry(readDvrIni(recorder), false);
+    // A second report of a recorder already listed would connect it twice; a file that names no recorder
+    // would list an empty one.
+    if (getIndexByUUID(recorder) < 0 && isAnnouncedFileUsable(recorder, "added")) {
+        const DvrConnectionInfo added = readDvrIni(recorder);
+        if (added.passwordUnreadable) {
+            writePldLog(kWarningLevel, __FILE__, __LINE__, __func__,
+                        "the added recorder %s is listed but not logged in to: its password cannot be read",
+                        qUtf8Printable(recorder.toString(QUuid::WithBraces)));
+        }
+        addEntry(added, false);
     }
     isAddingNVR.store(false);
 }
@@ -204,6 +212,10 @@ void DVRConnectManager::modifyDeviceConnectInfo(DvrConnectionInfo info) {
                 changed = true;
             }
         };
+        // A password entered anew is one this client can read again.
+        if (copy.password != info.password) {
+            copy.passwordUnreadable = false;
+        }
         takeOver(copy.password, info.password);
         takeOver(copy.username, info.username);
         takeOver(copy.port, info.port);
@@ -224,7 +236,17 @@ void DVRConnectManager::modifyDeviceConnectInfo(DvrConnectionInfo info) {
 }
 
 void DVRConnectManager::modifyDevice(QUuid recorder) {
-    modifyDeviceConnectInfo(readDvrIni(recorder));
+    if (!isAnnouncedFileUsable(recorder, "changed")) {
+        return;
+    }
+    const DvrConnectionInfo changed = readDvrIni(recorder);
+    if (changed.passwordUnreadable) {
+        writePldLog(kWarningLevel, __FILE__, __LINE__, __func__,
+                    "the changed recorder %s is not taken: its password cannot be read",
+                    qUtf8Printable(recorder.toString(QUuid::WithBraces)));
+        return;
+    }
+    modifyDeviceConnectInfo(changed);
 }
 
 void DVRConnectManager::recvCmd(int id, QString text) {

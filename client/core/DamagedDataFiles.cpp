@@ -2,17 +2,37 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <optional>
 #include <utility>
 
+#include "core/AsideFileName.h"
 #include "core/PldLog.h"
 
 namespace {
 
-// More copies than this of one file are not kept: the last name is then reused.
-constexpr int kMostDamagedCopies = 100;
+QByteArray damagedFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy of the file kept before with the same bytes, so that a file that stays damaged is copied once.
+std::optional<QString> sameCopy(const QString& path) {
+    const QFileInfo file(path);
+    const QByteArray bytes = damagedFileBytes(path);
+    const QStringList copies =
+        file.dir().entryList({file.fileName() + QStringLiteral(".damaged*")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : copies) {
+        const QString copy = file.dir().filePath(name);
+        if (damagedFileBytes(copy) == bytes) {
+            return copy;
+        }
+    }
+    return std::nullopt;
+}
 
 QMutex& damagedNoticesMutex() {
     static QMutex mutex;
@@ -24,21 +44,10 @@ QStringList& damagedNotices() {
     return notices;
 }
 
-QString freeDamagedName(const QString& path) {
-    QString name = path + QStringLiteral(".damaged");
-    for (int copy = 1; copy < kMostDamagedCopies && QFile::exists(name); ++copy) {
-        name = path + QStringLiteral(".damaged.%1").arg(copy);
-    }
-    return name;
-}
-
 } // namespace
 
 QString DamagedDataFiles::keepAside(const QString& path, const QString& fault) {
-    const QString kept = freeDamagedName(path);
-    if (QFile::exists(kept)) {
-        QFile::remove(kept);
-    }
+    const QString kept = freeAsideName(path, QStringLiteral(".damaged"));
     if (!QDir().rename(path, kept)) {
         writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "%s: %s; it could not be moved to %s",
                     qUtf8Printable(path), qUtf8Printable(fault), qUtf8Printable(kept));
@@ -51,6 +60,21 @@ QString DamagedDataFiles::keepAside(const QString& path, const QString& fault) {
     note(tr("%1: %2. It was kept as %3.")
              .arg(QDir::toNativeSeparators(path), fault, QDir::toNativeSeparators(kept)));
     return kept;
+}
+
+QString DamagedDataFiles::copyAside(const QString& path, const QString& fault) {
+    const QString copy = sameCopy(path).value_or(freeAsideName(path, QStringLiteral(".damaged")));
+    if (!QFileInfo::exists(copy) && !QFile::copy(path, copy)) {
+        writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "%s: %s; no copy could be made",
+                    qUtf8Printable(path), qUtf8Printable(fault));
+        note(tr("%1: %2.").arg(QDir::toNativeSeparators(path), fault));
+        return {};
+    }
+    writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "%s: %s; copied to %s", qUtf8Printable(path),
+                qUtf8Printable(fault), qUtf8Printable(copy));
+    note(tr("%1: %2. A copy of it was kept as %3.")
+             .arg(QDir::toNativeSeparators(path), fault, QDir::toNativeSeparators(copy)));
+    return copy;
 }
 
 void DamagedDataFiles::report(const QString& path, const QString& fault) {

@@ -11,9 +11,14 @@ class DamagedDataFiles {
     Q_DECLARE_TR_FUNCTIONS(DamagedDataFiles)
 
 public:
-    // Renames the file to "<path>.damaged" (".damaged.1", ".damaged.2", ... when that name is taken), logs
-    // and notes `fault` with both names; the new path, empty when the file could not be moved.
+    // Renames the file to "<path>.damaged" (".damaged.1", ".damaged.2", ... when that name is taken; no copy
+    // kept before is replaced), logs and notes `fault` with both names; the new path, empty when the file
+    // could not be moved.
     static QString keepAside(const QString& path, const QString& fault);
+    // For a file that must stay where it is: copies it to the next free "<path>.damaged" name unless such a
+    // copy with the same bytes is there already, and logs and notes `fault` with both names. The copy's path,
+    // empty when none could be made.
+    static QString copyAside(const QString& path, const QString& fault);
     // Logs and notes a fault of a file that stays where it is.
     static void report(const QString& path, const QString& fault);
     // The notes since the last call, oldest first.

@@ -35,6 +35,9 @@ public:
     int32_t port = 0;
     QString username;
     QString password;
+    // The recorder's file holds a password that the key of "security.ini" cannot read: no login is tried
+    // with it, so that a wrong one cannot lock the recorder's account.
+    bool passwordUnreadable = false;
     QString deviceInfoText1;
     QString firmwareVersion;
     QString ipCamFirmwareVersion;

@@ -43,8 +43,10 @@ void IPCClient::connecting(int& clientKind) {
     clientKind = clientKind_;
 }
 
+// Also after the transport joined the channel again: the packages are taken once.
 void IPCClient::connected() {
     qDebug() << "IPCClient::connected()";
     transport_->startReceiving();
-    connect(transport_.get(), &BaseIPCClient::dataReceived, this, &IPCClient::recvFromServer);
+    connect(transport_.get(), &BaseIPCClient::dataReceived, this, &IPCClient::recvFromServer,
+            Qt::UniqueConnection);
 }

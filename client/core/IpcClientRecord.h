@@ -12,4 +12,6 @@ struct IpcClientRecord {
     qint16 clientKind = 0;
     QLocalSocket* socket = nullptr;
     IpcPackageFramer framer;
+    // When the client last sent a package (its handshake at first), on the host's own clock in milliseconds.
+    qint64 lastHeardMs = 0;
 };

@@ -10,3 +10,7 @@ QString encryptPassword(const QString& password) {
 QString decryptPassword(const QString& cipherText) {
     return TextCipher(textCipherKey()).decipherText(cipherText);
 }
+
+std::optional<QString> readStoredPassword(const QString& cipherText) {
+    return TextCipher(textCipherKey()).tryDecipherText(cipherText);
+}

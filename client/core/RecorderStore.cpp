@@ -17,6 +17,7 @@
 #include "core/PasswordCipher.h"
 #include "core/PldLog.h"
 #include "core/SettingUtility.h"
+#include "core/SettingsFileCheck.h"
 
 namespace {
 
@@ -77,6 +78,17 @@ bool isRecorderLine(const QByteArray& line) {
            !QUuid::fromString(QLatin1String(line)).isNull();
 }
 
+// A line "<key>=<value>" of the recorder's file: the value, or nothing without such a line.
+std::optional<QString> recorderValue(const QList<QByteArray>& lines, const char* key) {
+    const QByteArray prefix = QByteArray(key) + '=';
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(prefix)) {
+            return QString::fromUtf8(line.mid(prefix.size()));
+        }
+    }
+    return std::nullopt;
+}
+
 void parseRecorderLine(const QString& line, DvrConnectionInfo& entry) {
     const auto valueOf = [&line](QLatin1String key) { return line.mid(key.size()); };
     if (line.startsWith(QLatin1String("ip="))) {
@@ -86,7 +98,9 @@ void parseRecorderLine(const QString& line, DvrConnectionInfo& entry) {
     } else if (line.startsWith(QLatin1String("username="))) {
         entry.username = valueOf(QLatin1String("username="));
     } else if (line.startsWith(QLatin1String("password="))) {
-        entry.password = decryptPassword(valueOf(QLatin1String("password=")));
+        const std::optional<QString> password = readStoredPassword(valueOf(QLatin1String("password=")));
+        entry.password = password.value_or(QString());
+        entry.passwordUnreadable = !password.has_value();
     } else if (line.startsWith(QLatin1String("id="))) {
         entry.keyid = uint64_t(int64_t(valueOf(QLatin1String("id=")).trimmed().toInt()));
     } else if (line.startsWith(QLatin1String("servername="))) {
@@ -234,6 +248,31 @@ DvrConnectionInfo RecorderStore::readDvrIni(const QUuid& dvrId) const {
     entry.deviceInfoText1 = QStringLiteral("test");
     entry.dvrId = dvrId;
     return entry;
+}
+
+QString RecorderStore::recorderFileFault(const QUuid& dvrId) const {
+    const QString path = recorderFilePath(dvrId);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        return storeText("it is missing");
+    }
+    if (const QString access = SettingsFileCheck::accessFault(path); !access.isEmpty()) {
+        return access;
+    }
+    const std::optional<QByteArray> bytes = readBytes(path);
+    if (!bytes) {
+        return storeText("it cannot be read");
+    }
+    if (const QString text = SettingsFileCheck::textFault(*bytes); !text.isEmpty()) {
+        return text;
+    }
+    // The writer always writes both: a file without them was cut short or is not one of ours.
+    const QList<QByteArray> lines = splitLines(*bytes);
+    bool portRead = false;
+    recorderValue(lines, "port").value_or(QString()).trimmed().toInt(&portRead);
+    if (recorderValue(lines, "ip").value_or(QString()).trimmed().isEmpty() || !portRead) {
+        return storeText("it names no recorder address and port");
+    }
+    return {};
 }
 
 bool RecorderStore::writeDvrIni(const DvrConnectionInfo& entry) const {

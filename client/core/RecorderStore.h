@@ -27,8 +27,12 @@ public:
     // Writes every complete recorder of the old store as a new recorder of this store.
     QList<DvrConnectionInfo> convertDvrInfo();
 
-    // The recorder's file read into a new entry, not connected; empty fields for a missing file.
+    // The recorder's file read into a new entry, not connected; empty fields for a missing file. A password
+    // that the key of "security.ini" cannot read marks the entry's passwordUnreadable.
     DvrConnectionInfo readDvrIni(const QUuid& dvrId) const;
+    // What keeps the recorder's file from naming a recorder, for the operator: it is missing, no readable
+    // file, no text, or lacks its address or a port number. Empty when it can be used.
+    QString recorderFileFault(const QUuid& dvrId) const;
     // True when the recorder's file is there.
     bool hasDvrIni(const QUuid& dvrId) const;
     // False when the file could not be replaced.
@@ -43,6 +47,7 @@ public:
     // "<data folder>/NVR/", ending in "/".
     const QString& folderPath() const { return folderPath_; }
     const QString& listFilePath() const { return listFilePath_; }
+    QString recorderFilePath(const QUuid& dvrId) const;
 
 private:
     struct ListFile {
@@ -51,7 +56,6 @@ private:
         bool damaged = false;
     };
 
-    QString recorderFilePath(const QUuid& dvrId) const;
     ListFile readListFile() const;
     void keepDamagedList(const QList<QUuid>& recorders) const;
     void reportUnlistedRecorders() const;

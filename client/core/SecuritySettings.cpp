@@ -1,16 +1,25 @@
 #include "core/SecuritySettings.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QtDebug>
 
 #include <mutex>
 
+#include "core/DamagedDataFiles.h"
 #include "core/SettingUtility.h"
+#include "core/SettingsFileCheck.h"
 
 namespace {
 
 const QString kApplication = QStringLiteral("security");
+
+bool isKeyText(const QString& text) {
+    static const QRegularExpression sixteenHexDigits(QStringLiteral("^[0-9A-Fa-f]{16}$"));
+    return sixteenHexDigits.match(text).hasMatch();
+}
 
 uint64_t readTextCipherKey() {
     const QVariant value = openSecretSettings(QLatin1String(kOrganisationName), kApplication)
@@ -18,9 +27,8 @@ uint64_t readTextCipherKey() {
     if (!value.isValid()) {
         return kDefaultTextCipherKey;
     }
-    static const QRegularExpression sixteenHexDigits(QStringLiteral("^[0-9A-Fa-f]{16}$"));
     const QString text = value.toString();
-    if (!sixteenHexDigits.match(text).hasMatch()) {
+    if (!isKeyText(text)) {
         qWarning("security.ini: TextCipher/key is not 16 hexadecimal digits; the built-in key is used");
         return kDefaultTextCipherKey;
     }
@@ -45,8 +53,39 @@ uint64_t textCipherKey() {
 }
 
 QString builtInAdministratorPassword() {
+    if (!securityFileFault().isEmpty()) {
+        return {};
+    }
     return openSecretSettings(QLatin1String(kOrganisationName), kApplication)
         ->value(QStringLiteral("BuiltInAdministrator/password"),
                 QString::fromLatin1(kDefaultBuiltInAdministratorPassword))
         .toString();
+}
+
+QString securityFilePath() {
+    return settingsFilePath(QLatin1String(kOrganisationName), kApplication);
+}
+
+QString securityFileFault() {
+    const QString path = securityFilePath();
+    if (const QString fault = SettingsFileCheck::fault(path); !fault.isEmpty()) {
+        return fault;
+    }
+    if (!QFileInfo::exists(path)) {
+        return {};
+    }
+    const QVariant key = QSettings(path, QSettings::IniFormat).value(QStringLiteral("TextCipher/key"));
+    if (key.isValid() && !isKeyText(key.toString())) {
+        return QCoreApplication::translate("SecuritySettings",
+                                           "its TextCipher/key is not 16 hexadecimal digits, so the stored "
+                                           "passwords cannot be read");
+    }
+    return {};
+}
+
+void reportDamagedSecurityFile() {
+    const QString fault = securityFileFault();
+    if (!fault.isEmpty()) {
+        DamagedDataFiles::copyAside(securityFilePath(), fault);
+    }
 }

@@ -18,5 +18,18 @@ inline constexpr char kDefaultBuiltInAdministratorPassword[] = "velko";
 // the default key when it is missing or malformed. Any thread may call.
 uint64_t textCipherKey();
 
-// "BuiltInAdministrator/password", read at every call; "velko" when it is missing.
+// "BuiltInAdministrator/password", read at every call; "velko" when it is missing. Empty while the file is
+// damaged (securityFileFault): a damaged file must not open the client to the built-in password.
 QString builtInAdministratorPassword();
+
+// "<data folder>/security.ini".
+QString securityFilePath();
+
+// What is wrong with the file, for the operator: no readable settings file (SettingsFileCheck), or a
+// "TextCipher/key" that is not 16 hexadecimal digits. Empty when it is sound or missing. Any thread.
+QString securityFileFault();
+
+// A damaged file is reported by name and a copy of it kept (DamagedDataFiles::copyAside); the file itself
+// stays, and with it the refusal of the built-in password, until it is repaired. The programs call it once
+// at their start.
+void reportDamagedSecurityFile();

@@ -20,8 +20,10 @@ bool hostAnswers(const QString& name) {
 
 }  // namespace
 
-SocketIPCServer::SocketIPCServer(int clientLimit, int handshakeWaitMs, QObject* parent)
-    : BaseIPCServer(parent), clientLimit_(clientLimit), handshakeWaitMs_(handshakeWaitMs) {
+SocketIPCServer::SocketIPCServer(int clientLimit, int handshakeWaitMs, QObject* parent, int idleBoundMs)
+    : BaseIPCServer(parent), clientLimit_(clientLimit), handshakeWaitMs_(handshakeWaitMs),
+      idleBoundMs_(idleBoundMs) {
+    clock_.start();
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &SocketIPCServer::acceptConnection);
 }
@@ -71,15 +73,10 @@ qint64 SocketIPCServer::bufferedBytes() const {
     return total;
 }
 
+// A full registry is no reason to close a new connection yet: its place is decided once it has shaken hands.
 void SocketIPCServer::acceptConnection() {
     while (server_.hasPendingConnections()) {
-        QLocalSocket* socket = server_.nextPendingConnection();
-        if (clients_.size() >= clientLimit_) {
-            socket->close();
-            socket->deleteLater();
-            return;
-        }
-        admit(socket);
+        admit(server_.nextPendingConnection());
     }
 }
 
@@ -134,9 +131,30 @@ void SocketIPCServer::receiveHandshake(QLocalSocket* socket) {
         dropPendingClient(socket);
         return;
     }
+    if (clients_.size() >= clientLimit_ && !makeRoom()) {
+        qWarning("SocketIPCServer: every place is taken by a client that talks; the new one is closed");
+        dropPendingClient(socket);
+        return;
+    }
     // Packages sent right behind the handshake wait in the framer.
     const QString name = registerClient(socket, package, *framer);
     receiveFrom(name);
+}
+
+bool SocketIPCServer::makeRoom() {
+    QString idlest;
+    qint64 idlestHeardMs = 0;
+    for (auto it = clients_.cbegin(); it != clients_.cend(); ++it) {
+        if (idlest.isEmpty() || (*it)->lastHeardMs < idlestHeardMs) {
+            idlest = it.key();
+            idlestHeardMs = (*it)->lastHeardMs;
+        }
+    }
+    if (idlest.isEmpty() || clock_.elapsed() - idlestHeardMs <= idleBoundMs_) {
+        return false;
+    }
+    dropClient(idlest, "has been idle longest while a new program needs its place");
+    return true;
 }
 
 QString SocketIPCServer::registerClient(QLocalSocket* socket, const QByteArray& handshake,
@@ -148,6 +166,7 @@ QString SocketIPCServer::registerClient(QLocalSocket* socket, const QByteArray& 
         static_cast<qint16>(IPCPackageWrapper::readHandshake(record->pid, handshake.constData(), handshake.size()));
     record->socket = socket;
     record->framer = framer;
+    record->lastHeardMs = clock_.elapsed();
     const QString name = uniqueClientName(record->pid);
     clients_.insert(name, record);
     connect(socket, &QLocalSocket::readyRead, this, &SocketIPCServer::receive);
@@ -203,6 +222,7 @@ void SocketIPCServer::receiveFrom(const QString& name) {
         if (package.isEmpty())
             return;
         qDebug() << "SocketIPCServer::receive(void): dataReceived";
+        record->lastHeardMs = clock_.elapsed();
         emit dataReceived(name, package, package.size());
         if (!clients_.contains(name))
             return;

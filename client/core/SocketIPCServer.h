@@ -3,6 +3,7 @@
 #include "core/BaseIPCServer.h"
 #include "core/IpcClientRecord.h"
 
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QMap>
 
@@ -13,18 +14,23 @@
 // program of the user may connect, so what one connection can hold is bounded: at most clientLimit
 // connections wait for their handshake (a new one closes the one that waited longest) and none waits past
 // handshakeWaitMs; a peer that sends a package over IpcPackageFramer::kMaxPackageSize, or leaves more than
-// kWriteBacklogLimit bytes unread, is closed with a warning.
+// kWriteBacklogLimit bytes unread, is closed with a warning. Places go to programs that talk: when all
+// clientLimit places are taken, a program that shakes hands gets the place of the client that has sent
+// nothing for longest, once that is more than idleBoundMs; else it is closed. A client of the suite that
+// loses its place this way joins again by itself (SocketIPCClient).
 class SocketIPCServer : public BaseIPCServer {
     Q_OBJECT
 public:
     static constexpr int kDefaultClientLimit = 64;
     static constexpr int kDefaultHandshakeWaitMs = 10000;
+    static constexpr int kDefaultIdleBoundMs = 30000;
     static constexpr qint64 kWriteBacklogLimit = 1024 * 1024;
     // What one connection can hold at most: its unsent bytes, its socket's read buffer and its framer's.
     static constexpr qint64 kBufferLimitPerConnection =
         kWriteBacklogLimit + 3 * IpcPackageFramer::kMaxPackageSize;
 
-    SocketIPCServer(int clientLimit, int handshakeWaitMs, QObject* parent = nullptr);
+    SocketIPCServer(int clientLimit, int handshakeWaitMs, QObject* parent = nullptr,
+                    int idleBoundMs = kDefaultIdleBoundMs);
     ~SocketIPCServer() override;
 
     // Listens for the user only, after removing a socket file on which no host answers. False when another
@@ -57,6 +63,9 @@ private:
     };
 
     void admit(QLocalSocket* socket);
+    // Frees a place for a program that shook hands, when the registry is full: false when no client has
+    // been idle past the bound.
+    bool makeRoom();
     void closeLongestPending();
     void receiveHandshake(QLocalSocket* socket);
     QString registerClient(QLocalSocket* socket, const QByteArray& handshake, const IpcPackageFramer& framer);
@@ -73,4 +82,6 @@ private:
     quint64 arrivals_ = 0;
     int clientLimit_;
     int handshakeWaitMs_;
+    int idleBoundMs_;
+    QElapsedTimer clock_;
 };

@@ -75,6 +75,14 @@ QString TextCipher::decipherText(const QString& cipherText) const {
     return QString::fromUtf8(decipherBytes(QByteArray::fromBase64(cipherText.toLatin1())));
 }
 
+std::optional<QString> TextCipher::tryDecipherText(const QString& cipherText) const {
+    const std::optional<QByteArray> bytes = tryDecipherBytes(QByteArray::fromBase64(cipherText.toLatin1()));
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(*bytes);
+}
+
 QByteArray TextCipher::encipherBytes(const QByteArray& data) const {
     uint8_t flags = kCrc16;
     QByteArray payload = qCompress(data, 9);
@@ -95,18 +103,30 @@ QByteArray TextCipher::encipherBytes(const QByteArray& data) const {
 }
 
 QByteArray TextCipher::decipherBytes(const QByteArray& cipher) const {
+    return tryDecipherBytes(cipher).value_or(QByteArray());
+}
+
+std::optional<QByteArray> TextCipher::tryDecipherBytes(const QByteArray& cipher) const {
     if (cipher.isEmpty() || cipher[0] != kVersion) {
         qWarning("Invalid version or not a cyphertext.");
-        return {};
+        return std::nullopt;
     }
     const uint8_t flags = cipher.size() > 1 ? uint8_t(cipher[1]) : 0;
     QByteArray block = cipher.mid(2);
     unchain(block);
     block.remove(0, 1);
     if (!takeCheckValue(flags, block)) {
-        return {};
+        return std::nullopt;
     }
-    return (flags & kCompressed) ? uncompress(block) : block;
+    if (!(flags & kCompressed)) {
+        return block;
+    }
+    // Only a text that qCompress made shorter is stored compressed: nothing unpacked is a failure.
+    QByteArray text = uncompress(block);
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 void TextCipher::chain(QByteArray& block) const {

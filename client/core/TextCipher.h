@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The small symmetric cipher of the passwords the clients keep on disk. A cipher text is, before Base64:
 // the version 3, a flags byte (0x01 payload compressed, 0x02 CRC-16 present, 0x04 SHA-1 present) and a
@@ -21,6 +22,9 @@ public:
     // The text of a Base64 cipher text (characters outside the Base64 alphabet are skipped); empty when it
     // is not a valid cipher text of this key.
     QString decipherText(const QString& cipherText) const;
+    // The text of a Base64 cipher text, or nothing when it is not a valid cipher text of this key; unlike
+    // decipherText, an enciphered empty text is told apart from a failure.
+    std::optional<QString> tryDecipherText(const QString& cipherText) const;
 
     QByteArray encipherBytes(const QByteArray& data) const;
     // Empty when the input is not a valid cipher text of this key; a wrong version byte (an empty input
@@ -28,6 +32,8 @@ public:
     QByteArray decipherBytes(const QByteArray& cipher) const;
 
 private:
+    std::optional<QByteArray> tryDecipherBytes(const QByteArray& cipher) const;
+
     // block[i] ^= previous enciphered byte ^ key byte, from the first byte on.
     void chain(QByteArray& block) const;
     void unchain(QByteArray& block) const;

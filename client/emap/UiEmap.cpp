@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <filesystem>
 
 #include "core/DVRConnectManager.h"
+#include "core/DamagedDataFiles.h"
 #include "emap/EmapItemMatch.h"
 #include "emap/EmapTreeItems.h"
 #include "emap/UiEmapIcon.h"
@@ -160,6 +162,7 @@ void UiEmap::buildMapTree() {
     connect(mapTree, &QTreeWidget::itemSelectionChanged, this, &UiEmap::onMapItemSelectionChanged);
     dvrList.clear();
     serverMapIdList.clear();
+    emapStore.keepDamagedStoreAside();
     if (emapStore.hasEmapSetting()) {
         QList<EmapMapNode> maps;
         emapStore.loadEmapSetting(&maps, &dvrList, &serverMapIdList);
@@ -167,6 +170,22 @@ void UiEmap::buildMapTree() {
     } else {
         addDefaultMaps();
     }
+    showDamagedStores();
+}
+
+// A store found damaged was set aside before the frame could write over it: the operator learns which, once.
+// Told once the frame is built and shown, so that the box stands over it; a frame that the main window builds
+// hidden at its start leaves its notes to the program's box of damaged files before the login.
+void UiEmap::showDamagedStores() {
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) {
+            return;
+        }
+        const QStringList notices = DamagedDataFiles::takeNotices();
+        if (!notices.isEmpty()) {
+            warn(notices.join(QStringLiteral("\n\n")));
+        }
+    });
 }
 
 void UiEmap::addDefaultMaps() {

@@ -180,6 +180,7 @@ private:
     // that started the download go on with their items afterwards.
     bool transferWaits() const { return transferWaiting; }
     void warn(const QString& text);
+    void showDamagedStores();
     void removeIconEntry(const EmapItemData& item);
     bool isRecorderIndex(int index) const;
     void readRecorderMaps(QTreeWidgetItem* item);

@@ -174,6 +174,7 @@ void UiEmap::readRecorderMaps(QTreeWidgetItem* item) {
     EmapMapNode root{mapOf(item), {}};
     emapStore.readDvrMapSetting(&root, true);
     EmapTreeItems::addItems(item, root.children);
+    showDamagedStores();
 }
 
 void UiEmap::expandQuietly(QTreeWidgetItem* item) {

@@ -8,6 +8,7 @@
 #include "core/DVRConnectManager.h"
 #include "core/DamagedDataFiles.h"
 #include "core/PldConsoleOptions.h"
+#include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "main/SystemStatusHandlerWindow.h"
@@ -55,8 +56,10 @@ void startConnectionManager() {
     }
 }
 
-// The data files found damaged while the recorders and the pages were read, in one box before the login.
+// The data files found damaged while the recorders, the pages and the login's files were read, in one box
+// before the login; also with -silent, whose last user may be what a damaged file took away.
 void showDamagedDataFiles() {
+    CmsUserStore::checkFiles();
     const QStringList notices = DamagedDataFiles::takeNotices();
     if (!notices.isEmpty()) {
         showMessageBox(QObject::tr("Warning"), notices.join(QStringLiteral("\n\n")), MessageBoxWarning, nullptr);
@@ -166,8 +169,8 @@ int runClient(const PldConsoleOptions& options, SystemStatusHandlerWindow& power
         qApp->installEventFilter(frame);
         if (!options.silent) {
             closeStartPanel();
-            showDamagedDataFiles();
         }
+        showDamagedDataFiles();
         if (window->login(options.silent)) {
             placeFrame(*frame, *window, options);
         }

@@ -12,6 +12,7 @@
 #include "IfSavetideControl.h"
 #include "UiMiniWindow.h"
 #include "UiSavetide.h"
+#include "UiTaskDatabaseNotice.h"
 #include "core/CmsInfo.h"
 #include "core/IfGlobalObjects.h"
 #include "core/SettingUtility.h"
@@ -32,6 +33,7 @@ UiBackupWindow::UiBackupWindow(bool visible, QWidget* parent)
     controller_ = new IfSavetideControl();
     mainForm_ = new UiSavetide(this);
     mainForm_->setMouseTracking(true);
+    ui_->vLayoutMain->addWidget(new UiTaskDatabaseNotice(controller_, mainForm_, this));
     ui_->vLayoutMain->addWidget(mainForm_);
     connectController();
     mainForm_->refreshAll();

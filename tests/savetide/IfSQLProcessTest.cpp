@@ -1,13 +1,14 @@
 // The task database on a temporary data folder, read back by the program's own readers and by the sqlite3
 // command line: the schema of a first start, what each record stores, texts that would break a statement
-// written as text, and the version check, which keeps every file it does not replace.
+// written as text, and the checks of an existing file: a file of another version or a damaged one is set
+// aside beside every file set aside before, and a file another program holds locked is read once it is free.
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportSearch{"LimitZero", {}, {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What makes a file outdated: it is set aside as Savetide.db3.old with its rows, and a fresh one is made.
+// What makes a file outdated: it is set aside with its rows beside the copies set aside before, and a fresh
+// one is made.
 class TaskDatabaseOutdated : public TaskDatabase, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TaskDatabaseOutdated, MovesTheFileAsideAndStartsAFreshOne) {
@@ -348,8 +350,8 @@ TEST_P(TaskDatabaseOutdated, MovesTheFileAsideAndStartsAFreshOne) {
     EXPECT_EQ(rows("SELECT recordingKeepDays, reportKeepDays, recycle, version FROM setting"),
               Rows{"7|30|1|1"});
     EXPECT_EQ(rows("SELECT count(*) FROM schedule"), Rows{"0"});
-    EXPECT_EQ(rows("SELECT count(*) FROM schedule", "Savetide.db3.old"), Rows{"1"});
-    EXPECT_EQ(rows("SELECT count(*) FROM sqlite_master WHERE name='older'", "Savetide.db3.old"), Rows{"0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM schedule", "Savetide.db3.old.1"), Rows{"1"});
+    EXPECT_EQ(rows("SELECT count(*) FROM sqlite_master WHERE name='older'", "Savetide.db3.old"), Rows{"1"});
     EXPECT_EQ(sqlLog(R"(\| Trace \| MSG: -----DB version changed:1 \|)").size(), 1u);
 }
 
@@ -357,22 +359,37 @@ INSTANTIATE_TEST_SUITE_P(Files, TaskDatabaseOutdated,
                          ::testing::Values("UPDATE setting SET version=2", "DELETE FROM setting",
                                            "DROP TABLE setting"));
 
-TEST_F(TaskDatabase, AFileThatCannotBeMovedAsideLeavesTheObjectClosed) {
+TEST_F(TaskDatabase, EveryConversionKeepsTheFilesOfTheEarlierOnes) {
     { IfSQLProcess database; }
-    ASSERT_TRUE(sqliteRows(file(), "UPDATE setting SET version=2"));
-    // A folder in the way: neither removed nor replaced by a rename.
-    std::filesystem::create_directories(file("Savetide.db3.old") + "/inside");
+    // A folder that takes the next name is passed over, never removed.
+    std::filesystem::create_directories(file("Savetide.db3.old.1") + "/inside");
+    for (int version = 2; version <= 4; ++version) {
+        ASSERT_TRUE(sqliteRows(file(), "UPDATE setting SET version=" + std::to_string(version)));
+        IfSQLProcess database;
+        ASSERT_TRUE(database.isOpen());
+    }
+
+    EXPECT_EQ(rows("SELECT version FROM setting", "Savetide.db3.old"), Rows{"2"});
+    EXPECT_TRUE(std::filesystem::is_directory(file("Savetide.db3.old.1") + "/inside"));
+    EXPECT_EQ(rows("SELECT version FROM setting", "Savetide.db3.old.2"), Rows{"3"});
+    EXPECT_EQ(rows("SELECT version FROM setting", "Savetide.db3.old.3"), Rows{"4"});
+    EXPECT_EQ(rows("SELECT version FROM setting"), Rows{"1"});
+}
+
+TEST_F(TaskDatabase, WithoutItsFolderTheObjectIsClosed) {
+    std::filesystem::create_directories(data.dataFile(""));
+    std::ofstream(data.dataFile("Savetide")) << "a file where the folder belongs";
 
     IfSQLProcess database;
 
-    EXPECT_FALSE(database.isOpen());
+    EXPECT_EQ(database.state(), IfSQLProcess::FileState::Closed);
+    EXPECT_FALSE(database.fault().isEmpty());
     SettingInfo setting;
     EXPECT_FALSE(database.querySettingInfo(&setting));
-    EXPECT_EQ(rows("SELECT version FROM setting"), Rows{"2"});
-    EXPECT_EQ(sqlLog(R"(\| Error \| MSG: -----DB file not moved aside, closed:)").size(), 1u);
 }
 
-// Another process holds the file with BEGIN EXCLUSIVE while the object opens it, and lets go afterwards.
+// Another process holds the file with BEGIN EXCLUSIVE while the object opens it, and lets go afterwards: the
+// object neither waits for it nor reads it meanwhile, and reads it once it is tried again.
 TEST_F(TaskDatabase, AFileBusyAtTheStartIsKeptAndReadOnceFree) {
     StorageInfo storage;
     storage.path = QStringLiteral("/backup/kept");
@@ -380,33 +397,122 @@ TEST_F(TaskDatabase, AFileBusyAtTheStartIsKeptAndReadOnceFree) {
         IfSQLProcess database;
         ASSERT_TRUE(database.addStorageInfo(storage));
     }
-    QProcess holder;
-    holder.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sqlite3, sys\n"
-                                 "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                 "c.execute('BEGIN EXCLUSIVE')\n"
-                                 "print('locked', flush=True)\n"
-                                 "sys.stdin.readline()\n"
-                                 "c.execute('COMMIT')\n"),
-                  QString::fromStdString(file())});
-    ASSERT_TRUE(holder.waitForReadyRead(30000));
-    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+    savetidefiles::DatabaseLockHolder holder(file());
+    ASSERT_TRUE(holder.holding());
 
     IfSQLProcess database;
-    holder.write("\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(30000));
-    ASSERT_EQ(holder.exitCode(), 0);
+    EXPECT_EQ(database.state(), IfSQLProcess::FileState::Busy);
+    OwnedList<StorageInfo> storages;
+    EXPECT_FALSE(database.queryStorageInfo(&storages.items));
+    EXPECT_FALSE(database.retryBusy());
+    ASSERT_TRUE(holder.letGo());
 
+    EXPECT_TRUE(database.retryBusy());
     EXPECT_TRUE(database.isOpen());
     EXPECT_FALSE(std::filesystem::exists(file("Savetide.db3.old")));
-    OwnedList<StorageInfo> storages;
+    EXPECT_FALSE(std::filesystem::exists(file("Savetide.db3.damaged")));
     ASSERT_TRUE(database.queryStorageInfo(&storages.items));
     ASSERT_EQ(storages.items.size(), 1);
     EXPECT_EQ(storages.items[0]->path, storage.path);
-    EXPECT_EQ(sqlLog(R"(\| Warning \| MSG: -----DB version unread, file kept:)").size(), 1u);
+    EXPECT_EQ(sqlLog(R"(\| Warning \| MSG: -----DB busy, tried again later:)").size(), 1u);
 }
+
+// Files that are no task database the program can read, as a damaged disk or another program leaves them:
+// each is kept aside as it was, reported, and a fresh database takes its place.
+struct DamagedDatabaseCase {
+    const char* name;
+    // Damages the file of a database that holds a few hundred reports.
+    void (*damage)(const std::string& path);
+};
+
+void PrintTo(const DamagedDatabaseCase& damagedCase, std::ostream* out) {
+    *out << damagedCase.name;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::remove_all(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string pseudoRandomBytes(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = char(state);
+    }
+    return bytes;
+}
+
+class DamagedTaskDatabase : public TaskDatabase, public ::testing::WithParamInterface<DamagedDatabaseCase> {};
+
+TEST_P(DamagedTaskDatabase, IsKeptAsideAndAFreshOneMade) {
+    { IfSQLProcess database; }
+    ASSERT_TRUE(sqliteRows(file(),
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO report (uid, dvrName) SELECT 'r' || i, printf('%0100d', i) FROM n;"));
+    GetParam().damage(file());
+    const bool folder = std::filesystem::is_directory(file());
+    const uintmax_t size = folder ? 0 : std::filesystem::file_size(file());
+    // The large file is all zeros: its size tells it.
+    const bool compareBytes = !folder && size < 1024 * 1024;
+    const std::string damaged = compareBytes ? fileBytes(file()) : std::string();
+
+    IfSQLProcess database;
+
+    ASSERT_TRUE(database.isOpen()) << database.fault().toStdString();
+    EXPECT_EQ(database.keptAsidePath().toStdString(), file("Savetide.db3.damaged"));
+    EXPECT_FALSE(database.fault().isEmpty());
+    if (folder) {
+        EXPECT_TRUE(std::filesystem::exists(file("Savetide.db3.damaged") + "/inside"));
+    } else if (compareBytes) {
+        EXPECT_EQ(fileBytes(file("Savetide.db3.damaged")), damaged);
+    } else {
+        EXPECT_EQ(std::filesystem::file_size(file("Savetide.db3.damaged")), size);
+    }
+    EXPECT_EQ(rows("SELECT recordingKeepDays, reportKeepDays, recycle, version FROM setting"),
+              Rows{"7|30|1|1"});
+    EXPECT_EQ(rows("SELECT count(*) FROM report"), Rows{"0"});
+    EXPECT_EQ(
+        sqlLog(R"(\| Error \| MSG: -----DB damaged \(.+\), kept as .*Savetide\.db3\.damaged \|)").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedTaskDatabase,
+    ::testing::Values(
+        DamagedDatabaseCase{"CutInHalf",
+                            [](const std::string& path) {
+                                std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+                            }},
+        DamagedDatabaseCase{"CutToItsFirstPages",
+                            [](const std::string& path) { std::filesystem::resize_file(path, 3 * 4096); }},
+        DamagedDatabaseCase{"RandomBytes",
+                            [](const std::string& path) { writeBytes(path, pseudoRandomBytes(64 * 1024)); }},
+        DamagedDatabaseCase{"HundredMegabytesOfZeros",
+                            [](const std::string& path) {
+                                writeBytes(path, std::string());
+                                std::filesystem::resize_file(path, 100u * 1024 * 1024);
+                            }},
+        DamagedDatabaseCase{"RandomPagesBehindItsHeader",
+                            [](const std::string& path) {
+                                std::string bytes = fileBytes(path);
+                                const std::string noise = pseudoRandomBytes(bytes.size() - 100);
+                                bytes.replace(100, noise.size(), noise);
+                                writeBytes(path, bytes);
+                            }},
+        DamagedDatabaseCase{"AFolder",
+                            [](const std::string& path) {
+                                std::filesystem::remove(path);
+                                std::filesystem::create_directories(path + "/inside");
+                            }}),
+    [](const ::testing::TestParamInfo<DamagedDatabaseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TaskDatabase, TheSettingRowIsUpdatedByItsUid) {
     IfSQLProcess database;

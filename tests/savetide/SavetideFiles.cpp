@@ -55,4 +55,31 @@ std::vector<std::string> grepLines(const std::string& pattern, const std::vector
     return output ? splitLines(*output) : std::vector<std::string>();
 }
 
+DatabaseLockHolder::DatabaseLockHolder(const std::string& file) {
+    holder_.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sqlite3, sys\n"
+                                  "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                  "c.execute('BEGIN EXCLUSIVE')\n"
+                                  "print('locked', flush=True)\n"
+                                  "sys.stdin.readline()\n"
+                                  "c.execute('COMMIT')\n"),
+                   QString::fromStdString(file)});
+    holding_ = holder_.waitForReadyRead(30000) && holder_.readLine().trimmed() == "locked";
+}
+
+DatabaseLockHolder::~DatabaseLockHolder() {
+    if (holder_.state() != QProcess::NotRunning) {
+        holder_.kill();
+        holder_.waitForFinished();
+    }
+}
+
+bool DatabaseLockHolder::letGo() {
+    holder_.write("\n");
+    holder_.closeWriteChannel();
+    return holder_.waitForFinished(30000) && holder_.exitStatus() == QProcess::NormalExit &&
+           holder_.exitCode() == 0;
+}
+
 } // namespace savetidefiles

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QProcess>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,5 +23,24 @@ std::optional<std::vector<std::string>> sqliteRows(const std::string& file, cons
 // The lines of the files that match the extended regular expression (`grep -E -h`); empty when none does.
 // Missing files are left out.
 std::vector<std::string> grepLines(const std::string& pattern, const std::vector<std::string>& files);
+
+// Another program that holds the database file locked (BEGIN EXCLUSIVE) from its construction until letGo or
+// its end.
+class DatabaseLockHolder {
+public:
+    explicit DatabaseLockHolder(const std::string& file);
+    ~DatabaseLockHolder();
+    DatabaseLockHolder(const DatabaseLockHolder&) = delete;
+    DatabaseLockHolder& operator=(const DatabaseLockHolder&) = delete;
+
+    // The lock was taken.
+    bool holding() const { return holding_; }
+    // Commits and ends; true when the program ended well.
+    bool letGo();
+
+private:
+    QProcess holder_;
+    bool holding_ = false;
+};
 
 } // namespace savetidefiles

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kDefaultClientLimit = SocketIPCServer::kDefaultClientLimit;
 constexpr int kDefaultHandshakeWaitMs = SocketIPCServer::kDefaultHandshakeWaitMs;
+constexpr int kDefaultIdleBoundMs = SocketIPCServer::kDefaultIdleBoundMs;
 
 int positiveValue(const QCommandLineParser& parser, const QCommandLineOption& option, int fallback) {
     if (!parser.isSet(option))
@@ -35,20 +36,25 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption handshakeWait(QStringLiteral("handshake-wait"),
                                            QStringLiteral("How long a new client may take to shake hands."),
                                            QStringLiteral("ms"), QString::number(kDefaultHandshakeWaitMs));
+    const QCommandLineOption idleBound(QStringLiteral("idle-bound"),
+                                       QStringLiteral("How long a client must have said nothing before a new "
+                                                      "client may take its place when all are taken."),
+                                       QStringLiteral("ms"), QString::number(kDefaultIdleBoundMs));
     const QCommandLineOption stopAfter(QStringLiteral("stop-after"), QStringLiteral("Stop after this long."),
                                        QStringLiteral("ms"));
-    parser.addOptions({clientLimit, handshakeWait, stopAfter});
+    parser.addOptions({clientLimit, handshakeWait, idleBound, stopAfter});
     parser.process(application);
 
     const int limit = positiveValue(parser, clientLimit, kDefaultClientLimit);
     const int wait = positiveValue(parser, handshakeWait, kDefaultHandshakeWaitMs);
+    const int idle = positiveValue(parser, idleBound, kDefaultIdleBoundMs);
     const int lifetime = positiveValue(parser, stopAfter, 0);
-    if (limit < 0 || wait < 0 || lifetime < 0 || !parser.positionalArguments().isEmpty()) {
+    if (limit < 0 || wait < 0 || idle < 0 || lifetime < 0 || !parser.positionalArguments().isEmpty()) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }
 
-    SocketIPCServer transport(limit, wait);
+    SocketIPCServer transport(limit, wait, nullptr, idle);
     if (!transport.listen()) {
         std::fprintf(stderr, "local-channel-host: cannot listen on %s\n", qPrintable(transport.fullServerName()));
         return 1;

@@ -11,11 +11,13 @@
 #include <cstring>
 
 #include "core/DVRConnectManager.h"
+#include "core/DamagedDataFiles.h"
 #include "core/IfCommand.h"
 #include "core/IfCommandFacade.h"
 #include "core/SettingUtility.h"
 #include "interface/emap/EmapArchive.h"
 #include "interface/emap/EmapItemKinds.h"
+#include "interface/emap/EmapStoreCheck.h"
 #include "interface/emap/EmapStoreText.h"
 
 namespace {
@@ -105,7 +107,22 @@ QString IfEmap::archivePath() const {
     return QStringLiteral("%1/%2").arg(emapFolder_, QLatin1String(kEmapArchiveName));
 }
 
+bool IfEmap::setAsideIfDamaged(const QString& path) {
+    const QString fault = EmapStoreCheck::fault(path);
+    if (fault.isEmpty()) {
+        return false;
+    }
+    if (DamagedDataFiles::keepAside(path, fault).isEmpty()) {
+        keptInPlace_.insert(path);
+    }
+    return true;
+}
+
 // Main store.
+
+bool IfEmap::keepDamagedStoreAside() {
+    return setAsideIfDamaged(getEmapIniPath());
+}
 
 bool IfEmap::hasEmapSetting() const {
     if (isEmptyEmapStore(getEmapIniPath())) {
@@ -138,6 +155,10 @@ bool IfEmap::loadEmapSetting(QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrLi
 
 void IfEmap::saveEmapSetting(const QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrList,
                              QStringList* serverMapIdList) {
+    if (keptInPlace_.contains(getEmapIniPath())) {
+        qDebug() << "IfEmap::saveEmapSetting: the damaged store is not written over" << getEmapIniPath();
+        return;
+    }
     QDir().mkpath(emapFolder_);
     const auto store = openMainStore();
     writeDvrList(dvrList, serverMapIdList, store.get());
@@ -291,6 +312,11 @@ void IfEmap::readChildMaps(EmapMapNode* node, const QStringList& groups, QSettin
 }
 
 void IfEmap::writeDvrMapSetting(const EmapMapNode& root) {
+    const QString storePath = dvrFolder(root.map.ServerID) + QStringLiteral("/emap.ini");
+    if (keptInPlace_.contains(storePath)) {
+        qDebug() << "IfEmap::writeDvrMapSetting: the damaged store is not written over" << storePath;
+        return;
+    }
     QDir().mkpath(dvrFolder(root.map.ServerID));
     const auto store = openDvrStore(root.map.ServerID);
     store->setValue(QStringLiteral("EMAP_INFO/MapCount"), root.children.size());
@@ -309,6 +335,7 @@ bool IfEmap::readDvrMapSetting(EmapMapNode* root, bool copyDefault) {
         return false;
     }
     const QString storePath = dvrFolder(root->map.ServerID) + QStringLiteral("/emap.ini");
+    setAsideIfDamaged(storePath);
     if (copyDefault && isEmptyEmapStore(storePath)) {
         QDir().mkpath(dvrFolder(root->map.ServerID));
         QFile::copy(QDir::currentPath() + QStringLiteral("/emap.ini"), storePath);

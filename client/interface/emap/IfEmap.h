@@ -47,6 +47,10 @@ public:
     std::unique_ptr<QSettings> openDvrStore(int serverId) const;
 
     // Main store.
+    // A damaged main store (EmapStoreCheck) is moved aside as "emap.ini.damaged" and noted for the operator
+    // (DamagedDataFiles) before anything reads or writes it; true when it was damaged. One that cannot be
+    // moved is never written over.
+    bool keepDamagedStoreAside();
     bool hasEmapSetting() const;
     // Appends the recorder entries to the two lists and, with `maps`, the top-level maps with their subtrees;
     // true when maps were read.
@@ -69,8 +73,9 @@ public:
                      int serverNumber);
     // The sub-maps under a recorder root, in the recorder's store.
     void writeDvrMapSetting(const EmapMapNode& root);
-    // Replaces the root's children by the recorder store's sub-maps; true when it lists maps. With
-    // `copyDefault`, a missing or empty store is first copied from "emap.ini" of the working folder.
+    // Replaces the root's children by the recorder store's sub-maps; true when it lists maps. A damaged store
+    // is set aside first, as the main store is. With `copyDefault`, a missing or empty store is first copied
+    // from "emap.ini" of the working folder.
     bool readDvrMapSetting(EmapMapNode* root, bool copyDefault);
     // The device-index key of one device icon, or with `mapId` -1 removal of the four device-index groups.
     void writeDeviceMapIndex(const EmapItemData& icon, QSettings* store, int mapId);
@@ -110,6 +115,9 @@ private:
     static constexpr std::chrono::milliseconds kDownloadBudget{20000};
 
     std::unique_ptr<QSettings> openMainStore() const;
+    // Moves a damaged store aside (DamagedDataFiles); true when the store was damaged. A store that could not
+    // be moved joins keptInPlace_.
+    bool setAsideIfDamaged(const QString& path);
     // `store`, or the main store opened into `own` when it is null.
     QSettings* storeOrMain(QSettings* store, std::unique_ptr<QSettings>& own) const;
     QString dvrFolder(int serverId) const;
@@ -133,4 +141,6 @@ private:
     // Of the running reading: the groups read so far (file and group) and the nesting of maps.
     QSet<QString> groupsRead_;
     int readDepth_ = 0;
+    // Damaged stores that could not be moved aside: never written.
+    QSet<QString> keptInPlace_;
 };

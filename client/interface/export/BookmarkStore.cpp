@@ -62,15 +62,19 @@ QList<int> storedIndexes(const QSettings& settings) {
 }
 
 // Whether the file holds something that its count does not describe: a format error, a count that is no
-// number or out of range, sections beyond the count, or text without any count in it.
-bool isDamaged(const QSettings& settings, bool countValid, int count, int highestIndex) {
+// number or out of range, sections beyond the count or missing below it (a file cut short), or text without
+// any count in it.
+bool isDamaged(const QSettings& settings, bool countValid, int count, const QList<int>& indexes) {
     if (settings.status() != QSettings::NoError) {
         return true;
     }
+    const int highestIndex = indexes.isEmpty() ? -1 : indexes.last();
     if (!settings.contains(kBookmarkCountKey)) {
         return highestIndex >= 0 || QFileInfo(settings.fileName()).size() > 0;
     }
-    return !countValid || highestIndex >= count;
+    const auto belowCount =
+        std::count_if(indexes.begin(), indexes.end(), [count](int index) { return index < count; });
+    return !countValid || highestIndex >= count || belowCount < count;
 }
 
 } // namespace
@@ -92,13 +96,11 @@ KyvCode BookmarkStore::load(QList<StoredBookmark>& bookmarks) {
     const bool countValid = countRead && stored >= 0 && stored <= kMaxCount;
     const int count = countValid ? stored : 0;
     const QList<int> indexes = storedIndexes(*settings);
-    const bool damaged = isDamaged(*settings, countValid, count, indexes.isEmpty() ? -1 : indexes.last());
-    for (int index = 0; index < count; ++index) {
-        bookmarks.append(readBookmark(*settings, index));
-    }
-    // Sections that the count leaves out follow in their order, so that the next save keeps them.
+    const bool damaged = isDamaged(*settings, countValid, count, indexes);
+    // A bookmark whose section is missing has nothing to show: it is dropped, not saved back blank. Sections
+    // that the count leaves out follow in their order, so that the next save keeps them.
     for (const int index : indexes) {
-        if (index >= count && bookmarks.size() < kMaxCount) {
+        if (bookmarks.size() < kMaxCount) {
             bookmarks.append(readBookmark(*settings, index));
         }
     }

@@ -168,4 +168,29 @@ TEST_F(LocalChannelHostTest, SecondHostRefusesWhileTheFirstAnswers) {
     EXPECT_EQ(second.exitCode(), 1);
 }
 
+// The host goes (it ended, or closed the client to give its place to another) and comes back: the client
+// joins again by itself, shakes hands anew and gets each package once.
+TEST_F(LocalChannelHostTest, AClientJoinsAgainByItselfAfterTheHostClosedIt) {
+    QProcess* first = startHost();
+    ReceivedCommands received;
+    IPCClient* client = addClient(2, &received);
+    first->kill();
+    first->waitForFinished();
+    ASSERT_TRUE(spinUntil([&] { return !client->isConnected(); }));
+
+    startHost();
+    ASSERT_TRUE(spinUntil([&] { return client->isConnected(); }, kStartPatienceMs));
+    ReceivedCommands other;
+    IPCClient* sender = addClient(1, &other);
+    ASSERT_TRUE(spinUntil([&] {
+        sender->sendToServer(5, 2003, QStringLiteral("after the return"));
+        spinFor(100);
+        return !received.isEmpty();
+    }));
+    spinFor(300);
+    EXPECT_EQ(received.first(), qMakePair(2003, QStringLiteral("after the return")));
+    EXPECT_EQ(received.count(received.first()), received.size()) << "each package once";
+    EXPECT_LE(received.size(), 3);
+}
+
 } // namespace

@@ -1,10 +1,12 @@
 // The host's transport against peers of the user's session that do not keep to the packages: one package of
-// nothing but "<?", a peer that never reads, and many connections that never speak. Throughout, the host
-// answers a program that does keep to them within a second, and what it holds stays under its bound.
+// nothing but "<?", a peer that never reads, many connections that never speak, and as many that shake hands
+// and then stay idle. Throughout, the host answers a program that does keep to them within a second, what it
+// holds stays under its bound, and a program that comes later gets a place.
 #include "LocalChannelFixture.h"
 
 #include "core/IPCClient.h"
 #include "core/IPCServer.h"
+#include "core/SocketIPCClient.h"
 #include "core/SocketIPCServer.h"
 
 #include <sys/socket.h>
@@ -178,6 +180,60 @@ TEST_F(LocalChannelHostUnderAttack, SilentConnectionsNeitherLockOutNorStay) {
         spinUntil([&] { return noneIn(QLocalSocket::ConnectedState); }, kAttackedHandshakeWaitMs + 5000));
     EXPECT_EQ(transport_->pendingConnections(), 0);
     EXPECT_EQ(registered(), 2);
+}
+
+// Every place taken by peers that shook hands and said nothing since: a program that comes meanwhile is
+// closed while they are fresh, joins again by itself, and then takes the place of the one idle longest; the
+// program that talks keeps its place throughout.
+TEST_F(LocalChannelFixture, IdlePeersGiveTheirPlacesToANewProgramOldestFirst) {
+    constexpr int kLimit = 8;
+    constexpr int kIdleBoundMs = 1500;
+    SocketIPCServer transport(kLimit, kAttackedHandshakeWaitMs, nullptr, kIdleBoundMs);
+    ASSERT_TRUE(transport.listen());
+    IPCServer server(&transport);
+    IPCClient talker(QStringLiteral("127.0.1.1"), 888, kProgramKind);
+    QStringList answers;
+    QObject::connect(&talker, &IPCClient::recvCmd,
+                     [&answers](int, const QString& text) { answers.append(text); });
+    ASSERT_TRUE(spinUntil([&] { return transport.clientNames().size() == 1; }));
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 1; i < kLimit; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(QStringLiteral("QV7100_IPC"));
+        ASSERT_TRUE(idle.back()->waitForConnected(5000));
+        idle.back()->write(attackHandshake(1));
+        ASSERT_TRUE(spinUntil([&] { return transport.clientNames().size() == i + 1; }));
+    }
+    int pings = 0;
+    const auto talk = [&] {
+        const QString ping = QStringLiteral("ping %1").arg(++pings);
+        talker.sendToServer(IPCServer::RouteToAll, 2999, ping);
+        return spinUntil([&] { return answers.contains(ping); }, kHostAnswerPatienceMs);
+    };
+
+    // The talker and the newcomer are of this process; the idle peers say they are another.
+    const QString ownName = QStringLiteral("QV7100_IPC_%1").arg(QCoreApplication::applicationPid());
+    const auto ownPlaces = [&] { return transport.clientNames().filter(ownName).size(); };
+
+    IPCClient newcomer(QStringLiteral("127.0.1.1"), 888, kProgramKind);
+    spinFor(300);
+    EXPECT_EQ(ownPlaces(), 1) << "a place while every peer was fresh";
+    EXPECT_EQ(transport.clientNames().size(), kLimit);
+    EXPECT_EQ(idle.front()->state(), QLocalSocket::ConnectedState);
+
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            talk();
+            return ownPlaces() == 2;
+        },
+        kIdleBoundMs + 3 * SocketIPCClient::kLongestRejoinWaitMs));
+    EXPECT_EQ(transport.clientNames().size(), kLimit);
+    EXPECT_TRUE(spinUntil([&] { return idle.front()->state() == QLocalSocket::UnconnectedState; }));
+    spinFor(200);
+    EXPECT_EQ(std::count_if(idle.cbegin(), idle.cend(),
+                            [](const auto& peer) { return peer->state() == QLocalSocket::ConnectedState; }),
+              kLimit - 2);
+    EXPECT_TRUE(talk());
 }
 
 } // namespace

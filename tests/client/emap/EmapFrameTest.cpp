@@ -26,6 +26,7 @@
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "OffscreenScreenConfig.h"
+#include "WaitWithEvents.h"
 #include "emap/UiEmap.h"
 #include "emap/UiEmapIcon.h"
 #include "emap/UiEmapTreeWidget.h"
@@ -319,6 +320,33 @@ TEST_F(EmapFrameOldPictures, CancelWithoutChangesOnlyLeavesTheEditMode) {
     EXPECT_EQ(readFile(QStringLiteral("plan.png.old")), "old");
     EXPECT_EQ(frame->currentMapItem, shown);
     EXPECT_EQ(frame->frameMode(), UiEmap::kWideView);
+}
+
+// A damaged main store is no reason for default maps to replace it unseen: the frame says which file it was
+// and where it was kept, once, and the next OK writes a new store beside it.
+TEST_F(EmapFrameTest, ADamagedStoreIsToldOnceAndKeptBesideTheNewOne) {
+    delete frame;
+    const QByteArray damaged(
+        "[EMAP_INFO]\nDVRCount=0\nMapCount=2\nMapList=\"MAP1,MAP2,\"\n[MAP1]\nID=1\nName=Lob");
+    writeFile(QStringLiteral("emap.ini"), damaged);
+    ModalBoxAnswerer answerer;
+    // Made anew in the shown panel, as the operator opens the e-map.
+    makeFrame();
+    frame->show();
+
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return answerer.boxes().size() == 1; }));
+    const QString text = answerer.boxes()[0].text;
+    EXPECT_TRUE(text.contains(emapFile(QStringLiteral("emap.ini.damaged")))) << text.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("emap.ini.damaged")), damaged);
+    EXPECT_EQ(frame->mapTree->topLevelItemCount(), 8);
+
+    enterEditMode();
+    QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+    EXPECT_EQ(readFile(QStringLiteral("emap.ini.damaged")), damaged);
+    EXPECT_EQ(
+        QSettings(emapFile(QStringLiteral("emap.ini")), QSettings::IniFormat).value("EMAP_INFO/MapCount"), 8);
+    testsupport::handleEventsFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(answerer.boxes().size(), 1);
 }
 
 TEST_F(EmapFrameTest, ALanguageChangeSetsTheTextsAgain) {

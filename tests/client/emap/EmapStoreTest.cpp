@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "ScopedDataFolder.h"
+#include "interface/emap/EmapStoreCheck.h"
 #include "interface/emap/EmapStoreText.h"
 #include "interface/emap/IfEmap.h"
 
@@ -335,6 +336,85 @@ TEST(EmapItemData, AVariantOfAnotherTypeReadsAsADefaultRecord) {
     EXPECT_EQ(EmapMapData::fromVariant(QVariant::fromValue(item)).Type, 0);
     EXPECT_STREQ(QMetaType::fromType<EmapItemData>().name(), "EmapItemData");
     EXPECT_STREQ(QMetaType::fromType<EmapMapData>().name(), "EmapMapData");
+}
+
+// The writer's own stores never count as damaged: not the main store, not a recorder's, not one holding a
+// map group that left its list.
+TEST_F(EmapStoreTest, StoresTheWriterWroteAreSound) {
+    QList<EmapDvrData> entries = {dvrEntry(0), dvrEntry(1)};
+    QStringList mapIds = {QStringLiteral("MAP1.3"), QString()};
+    const QList<EmapMapNode> maps = {treeWithRecorderRoot(), localTree()};
+    emap.saveEmapSetting(&maps, &entries, &mapIds);
+    const QList<EmapMapNode> fewer = {treeWithRecorderRoot()};
+    emap.saveEmapSetting(&fewer, &entries, &mapIds);
+
+    EXPECT_EQ(EmapStoreCheck::fault(emap.getEmapIniPath()), QString());
+    EXPECT_EQ(EmapStoreCheck::fault(emap.getEmapPath() + QStringLiteral("/emapServer0/emap.ini")), QString());
+    EXPECT_FALSE(emap.keepDamagedStoreAside());
+    EXPECT_TRUE(QFile::exists(emap.getEmapIniPath()));
+}
+
+// Main stores that a damaged disk or a cut-short write leaves: each is moved aside as it was before the store
+// reads or writes anything, and the next save starts a new one beside it.
+struct DamagedEmapCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const DamagedEmapCase& damagedCase, std::ostream* out) {
+    *out << damagedCase.name;
+}
+
+class DamagedEmapStore : public EmapStoreTest, public ::testing::WithParamInterface<DamagedEmapCase> {};
+
+TEST_P(DamagedEmapStore, IsSetAsideBeforeItIsWrittenOver) {
+    QDir().mkpath(emap.getEmapPath());
+    QFile file(emap.getEmapIniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().bytes);
+    file.close();
+
+    EXPECT_NE(EmapStoreCheck::fault(emap.getEmapIniPath()), QString());
+    EXPECT_TRUE(emap.keepDamagedStoreAside());
+    EXPECT_FALSE(emap.hasEmapSetting());
+    save({localTree()});
+
+    QFile kept(emap.getEmapIniPath() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), GetParam().bytes);
+    EXPECT_TRUE(emap.hasEmapSetting());
+    EXPECT_EQ(EmapStoreCheck::fault(emap.getEmapIniPath()), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, DamagedEmapStore,
+    ::testing::Values(
+        DamagedEmapCase{"RandomBytes", QByteArray("\x8f\x01[\xff\0=\x7fQ\x02\n\x90\xe4", 12)},
+        DamagedEmapCase{"BrokenSectionHead", "[EMAP_INFO]\nMapCount=1\nMapList=\"MAP1,\"\n[MAP1\nID=1\n"},
+        DamagedEmapCase{"CutShortBeforeItsMaps",
+                        "[EMAP_INFO]\nDVRCount=0\nMapCount=2\nMapList=\"MAP1,MAP2,\"\n"
+                        "[MAP1]\nID=1\nMapList=\n"},
+        DamagedEmapCase{"ASubMapListedButMissing",
+                        "[EMAP_INFO]\nMapCount=1\nMapList=\"MAP1,\"\n[MAP1]\nID=1\nMapList=\"MAP1.4,\"\n"},
+        DamagedEmapCase{"CutShortBeforeItsRecorderEntries",
+                        "[EMAP_INFO]\nDVRCount=3\nMapCount=0\n[DVR0]\nID=0\n"},
+        DamagedEmapCase{"ACountThatIsNoNumber", "[EMAP_INFO]\nMapCount=many\nMapList=\n"},
+        DamagedEmapCase{"NoEmapKeys", "[General]\nsomething=else\n"}),
+    [](const ::testing::TestParamInfo<DamagedEmapCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EmapStoreTest, ADamagedRecorderStoreIsSetAsideWhenItIsRead) {
+    QDir().mkpath(emap.getEmapPath() + QStringLiteral("/emapServer0"));
+    const QString storePath = emap.getEmapPath() + QStringLiteral("/emapServer0/emap.ini");
+    QFile file(storePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[EMAP_INFO]\nMapCount=1\nMapList=\"MAP7,\"\n");
+    file.close();
+
+    EmapMapNode root{map(EmapItemData::kRecorderMap, 3, 1, 0, kRecorder), {}};
+    EXPECT_FALSE(emap.readDvrMapSetting(&root, false));
+    EXPECT_TRUE(root.children.isEmpty());
+    EXPECT_TRUE(QFile::exists(storePath + QStringLiteral(".damaged")));
+    EXPECT_FALSE(QFile::exists(storePath));
 }
 
 } // namespace

@@ -215,22 +215,17 @@ TEST_F(BookMarkDialog, AMalformedUuidLoadsAsTheNullUuidWithAnEmptyServer) {
     EXPECT_TRUE(playback[0][0].value<QUuid>().isNull());
 }
 
-TEST_F(BookMarkDialog, AMissingStoreLoadsNoRowsAndACountBeyondTheSectionsEmptyOnes) {
-    open();
-    EXPECT_EQ(table()->rowCount(), 0);
-    close();
-    writeStore("3", {{"127.0.0.1", b.port, "ops", b.dvrId.toString().toStdString(), kStoredSeconds, "only"}});
+TEST_F(BookMarkDialog, AMissingStoreLoadsNoRows) {
     ModalBoxAnswerer answerer;
     open();
-    ASSERT_EQ(table()->rowCount(), 3);
-    EXPECT_EQ(rowTexts(2), (QStringList{"3", "", localText(0), ""}));
-    EXPECT_EQ(table()->item(2, 2)->data(UiBookMarkDialog::kPortRole).toInt(), 0);
+    EXPECT_EQ(table()->rowCount(), 0);
     testsupport::handleEventsFor(std::chrono::milliseconds(200));
     EXPECT_TRUE(answerer.boxes().isEmpty()) << "not a damaged store";
 }
 
 // Stores the dialog cannot take as they stand: it lists what it can, tells the operator, and keeps the file
-// as it was beside the store before writing anything.
+// as it was beside the store before writing anything. A bookmark whose section is missing (a file cut short)
+// has nothing to list and is not written back blank.
 struct DamagedStoreCase {
     const char* name;
     std::string bytes;
@@ -267,8 +262,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedStoreCase{"SectionsBeyondTheCount",
                                        "[Bookmark]\nCount=1\n[Bookmark0]\nMark=x\n[Bookmark1]\nMark=y\n", 2},
                       DamagedStoreCase{"NoCountButSections", "[Bookmark0]\nMark=x\n", 1},
+                      DamagedStoreCase{"CutShortBelowItsCount",
+                                       "[Bookmark]\nCount=3\n[Bookmark0]\nDVR_IP=127.0.0.1\nMark=x\n"
+                                       "[Bookmark1]\nDVR_IP=127.0.0.1\nMark=y\n",
+                                       2},
+                      DamagedStoreCase{"ASectionMissingInTheMiddle",
+                                       "[Bookmark]\nCount=3\n[Bookmark0]\nMark=x\n[Bookmark2]\nMark=z\n", 2},
                       DamagedStoreCase{"BrokenSectionHead", "[Bookmark]\nCount=1\n[Bookmark0\nMark=x\n", 1},
-                      DamagedStoreCase{"Garbage", std::string("\x7f" "ELF\x01\x00\x00\xff garbage\n", 17), 0}),
+                      DamagedStoreCase{"Garbage",
+                                       std::string("\x7f"
+                                                   "ELF\x01\x00\x00\xff garbage\n",
+                                                   17),
+                                       0}),
     [](const ::testing::TestParamInfo<DamagedStoreCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BookMarkDialog, AFailedWriteKeepsTheRowsAndTheFileAndSavesWithTheNextChange) {

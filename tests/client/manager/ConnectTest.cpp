@@ -1,16 +1,20 @@
 // Connecting the recorders of the store at start: the login with the stored and deciphered password, the
 // 64-bit flag of the probe, a refused login, the details read after the login through the settings library,
-// and credentials too long for the SDK's buffers.
+// credentials too long for the SDK's buffers, recorder files that are damaged, and a stored password that
+// cannot be read.
 #include <QByteArray>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "ManagerFixture.h"
 #include "WaitUntil.h"
 #include "core/CurrentSetupDevice.h"
+#include "core/DamagedDataFiles.h"
 #include "core/RecorderStore.h"
+#include "core/TextCipher.h"
 #include "interface/setup/common/IfSetupTreeView.h"
 
 namespace managertest {
@@ -104,6 +108,109 @@ TEST_F(ConnectAtStart, CredentialsLongerThanTheSdkTakesAreRefusedAndLogged) {
                    "than 255 bytes"),
         std::string::npos)
         << lines;
+}
+
+int getsOf(const std::string& recordPath, const std::string& path) {
+    int found = 0;
+    for (const std::string& request : RecorderEmulatorProcess::readRecord(recordPath)) {
+        found += request.rfind("GET " + path + " HTTP/1.1\r\n", 0) == 0 ? 1 : 0;
+    }
+    return found;
+}
+
+std::string recorderFile(const testsupport::ScopedDataFolder& folder, const QUuid& recorder) {
+    return folder.dataFile("NVR/" + recorder.toString(QUuid::WithBraces).toStdString() + ".ini");
+}
+
+// A listed recorder whose file a damaged disk or another program left unusable: the file is kept aside as it
+// was and named to the operator, the recorder left out, and the others connect as before.
+struct DamagedRecorderFileCase {
+    const char* name;
+    std::string bytes;
+    bool folder;
+};
+
+void PrintTo(const DamagedRecorderFileCase& damagedCase, std::ostream* out) {
+    *out << damagedCase.name;
+}
+
+class DamagedRecorderFile : public ConnectAtStart,
+                            public ::testing::WithParamInterface<DamagedRecorderFileCase> {};
+
+TEST_P(DamagedRecorderFile, IsKeptAsideReportedAndLeftOut) {
+    RecorderEmulatorProcess accepting(acceptingOptions(recordPath("a")));
+    StoredRecorder damaged{.port = accepting.port()};
+    StoredRecorder a{.port = accepting.port()};
+    store({&damaged, &a});
+    const std::string path = recorderFile(dataFolder, damaged.dvrId);
+    std::filesystem::remove(path);
+    if (GetParam().folder) {
+        std::filesystem::create_directories(path + "/inside");
+    } else {
+        std::ofstream(path, std::ios::binary) << GetParam().bytes;
+    }
+    DamagedDataFiles::takeNotices();
+
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+
+    EXPECT_EQ(manager->getIndexByUUID(damaged.dvrId), -1);
+    ASSERT_EQ(manager->getDvrConnectionInfoList().size(), 1);
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QString::fromStdString(path + ".damaged"))) << notices[0].toStdString();
+    if (GetParam().folder) {
+        EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged/inside"));
+    } else {
+        std::ifstream kept(path + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+                  GetParam().bytes);
+    }
+    EXPECT_EQ(requestsTo(recordPath("a"), "/Login"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedRecorderFile,
+    ::testing::Values(DamagedRecorderFileCase{"RandomBytes",
+                                              std::string("\x8f\x01\xff\0=\x7fQ\x02\n\x90", 10), false},
+                      DamagedRecorderFileCase{"CutShortBeforeItsPort", "[DVR]\nip=127.0.0.1\npo", false},
+                      DamagedRecorderFileCase{"NoAddress", "[DVR]\nport=80\nusername=ops\n", false},
+                      DamagedRecorderFileCase{"AFolder", "", true}),
+    [](const ::testing::TestParamInfo<DamagedRecorderFileCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// A password that the key of "security.ini" cannot read (that file damaged, or the line garbled) is a local
+// fault: the recorder is listed and named to the operator, but never logged in to with a wrong password, at
+// the start or at any check, so that its account is not locked.
+TEST_F(ConnectAtStart, APasswordTheKeyCannotReadIsNeverTriedAtTheRecorder) {
+    RecorderEmulatorProcess unread(acceptingOptions(recordPath("b")));
+    RecorderEmulatorProcess accepting(acceptingOptions(recordPath("a")));
+    StoredRecorder b{.port = unread.port()};
+    StoredRecorder a{.port = accepting.port()};
+    store({&b, &a});
+    const std::string path = recorderFile(dataFolder, b.dvrId);
+    std::ofstream(path, std::ios::trunc)
+        << "[DVR]\nip=127.0.0.1\nport=" << b.port
+        << "\nusername=ops\npassword=" << TextCipher(0x1122334455667788).encipherText("s3cret").toStdString()
+        << "\nservername=B\n";
+    DamagedDataFiles::takeNotices();
+
+    ASSERT_NE(start(kCheckInterval), nullptr);
+    ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+    // The check looked for the recorder several times, and each time left the login alone.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return getsOf(recordPath("b"), "/webFile.txt") >= 3; },
+                                       std::chrono::seconds(60)));
+
+    EXPECT_EQ(requestsTo(recordPath("b"), "/Login"), 0);
+    const DvrConnectionInfo listed = entry(b.dvrId);
+    EXPECT_EQ(listed.dvrId, b.dvrId);
+    EXPECT_TRUE(listed.passwordUnreadable);
+    EXPECT_FALSE(listed.connected);
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QString::fromStdString(path))) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("security.ini"))) << notices[0].toStdString();
 }
 
 // The stand-in's answers to the setup tree's four queries, for every settings service.

@@ -153,6 +153,31 @@ TEST_F(LocalChannelCommands, AChangeByAnotherProgramTakesTheNewPortAndReconnects
     EXPECT_EQ(requestsTo(recordPath("moved"), "/Login"), 1);
 }
 
+// Another program announces a recorder whose file names none (it is garbled, or cut short): nothing is added
+// or changed, and the log says why.
+TEST_F(LocalChannelCommands, AnAnnouncedFileThatNamesNoRecorderAddsAndChangesNothing) {
+    const QUuid recorder = QUuid::createUuid();
+    for (const QUuid& named : {recorder, a.dvrId}) {
+        QFile file(QString::fromStdString(
+            dataFolder.dataFile("NVR/" + named.toString(QUuid::WithBraces).toStdString() + ".ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\x8f\x01garbage\xff\n");
+    }
+    tellFromThePeer(1001, recorder);
+    tellFromThePeer(1003, a.dvrId);
+
+    const auto logged = [&](const char* change) {
+        QFile file(QString::fromStdString(dataFolder.dataFile("PldLog/PldLog_1.txt")));
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(change);
+    };
+    ASSERT_TRUE(spinUntil([&] { return logged("the added recorder") && logged("the changed recorder"); }));
+    EXPECT_EQ(manager->getDvrConnectionInfoList().size(), 1);
+    EXPECT_EQ(manager->getIndexByUUID(recorder), -1);
+    EXPECT_EQ(log.count("deviceAdded", recorder), 0);
+    EXPECT_EQ(entry(a.dvrId).port, a.port);
+    EXPECT_EQ(log.count("deviceModified", a.dvrId), 0);
+}
+
 TEST_F(LocalChannelCommands, OtherCommandsAreIgnored) {
     tellFromThePeer(1004, a.dvrId);
     tellFromThePeer(2001, a.dvrId);

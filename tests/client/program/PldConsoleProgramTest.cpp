@@ -7,13 +7,18 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <QDir>
+#include <QFile>
+
 #include <map>
 #include <string>
+#include <vector>
 
 #include "OffscreenScreens.h"
+#include "SanitizerReport.h"
 #include "ScopedDataFolder.h"
 #include "StoredClientUser.h"
-#include "SanitizerReport.h"
+#include "core/RecorderStore.h"
 #include "interface/setup/user/CmsUserStore.h"
 
 namespace {
@@ -22,6 +27,8 @@ namespace {
 struct ProgramRun {
     int status = -2;
     std::map<std::string, std::string> seen;
+    // The texts of the message boxes answered, in order.
+    std::vector<std::string> boxes;
     QByteArray output;
 };
 
@@ -56,8 +63,11 @@ protected:
             if (line.startsWith("scenario: ")) {
                 const QByteArray entry = line.mid(10);
                 const qsizetype space = entry.indexOf(' ');
-                result.seen[entry.left(space).toStdString()] =
-                    space < 0 ? std::string() : entry.mid(space + 1).toStdString();
+                const std::string value = space < 0 ? std::string() : entry.mid(space + 1).toStdString();
+                result.seen[entry.left(space).toStdString()] = value;
+                if (entry.left(space) == "box") {
+                    result.boxes.push_back(value);
+                }
             }
         }
         if (testsupport::hasSanitizerReport(errors)) {
@@ -141,5 +151,74 @@ TEST_F(PldConsoleProgram, AnInstanceForAnotherMonitorWithoutUserHidesItsFrameInI
     EXPECT_EQ(program.seen.at("title"), "PLDConsole");
     EXPECT_EQ(program.seen.at("mode"), "1");
 }
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A file the login rests on, damaged: a silent start (the box shows there too) names it in one box, keeps it
+// aside and goes on; so does the e-map store, which the main window reads before the login. The user file
+// and the identity are replaced by new ones; "security.ini" stays, so that its damage keeps being told until
+// it is repaired.
+struct DamagedLoginFileCase {
+    const char* name;
+    // Below the data folder; "<recorder>" stands for the listed recorder's file name.
+    const char* file;
+    QByteArray bytes;
+    bool staysInPlace;
+    // The silent start's user: the last login name, while the files still name it.
+    const char* user;
+};
+
+class DamagedLoginFile : public PldConsoleProgram,
+                         public ::testing::WithParamInterface<DamagedLoginFileCase> {};
+
+TEST_P(DamagedLoginFile, IsNamedOnceKeptAsideAndTheProgramGoesOn) {
+    DvrConnectionInfo recorder;
+    recorder.dvrId = QUuid::createUuid();
+    recorder.ip = QStringLiteral("127.0.0.1");
+    recorder.port = 9;
+    recorder.username = QStringLiteral("ops");
+    recorder.password = QStringLiteral("s3cret");
+    RecorderStore store;
+    QList<DvrConnectionInfo> converted;
+    store.prepareNvrFolder(converted);
+    ASSERT_TRUE(store.writeDvrIni(recorder));
+    ASSERT_TRUE(store.appendDvrList(recorder.dvrId));
+    const QString path =
+        QString::fromStdString(dataFolder.dataFile(GetParam().file))
+            .replace(QStringLiteral("<recorder>"), recorder.dvrId.toString(QUuid::WithBraces));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(GetParam().bytes);
+    file.close();
+
+    const ProgramRun program = run({QStringLiteral("-silent")}, 1, "PLDCONSOLE_SCENARIO_ANSWER_BOXES");
+
+    ASSERT_EQ(program.status, 0);
+    ASSERT_EQ(program.boxes.size(), 1u);
+    const std::string kept = QDir::toNativeSeparators(path + QStringLiteral(".damaged")).toStdString();
+    EXPECT_NE(program.boxes[0].find(kept), std::string::npos) << program.boxes[0];
+    EXPECT_EQ(fileBytes(path + QStringLiteral(".damaged")), GetParam().bytes);
+    EXPECT_EQ(fileBytes(path) == GetParam().bytes, GetParam().staysInPlace);
+    EXPECT_EQ(program.seen.at("user"), GetParam().user);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedLoginFile,
+    ::testing::Values(
+        DamagedLoginFileCase{"UserFile", "CMSUser.ini", QByteArray("\x8f\x01\xff\0=\x7fQ\x02\n\x90", 10),
+                             false, ""},
+        DamagedLoginFileCase{"Identity", "cms_info.ini", QByteArray("[GENERAL_INFO\nname=QV\x01\xfe"), false,
+                             ""},
+        DamagedLoginFileCase{"Secrets", "security.ini", "[TextCipher]\nkey=garbled\n", true, "op"},
+        DamagedLoginFileCase{"RecorderFile", "NVR/<recorder>.ini", QByteArray("\x8f\x01[\xff\0\n", 6), false,
+                             "op"},
+        // Not a login file, but read with the main window before the login: told in the one box.
+        DamagedLoginFileCase{"EmapStore", "emap/emap.ini",
+                             "[EMAP_INFO]\nMapCount=2\nMapList=\"MAP1,MAP2,\"\n", false, "op"}),
+    [](const ::testing::TestParamInfo<DamagedLoginFileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

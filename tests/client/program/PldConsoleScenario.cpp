@@ -1,11 +1,12 @@
 // The client program with a look at its windows: once its main event loop has run for a moment, prints what
 // the tests check, one "key value" line each, then sends the window the local channel's close command and
 // lets the program end as it would; a program that ends first reports the start-up form only. With
-// PLDCONSOLE_SCENARIO_ANSWER_BOXES set, modal boxes are closed.
+// PLDCONSOLE_SCENARIO_ANSWER_BOXES set, modal boxes are closed, and a message box's text is printed first.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
@@ -83,6 +84,10 @@ void watchTheProgram() {
     const bool answerBoxes = !qEnvironmentVariableIsEmpty("PLDCONSOLE_SCENARIO_ANSWER_BOXES");
     QObject::connect(poll, &QTimer::timeout, [poll, answerBoxes] {
         if (answerBoxes && QApplication::activeModalWidget() != nullptr) {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                report(
+                    QStringLiteral("box %1").arg(box->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            }
             QApplication::activeModalWidget()->close();
         }
         auto* window = qobject_cast<MainWindow*>(UiGlobalHolder::getInstance()->getMainWindow());

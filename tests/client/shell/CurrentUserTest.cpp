@@ -1,11 +1,17 @@
-// The process's client user over a real user file in a scratch data folder. Each test runs in a process of
-// its own, so each starts with no user logged in.
+// The process's client user over a real user file in a scratch data folder, also when that file or
+// "security.ini" is damaged. Each test runs in a process of its own, so each starts with no user logged in.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
 #include "UserFileFixture.h"
+#include "core/DamagedDataFiles.h"
+#include "core/SecuritySettings.h"
+#include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UserRightType.h"
 
@@ -87,6 +93,89 @@ TEST_F(CurrentUserTest, ALoginDoesNotStoreTheLastLoginName) {
     writeAdminAndOperator();
     ASSERT_EQ(loginCurrentUser("op", "pw"), 0);
     EXPECT_FALSE(QFile::exists(file("cms_info.ini")));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+}
+
+// A user file that a damaged disk or a cut-short write left: it is set aside as it was and reported by name,
+// and the built-in administrator takes its place, so that the operator can log in to repair it.
+struct DamagedUserFileCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const DamagedUserFileCase& damagedCase, std::ostream* out) {
+    *out << damagedCase.name;
+}
+
+class DamagedUserFile : public UserFileFixture, public ::testing::WithParamInterface<DamagedUserFileCase> {};
+
+TEST_P(DamagedUserFile, IsSetAsideAndReportedAndTheBuiltInAdministratorMade) {
+    writeAdminAndOperator();
+    writeBytes(file("CMSUser.ini"), GetParam().bytes);
+
+    CmsUserStore::checkFiles();
+
+    EXPECT_EQ(bytesOf(file("CMSUser.ini.damaged")), GetParam().bytes);
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(file("CMSUser.ini"))) << notices[0].toStdString();
+    EXPECT_EQ(loginCurrentUser("admin", "velko"), 0);
+    EXPECT_EQ(loginCurrentUser("op", "pw"), 1);
+    EXPECT_TRUE(DamagedDataFiles::takeNotices().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedUserFile,
+    ::testing::Values(
+        DamagedUserFileCase{"RandomBytes", QByteArray("\x8f\x01\xff\0=\x7fQ\x02\n\x90\xe4", 11)},
+        DamagedUserFileCase{"BrokenSectionHead", "[op\nusername=op\npassword=x\n"},
+        DamagedUserFileCase{"CutShortInAUser", "[admin]\nusername=admin\npassword=AwIx\n[op]\nuser"},
+        DamagedUserFileCase{"AUserWithoutName", "[admin]\nusername=admin\n[op]\npassword=x\nlevel=0\n"}),
+    [](const ::testing::TestParamInfo<DamagedUserFileCase>& info) { return std::string(info.param.name); });
+
+// The key of the stored passwords unreadable: no password can be read, and the client must not open itself to
+// the built-in administrator's password either, not even with the user file gone.
+TEST_F(CurrentUserTest, ADamagedSecurityFileOpensTheClientToNoBuiltInPassword) {
+    writeBytes(file("security.ini"),
+               "[TextCipher]\nkey=0102030405060708\n[BuiltInAdministrator\npassword=x\n");
+
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_FALSE(securityFileFault().isEmpty()) << call;
+        EXPECT_EQ(builtInAdministratorPassword(), QString()) << call;
+    }
+    EXPECT_EQ(loginCurrentUser("admin", "velko"), 1);
+    EXPECT_EQ(loginCurrentUser("admin", ""), 1);
+    EXPECT_FALSE(QSettings(file("CMSUser.ini"), QSettings::IniFormat).childGroups().contains("admin"));
+
+    CmsUserStore::checkFiles();
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(file("security.ini.damaged"))) << notices[0].toStdString();
+    EXPECT_EQ(bytesOf(file("security.ini.damaged")), bytesOf(file("security.ini")));
+    // A file that stays damaged is reported at every start, and copied once.
+    CmsUserStore::checkFiles();
+    EXPECT_EQ(DamagedDataFiles::takeNotices().size(), 1);
+    EXPECT_FALSE(QFile::exists(file("security.ini.damaged.1")));
+}
+
+TEST_F(CurrentUserTest, AMalformedCipherKeyIsADamagedSecurityFile) {
+    writeBytes(file("security.ini"), "[TextCipher]\nkey=not-a-key\n");
+    EXPECT_FALSE(securityFileFault().isEmpty());
+    EXPECT_EQ(builtInAdministratorPassword(), QString());
+    writeBytes(file("security.ini"), "[TextCipher]\nkey=0102030405060708\n");
+    EXPECT_EQ(securityFileFault(), QString());
+    EXPECT_EQ(builtInAdministratorPassword(), QStringLiteral("velko"));
 }
 
 } // namespace

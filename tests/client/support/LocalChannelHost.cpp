@@ -41,11 +41,13 @@ LocalChannelHost::~LocalChannelHost() {
     }
 }
 
-bool LocalChannelHost::start() {
+bool LocalChannelHost::start(const std::vector<std::string>& options) {
     if (!folder_.isValid()) {
         return false;
     }
-    return host_.start({"./local-channel-host"}) && hostListens(folder_.path() + "/" + kChannelName);
+    std::vector<std::string> command{"./local-channel-host"};
+    command.insert(command.end(), options.begin(), options.end());
+    return host_.start(command) && hostListens(folder_.path() + "/" + kChannelName);
 }
 
 LocalChannelPeer* LocalChannelHost::startPeer(int kind) {

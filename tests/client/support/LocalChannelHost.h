@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BackgroundProgram.h"
@@ -22,8 +23,8 @@ public:
     LocalChannelHost(const LocalChannelHost&) = delete;
     LocalChannelHost& operator=(const LocalChannelHost&) = delete;
 
-    // Starts the host from the working folder; true once it accepts connections.
-    bool start();
+    // Starts the host from the working folder with these options; true once it accepts connections.
+    bool start(const std::vector<std::string>& options = {});
     // A socat peer that sent the handshake of a program of this kind. Null when socat did not start.
     LocalChannelPeer* startPeer(int kind);
     // What the host has printed so far: a line "<id> <text>" for every command meant for it.

@@ -1,11 +1,14 @@
 #include "interface/setup/user/CmsUserStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
+#include "core/DamagedDataFiles.h"
 #include "core/PasswordCipher.h"
 #include "core/PldLog.h"
 #include "core/SecuritySettings.h"
 #include "core/SettingUtility.h"
+#include "core/SettingsFileCheck.h"
 #include "interface/setup/user/IniGroupOrder.h"
 
 namespace {
@@ -58,7 +61,37 @@ void readUser(QSettings& settings, const QString& group, CmsUserRecord& user) {
     settings.endGroup();
 }
 
+// What is wrong with the user file: the settings check, then a user group without its name (a file cut short,
+// say), which no one could log in as.
+QString userFileFault() {
+    if (const QString fault = SettingsFileCheck::fault(userFilePath()); !fault.isEmpty()) {
+        return fault;
+    }
+    if (!QFile::exists(userFilePath())) {
+        return {};
+    }
+    QSettings settings(userFilePath(), QSettings::IniFormat);
+    for (const QString& group : settings.childGroups()) {
+        if (!settings.contains(group + QStringLiteral("/username"))) {
+            return QCoreApplication::translate("CmsUserStore", "the user %1 has no name").arg(group);
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+void CmsUserStore::checkFiles() {
+    setAsideDamagedUserFile();
+    reportDamagedSecurityFile();
+}
+
+void CmsUserStore::setAsideDamagedUserFile() {
+    const QString fault = userFileFault();
+    if (!fault.isEmpty()) {
+        DamagedDataFiles::keepAside(userFilePath(), fault);
+    }
+}
 
 CmsUserStore::CmsUserStore() {
     records = slots_.data();
@@ -69,6 +102,7 @@ CmsUserStore::~CmsUserStore() = default;
 
 void CmsUserStore::load() {
     writePldLog(kTraceLevel, __FILE__, __LINE__, "CmsUserStore::load", "Enter");
+    setAsideDamagedUserFile();
     takeOverDefaultUser();
     QStringList groups = openSecretSettings(organisation(), QString::fromLatin1(kUserApplication))->childGroups();
     if (groups.isEmpty()) {
@@ -133,6 +167,11 @@ QString CmsUserStore::getSlotGroup(int index) const {
 }
 
 void CmsUserStore::writeBuiltInAdministrator() {
+    if (!securityFileFault().isEmpty()) {
+        writePldLog(kErrorLevel, __FILE__, __LINE__, "CmsUserStore::writeBuiltInAdministrator",
+                    "security.ini is damaged: no built-in administrator is made");
+        return;
+    }
     writeAdministratorGroup(QString::fromLatin1(builtInAdministratorName), QString::fromLatin1(builtInAdministratorName),
                             builtInAdministratorPassword());
 }

@@ -19,11 +19,17 @@ public:
     static constexpr char builtInAdministratorName[] = "admin";
 
     CmsUserStore();
+
+    // A damaged user file (DamagedDataFiles) set aside, and a damaged "security.ini" reported: the programs
+    // call it at the start, before the login, so that the operator learns which file to repair.
+    static void checkFiles();
     ~CmsUserStore();
     CmsUserStore(const CmsUserStore&) = delete;
     CmsUserStore& operator=(const CmsUserStore&) = delete;
 
-    // Rebuilds the table from the files; every call starts over.
+    // Rebuilds the table from the files; every call starts over. A user file that is damaged (not in the
+    // settings format, or a user without a name) is set aside first and the built-in administrator made,
+    // unless "security.ini" is damaged: then no account is made.
     void load();
     // The slot of the index, null from 128 on (and below 0); slots from count on hold nothing valid.
     CmsUserRecord* getUser(int index);
@@ -45,6 +51,7 @@ public:
     CmsUserRecord* records = nullptr;
 
 private:
+    static void setAsideDamagedUserFile();
     void takeOverDefaultUser();
     void writeAdministratorGroup(const QString& group, const QString& name, const QString& password);
     void fillSlots(const QStringList& groups);
