@@ -12,6 +12,9 @@ namespace emulator {
 namespace {
 
 constexpr int kSettingAction = 15;
+// The model a recorder gives its analog inputs, in its device information.
+constexpr int kAnalogModelItem = 66;
+constexpr const char* kAnalogModelType = "106";
 
 XmlReplyWriter::Attributes sectionAttributes(int name, const std::optional<int>& group,
                                              const std::optional<int>& uid) {
@@ -54,9 +57,9 @@ std::string SettingResponder::analogModelOf(const SettingOptions& options) {
     const auto device = options.replies.find(RecorderOwnReplies::kDeviceInformation);
     if (device == options.replies.end())
         return {};
-    const SettingRecord::Attributes analogType{{"type", "106"}};
+    const SettingRecord::Attributes analogType{{"type", kAnalogModelType}};
     for (const SettingRecord& item : device->second)
-        if (item.item == 66 && item.attributes == analogType)
+        if (item.item == kAnalogModelItem && item.attributes == analogType)
             return item.text;
     return {};
 }
