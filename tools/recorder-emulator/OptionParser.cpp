@@ -127,7 +127,9 @@ General:
                             line, head, body) to FILE; control requests are not recorded
   --upnp-address ADDRESS    with --upnp-description: publish the recorder as a UPnP root device
   --upnp-description FILE   on that local address (answers searches, serves FILE, advertises
-                            every second)
+                            every second); --upnp-address alone: with a description of its own
+                            (its settings' name and its port), listening on ADDRESS too, only
+                            warning when the machine does not allow the publication
   --help                    this text
 
 Device:

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace emulator {
 
@@ -87,9 +88,15 @@ void RecorderEmulator::publishSelfDescribed() {
     std::string error;
     const std::vector<SettingRecord> names =
         settingRoutes_.settingStore().items(kRecorderNameGroup, -1, kRecorderNameItem);
-    const std::string path = ownDescription_.write(
-        server_.port(), names.empty() ? "recorder-emulator" : names.front().text, error);
-    if (path.empty() || !upnp_.start(options_.upnpAddress, path, error))
+    const std::string path =
+        ownDescription_.write(options_.upnpAddress, server_.port(),
+                              names.empty() ? "recorder-emulator" : names.front().text, error);
+    // A client that finds the recorder connects to the address it was found at.
+    if (!server_.alsoListenOn(options_.upnpAddress))
+        error = "listen on " + options_.upnpAddress + ": " + std::strerror(errno);
+    else if (!path.empty())
+        upnp_.start(options_.upnpAddress, path, error);
+    if (!error.empty())
         std::fprintf(stderr, "recorder-emulator: not published for the LAN search: %s\n", error.c_str());
 }
 

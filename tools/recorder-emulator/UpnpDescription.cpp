@@ -26,8 +26,8 @@ std::string xmlText(const std::string& text) {
     return escaped;
 }
 
-std::string descriptionText(uint16_t port, const std::string& name) {
-    const std::string address = "127.0.0.1:" + std::to_string(port);
+std::string descriptionText(const std::string& host, uint16_t port, const std::string& name) {
+    const std::string address = host + ":" + std::to_string(port);
     return "<?xml version=\"1.0\"?>\n<root xmlns=\"urn:schemas-upnp-org:device-1-0\">\n"
            "<specVersion><major>1</major><minor>0</minor></specVersion>\n<device>\n"
            "<deviceType>urn:schemas-upnp-org:device:QuorNVR:1</deviceType>\n<friendlyName>" +
@@ -49,7 +49,8 @@ std::string descriptionText(uint16_t port, const std::string& name) {
 
 } // namespace
 
-std::string UpnpDescription::write(uint16_t port, const std::string& name, std::string& error) {
+std::string UpnpDescription::write(const std::string& address, uint16_t port, const std::string& name,
+                                   std::string& error) {
     const char* base = std::getenv("TMPDIR");
     std::string pattern =
         std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/recorder-upnp-XXXXXX";
@@ -60,7 +61,7 @@ std::string UpnpDescription::write(uint16_t port, const std::string& name, std::
     folder_ = pattern;
     const std::string path = folder_ + "/" + kDescriptionName;
     std::ofstream file(path);
-    file << descriptionText(port, name);
+    file << descriptionText(address, port, name);
     if (!file) {
         error = "the UPnP description could not be written to " + path;
         return {};
