@@ -51,11 +51,14 @@ std::string day(long long seconds) {
 
 class EventIndexTest : public MediaTest {
 protected:
+    // Recording runs under key 1, as before the recording kind.
     void startRecording(const std::string& webFile) {
-        startWithSession({"--cameras", "4", "--webfile", webFile, "--recording-start", std::to_string(kDay + 10 * 3600 + 1800),
-                          "--recording-gap", "3=" + std::to_string(kDay + 11 * 3600) + "-" + std::to_string(kDay + 13 * 3600),
-                          "--event", "7,3," + std::to_string(kDay + 10 * 3600 + 3590) + "," + std::to_string(kDay + 11 * 3600 + 20),
-                          "--event", "8,2," + std::to_string(kDay + 5) + "," + std::to_string(kDay + 6)});
+        startWithSession(
+            {"--cameras", "4", "--recording-key", "1", "--webfile", webFile, "--recording-start",
+             std::to_string(kDay + 10 * 3600 + 1800), "--recording-gap",
+             "3=" + std::to_string(kDay + 11 * 3600) + "-" + std::to_string(kDay + 13 * 3600), "--event",
+             "7,3," + std::to_string(kDay + 10 * 3600 + 3590) + "," + std::to_string(kDay + 11 * 3600 + 20),
+             "--event", "8,2," + std::to_string(kDay + 5) + "," + std::to_string(kDay + 6)});
     }
 };
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
+#include "RecordedBackup.h"
 #include "RecordingSpans.h"
 #include "RouteTable.h"
 #include "SearchRoutes.h"
@@ -17,14 +19,16 @@ namespace emulator {
 // The recorder's backup side: "/Quor/BackupService" answers the period query (Request 43) with size,
 // progress unit and the asked times, and the player package query (Request 66) with the package's size;
 // camera lists, block lists and recorded files are served under "/Quor/BU/" and the package at
-// "/Download/Quor/tivreel" from a store the control paths fill. A request with "Range: n-" is answered from
-// byte n, with a "Range" line in its head unless switched off; a file with --stall-after-head sends its head
-// alone and then nothing until the client closes. The period's size is a fixed answer, or the
-// bytes the asked cameras recorded in the period (kRecordedBytesPerSecond for every recorded second) in
-// progress units. An answer chosen through the search routes' control replaces the service's own.
+// "/Download/Quor/tivreel": what the control paths stored, else the backup of the recordings
+// (RecordedBackup) and the recorder's own player package, unless --backup-store-only leaves only the store.
+// A request with "Range: n-" is answered from byte n, with a "Range" line in its head unless switched off; a
+// file with --stall-after-head sends its head alone and then nothing until the client closes. The period's
+// size is the bytes the asked cameras recorded in the period (RecordedBackup::kBytesPerSecond for every
+// recorded second) in progress units, or a fixed answer that the control path sets (0 with
+// --backup-store-only until then). An answer chosen through the search routes' control replaces the
+// service's own.
 class BackupRoutes {
 public:
-    static constexpr long long kRecordedBytesPerSecond = 65536;
     // The progress unit of a size from the recordings while none is set.
     static constexpr long long kDefaultRecordedUnit = 1048576;
 
@@ -32,9 +36,6 @@ public:
                  SearchRoutes& chosenAnswers);
 
     void install(RouteTable& routes);
-
-    // The bytes of a generated file: the same for the same path and size on every run.
-    static std::string generatedContent(const std::string& path, std::size_t size);
 
 private:
     void answerQuery(Exchange& exchange);
@@ -44,18 +45,23 @@ private:
                                                      const std::string& unit) const;
     std::string packageReply(const SettingDocument& document);
     void serveFile(Exchange& exchange);
+    // A stored file, else what the recorder itself has at the path.
+    std::optional<std::string> contentOf(const std::string& path);
     void storeFile(Exchange& exchange);
     void configure(Exchange& exchange);
 
     const DeviceState& state_;
     const RecordingSpans spans_;
+    const bool fromRecordings_;
+    const RecordedBackup recorded_;
+    const std::string package_;
     SearchRoutes& chosenAnswers_;
     // Guards the store and the settings.
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
     std::string periodSize_ = "0";
     std::string progressUnit_ = "0";
-    bool sizeFromRecordings_ = false;
+    bool sizeFromRecordings_;
     bool rangeLine_ = true;
 };
 

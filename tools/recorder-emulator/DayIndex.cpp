@@ -26,7 +26,7 @@ void appendHalf(std::string& bytes, long long value) {
 std::vector<DayIndex::Entry> DayIndex::entriesOfHour(int camera, long long hourStart) const {
     std::vector<Entry> entries;
     for (const auto& [first, end] : spans_.within(camera, hourStart, hourStart + kSecondsPerHour))
-        entries.push_back({kRecordingKey, first, end});
+        entries.push_back({recordingKey_, first, end});
     for (const RecordedEvent& event : events_)
         if (event.camera == camera && event.begin >= hourStart && event.begin < hourStart + kSecondsPerHour)
             entries.push_back({event.key, event.begin, event.end});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MovingSquare.h"
+#include "RecorderAnswerOptions.h"
 #include "SearchEntry.h"
 #include "SettingOptions.h"
 #include "SettingRecord.h"
@@ -128,6 +129,8 @@ struct EmulatorOptions {
     std::map<std::string, std::vector<SearchEntry>> searchStores;
     // The tool service's downloads, uploads and two-way audio.
     ToolOptions tool;
+    // Where the recorder's own answers give way to older, thinner ones.
+    RecorderAnswerOptions answers;
 };
 
 } // namespace emulator

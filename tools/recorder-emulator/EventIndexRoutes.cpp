@@ -37,7 +37,7 @@ bool cameraOf(const std::string& name, const std::string& suffix, int& camera, s
 EventIndexRoutes::EventIndexRoutes(const EmulatorOptions& options, const DeviceState& state,
                                    const RecordingRoutes& recordings)
     : options_(options), state_(state), spans_(options, recordings),
-      index_(options.events, spans_, options.hasWideHeaders()) {}
+      index_(options.events, spans_, options.hasWideHeaders(), options.answers.recordingKey) {}
 
 void EventIndexRoutes::install(RouteTable& routes) {
     routes.addPrefix("GET", kPrefix, [this](Exchange& exchange) { serve(exchange); });

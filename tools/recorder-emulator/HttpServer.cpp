@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -27,8 +28,9 @@ HttpServer::HttpServer(const RouteTable& routes, const std::map<std::string, Pat
 
 HttpServer::~HttpServer() {
     stop();
-    if (listenFd_ >= 0)
-        ::close(listenFd_);
+    for (int fd : {listenFd_, publishedFd_})
+        if (fd >= 0)
+            ::close(fd);
 }
 
 bool HttpServer::listen(uint16_t port) {
@@ -51,13 +53,32 @@ bool HttpServer::listen(uint16_t port) {
     return true;
 }
 
+bool HttpServer::alsoListenOn(const std::string& text) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port_);
+    if (::inet_pton(AF_INET, text.c_str(), &address.sin_addr) != 1) {
+        errno = EINVAL;
+        return false;
+    }
+    publishedFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (publishedFd_ < 0)
+        return false;
+    int reuse = 1;
+    ::setsockopt(publishedFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    return ::bind(publishedFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+           ::listen(publishedFd_, 64) == 0;
+}
+
 void HttpServer::start() {
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
 void HttpServer::stop() {
     if (acceptThread_.joinable()) {
-        ::shutdown(listenFd_, SHUT_RDWR);
+        for (int fd : {listenFd_, publishedFd_})
+            if (fd >= 0)
+                ::shutdown(fd, SHUT_RDWR);
         acceptThread_.join();
     }
     std::list<Worker> workers;
@@ -73,14 +94,18 @@ void HttpServer::stop() {
 
 void HttpServer::acceptLoop() {
     while (!stopper_.stopping()) {
-        pollfd waiter{listenFd_, POLLIN, 0};
-        if (::poll(&waiter, 1, kAcceptSliceMs) <= 0)
+        pollfd waiters[] = {{listenFd_, POLLIN, 0}, {publishedFd_, POLLIN, 0}};
+        if (::poll(waiters, publishedFd_ >= 0 ? 2 : 1, kAcceptSliceMs) <= 0)
             continue;
         if (stopper_.stopping())
             break;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0)
-            admit(fd);
+        for (const pollfd& waiter : waiters) {
+            if ((waiter.revents & POLLIN) == 0)
+                continue;
+            int fd = ::accept4(waiter.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0)
+                admit(fd);
+        }
         reapFinished();
     }
 }

@@ -18,8 +18,8 @@
 
 namespace emulator {
 
-// The listener on 127.0.0.1: one thread per connection, requests answered in order through
-// the route table, with the faults configured for each path.
+// The listener on 127.0.0.1 (and, when published on a network, on that address too): one thread per
+// connection, requests answered in order through the route table, with the faults configured for each path.
 class HttpServer {
 public:
     HttpServer(const RouteTable& routes, const std::map<std::string, PathFaults>& faults,
@@ -30,6 +30,8 @@ public:
 
     // Binds and listens; false with errno set when that fails.
     bool listen(uint16_t port);
+    // After listen: the same port on one more local IPv4 address; false with errno set when that fails.
+    bool alsoListenOn(const std::string& address);
     uint16_t port() const { return port_; }
     void start();
     // Ends every connection and joins every thread; the stopper must have been told to stop.
@@ -61,6 +63,8 @@ private:
     RequestRecorder& recorder_;
     Stopper& stopper_;
     int listenFd_ = -1;
+    // The listener on the published address; -1 while there is none.
+    int publishedFd_ = -1;
     uint16_t port_ = 0;
     std::thread acceptThread_;
     std::mutex workersMutex_;

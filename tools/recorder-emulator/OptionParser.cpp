@@ -127,7 +127,9 @@ General:
                             line, head, body) to FILE; control requests are not recorded
   --upnp-address ADDRESS    with --upnp-description: publish the recorder as a UPnP root device
   --upnp-description FILE   on that local address (answers searches, serves FILE, advertises
-                            every second)
+                            every second); --upnp-address alone: with a description of its own
+                            (its settings' name and its port), listening on ADDRESS too, only
+                            warning when the machine does not allow the publication
   --help                    this text
 
 Device:
@@ -214,8 +216,9 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
 
 Recorded media (the requests need a logged-in session; times are seconds since 1970):
   --recording-start SECONDS every camera is recorded from this second until now (default ten
-                            minutes before the start), one GOP a second: its clip of --video in
-                            its --codec, key frame first, sequence bytes as in live video
+                            minutes before the start; now-N: N seconds before the start), one GOP a
+                            second: its clip of --video in its --codec, key frame first, sequence
+                            bytes as in live video
   --recording-gap CAMERA=FROM-TO
                             the camera has no recording in the seconds FROM to TO-1 (repeatable)
   --clock-offset SECONDS    the recorder's clock runs SECONDS ahead of UTC (-50400..50400, default
@@ -243,8 +246,9 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
                                      (uint32), 16 bytes, then the frame as in a segment part
   --event KEY,CAMERA,BEGIN,END
                             an entry of KEY in CAMERA's day index from BEGIN to END (repeatable):
-                            KEY a number or video-loss (1), motion (2), iva (8); BEGIN and END
-                            seconds or the recorder's wall clock as YYYY-MM-DDTHH:MM:SS
+                            KEY a number or video-loss (1), motion (2), recording (4), iva
+                            (8); BEGIN and END seconds, the recorder's wall clock as
+                            YYYY-MM-DDTHH:MM:SS, or now-N: N seconds before the start
   --event-file FILE         the same entries, one a line ('#' starts a comment line; repeatable)
   --missing-empty-days      a day index without any entry for its camera answers 404
   GET /Quor/PB/S/B/E/C.S.m3u8        index list (named by the media list): one line per day of
@@ -252,9 +256,11 @@ Recorded media (the requests need a logged-in session; times are seconds since 1
   GET /Quor/PB/S/DAY/<day>/C.S.idx   the day's index (little-endian): a header of 16 bytes (24
                                      with "OS=64" in --webfile) starting with the day start, 24
                                      hour blocks (hour, offset, 0, count), then 8-byte entries
-                                     (key, begin and end as uint16 seconds from the hour): key 1
-                                     for each run of recording within an hour, then the --event
-                                     entries of the hour they begin in
+                                     (key, begin and end as uint16 seconds from the hour): the
+                                     recording key for each run of recording within an hour, then
+                                     the --event entries of the hour they begin in
+  --recording-key N         the day indexes' key of a run of recording (default 4, the recording
+                            kind; 1 is video loss)
   POST RecordedMedia                 Action 17, Request 53 [uid camera], Item 120 data type,
                                      Item 28 time: answered by Item 26 unit 1 with number = days
                                      + 1 and a digit per day of the time's month (1: recorded),
@@ -323,6 +329,23 @@ Tool service ("/Quor/ToolService" holds the settings conversation on the setting
                             sends MS of a 1 kHz mu-law tone every MS (default 40; 0: only parts
                             pushed by a test); the body of a POST to ".../TwoWayAudioWrite/N" is kept
 
+The recorder's own answers (each option brings back an older, thinner one):
+                            By default the recorder answers as one with recordings does: the backup
+                            period size from the recordings (RecordedBackup: 65536 bytes a recorded
+                            second) with the camera lists, block lists and files of its recordings under
+                            "/Quor/BU/" and its player package; the channel count of its device
+                            information (Request 52, Item 70 type 14, also beside scripted items); the
+                            disk calculator (Requests 8, 67, 68) at 65536 bytes a second per camera; the
+                            IP-camera capability files it ships and a region picture per camera under
+                            "/Download/Quor/"; the camera setting actions (the connection settings,
+                            Request 45, then Notify 45 Item 26 = 1000001 on the notify stream; the
+                            advanced blocks' writes and queries) kept in the settings store; and 400 for
+                            a setting action it does not know
+  --backup-store-only       the backup service serves only what the control paths stored and answers
+                            the size they set (0 until then)
+  --download-folder-only    "/Download/Quor/" answers only from --download-folder
+  --take-unknown-actions    a setting action the recorder does not know gets an empty Response
+
 Searches ("/Quor/EventLogSearchService", "/Quor/PosSearchService", "/Quor/AlarmMessageService",
 "/Quor/IPCamSearchService"; stores seeded with POST /emulator/search-store):
   --search-file PATH=FILE   the search store of PATH starts with the entries of FILE, one a line in
@@ -378,12 +401,14 @@ Control requests (never recorded, no authorization):
                                     nothing else; without status and body back to normal
   POST /emulator/backup-file?path=PATH[&size=N]
                                     serve PATH (under "/Quor/BU/" or "/Download/Quor/tivreel"):
-                                    N generated bytes, else the body; 200 "stored"
+                                    N generated bytes, else the body, in place of what the
+                                    recorder has there; 200 "stored"
   POST /emulator/backup?[size=N|recorded][&unit=N][&range=0|1]
-                                    the period query's size and progress unit ("recorded": the
-                                    asked cameras' recorded seconds in the period at 65536 bytes
-                                    each, in the unit, 1048576 while it is 0), and whether a
-                                    "Range" request is answered with a "Range" line (default 1)
+                                    the period query's size and progress unit ("recorded", the
+                                    default: the asked cameras' recorded seconds in the period at
+                                    65536 bytes each, in the unit, 1048576 while it is 0), and
+                                    whether a "Range" request is answered with a "Range" line
+                                    (default 1)
   POST /emulator/recorded-media[?slots=day|month]
                                     "RecordedMedia" answers per hour of a day or per day of a
                                     month; a body given is the answer itself from then on (an
@@ -408,10 +433,10 @@ OptionParser::Outcome OptionParser::parse(int argc, const char* const* argv) {
             name.resize(equals);
         } else if (!kFlagOptions.contains(name) && !kValueOptions.contains(name) &&
                    !kPathValueOptions.contains(name) && !isSettingOption(name) &&
-                   !ToolOptions::isOption(name)) {
+                   !ToolOptions::isOption(name) && !RecorderAnswerOptions::isOption(name)) {
             fail("unknown option " + name);
             return Outcome::Error;
-        } else if (!kFlagOptions.contains(name)) {
+        } else if (!kFlagOptions.contains(name) && !RecorderAnswerOptions::isFlag(name)) {
             if (index + 1 >= argc) {
                 fail("option " + name + " needs a value");
                 return Outcome::Error;
@@ -456,6 +481,10 @@ bool OptionParser::apply(const std::string& name, const std::string& value) {
     if (ToolOptions::isOption(name)) {
         std::string error;
         return options_.tool.apply(name, value, error) || fail(error);
+    }
+    if (RecorderAnswerOptions::isOption(name)) {
+        std::string error;
+        return options_.answers.apply(name, value, error) || fail(error);
     }
     if (name == "--search-file")
         return applySearchFile(value);
@@ -665,9 +694,14 @@ bool OptionParser::applyPathOption(const std::string& name, const std::string& v
 }
 
 bool OptionParser::applyRecordingOption(const std::string& name, const std::string& value) {
-    if (name == "--recording-start")
+    if (name == "--recording-start") {
+        if (const std::optional<long long> ago = RecordedEventText::secondsAgo(value)) {
+            options_.recordingStart = *ago;
+            return true;
+        }
         return TextFields::number<long long>(value, options_.recordingStart, 0, 1LL << 40) ||
                fail("bad --recording-start " + value);
+    }
     if (name == "--clock-offset")
         return TextFields::number<long long>(value, options_.clockOffset, -50400, 50400) ||
                fail("bad --clock-offset " + value);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <string_view>
 
 #include "TextFields.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 constexpr long long kLatestSecond = 1LL << 40;
 
-const std::map<std::string, uint32_t> kKindNames = {{"video-loss", 1}, {"motion", 2}, {"iva", 8}};
+const std::map<std::string, uint32_t> kKindNames = {
+    {"video-loss", 1}, {"motion", 2}, {"recording", 4}, {"iva", 8}};
 
 bool kindOf(const std::string& text, uint32_t& kind) {
     const auto named = kKindNames.find(text);
@@ -44,12 +46,25 @@ bool wallClockOf(const std::string& text, long long& seconds) {
 }
 
 bool secondOf(const std::string& text, long long& seconds, long long low) {
+    if (const std::optional<long long> ago = RecordedEventText::secondsAgo(text)) {
+        seconds = *ago;
+        return seconds >= low;
+    }
     if (wallClockOf(text, seconds))
         return seconds >= low && seconds <= kLatestSecond;
     return TextFields::number<long long>(text, seconds, low, kLatestSecond);
 }
 
 } // namespace
+
+std::optional<long long> RecordedEventText::secondsAgo(const std::string& text) {
+    constexpr std::string_view kNow = "now-";
+    long long ago = 0;
+    if (text.rfind(kNow, 0) != 0 || !TextFields::number(text.substr(kNow.size()), ago, 0LL, kLatestSecond))
+        return std::nullopt;
+    const long long now = std::time(nullptr);
+    return ago <= now ? std::optional<long long>(now - ago) : std::nullopt;
+}
 
 std::optional<RecordedEvent> RecordedEventText::parse(const std::string& text, int cameraLimit) {
     const std::vector<std::string> fields = TextFields::split(text, ',');

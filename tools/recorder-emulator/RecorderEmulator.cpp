@@ -7,15 +7,26 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace emulator {
 
+namespace {
+
+// The recorder's name in its settings (its general settings' Item 69).
+constexpr int kRecorderNameGroup = 1200001;
+constexpr int kRecorderNameItem = 69;
+
+} // namespace
+
 RecorderEmulator::RecorderEmulator(const EmulatorOptions& options)
     : options_(options), state_(options.users), deviceRoutes_(options, state_, streams_),
-      mediaRoutes_(options, state_, clips_), recordingRoutes_(options, state_, clips_, squareClips_),
+      builtInDownloads_(options, RECORDER_EMULATOR_FILES), mediaRoutes_(options, state_, clips_),
+      recordingRoutes_(options, state_, clips_, squareClips_),
       controlRoutes_(streams_, state_, recorder_, mediaRoutes_, recordingRoutes_),
-      settingRoutes_(options, state_), searchRoutes_(state_, streams_, options.searchStores),
-      toolRoutes_(options.tool, state_, streams_), twoWayAudioRoutes_(options.tool, state_),
+      settingRoutes_(options, state_, streams_), searchRoutes_(state_, streams_, options.searchStores),
+      toolRoutes_(options.tool, state_, streams_, builtInDownloads_),
+      twoWayAudioRoutes_(options.tool, state_),
       backupRoutes_(options, state_, recordingRoutes_, searchRoutes_),
       eventIndexRoutes_(options, state_, recordingRoutes_),
       recordedMediaRoutes_(options, state_, recordingRoutes_),
@@ -50,6 +61,8 @@ int RecorderEmulator::run() {
         std::perror("recorder-emulator: listen");
         return 1;
     }
+    if (options_.upnpDescription.empty() && !options_.upnpAddress.empty())
+        publishSelfDescribed();
     mediaRoutes_.start();
     recordingRoutes_.start();
     server_.start();
@@ -57,6 +70,7 @@ int RecorderEmulator::run() {
     std::fflush(stdout);
     waitForEnd();
     upnp_.stop();
+    ownDescription_.remove();
     stopper_.requestStop();
     server_.stop();
     return 0;
@@ -68,6 +82,22 @@ bool RecorderEmulator::startUpnp() {
         return true;
     std::fprintf(stderr, "recorder-emulator: UPnP: %s\n", error.c_str());
     return false;
+}
+
+void RecorderEmulator::publishSelfDescribed() {
+    std::string error;
+    const std::vector<SettingRecord> names =
+        settingRoutes_.settingStore().items(kRecorderNameGroup, -1, kRecorderNameItem);
+    const std::string path =
+        ownDescription_.write(options_.upnpAddress, server_.port(),
+                              names.empty() ? "recorder-emulator" : names.front().text, error);
+    // A client that finds the recorder connects to the address it was found at.
+    if (!server_.alsoListenOn(options_.upnpAddress))
+        error = "listen on " + options_.upnpAddress + ": " + std::strerror(errno);
+    else if (!path.empty())
+        upnp_.start(options_.upnpAddress, path, error);
+    if (!error.empty())
+        std::fprintf(stderr, "recorder-emulator: not published for the LAN search: %s\n", error.c_str());
 }
 
 void RecorderEmulator::waitForEnd() const {

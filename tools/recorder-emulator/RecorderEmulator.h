@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackupRoutes.h"
+#include "BuiltInDownloads.h"
 #include "CameraClips.h"
 #include "ControlRoutes.h"
 #include "DeviceRoutes.h"
@@ -20,6 +21,7 @@
 #include "Stopper.h"
 #include "ToolRoutes.h"
 #include "TwoWayAudioRoutes.h"
+#include "UpnpDescription.h"
 #include "UpnpPublisher.h"
 
 namespace emulator {
@@ -36,6 +38,8 @@ public:
 private:
     void waitForEnd() const;
     bool startUpnp();
+    // Publishes the emulator with a description of its own; only warns when the machine does not allow it.
+    void publishSelfDescribed();
 
     const EmulatorOptions& options_;
     Stopper stopper_;
@@ -46,6 +50,7 @@ private:
     CameraClips clips_;
     MovingSquareClips squareClips_;
     DeviceRoutes deviceRoutes_;
+    BuiltInDownloads builtInDownloads_;
     MediaRoutes mediaRoutes_;
     RecordingRoutes recordingRoutes_;
     ControlRoutes controlRoutes_;
@@ -57,6 +62,7 @@ private:
     EventIndexRoutes eventIndexRoutes_;
     RecordedMediaRoutes recordedMediaRoutes_;
     HttpServer server_;
+    UpnpDescription ownDescription_;
     UpnpPublisher upnp_;
 };
 

@@ -1,7 +1,9 @@
 #include "SettingResponder.h"
 
+#include <algorithm>
 #include <string>
 
+#include "RecorderActionCodes.h"
 #include "RecorderClockReply.h"
 #include "SettingBlockGroups.h"
 
@@ -10,6 +12,9 @@ namespace emulator {
 namespace {
 
 constexpr int kSettingAction = 15;
+// The model a recorder gives its analog inputs, in its device information.
+constexpr int kAnalogModelItem = 66;
+constexpr const char* kAnalogModelType = "106";
 
 XmlReplyWriter::Attributes sectionAttributes(int name, const std::optional<int>& group,
                                              const std::optional<int>& uid) {
@@ -48,6 +53,27 @@ std::optional<int> SettingResponder::faultOf(const SettingDocument& document) co
     return std::nullopt;
 }
 
+std::string SettingResponder::analogModelOf(const SettingOptions& options) {
+    const auto device = options.replies.find(RecorderOwnReplies::kDeviceInformation);
+    if (device == options.replies.end())
+        return {};
+    const SettingRecord::Attributes analogType{{"type", kAnalogModelType}};
+    for (const SettingRecord& item : device->second)
+        if (item.item == kAnalogModelItem && item.attributes == analogType)
+            return item.text;
+    return {};
+}
+
+bool SettingResponder::knowsAll(const SettingDocument& document) const {
+    if (document.actionName() != kSettingAction)
+        return true;
+    return std::all_of(document.requests().begin(), document.requests().end(),
+                       [this](const SettingDocument::Request& request) {
+                           return options_.replies.contains(request.name) || isRecorderAction(request.name) ||
+                                  storeActions_.answers(request);
+                       });
+}
+
 std::vector<SettingResponder::Response> SettingResponder::answer(int actionName,
                                                                  const SettingDocument::Request& request) {
     return actionName == kSettingAction ? scriptedReply(request) : converse(request);
@@ -60,13 +86,21 @@ SettingResponder::scriptedReply(const SettingDocument::Request& request) {
         std::optional<std::vector<SettingRecord>> acted = storeActions_.act(request);
         if (!acted)
             acted = recorderClockReply(request, recorderSeconds_);
+        if (!acted)
+            acted = ownReplies_.answer(request);
         if (acted)
             return {{sectionAttributes(request.name, request.group, request.uid), std::move(*acted)}};
         return {emptyResponse(request)};
     }
+    // The recorder's own device information stands beside what the script says of it.
+    const std::vector<SettingRecord> items =
+        request.name == RecorderOwnReplies::kDeviceInformation
+            ? RecorderOwnReplies::joined(found->second,
+                                         ownReplies_.answer(request).value_or(std::vector<SettingRecord>()))
+            : found->second;
     std::vector<Response> responses;
     const SettingRecord* previous = nullptr;
-    for (const SettingRecord& item : found->second) {
+    for (const SettingRecord& item : items) {
         if (previous == nullptr || previous->group != item.group || previous->uid != item.uid)
             responses.push_back({entryAttributes(request.name, item.group, item.uid), {}});
         responses.back().items.push_back(item);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "CameraBlockReplies.h"
 #include "RecorderClock.h"
 #include "SettingResponder.h"
 #include "XmlReplyWriter.h"
@@ -13,6 +14,11 @@ namespace emulator {
 namespace {
 
 constexpr int kPtzCommandAction = 6;
+constexpr const char* kSettingServicePath = "/Quor/SettingService";
+constexpr int kSettingActionName = 15;
+constexpr int kCameraConnectionBlock = 2100001;
+constexpr int kConnectStatusItem = 26;
+constexpr int kCameraConnected = 1000001;
 
 void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
     XmlReplyWriter::Attributes attributes{{"name", std::to_string(record.item)}};
@@ -22,8 +28,9 @@ void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
 
 } // namespace
 
-SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& state)
-    : state_(state), emulatorOptions_(options), options_(options.setting) {
+SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& state,
+                             NotifyStreamRegistry& streams)
+    : state_(state), streams_(streams), emulatorOptions_(options), options_(options.setting) {
     for (const SettingRecord& record : options.settings)
         settings_.write(record);
     for (const SettingRecord& record : options.ptzSettings)
@@ -31,7 +38,7 @@ SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& 
 }
 
 void SettingRoutes::install(RouteTable& routes) {
-    routes.add("POST", "/Quor/SettingService", [this](Exchange& exchange) { settingService(exchange); });
+    routes.add("POST", kSettingServicePath, [this](Exchange& exchange) { settingService(exchange); });
     routes.add("POST", "/Quor/PTZService", [this](Exchange& exchange) { ptzService(exchange); });
     routes.add("POST", "/Quor/ToolService", [this](Exchange& exchange) { settingService(exchange); });
     routes.add(
@@ -101,9 +108,15 @@ bool SettingRoutes::readRequest(Exchange& exchange, SettingDocument& document) c
 }
 
 void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document, SettingStore& store) {
-    SettingResponder responder(options_, store, recorderSecondsNow(emulatorOptions_));
+    SettingResponder responder(options_, store, recorderSecondsNow(emulatorOptions_),
+                               emulatorOptions_.cameras);
     if (std::optional<int> fault = responder.faultOf(document)) {
         exchange.respond(HttpResponse(*fault));
+        return;
+    }
+    if (exchange.request().path() == kSettingServicePath && !emulatorOptions_.answers.takeUnknownActions &&
+        !responder.knowsAll(document)) {
+        exchange.respond(HttpResponse(400));
         return;
     }
     XmlReplyWriter reply;
@@ -120,7 +133,23 @@ void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document
             reply.close();
         }
     }
-    exchange.respond(HttpResponse::xml(200, reply.finish()));
+    if (exchange.respond(HttpResponse::xml(200, reply.finish())) && &store == &settings_)
+        announceCameraConnections(exchange, document);
+}
+
+void SettingRoutes::announceCameraConnections(const Exchange& exchange, const SettingDocument& document) {
+    if (document.actionName() != kSettingActionName)
+        return;
+    for (const SettingDocument::Request& request : document.requests()) {
+        if (request.name != CameraBlockReplies::kConnectionRequest || request.group != kCameraConnectionBlock)
+            continue;
+        XmlReplyWriter notification;
+        notification.open("Action", document.replyActionAttributes());
+        notification.open("Notify", {{"name", std::to_string(CameraBlockReplies::kConnectionRequest)}});
+        notification.leaf("Item", {{"name", std::to_string(kConnectStatusItem)}},
+                          std::to_string(kCameraConnected));
+        streams_.push(notification.finish(), state_.sessionOf(exchange.request()));
+    }
 }
 
 void SettingRoutes::choosePtzStatus(Exchange& exchange) {

@@ -1,10 +1,13 @@
 #include "StoreChangingActions.h"
 
+#include <algorithm>
+
 namespace emulator {
 
-StoreChangingActions::StoreChangingActions(SettingStore& store)
+StoreChangingActions::StoreChangingActions(SettingStore& store, const std::string& analogModel)
     : alarmRules_(store), posDevices_(store, {1410001, {1410002}, 4, 14}),
       userAccounts_(store, {4000001, {4100001, 4100002, 4100003, 4100004}, 6, 16}),
+      cameraBlocks_(store, analogModel),
       rows_{
           {[this](const SettingDocument::Request& request) { return alarmRules_.isRuleAction(request); },
            [this](const SettingDocument::Request& request) { return alarmRules_.act(request); }},
@@ -12,7 +15,13 @@ StoreChangingActions::StoreChangingActions(SettingStore& store)
            [this](const SettingDocument::Request& request) { return posDevices_.act(request); }},
           {[this](const SettingDocument::Request& request) { return userAccounts_.isEntryAction(request); },
            [this](const SettingDocument::Request& request) { return userAccounts_.act(request); }},
+          {[this](const SettingDocument::Request& request) { return cameraBlocks_.isBlockAction(request); },
+           [this](const SettingDocument::Request& request) { return cameraBlocks_.act(request); }},
       } {}
+
+bool StoreChangingActions::answers(const SettingDocument::Request& request) const {
+    return std::any_of(rows_.begin(), rows_.end(), [&](const Row& row) { return row.answers(request); });
+}
 
 std::optional<std::vector<SettingRecord>> StoreChangingActions::act(const SettingDocument::Request& request) {
     for (const Row& row : rows_) {

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "AlarmRuleReplies.h"
+#include "CameraBlockReplies.h"
 #include "ListedEntryReplies.h"
 #include "SettingDocument.h"
 #include "SettingStore.h"
@@ -12,15 +14,19 @@
 namespace emulator {
 
 // The setting actions (Action 15) that change the store as a recorder does, one row per feature: the
-// alarm rules, the POS devices and the user accounts. A scripted reply for the Request wins over them. Lives for one document.
+// alarm rules, the POS devices, the user accounts and the cameras' blocks. A scripted reply for the Request
+// wins over them. Lives for one document.
 class StoreChangingActions {
 public:
-    explicit StoreChangingActions(SettingStore& store);
+    // `analogModel`: the model the recorder gives its analog inputs (empty: none).
+    StoreChangingActions(SettingStore& store, const std::string& analogModel);
     StoreChangingActions(const StoreChangingActions&) = delete;
     StoreChangingActions& operator=(const StoreChangingActions&) = delete;
 
     // The reply items when a row answers the Request, after it has changed the store; none otherwise.
     std::optional<std::vector<SettingRecord>> act(const SettingDocument::Request& request);
+    // Whether a row answers the Request.
+    bool answers(const SettingDocument::Request& request) const;
 
     const AlarmRuleReplies& alarmRules() const { return alarmRules_; }
 
@@ -33,6 +39,7 @@ private:
     AlarmRuleReplies alarmRules_;
     ListedEntryReplies posDevices_;
     ListedEntryReplies userAccounts_;
+    CameraBlockReplies cameraBlocks_;
     std::vector<Row> rows_;
 };
 

@@ -99,11 +99,20 @@ void ToolRoutes::download(Exchange& exchange) {
     if (!loggedIn(exchange))
         return;
     const std::string relative = exchange.request().path().substr(std::string(kDownloadPrefix).size());
-    if (options_.downloadFolder.empty() || !staysInside(relative)) {
+    std::string bytes;
+    if (!staysInside(relative)) {
         exchange.respond(HttpResponse(404));
         return;
     }
-    serveFile(exchange, options_.downloadFolder + "/" + relative);
+    if (!options_.downloadFolder.empty() && readFile(options_.downloadFolder + "/" + relative, bytes)) {
+        serveBytes(exchange, bytes);
+        return;
+    }
+    const std::optional<std::string> own = builtIn_.file(relative);
+    if (own)
+        serveBytes(exchange, *own);
+    else
+        exchange.respond(HttpResponse(404));
 }
 
 void ToolRoutes::downloadEmapSet(Exchange& exchange) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltInDownloads.h"
 #include "DeviceState.h"
 #include "NotifyStreamRegistry.h"
 #include "RouteTable.h"
@@ -12,14 +13,16 @@
 
 namespace emulator {
 
-// The tool service's transfers: downloads under "/Download/Quor/" from the download folder, files at given
+// The tool service's transfers: downloads under "/Download/Quor/" from the download folder (else what the
+// recorder itself offers there, BuiltInDownloads), files at given
 // paths, and multipart uploads to "/Quor/ToolService/Upload?uuid=<n>", which are kept and answered and then
 // followed by the configured progress notifications to uid n. The e-map set "/Download/Quor/emap" is the
 // file given for it until an upload of the form "EmapUpload" replaces it.
 class ToolRoutes {
 public:
-    ToolRoutes(const ToolOptions& options, const DeviceState& state, NotifyStreamRegistry& streams)
-        : options_(options), state_(state), streams_(streams) {}
+    ToolRoutes(const ToolOptions& options, const DeviceState& state, NotifyStreamRegistry& streams,
+               BuiltInDownloads& builtIn)
+        : options_(options), state_(state), streams_(streams), builtIn_(builtIn) {}
 
     void install(RouteTable& routes);
 
@@ -43,6 +46,7 @@ private:
     const ToolOptions& options_;
     const DeviceState& state_;
     NotifyStreamRegistry& streams_;
+    BuiltInDownloads& builtIn_;
     std::mutex mutex_;
     std::vector<Upload> uploads_;
     // The last uploaded e-map set; empty until one arrives.

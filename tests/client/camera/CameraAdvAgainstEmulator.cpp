@@ -120,10 +120,11 @@ protected:
         names(3, "/roi/cam3-1920-1080.jpg");
         names(4, "/roi/cam4-800-600.jpg");
         names(5, "/roi/cam5-704-576.jpg");
+        // Only the download folder's pictures: the recorder offers none of its own.
         ASSERT_NO_FATAL_FAILURE(
-            open({"--cameras", "6", "--download-folder", scratch.file("recorder"), "--file",
-                  "/roi/cam3-1920-1080.jpg=" + jpeg, "--file", "/roi/cam4-800-600.jpg=" + png, "--file",
-                  "/roi/cam5-704-576.jpg=" + smallJpeg}));
+            open({"--cameras", "6", "--download-folder-only", "--download-folder", scratch.file("recorder"),
+                  "--file", "/roi/cam3-1920-1080.jpg=" + jpeg, "--file", "/roi/cam4-800-600.jpg=" + png,
+                  "--file", "/roi/cam5-704-576.jpg=" + smallJpeg}));
     }
 
     void names(int camera, const std::string& name) {

@@ -215,8 +215,11 @@ TEST_F(DemoSeedTest, TheSeededEmulatorShowsTheDemoAccountFourEnabledCameras) {
         const PreviewCameraItemInfo& item = cameras[camera];
         EXPECT_EQ(item.cameraId, camera);
         EXPECT_EQ(item.name, QStringLiteral("Camera %1").arg(camera + 1));
-        EXPECT_EQ(item.analogEnable, 1);
-        EXPECT_EQ(item.analogVisible, 1);
+        // The demo's fourth camera is an IP camera.
+        const bool ipCamera = camera == kCameras - 1;
+        EXPECT_EQ(item.cameraType, ipCamera ? 1 : 0);
+        EXPECT_EQ(ipCamera ? item.ipEnable : item.analogEnable, 1);
+        EXPECT_EQ(ipCamera ? item.ipVisible : item.analogVisible, 1);
         EXPECT_EQ(first.nodes[camera].NVR_ID, servers[0].index);
         EXPECT_EQ(first.nodes[camera].nvrUuid, servers[0].deviceUuid);
         EXPECT_EQ(first.nodes[camera].NVR_CH_ID, item.cameraId);

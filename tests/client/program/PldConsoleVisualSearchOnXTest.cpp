@@ -29,7 +29,11 @@ constexpr QRect kLeftPanelFoot{15, 335, 289, 220};
 // The close button of the title frame's visual-search look, at the frame's top-right corner.
 constexpr QPoint kVisualSearchClose{-9, 7};
 
-class PldConsoleVisualSearchOnXTest : public PldConsoleOnXFixture {};
+// The rows' recordings are drawn in the colour of key 1, as before the recording kind.
+class PldConsoleVisualSearchOnXTest : public PldConsoleOnXFixture {
+protected:
+    PldConsoleVisualSearchOnXTest() : PldConsoleOnXFixture({"--recording-key", "1"}) {}
+};
 
 TEST_F(PldConsoleVisualSearchOnXTest, SearchPageComesOverThePlaybackPageAndItsCloseButtonBringsItBack) {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());
