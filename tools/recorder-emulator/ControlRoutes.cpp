@@ -19,6 +19,8 @@ void ControlRoutes::install(RouteTable& routes) {
         "POST", "/emulator/motion", [this](Exchange& exchange) { motion(exchange); }, kNotRecorded);
     routes.add(
         "POST", "/emulator/live-pause", [this](Exchange& exchange) { livePause(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/video-loss", [this](Exchange& exchange) { videoLoss(exchange); }, kNotRecorded);
 }
 
 void ControlRoutes::notify(Exchange& exchange) {
@@ -72,6 +74,18 @@ void ControlRoutes::livePause(Exchange& exchange) {
         return;
     }
     exchange.respond(HttpResponse::text(200, "live-pause " + std::to_string(camera) + " " + on + "\n"));
+}
+
+void ControlRoutes::videoLoss(Exchange& exchange) {
+    const HttpRequest& request = exchange.request();
+    const std::string on = request.queryValue("on");
+    int camera = -1;
+    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
+        !media_.marks().setVideoLoss(camera, on == "1")) {
+        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
+        return;
+    }
+    exchange.respond(HttpResponse::text(200, "video-loss " + std::to_string(camera) + " " + on + "\n"));
 }
 
 } // namespace emulator

@@ -34,8 +34,22 @@ bool LiveMarks::setMotion(int camera, bool on) {
 }
 
 bool LiveMarks::videoLoss(int camera, long long sequence) const {
+    if (markable(camera) && (videoLossSwitched_.load() >> camera & 1u) != 0)
+        return (videoLossOn_.load() >> camera & 1u) != 0;
     const auto from = videoLossFrom_.find(camera);
     return from != videoLossFrom_.end() && sequence - firstSequence_ >= from->second;
+}
+
+bool LiveMarks::setVideoLoss(int camera, bool on) {
+    if (!markable(camera))
+        return false;
+    const uint64_t bit = uint64_t{1} << camera;
+    if (on)
+        videoLossOn_.fetch_or(bit);
+    else
+        videoLossOn_.fetch_and(~bit);
+    videoLossSwitched_.fetch_or(bit);
+    return true;
 }
 
 bool LiveMarks::setPaused(int camera, bool on, long long sequence) {
