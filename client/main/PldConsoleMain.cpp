@@ -113,6 +113,7 @@ void placeFrame(UiWindowTitleFrame& frame, MainWindow& window, const PldConsoleO
     }
     window.setMode(options.mode);
     openRoleWindows(window);
+    window.startRoleInstances();
     if (options.windowed) {
         frame.show();
     } else {
