@@ -6,6 +6,25 @@
 
 namespace emulator {
 
+namespace {
+
+// The query of a switch of one camera's mark, "camera=0..63&on=0|1"; false for another.
+bool readCameraSwitch(const HttpRequest& request, int& camera, bool& on) {
+    const std::string value = request.queryValue("on");
+    on = value == "1";
+    return (value == "0" || value == "1") && TextFields::number(request.queryValue("camera"), camera, 0, 63);
+}
+
+void answerCameraSwitch(Exchange& exchange, bool switched, const std::string& name, int camera, bool on) {
+    if (!switched) {
+        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
+        return;
+    }
+    exchange.respond(HttpResponse::text(200, name + " " + std::to_string(camera) + (on ? " 1\n" : " 0\n")));
+}
+
+} // namespace
+
 void ControlRoutes::install(RouteTable& routes) {
     routes.add(
         "POST", "/emulator/notify", [this](Exchange& exchange) { notify(exchange); }, kNotRecorded);
@@ -53,39 +72,27 @@ void ControlRoutes::state(Exchange& exchange) {
 }
 
 void ControlRoutes::motion(Exchange& exchange) {
-    const HttpRequest& request = exchange.request();
-    const std::string on = request.queryValue("on");
     int camera = -1;
-    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
-        !media_.marks().setMotion(camera, on == "1")) {
-        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
-        return;
-    }
-    exchange.respond(HttpResponse::text(200, "motion " + std::to_string(camera) + " " + on + "\n"));
+    bool on = false;
+    const bool switched =
+        readCameraSwitch(exchange.request(), camera, on) && media_.marks().setMotion(camera, on);
+    answerCameraSwitch(exchange, switched, "motion", camera, on);
 }
 
 void ControlRoutes::livePause(Exchange& exchange) {
-    const HttpRequest& request = exchange.request();
-    const std::string on = request.queryValue("on");
     int camera = -1;
-    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
-        !media_.marks().setPaused(camera, on == "1", media_.currentSequence())) {
-        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
-        return;
-    }
-    exchange.respond(HttpResponse::text(200, "live-pause " + std::to_string(camera) + " " + on + "\n"));
+    bool on = false;
+    const bool switched = readCameraSwitch(exchange.request(), camera, on) &&
+                          media_.marks().setPaused(camera, on, media_.currentSequence());
+    answerCameraSwitch(exchange, switched, "live-pause", camera, on);
 }
 
 void ControlRoutes::videoLoss(Exchange& exchange) {
-    const HttpRequest& request = exchange.request();
-    const std::string on = request.queryValue("on");
     int camera = -1;
-    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
-        !media_.marks().setVideoLoss(camera, on == "1")) {
-        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
-        return;
-    }
-    exchange.respond(HttpResponse::text(200, "video-loss " + std::to_string(camera) + " " + on + "\n"));
+    bool on = false;
+    const bool switched =
+        readCameraSwitch(exchange.request(), camera, on) && media_.marks().setVideoLoss(camera, on);
+    answerCameraSwitch(exchange, switched, "video-loss", camera, on);
 }
 
 } // namespace emulator

@@ -10,6 +10,18 @@ bool markable(int camera) {
     return camera >= 0 && camera < kMarkedCameras;
 }
 
+bool markedIn(const std::atomic<uint64_t>& marks, int camera) {
+    return markable(camera) && (marks.load() >> camera & 1u) != 0;
+}
+
+void mark(std::atomic<uint64_t>& marks, int camera, bool on) {
+    const uint64_t bit = uint64_t{1} << camera;
+    if (on)
+        marks.fetch_or(bit);
+    else
+        marks.fetch_and(~bit);
+}
+
 } // namespace
 
 LiveMarks::LiveMarks(const EmulatorOptions& options)
@@ -19,23 +31,19 @@ LiveMarks::LiveMarks(const EmulatorOptions& options)
 }
 
 bool LiveMarks::motion(int camera) const {
-    return markable(camera) && (motion_.load() >> camera & 1u) != 0;
+    return markedIn(motion_, camera);
 }
 
 bool LiveMarks::setMotion(int camera, bool on) {
     if (!markable(camera))
         return false;
-    const uint64_t bit = uint64_t{1} << camera;
-    if (on)
-        motion_.fetch_or(bit);
-    else
-        motion_.fetch_and(~bit);
+    mark(motion_, camera, on);
     return true;
 }
 
 bool LiveMarks::videoLoss(int camera, long long sequence) const {
-    if (markable(camera) && (videoLossSwitched_.load() >> camera & 1u) != 0)
-        return (videoLossOn_.load() >> camera & 1u) != 0;
+    if (markedIn(videoLossSwitched_, camera))
+        return markedIn(videoLossOn_, camera);
     const auto from = videoLossFrom_.find(camera);
     return from != videoLossFrom_.end() && sequence - firstSequence_ >= from->second;
 }
@@ -43,12 +51,8 @@ bool LiveMarks::videoLoss(int camera, long long sequence) const {
 bool LiveMarks::setVideoLoss(int camera, bool on) {
     if (!markable(camera))
         return false;
-    const uint64_t bit = uint64_t{1} << camera;
-    if (on)
-        videoLossOn_.fetch_or(bit);
-    else
-        videoLossOn_.fetch_and(~bit);
-    videoLossSwitched_.fetch_or(bit);
+    mark(videoLossOn_, camera, on);
+    mark(videoLossSwitched_, camera, true);
     return true;
 }
 
