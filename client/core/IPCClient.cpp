@@ -4,6 +4,7 @@
 #include "core/SocketIPCClient.h"
 
 #include <QDebug>
+#include <QMetaObject>
 
 IPCClient::IPCClient(const QString& host, quint16 port, int clientKind, QObject* parent)
     : QObject(parent), transport_(std::make_unique<SocketIPCClient>(host, port)), clientKind_(clientKind) {
@@ -26,6 +27,11 @@ void IPCClient::sendToServer(int routingType, int commandId, const QString& text
 
 bool IPCClient::isConnected() const {
     return transport_ && transport_->isConnected();
+}
+
+void IPCClient::deliverHere(int commandId, const QString& text) {
+    QMetaObject::invokeMethod(
+        this, [this, commandId, text] { emit recvCmd(commandId, text); }, Qt::QueuedConnection);
 }
 
 void IPCClient::recvFromServer(QByteArray& bytes, qint64 count) {

@@ -17,6 +17,9 @@ public:
 
     void sendToServer(int routingType, int commandId, const QString& text);
     bool isConnected() const;
+    // Hands a command this process sends to the others to its own receivers too, later on this object's
+    // thread, as if the host had relayed it; whether the channel is connected or not.
+    void deliverHere(int commandId, const QString& text);
 
 signals:
     void recvCmd(int commandId, QString text);

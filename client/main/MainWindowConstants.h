@@ -28,6 +28,7 @@ enum Command {
     kCloseAllCommand = 1005,
     kLanguageCommand = 1006,
     kCameraTreeCommand = 1007,
+    kMonitorsAppliedCommand = 1008,
     kMuteCommand = 2001,
     kLoginUserCommand = 2002,
     kMinimizeCommand = 2003,

@@ -116,6 +116,7 @@ void placeFrame(UiWindowTitleFrame& frame, MainWindow& window, const PldConsoleO
     }
     window.setMode(options.mode);
     openRoleWindows(window);
+    window.startRoleInstances();
     if (options.windowed) {
         frame.show();
     } else {

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTabBar>
 
-#include "core/AppType.h"
 #include "core/CmsInfo.h"
 #include "core/DVRConnectManager.h"
 #include "core/IPCClient.h"
@@ -89,7 +88,6 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
         new IfPreviewStreamingControl(&MainWindow::previewVideoCallback, &MainWindow::previewAudioCallback,
                                       &MainWindow::previewPosCallback, true);
     playbackControl_ = new IfPlaybackStreamingControl(&MainWindow::playbackMediaCallback);
-    fillMonitorUse();
 
     ui_->setupUi(this);
     onChangeDateFormat(QStringLiteral("yyyy/MM/dd"));
@@ -172,13 +170,6 @@ MainWindow::~MainWindow() {
     delete ui_;
     if (UiGlobalHolder::getInstance()->getMainWindow() == this) {
         UiGlobalHolder::getInstance()->setMainWindow(nullptr);
-    }
-}
-
-void MainWindow::fillMonitorUse() {
-    for (int monitor = 0; monitor < kMonitorCount; ++monitor) {
-        const int role = IfMonitorSetting::getMonitorInfo().appTypes[monitor];
-        monitorUse_[monitor] = (role == APPTYPE_PREVIEW) ? 1 : (role == APPTYPE_PLAYBACK) ? 2 : 0;
     }
 }
 

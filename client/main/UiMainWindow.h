@@ -122,6 +122,9 @@ public:
     void openRoleEventLog();
     void openRolePosLog();
     void openRoleAlarmLog();
+    // The first instance starts the instances of the monitors whose stored role is live preview or
+    // playback; after the login, whose user they take.
+    void startRoleInstances();
     bool login(bool silent);
     void toolBarExchange(int mode);
     // The programs this instance starts for other monitors get -console too.
@@ -447,7 +450,6 @@ private:
     void initTwoWayAudio();
     void releaseTwoWayAudio();
     int screenWidth() const;
-    void fillMonitorUse();
 
     // Live-view camera tree.
     int initPreviewCameraTree();
@@ -465,6 +467,9 @@ private:
     int monitorScreenHeight() const;
 
     // Local-channel commands.
+    // Command 1004: the four steps, then 1008 from the first instance.
+    void onMonitorRolesChanged();
+    void announceMonitorRolesApplied();
     void reloadMonitorSetting();
     void closeRoleWindows();
     void remapRoleWindows();

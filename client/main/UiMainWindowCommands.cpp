@@ -74,12 +74,7 @@ void MainWindow::recvCmd(int command, QString text) {
         break;
     }
     case kMonitorRolesCommand:
-        reloadMonitorSetting();
-        if (!closing_) {
-            closeRoleWindows();
-            remapRoleWindows();
-            applyMonitorRoles();
-        }
+        onMonitorRolesChanged();
         break;
     case kLanguageCommand:
         applyLanguageFont();

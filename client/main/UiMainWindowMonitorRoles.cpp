@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/AppType.h"
+#include "core/IfGlobalObjects.h"
 #include "interface/shell/CurrentUser.h"
 #include "main/MainWindowConstants.h"
 #include "preview_playback/UiNewPageTab.h"
@@ -31,6 +32,42 @@ struct RoleWindow {
 };
 
 } // namespace
+
+void MainWindow::onMonitorRolesChanged() {
+    reloadMonitorSetting();
+    if (closing_) {
+        return;
+    }
+    closeRoleWindows();
+    remapRoleWindows();
+    applyMonitorRoles();
+    announceMonitorRolesApplied();
+}
+
+// The first instance has put the roles in place: 1008 tells the other programs, and this process, whose setup
+// page the channel leaves out; a setup that applied the roles then closes its wait box.
+void MainWindow::announceMonitorRolesApplied() {
+    if (monitorIndex_ != 0) {
+        return;
+    }
+    QString text;
+    sendCmdToIPC(kToOtherPrograms, kMonitorsAppliedCommand, text);
+    IfGlobalObjects::getInstance()->recvCmd(kMonitorsAppliedCommand, text);
+}
+
+void MainWindow::startRoleInstances() {
+    if (monitorIndex_ != 0 || closing_) {
+        return;
+    }
+    monitorSetting_.load();
+    for (int monitor = kFirstOtherMonitor; monitor < kMonitorCount && monitor < monitorInfo_->screenCount;
+         ++monitor) {
+        const int role = monitorInfo_->appTypes[monitor];
+        if (role == APPTYPE_PREVIEW || role == APPTYPE_PLAYBACK) {
+            applyMonitorRole(monitor, role);
+        }
+    }
+}
 
 void MainWindow::reloadMonitorSetting() {
     monitorSetting_.load();
@@ -74,7 +111,12 @@ void MainWindow::closeRoleWindows() {
             if (entry.window == nullptr || entry.monitor != monitor || !entry.window->isFloating()) {
                 continue;
             }
-            entry.window->close();
+            // The window on the other monitor is the panel's floating copy; closing it closes the panel too.
+            if (UiSplitterToolWidget* copy = entry.window->getFloatWindow()) {
+                copy->close();
+            } else {
+                entry.window->close();
+            }
             const QRect& rect = entry.floating;
             entry.window->setFloatGeometry(rect.left(), rect.top(), rect.right(), rect.bottom(), 0);
             entry.remembered = monitor;

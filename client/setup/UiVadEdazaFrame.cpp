@@ -415,6 +415,9 @@ void UiVadEdazaFrame::modifyMonitorIni() {
     setMonitorRolesModified(false);
     QString text;
     sendCmdToIPC(kEveryOtherClient, kMonitorsChangedCommand, text);
+    // The page runs inside a client instance, which the channel leaves out of "every other": the roles take
+    // effect here too, and the first instance's answer 1008 then closes the wait box.
+    UiGlobalHolder::getInstance()->deliverHere(kMonitorsChangedCommand, text);
 }
 
 void UiVadEdazaFrame::on_cancelPushButton_clicked() {

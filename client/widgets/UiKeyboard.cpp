@@ -101,6 +101,11 @@ void UiKeyboard::show(QWidget* pWhoActKeyBoard, bool bShow) {
     if (pWhoActKeyBoard != nullptr) {
         requester_ = pWhoActKeyBoard;
     }
+    // The keys go where the physical keys go now: the keyboard is made on first use, after the focus has
+    // moved into the field, and a focus change it heard while hidden may be an older one.
+    if (bShow) {
+        saveFocusWidget(nullptr, QApplication::focusWidget());
+    }
     setVisible(bShow);
 }
 

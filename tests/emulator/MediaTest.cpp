@@ -165,7 +165,7 @@ TEST_F(MediaTest, PicturesMoveFromFrameToFrameAndDifferBetweenCameras) {
 }
 
 // Camera 3 starts with motion, camera 2 has lost its signal from the start and camera 1 from the run's
-// second second; the motion switch takes effect on the next segment.
+// second second; the motion and video-loss switches take effect on the next segment.
 TEST_F(MediaTest, FramesCarryTheMotionFlagWhileSwitchedOnAndVideoLossFromTheCamerasSecond) {
     const HeaderLayout layouts[] = {{"Generation2012 OS=64", 88, 28, 48, 72, 76},
                                     {"Generation2012", 72, 24, 36, 60, 64}};
@@ -201,16 +201,24 @@ TEST_F(MediaTest, FramesCarryTheMotionFlagWhileSwitchedOnAndVideoLossFromTheCame
         };
         check({1, 40, 16, 0, 0});
         check({3, currentSequence(3), 16, 0, 1});
-        check({2, currentSequence(2), 259, 1, 0});
+        // A lost signal keeps the frames' own types: the receiver reads the loss byte of key and P frames.
+        check({2, currentSequence(2), 16, 1, 0});
         ASSERT_GE(currentSequence(1), 41);
-        check({1, currentSequence(1), 259, 1, 0});
+        check({1, currentSequence(1), 16, 1, 0});
 
         EXPECT_EQ(200, emulator().control("POST", "/emulator/motion?camera=3&on=0", ""));
         check({3, currentSequence(3), 16, 0, 0});
         EXPECT_EQ(200, emulator().control("POST", "/emulator/motion?camera=0&on=1", ""));
         check({0, currentSequence(0), 16, 0, 1});
-        for (const char* bad : {"/emulator/motion?camera=64&on=1", "/emulator/motion?camera=1&on=2",
-                                "/emulator/motion?on=1", "/emulator/motion?camera=1"}) {
+        // The loss ends, or begins, when a test switches it, whatever the option said.
+        EXPECT_EQ(200, emulator().control("POST", "/emulator/video-loss?camera=2&on=0", ""));
+        check({2, currentSequence(2), 16, 0, 0});
+        EXPECT_EQ(200, emulator().control("POST", "/emulator/video-loss?camera=0&on=1", ""));
+        check({0, currentSequence(0), 16, 1, 1});
+        for (const char* bad :
+             {"/emulator/motion?camera=64&on=1", "/emulator/motion?camera=1&on=2", "/emulator/motion?on=1",
+              "/emulator/motion?camera=1", "/emulator/video-loss?camera=64&on=1",
+              "/emulator/video-loss?camera=1&on=yes"}) {
             EXPECT_EQ(400, emulator().control("POST", bad, "")) << bad;
         }
         session_.reset();

@@ -6,6 +6,25 @@
 
 namespace emulator {
 
+namespace {
+
+// The query of a switch of one camera's mark, "camera=0..63&on=0|1"; false for another.
+bool readCameraSwitch(const HttpRequest& request, int& camera, bool& on) {
+    const std::string value = request.queryValue("on");
+    on = value == "1";
+    return (value == "0" || value == "1") && TextFields::number(request.queryValue("camera"), camera, 0, 63);
+}
+
+void answerCameraSwitch(Exchange& exchange, bool switched, const std::string& name, int camera, bool on) {
+    if (!switched) {
+        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
+        return;
+    }
+    exchange.respond(HttpResponse::text(200, name + " " + std::to_string(camera) + (on ? " 1\n" : " 0\n")));
+}
+
+} // namespace
+
 void ControlRoutes::install(RouteTable& routes) {
     routes.add(
         "POST", "/emulator/notify", [this](Exchange& exchange) { notify(exchange); }, kNotRecorded);
@@ -19,6 +38,8 @@ void ControlRoutes::install(RouteTable& routes) {
         "POST", "/emulator/motion", [this](Exchange& exchange) { motion(exchange); }, kNotRecorded);
     routes.add(
         "POST", "/emulator/live-pause", [this](Exchange& exchange) { livePause(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/video-loss", [this](Exchange& exchange) { videoLoss(exchange); }, kNotRecorded);
 }
 
 void ControlRoutes::notify(Exchange& exchange) {
@@ -51,27 +72,27 @@ void ControlRoutes::state(Exchange& exchange) {
 }
 
 void ControlRoutes::motion(Exchange& exchange) {
-    const HttpRequest& request = exchange.request();
-    const std::string on = request.queryValue("on");
     int camera = -1;
-    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
-        !media_.marks().setMotion(camera, on == "1")) {
-        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
-        return;
-    }
-    exchange.respond(HttpResponse::text(200, "motion " + std::to_string(camera) + " " + on + "\n"));
+    bool on = false;
+    const bool switched =
+        readCameraSwitch(exchange.request(), camera, on) && media_.marks().setMotion(camera, on);
+    answerCameraSwitch(exchange, switched, "motion", camera, on);
 }
 
 void ControlRoutes::livePause(Exchange& exchange) {
-    const HttpRequest& request = exchange.request();
-    const std::string on = request.queryValue("on");
     int camera = -1;
-    if ((on != "0" && on != "1") || !TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
-        !media_.marks().setPaused(camera, on == "1", media_.currentSequence())) {
-        exchange.respond(HttpResponse::text(400, "camera=0..63&on=0|1\n"));
-        return;
-    }
-    exchange.respond(HttpResponse::text(200, "live-pause " + std::to_string(camera) + " " + on + "\n"));
+    bool on = false;
+    const bool switched = readCameraSwitch(exchange.request(), camera, on) &&
+                          media_.marks().setPaused(camera, on, media_.currentSequence());
+    answerCameraSwitch(exchange, switched, "live-pause", camera, on);
+}
+
+void ControlRoutes::videoLoss(Exchange& exchange) {
+    int camera = -1;
+    bool on = false;
+    const bool switched =
+        readCameraSwitch(exchange.request(), camera, on) && media_.marks().setVideoLoss(camera, on);
+    answerCameraSwitch(exchange, switched, "video-loss", camera, on);
 }
 
 } // namespace emulator

@@ -26,6 +26,7 @@ private:
     void state(Exchange& exchange);
     void motion(Exchange& exchange);
     void livePause(Exchange& exchange);
+    void videoLoss(Exchange& exchange);
 
     NotifyStreamRegistry& streams_;
     const DeviceState& state_;

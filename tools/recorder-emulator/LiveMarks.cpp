@@ -10,6 +10,18 @@ bool markable(int camera) {
     return camera >= 0 && camera < kMarkedCameras;
 }
 
+bool markedIn(const std::atomic<uint64_t>& marks, int camera) {
+    return markable(camera) && (marks.load() >> camera & 1u) != 0;
+}
+
+void mark(std::atomic<uint64_t>& marks, int camera, bool on) {
+    const uint64_t bit = uint64_t{1} << camera;
+    if (on)
+        marks.fetch_or(bit);
+    else
+        marks.fetch_and(~bit);
+}
+
 } // namespace
 
 LiveMarks::LiveMarks(const EmulatorOptions& options)
@@ -19,23 +31,29 @@ LiveMarks::LiveMarks(const EmulatorOptions& options)
 }
 
 bool LiveMarks::motion(int camera) const {
-    return markable(camera) && (motion_.load() >> camera & 1u) != 0;
+    return markedIn(motion_, camera);
 }
 
 bool LiveMarks::setMotion(int camera, bool on) {
     if (!markable(camera))
         return false;
-    const uint64_t bit = uint64_t{1} << camera;
-    if (on)
-        motion_.fetch_or(bit);
-    else
-        motion_.fetch_and(~bit);
+    mark(motion_, camera, on);
     return true;
 }
 
 bool LiveMarks::videoLoss(int camera, long long sequence) const {
+    if (markedIn(videoLossSwitched_, camera))
+        return markedIn(videoLossOn_, camera);
     const auto from = videoLossFrom_.find(camera);
     return from != videoLossFrom_.end() && sequence - firstSequence_ >= from->second;
+}
+
+bool LiveMarks::setVideoLoss(int camera, bool on) {
+    if (!markable(camera))
+        return false;
+    mark(videoLossOn_, camera, on);
+    mark(videoLossSwitched_, camera, true);
+    return true;
 }
 
 bool LiveMarks::setPaused(int camera, bool on, long long sequence) {

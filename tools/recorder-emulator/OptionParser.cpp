@@ -200,8 +200,9 @@ Live media (the requests need a logged-in session, like "/Quor/Register"):
                             video-loss byte); POST /emulator/motion?camera=C&on=0|1 switches it
   --video-loss CAMERA=SECOND
                             from this second of the run on, the camera's live frames report video
-                            loss: frame type 259 with the video-loss byte (header byte 40, 52 in
-                            88-byte headers) set (repeatable)
+                            loss: key and P frames (types 16 and 32) with the video-loss byte
+                            (header byte 40, 52 in 88-byte headers) set (repeatable);
+                            POST /emulator/video-loss?camera=C&on=0|1 switches it
 
   GET /Quor/PV/list/C.m3u8           media list of camera C: "Quor/PV/V/0/C.m3u8", then
                                      "Quor/PV/A/0/C.m3u8" and "Quor/PV/P/0/C.m3u8" when it has
@@ -376,6 +377,10 @@ Control requests (never recorded, no authorization):
                                     camera C's live stream stalls (1): its playlists stay at the
                                     segment of now and offer nothing newer, until it goes on (0);
                                     200 "live-pause C 0|1", 400 for a bad query
+  POST /emulator/video-loss?camera=C&on=0|1
+                                    camera C's live frames report video loss from now on (1) or
+                                    not (0), whatever --video-loss said; 200 "video-loss C 0|1",
+                                    400 for a bad query
   POST /emulator/setting[?service=ptz]
                                     the body's lines (the --setting form) go into the settings
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line

@@ -56,6 +56,13 @@ void UiGlobalHolder::sendToLocalChannel(int routing, int command, const QString&
     }
 }
 
+void UiGlobalHolder::deliverHere(int command, const QString& text) const {
+    IPCClient* client = getIpcClient();
+    if (client != nullptr) {
+        client->deliverHere(command, text);
+    }
+}
+
 QString UiGlobalHolder::getErrorText(int code) const {
     return IfGlobalObjects::getInstance()->getErrorText(code);
 }

@@ -42,6 +42,9 @@ public:
     IPCClient* getIpcClient() const;
     // Sends a command on the local channel; nothing while the channel is not connected. GUI thread.
     void sendToLocalChannel(int routing, int command, const QString& text = QString()) const;
+    // Hands a command to this process's own receivers of the channel, as the host relays one from another
+    // program: for a command sent to the others that this process must follow too. GUI thread.
+    void deliverHere(int command, const QString& text = QString()) const;
     QString getErrorText(int code) const;
     QString getLanguage() const;
 

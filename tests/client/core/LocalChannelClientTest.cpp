@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -218,6 +220,19 @@ TEST_F(LocalChannelWithoutHost, SendingDoesNothing) {
     QCoreApplication::processEvents();
     client.sendToServer(2, 1001, QStringLiteral("{uuid}"));
     EXPECT_FALSE(client.isConnected());
+}
+
+// A command handed to the process's own receivers arrives as a relayed one would: later, from the event loop,
+// with or without a host.
+TEST_F(LocalChannelWithoutHost, ACommandDeliveredHereArrivesFromTheEventLoop) {
+    IPCClient client(QStringLiteral("127.0.1.1"), 888, 1);
+    std::vector<std::pair<int, QString>> received;
+    QObject::connect(&client, &IPCClient::recvCmd,
+                     [&](int command, const QString& text) { received.emplace_back(command, text); });
+    client.deliverHere(1004, QStringLiteral("roles"));
+    EXPECT_TRUE(received.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, (std::vector<std::pair<int, QString>>{{1004, QStringLiteral("roles")}}));
 }
 
 } // namespace

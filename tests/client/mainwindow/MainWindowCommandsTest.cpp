@@ -1,6 +1,8 @@
 // The window's local-channel commands, the dispatch of the recorders' notifications and the close process.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include "RecorderEmulatorProcess.h"
 #include "StoredClientUser.h"
 #include "WaitWithEvents.h"
+#include "core/IfGlobalObjects.h"
 #include "core/SettingUtility.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -23,6 +26,8 @@
 #include "preview_playback/UiNewPageTab.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "preview_playback/UiViewPageWidget.h"
+#include "setup/UiCmsWaitDialog.h"
+#include "setup/UiVadEdazaFrame.h"
 #include "widgets/BaseToolButton.h"
 #include "widgets/PlaybackToolBar.h"
 #include "widgets/PreviewToolBar.h"
@@ -354,6 +359,38 @@ TEST_F(MainWindowCommandsOnTwoScreens, AMonitorTurnedEmapDisablesTheFirstInstanc
     window->recvCmd(1004, QString());
 
     EXPECT_FALSE(previewEmap->isEnabled());
+    EXPECT_FALSE(window->isClosing());
+}
+
+// The client setup lives inside the first instance, which the channel leaves out of its 1004: the roles
+// applied there take effect in this instance (its E-Map goes to the second monitor), and its own 1008 closes
+// the setup's wait box; no host runs here.
+TEST_F(MainWindowCommandsOnTwoScreens, RolesAppliedInTheInstancesOwnSetupTakeEffectThereAndEndTheWait) {
+    makeWindow();
+    QWidget* previewEmap = window->getPreviewToolBar()->getEmapButton()->getButton();
+    ASSERT_TRUE(previewEmap->isEnabled());
+    QSignalSpy applied(IfGlobalObjects::getInstance(), &IfGlobalObjects::monitorModified);
+    UiVadEdazaFrame setup;
+    auto* secondMonitor = setup.findChild<QComboBox*>(QStringLiteral("comboBox2"));
+    ASSERT_TRUE(secondMonitor->isEnabled());
+    secondMonitor->setCurrentIndex(3);
+    setup.findChild<QPushButton*>(QStringLiteral("applyPushButton"))->click();
+    const auto waitBoxShown = [] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (qobject_cast<UiCmsWaitDialog*>(shown) != nullptr && shown->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitBoxShown());
+
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !waitBoxShown(); }));
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_FALSE(previewEmap->isEnabled());
+    EXPECT_EQ(openSettings(QLatin1String(kOrganisationName), QStringLiteral("CMSMonitor"))
+                  ->value(QStringLiteral("Monitor1/APPTYPE")),
+              QStringLiteral("EMAP"));
     EXPECT_FALSE(window->isClosing());
 }
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QThread>
@@ -19,6 +21,8 @@
 #include "widgets/BaseToolButton.h"
 #include "widgets/PlaybackToolBar.h"
 #include "widgets/PreviewToolBar.h"
+#include "widgets/UiSplitterToolWidget.h"
+#include "widgets/UiTitleWidget.h"
 #include "widgets/UiToolButton.h"
 
 namespace {
@@ -45,6 +49,22 @@ QString titleBarParts(const QWidget& frame) {
     return shown.join(QLatin1Char(','));
 }
 
+// The tool windows shown on their own, as "<title>@<screen>", in title order; "none" for none.
+QString floatingToolWindows() {
+    QStringList shown;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* panel = qobject_cast<UiSplitterToolWidget*>(widget);
+        if (panel != nullptr && panel->isVisible()) {
+            shown << QStringLiteral("%1@%2")
+                         .arg(panel->getTitleWidget()->getTitle().trimmed())
+                         .arg(screens.indexOf(QGuiApplication::screenAt(panel->geometry().center())));
+        }
+    }
+    shown.sort();
+    return shown.isEmpty() ? QStringLiteral("none") : shown.join(QLatin1Char(','));
+}
+
 std::map<QString, QString> stateOf(MainWindow& window) {
     const QWidget* frame = window.window();
     auto* modes = window.findChild<QStackedWidget*>(QStringLiteral("stackModeControl"));
@@ -57,6 +77,7 @@ std::map<QString, QString> stateOf(MainWindow& window) {
         {QStringLiteral("emap"), QStringLiteral("%1 %2")
                                      .arg(enabled(window.getPreviewToolBar()->getEmapButton()))
                                      .arg(enabled(window.getPlaybackToolBar()->getEmapButton()))},
+        {QStringLiteral("floating"), floatingToolWindows()},
     };
 }
 

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,75 @@ TEST_F(PldConsoleMonitors, MonitorRoleCommandsStartTheSecondMonitorsInstanceOnce
     ASSERT_TRUE(answers(1));
     send(kCloseCommand);
     EXPECT_EQ(waitForEnd(restarted.pid), 0);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
+}
+
+struct StoredVideoRole {
+    const char* role;
+    const char* arguments;
+};
+
+void PrintTo(const StoredVideoRole& stored, std::ostream* out) {
+    *out << stored.role;
+}
+
+class PldConsoleMonitorsStoredRole : public PldConsoleMonitors,
+                                     public ::testing::WithParamInterface<StoredVideoRole> {};
+
+// A restart with the second monitor stored for live preview or playback: the first instance starts that
+// monitor's instance once it is logged in, and a later role command with the same roles starts no other.
+TEST_P(PldConsoleMonitorsStoredRole, TheFirstInstanceStartsTheStoredRolesInstanceAtStartUp) {
+    writeMonitorRoles(GetParam().role);
+    MonitorsConsoleProcess first({QStringLiteral("-silent")}, screens(2));
+    ASSERT_TRUE(first.waitForReport("user", "admin")) << first.errors().toStdString();
+    ASSERT_TRUE(testsupport::waitWithEvents([] { return !detachedInstances().empty(); }, kPatience))
+        << "no instance started for the stored role";
+    const std::vector<DetachedInstance> started = detachedInstances();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, GetParam().arguments);
+    ASSERT_TRUE(answers(1)) << first.errors().toStdString();
+
+    send(kMonitorRolesCommand);
+    ASSERT_TRUE(answers(0));
+    EXPECT_EQ(detachedInstances().size(), 1u);
+
+    send(kCloseCommand);
+    EXPECT_EQ(waitForEnd(started[0].pid), 0);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, PldConsoleMonitorsStoredRole,
+    ::testing::Values(StoredVideoRole{"PREVIEW", "-monitor 1 -mode 0 -loginuser admin"},
+                      StoredVideoRole{"PLAYBACK", "-monitor 1 -mode 1 -loginuser admin"}),
+    [](const ::testing::TestParamInfo<StoredVideoRole>& info) { return std::string(info.param.role); });
+
+// The E-Map shown on the second monitor for its role goes from there when the role becomes "Disable", its
+// buttons work again, and the first instance tells the programs with 1008 that the roles are in place.
+TEST_F(PldConsoleMonitors, TheEmapRoleWindowLeavesItsMonitorWhenTheRoleIsDisabled) {
+    writeMonitorRoles("EMAP");
+    MonitorsConsoleProcess first({QStringLiteral("-silent")}, screens(2));
+    ASSERT_TRUE(first.waitForReport("user", "admin")) << first.errors().toStdString();
+    EXPECT_TRUE(first.waitForReport("floating", "E-Map@1"));
+    EXPECT_EQ(first.reported("emap"), "0 0");
+
+    writeMonitorRoles("DISABLE");
+    send(kMonitorRolesCommand);
+    EXPECT_TRUE(first.waitForReport("floating", "none"));
+    EXPECT_TRUE(first.waitForReport("emap", "1 1"));
+    QByteArray received;
+    EXPECT_TRUE(testsupport::waitWithEvents(
+        [&] {
+            received += peer->readAllStandardOutput();
+            return received.contains("<CMD type=\"2\" id=\"1008\"></CMD>");
+        },
+        kPatience))
+        << received.toStdString();
+    EXPECT_TRUE(detachedInstances().empty());
+
+    send(kCloseCommand);
     EXPECT_EQ(first.waitForExit(), 0);
     EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
 }

@@ -87,6 +87,7 @@ QString PldConsoleOnX::prepare() {
                                      "--setting-file", DEMO_RECORDER_SETTINGS,
                                      "--record",       recordPath(dataFolder_).toStdString()};
     options.insert(options.end(), emulatorOptions_.begin(), emulatorOptions_.end());
+    emulatorRunOptions_ = options;
     emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
     if (!emulator_->started()) {
         return QStringLiteral("the recorder emulator did not start");
@@ -116,6 +117,34 @@ bool PldConsoleOnX::seedDataFolder() {
            seed.exitCode() == 0;
 }
 
+void PldConsoleOnX::stopEmulator(EmulatorEnd end) {
+    switch (end) {
+    case EmulatorEnd::Kill:
+        emulator_->kill();
+        break;
+    case EmulatorEnd::Terminate:
+        emulator_->stop();
+        break;
+    case EmulatorEnd::Freeze:
+        emulator_->suspend();
+        break;
+    }
+}
+
+// Another program may hold the port for a moment (an outgoing connection's own end): a few tries.
+bool PldConsoleOnX::restartEmulator() {
+    const std::string port = std::to_string(emulator_->port());
+    emulator_->kill();
+    std::vector<std::string> options = emulatorRunOptions_;
+    options.insert(options.end(), {"--port", port});
+    return testsupport::waitUntil(
+        [&] {
+            emulator_ = std::make_unique<testsupport::RecorderEmulatorProcess>(options);
+            return emulator_->started();
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(500));
+}
+
 bool PldConsoleOnX::startProgram(const QStringList& arguments) {
     program_.setProcessEnvironment(environment_);
     program_.setWorkingDirectory(programFolder());
@@ -124,6 +153,10 @@ bool PldConsoleOnX::startProgram(const QStringList& arguments) {
     program_.setStandardErrorFile(QString::fromStdString(dataFolder_.path()) + QStringLiteral("/stderr"));
     program_.start(QStringLiteral("./PLDConsole"), arguments);
     return program_.waitForStarted(kToolPatienceMs);
+}
+
+bool PldConsoleOnX::programRunning() {
+    return program_.state() != QProcess::NotRunning && !program_.waitForFinished(0);
 }
 
 std::vector<PldConsoleOnX::XWindow> PldConsoleOnX::visibleWindows() const {
@@ -175,6 +208,14 @@ std::optional<PldConsoleOnX::XWindow> PldConsoleOnX::windowNamed(const QString& 
 
 bool PldConsoleOnX::xdotool(const QStringList& arguments) const {
     return runTool(environment_, QStringLiteral("xdotool"), arguments).has_value();
+}
+
+std::unique_ptr<QProcess> PldConsoleOnX::startXdotool(const QStringList& arguments) const {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment_);
+    process->start(QStringLiteral("xdotool"), arguments);
+    process->waitForStarted(kToolPatienceMs);
+    return process;
 }
 
 bool PldConsoleOnX::clickAt(QPoint point) const {

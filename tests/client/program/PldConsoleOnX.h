@@ -63,6 +63,8 @@ public:
     std::optional<XWindow> windowNamed(const QString& name) const;
 
     bool xdotool(const QStringList& arguments) const;
+    // xdotool running on with these arguments (a chain of commands) until it ends or the process goes.
+    std::unique_ptr<QProcess> startXdotool(const QStringList& arguments) const;
     bool clickAt(QPoint point) const;
     bool typeText(const QString& text) const;
 
@@ -84,6 +86,8 @@ public:
     // The request lines of emulator A's requests, in the order received.
     std::vector<std::string> requestLines() const;
 
+    // Whether the program still runs (an end it has had is noticed here, without the event loop).
+    bool programRunning();
     // The program's exit status once it ended by itself within the patience; nothing otherwise (it is then
     // killed).
     std::optional<int> waitForExit(std::chrono::milliseconds patience);
@@ -99,6 +103,12 @@ public:
     QImage screen() const;
     // Emulator A, for its control requests.
     const testsupport::RecorderEmulatorProcess& emulator() const { return *emulator_; }
+    // How emulator A goes away: as a recorder that loses its power (SIGKILL), is shut down (SIGTERM) or
+    // hangs (SIGSTOP).
+    enum class EmulatorEnd { Kill, Terminate, Freeze };
+    void stopEmulator(EmulatorEnd end);
+    // Emulator A again, on its port with its options; false when it did not come back.
+    bool restartEmulator();
 
     // "<data folder>/QuorPld/<name>".
     QString dataFile(const QString& name) const;
@@ -108,6 +118,8 @@ private:
     QByteArray programFile(const QString& name) const;
 
     const std::vector<std::string> emulatorOptions_;
+    // Every option emulator A runs with.
+    std::vector<std::string> emulatorRunOptions_;
     testsupport::VirtualDisplay display_{QStringLiteral("1280x720x24")};
     testsupport::ScopedDataFolder dataFolder_;
     LocalChannelHost host_;

@@ -2,9 +2,11 @@
 
 #include "WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -25,6 +27,16 @@ bool samePixels(const QImage& a, const QImage& b, const QRect& area) {
         }
     }
     return true;
+}
+
+bool nearColour(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The POS lines' green, drawn over whatever the port shows.
+bool overlayGreen(QRgb pixel) {
+    return qGreen(pixel) > 150 && qRed(pixel) < 110 && qBlue(pixel) < 110;
 }
 
 } // namespace
@@ -222,4 +234,54 @@ void PldConsoleOnXFixture::keepScreen(const QImage& screen, const QString& name)
     const QString kept = QStringLiteral(SCREENS_FOLDER "/%1.png").arg(name);
     screen.save(kept);
     std::printf("screenshot: %s\n", qPrintable(kept));
+}
+
+QImage PldConsoleOnXFixture::statusPicture(const QString& name) {
+    return QImage(QCoreApplication::applicationDirPath() + QStringLiteral("/images/ViewItem/") + name);
+}
+
+// The video area is where the picture's background colour lies, and there the picture's drawing and its
+// background are both found.
+bool PldConsoleOnXFixture::portShowsPicture(const QImage& screen, int port, const QImage& picture) {
+    if (screen.isNull() || picture.isNull()) {
+        return false;
+    }
+    const QRect page = PldConsoleOnX::kPage;
+    const QRect portArea(page.left() + (port % 2) * page.width() / 2,
+                         page.top() + (port / 2) * page.height() / 2, page.width() / 2, page.height() / 2);
+    const QRgb background = picture.pixel(2, 2);
+    QRect area;
+    for (int y = portArea.top(); y <= portArea.bottom(); ++y) {
+        for (int x = portArea.left(); x <= portArea.right(); ++x) {
+            if (nearColour(screen.pixel(x, y), background, 6)) {
+                area |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (area.width() < portArea.width() * 3 / 4 || area.height() < portArea.height() * 3 / 4) {
+        return false;
+    }
+    const QImage expected = picture.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    int drawing = 0;
+    int drawingAlike = 0;
+    int plain = 0;
+    int plainAlike = 0;
+    for (int y = 0; y < area.height(); y += 2) {
+        for (int x = 0; x < area.width(); x += 2) {
+            const QRgb shown = screen.pixel(area.left() + x, area.top() + y);
+            if (overlayGreen(shown)) {
+                continue;
+            }
+            const QRgb wanted = expected.pixel(x, y);
+            const bool alike = nearColour(shown, wanted, 48);
+            if (nearColour(wanted, background, 16)) {
+                ++plain;
+                plainAlike += alike ? 1 : 0;
+            } else {
+                ++drawing;
+                drawingAlike += alike ? 1 : 0;
+            }
+        }
+    }
+    return drawing > 0 && drawingAlike * 4 >= drawing * 3 && plainAlike * 10 >= plain * 9;
 }

@@ -82,6 +82,11 @@ protected:
     static bool everyRowShowsARecording(const QImage& screen);
     // Every port's middle is alike in the two screens.
     static bool portsAlike(const QImage& a, const QImage& b, const QRect& page);
+    // A status picture of the ports, "<program folder>/images/ViewItem/<name>".
+    static QImage statusPicture(const QString& name);
+    // Whether the port of the 2 x 2 wall shows the status picture stretched over its video area, the POS
+    // lines drawn over it aside.
+    static bool portShowsPicture(const QImage& screen, int port, const QImage& picture);
     // The screen saved as "<program folder>/screens/<name>.png" for a look after the run.
     static void keepScreen(const QImage& screen, const QString& name);
     // A window of that name is mapped.

@@ -129,6 +129,40 @@ TEST(UiKeyboard, KeyBeforeAnyFocusTypesNothingButReleasesShift) {
     EXPECT_FALSE(shift->isChecked());
 }
 
+// The exit confirmation's password field has the focus before the keyboard is first made; shown with or
+// without the widget that asked for it, the keyboard types there at once, as the physical keys do.
+TEST(UiKeyboard, AKeyboardMadeAfterTheFocusMovedTypesIntoTheFocusedFieldOnceShown) {
+    for (const bool withRequester : {true, false}) {
+        SCOPED_TRACE(withRequester ? "shown for the field" : "shown for nobody");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit(&window);
+        auto* password = new QLineEdit(&window);
+        layout->addWidget(other);
+        layout->addWidget(password);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        password->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return password->hasFocus(); }));
+
+        UiKeyboard* keyboard = UiGlobalHolder::getInstance()->getKeyboard();
+        keyboard->show(withRequester ? password : nullptr, true);
+        QTest::mouseClick(keyboard->findChild<QPushButton*>(QStringLiteral("btnA")), Qt::LeftButton);
+        EXPECT_EQ(password->text(), QStringLiteral("a"));
+        EXPECT_EQ(other->text(), QString());
+
+        // Hidden, the focus moved on by a click elsewhere, shown again: the keys follow the focus.
+        keyboard->show(nullptr, false);
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+        keyboard->show(nullptr, true);
+        QTest::mouseClick(keyboard->findChild<QPushButton*>(QStringLiteral("btnB")), Qt::LeftButton);
+        EXPECT_EQ(other->text(), QStringLiteral("b"));
+        UiGlobalHolder::getInstance()->releaseWidgets();
+    }
+}
+
 TEST(UiKeyboard, AKeyboardMadeAfterAnotherStartsInLowerCase) {
     {
         KeyboardFixture first;

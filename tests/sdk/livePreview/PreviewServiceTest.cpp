@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
@@ -279,6 +280,48 @@ TEST(PreviewServiceCodecTest, H264AndMpeg4CamerasAreDecodedToPicturesOfTheirSize
     }
     EXPECT_GE(perCamera[1], 12u);
     EXPECT_GE(perCamera[2], 12u);
+}
+
+// A camera that has lost its signal goes on sending key and P frames with the video-loss byte set (a JPEG
+// camera, an H.264 one): the service reports event 2000042 with the stream's user data and delivers records
+// without a picture, and pictures again once the signal is back.
+TEST(PreviewServiceVideoLossTest, LostSignalIsReportedAndDeliveredWithoutPictureUntilItReturns) {
+    LivePreviewSession session({"--cameras", "2", "--video", "176x144@10", "--codec", "1=h264",
+                                "--video-loss", "0=0", "--video-loss", "1=0"});
+    ASSERT_TRUE(session.ready());
+    constexpr uint32_t kPictureBytes = 176 * 144 * 2;
+    FrameLog::video().setKeptData(0);
+    ServiceEvents::instance().clear();
+    std::vector<KyvPreviewInfo> requests = {previewOf(0, KYV_PREVIEW_DECODE_VIDEO, userDataOf(10)),
+                                            previewOf(1, KYV_PREVIEW_DECODE_VIDEO, userDataOf(11))};
+    ASSERT_EQ(KYVCODE_S_OKAY, session.control(6, 2, reinterpret_cast<intptr_t>(requests.data())));
+
+    auto lossOf = [](intptr_t userData, Clock::time_point since, bool lost) {
+        for (const ReceivedFrame& frame : FrameLog::video().frames()) {
+            if (frame.at >= since && frame.userData == userDataOf(userData) &&
+                (lost ? frame.record.videoLoss == 1
+                      : frame.record.videoLoss == 0 && frame.record.dataSize == kPictureBytes)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(waitFor([&] { return lossOf(10, start, true) && lossOf(11, start, true); }));
+    std::vector<int32_t> codes;
+    for (const ServiceEvent& event : ServiceEvents::instance().of(KYVCODE_M_VIDEO_LOSS)) {
+        codes.push_back(event.code);
+    }
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 10), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 11), codes.end());
+    EXPECT_FALSE(lossOf(10, start, false) || lossOf(11, start, false))
+        << "a picture while the signal is lost";
+
+    ASSERT_EQ(200, session.emulator().control("POST", "/emulator/video-loss?camera=0&on=0", ""));
+    ASSERT_EQ(200, session.emulator().control("POST", "/emulator/video-loss?camera=1&on=0", ""));
+    const Clock::time_point back = Clock::now();
+    EXPECT_TRUE(waitFor([&] { return lossOf(10, back, false) && lossOf(11, back, false); }));
+    EXPECT_EQ(KYVCODE_S_OKAY, session.control(7, 2, reinterpret_cast<intptr_t>(requests.data())));
 }
 
 } // namespace
