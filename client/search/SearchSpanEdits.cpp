@@ -4,8 +4,11 @@
 #include <QDateTime>
 #include <QTimeEdit>
 
+#include <algorithm>
+
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "search/UiCalendarWidget.h"
+#include "widgets/DateTimeTyping.h"
 
 namespace SearchSpanEdits {
 
@@ -17,6 +20,15 @@ void initialise(QDateEdit* dateStart, QDateEdit* dateEnd, QTimeEdit* timeStart, 
     dateEnd->setDate(now.date());
     timeStart->setTime(now.time());
     timeEnd->setTime(now.time());
+    for (QDateTimeEdit* edit :
+         {static_cast<QDateTimeEdit*>(dateStart), static_cast<QDateTimeEdit*>(dateEnd),
+          static_cast<QDateTimeEdit*>(timeStart), static_cast<QDateTimeEdit*>(timeEnd)}) {
+        DateTimeTyping::install(edit);
+    }
+}
+
+void followStartDate(QDateEdit* dateEnd, const QDate& start) {
+    dateEnd->setMinimumDate(std::min(start, dateEnd->date()));
 }
 
 QDateTime joined(const QDateEdit* date, const QTimeEdit* time) {

@@ -368,7 +368,7 @@ void UiIntelligentSearch::on_btnSensitivity_clicked() {
 }
 
 void UiIntelligentSearch::on_dateStart_dateChanged(const QDate& date) {
-    form->dateEnd->setMinimumDate(date);
+    SearchSpanEdits::followStartDate(form->dateEnd, date);
 }
 
 void UiIntelligentSearch::changeEvent(QEvent* event) {
