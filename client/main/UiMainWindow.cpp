@@ -89,6 +89,9 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
         new IfPreviewStreamingControl(&MainWindow::previewVideoCallback, &MainWindow::previewAudioCallback,
                                       &MainWindow::previewPosCallback, true);
     playbackControl_ = new IfPlaybackStreamingControl(&MainWindow::playbackMediaCallback);
+    // A port that gets or loses its picture for the play time is drawn again.
+    connect(playbackControl_, &IfPlaybackStreamingControl::noDataChanged, this, &MainWindow::wakeImageCounter,
+            Qt::QueuedConnection);
     fillMonitorUse();
 
     ui_->setupUi(this);

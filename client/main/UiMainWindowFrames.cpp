@@ -214,6 +214,12 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
             releaseDrawingPage(visualSearch);
             return;
         }
+        // A picture that came while the counter chose the no-data image stays.
+        if (record.frameType == FrameNoData && !visualSearch && currentMode_ == kPlaybackMode &&
+            playbackPortKind(port) != FrameNoData) {
+            releaseDrawingPage(visualSearch);
+            return;
+        }
         if (renderer_ != nullptr) {
             const QString text = getCellOverlayText(port, rect);
             if (status == kPictureFrame) {
@@ -231,7 +237,8 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
             motionMask_ |= quint64{1} << port;
         }
     }
-    if (currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
+    // Only a frame of the stream tells where it stands: a status image the wall draws carries no time.
+    if (record.time.high != 0 && currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
         playbackControl_->setChannelTime(port, record.time);
     }
     if (rect.height() > 0) {
@@ -350,9 +357,12 @@ int MainWindow::livePortKind(int port) const {
     return lastPicture != 0 && nowMs() - lastPicture >= kStalePictureMs ? FrameNoData : kRefreshCell;
 }
 
-// Until its stream brings a picture, a playback port would go on showing the live picture it had.
+// Until its stream brings a picture, a playback port would go on showing the live picture it had; where
+// nothing is recorded for the play time, the picture it had is of another time.
 int MainWindow::playbackPortKind(int port) const {
-    return lastPictureTimes_[port] == 0 ? FrameNoData : kRefreshCell;
+    const bool noData =
+        lastPictureTimes_[port] == 0 || (playbackControl_ != nullptr && playbackControl_->showsNoData(port));
+    return noData ? FrameNoData : kRefreshCell;
 }
 
 void MainWindow::forgetPictureTimes() {
