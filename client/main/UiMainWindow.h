@@ -581,6 +581,8 @@ private:
     void drawStatusFrame(int port, int frameType, quint64 drawnSignature);
     void drawPortFrame(int port, const KyvFrameData* frame, quint64 drawnSignature);
     void refreshCell(const PortCellTable::Cell& cell, int port);
+    void showSelection(UiViewPageWidget* page, int port, int region);
+    void redrawPortOverlays(const UiViewPageWidget& page, int port);
     // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
     int portRedrawKind(const UiViewPageWidget& page, int port) const;
     static quint64 statusSignature(int kind, const QRect& rect, bool selected);
@@ -612,7 +614,7 @@ private:
     void dockToolKitBack();
     void floatToolKitWhenCollapsed();
     bool confirmResultPort(const QUuid& recorder, int channel, int port, const QString& mismatch);
-    void playResultOnPort(int port, const QDateTime& time, bool seek);
+    void playResultOnPort(int port, const QDateTime& time);
 
     // Visual search: its window holds the panel, its page of thumbnails takes the page frame's place and the
     // renderer while it is shown.

@@ -76,13 +76,19 @@ QString posTextOf(const KyvFrameData& frame) {
     return QString::fromUtf8(bytes, length);
 }
 
+// The renderer reads an overlay's colour as an unsigned ARGB value: a QColor in the variant would read as 0,
+// fully transparent.
+QVariant overlayColour(int red, int green, int blue, int alpha) {
+    return QVariant::fromValue(QColor(red, green, blue, alpha).rgba());
+}
+
 VideoOverlayItem zoomSelectionItem(bool visible, const QPointF& topLeft, const QPointF& bottomRight) {
     VideoOverlayItem item;
     item.visible = visible;
     item.param1 = topLeft;
     item.param2 = bottomRight;
-    item.param3 = QColor(255, 0, 0, 63);
-    item.param4 = QColor(192, 0, 0, 255);
+    item.param3 = overlayColour(255, 0, 0, 63);
+    item.param4 = overlayColour(192, 0, 0, 255);
     item.param5 = 3;
     return item;
 }
@@ -501,10 +507,10 @@ void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {
     const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
     VideoOverlayItem miniMap;
     miniMap.visible = page->isPortZoomActive(port);
-    miniMap.param1 = QColor(255, 0, 0, 255);
-    miniMap.param2 = QColor(192, 32, 32, 255);
-    miniMap.param3 = QColor(255, 255, 255, 127);
-    miniMap.param4 = QColor(255, 255, 255, 255);
+    miniMap.param1 = overlayColour(255, 0, 0, 255);
+    miniMap.param2 = overlayColour(192, 32, 32, 255);
+    miniMap.param3 = overlayColour(255, 255, 255, 127);
+    miniMap.param4 = overlayColour(255, 255, 255, 255);
     miniMap.param5 = 2;
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ != nullptr) {
@@ -515,23 +521,40 @@ void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {
 }
 
 void MainWindow::onShowZoomRect(UiViewPageWidget* page, int port) {
-    if (page == nullptr) {
-        return;
-    }
-    const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
-    const QMutexLocker lock(&frameDrawMutex);
-    if (renderer_ != nullptr) {
-        renderer_->setCellRegionContent(port, ZoomSelectionRegion, selection);
-    }
+    showSelection(page, port, ZoomSelectionRegion);
 }
 
 void MainWindow::onShowSearchRect(UiViewPageWidget* page, int port) {
+    showSelection(page, port, SearchRectRegion);
+}
+
+void MainWindow::showSelection(UiViewPageWidget* page, int port, int region) {
     if (page == nullptr) {
         return;
     }
-    const VideoOverlayItem selection = selectionItem(*page, port, SearchRectRegion);
-    const QMutexLocker lock(&frameDrawMutex);
-    if (renderer_ != nullptr) {
-        renderer_->setCellRegionContent(port, SearchRectRegion, selection);
+    const VideoOverlayItem selection = selectionItem(*page, port, region);
+    {
+        const QMutexLocker lock(&frameDrawMutex);
+        if (renderer_ != nullptr) {
+            renderer_->setCellRegionContent(port, region, selection);
+        }
     }
+    redrawPortOverlays(*page, port);
+}
+
+// A paused or still stream brings no picture that would draw what the operator drags: the cell is drawn
+// again from the picture it shows.
+void MainWindow::redrawPortOverlays(const UiViewPageWidget& page, int port) {
+    if (closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
+        return;
+    }
+    bool visualSearch = false;
+    UiViewPageWidget* drawn = takeDrawingPage(&visualSearch);
+    if (drawn == &page) {
+        const PortCellTable::Cell cell = page.portCells().cell(port);
+        if (cell.visible && cell.videoArea.height() > 0) {
+            refreshCell(cell, port);
+        }
+    }
+    releaseDrawingPage(visualSearch);
 }
