@@ -548,7 +548,7 @@ void MainWindow::toolBarExchange(int mode) {
     }
     const bool changed = mode != currentMode_;
     if (changed) {
-        forgetPictureTimes();
+        forgetPictureTimes(mode);
     }
     currentMode_ = mode;
     {

@@ -591,7 +591,7 @@ private:
     // A playback port's kind: the no-data image until its stream has brought a picture.
     int playbackPortKind(int port) const;
     // A mode change: no port has shown a picture of the new mode yet.
-    void forgetPictureTimes();
+    void forgetPictureTimes(int mode);
     // Empties the port's cell (all cells for -1), so that the counter draws its status image anew.
     void clearPortDrawing(int port);
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.

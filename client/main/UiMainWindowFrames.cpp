@@ -371,9 +371,13 @@ int MainWindow::playbackPortKind(int port) const {
     return noData ? FrameNoData : kRefreshCell;
 }
 
-void MainWindow::forgetPictureTimes() {
+// In playback a port shows the no-data image until its stream brings a picture. In live view a port whose
+// stream brings nothing shows it once the stale time has passed from the switch on: the cell still holds the
+// other mode's last picture, which would otherwise stay as long as the stream does not start.
+void MainWindow::forgetPictureTimes(int mode) {
+    const qint64 from = mode == kLiveViewMode ? nowMs() : 0;
     for (std::atomic<qint64>& time : lastPictureTimes_) {
-        time = 0;
+        time = from;
     }
 }
 
