@@ -219,19 +219,14 @@ void IfPlaybackStreamingControl::setChannelTime(int channel, const KyvTime& fram
     if (!validChannel(channel)) {
         return;
     }
+    const qint64 shown = frameTime.high != 0 ? WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch() : 0;
     {
         QMutexLocker lock(&channelTimeMutex);
-        channelTime[channel] = KyvTime{};
-        if (frameTime.high != 0) {
-            const qint64 seconds = WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch();
-            channelTime[channel].high = static_cast<uint32_t>(seconds);
-            channelTime[channel].low = frameTime.low;
-        }
+        channelTime[channel] = KyvTime{0, static_cast<uint32_t>(shown), shown != 0 ? frameTime.low : 0U};
     }
-    if (frameTime.high == 0) {
+    if (shown == 0) {
         return;
     }
-    const qint64 shown = WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch();
     const QDateTime clock = getPlayTime();
     const qint64 now = clock.isValid() ? clock.toSecsSinceEpoch() : shown;
     if (noData.markPicture(channel, shown, now, playState == kRewind)) {
