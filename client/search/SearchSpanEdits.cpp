@@ -16,8 +16,9 @@ void initialise(QDateEdit* dateStart, QDateEdit* dateEnd, QTimeEdit* timeStart, 
     dateStart->setCalendarWidget(new UiCalendarWidget(dateStart));
     dateEnd->setCalendarWidget(new UiCalendarWidget(dateEnd));
     const QDateTime now = QDateTime::currentDateTime();
-    dateStart->setDate(now.date().addDays(-1));
+    // The end first: the start's change then limits the end from there, as it does for the operator.
     dateEnd->setDate(now.date());
+    dateStart->setDate(now.date().addDays(-1));
     timeStart->setTime(now.time());
     timeEnd->setTime(now.time());
     for (QDateTimeEdit* edit :

@@ -346,6 +346,8 @@ TEST_F(IntelligentSearchPanel, BadInputIsWarnedAboutAndStartsNothing) {
 }
 
 TEST_F(IntelligentSearchPanel, AStartMovedPastTheEndLeavesTheEndAsItWasAndSearchRefusesTheSpan) {
+    EXPECT_EQ(child<QDateEdit>("dateEnd")->minimumDate(), child<QDateEdit>("dateStart")->date())
+        << "the end may not be stepped below the start";
     focusCamera();
     setSpan(kRecordingStart, kRecordingStart + 20);
     const QDate end = child<QDateEdit>("dateEnd")->date();
