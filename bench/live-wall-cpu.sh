@@ -47,6 +47,7 @@ done
 [ -z "$build" ] || build=$(realpath -m "$build")
 [ -z "$keep_screens" ] || keep_screens=$(realpath -m "$keep_screens")
 cd "$(dirname "$0")/.."
+source bench/whole-program.sh
 
 if [ -z "$build" ]; then
   build="build-release"
@@ -67,17 +68,6 @@ pin=()
 work=$(mktemp -d)
 pids=()
 
-# Waits up to five seconds for a process the run started and asked to end, then kills it.
-reap() {
-  local pid=$1
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -96,21 +86,6 @@ stop() {
   pids=("${kept[@]}")
 }
 
-# The demo recorder's settings store with $cameras cameras, all enabled and visible to "admin".
-recorder_settings() {
-  local camera rights
-  rights=$(printf '1%.0s' $(seq "$cameras"))
-  sed -e "s|^2000001/-1/70:.*|2000001/-1/70:$cameras|" \
-    -e "s|^4100001/1/17/unit=1/number=[0-9]*:.*|4100001/1/17/unit=1/number=$cameras:$rights|" \
-    -e '/^2000001\/-1\/121\/index=/d' -e '/^21[01]000[0-9]\//d' tools/demo-seed/recorder-settings.txt
-  for camera in $(seq 0 $(( cameras - 1 ))); do
-    printf '2000001/-1/121/index=%d:%d\n' "$camera" "$camera"
-    printf '2100001/%d/120:0\n2100001/%d/69:Camera %d\n' "$camera" "$camera" $(( camera + 1 ))
-    printf '2100002/%d/38/type=14:1\n2100002/%d/31:Camera %d\n' "$camera" "$camera" $(( camera + 1 ))
-    printf '2110003/%d/38/type=6:0\n' "$camera"
-  done
-}
-
 # The local channel's host in a folder of the run's own; the client talks to it as it would at a desk.
 mkdir "$work/channel" "$work/data"
 TMPDIR="$work/channel" "$bin/local-channel-host" >/dev/null 2>&1 &
@@ -127,41 +102,11 @@ requests="$work/requests"
   --record "$requests" >"$work/emulator.out" 2>&1 &
 emulator=$!
 pids+=("$emulator")
-port=
-for _ in $(seq 100); do
-  port=$(sed -n '1s/^port \([0-9][0-9]*\)$/\1/p' "$work/emulator.out")
-  [ -n "$port" ] && break
-  kill -0 "$emulator" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "The recorder emulator did not start:" >&2
-  cat "$work/emulator.out" >&2
-  exit 1
-fi
+port=$(emulator_port "$work/emulator.out" "$emulator")
 
 QUORPLD_DATA_DIR="$work/data" "$bin/demo-seed" --port "$port" --cameras "$cameras" >/dev/null
 
-if [ -n "$display" ]; then
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-else
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  display=":$(head -n 1 "$work/display")"
-fi
-if [ "$display" = ":" ] || ! DISPLAY="$display" xdpyinfo >/dev/null 2>&1; then
-  echo "Xvfb did not start." >&2
-  exit 1
-fi
+start_xvfb
 
 # -silent logs in as the data folder's last user, the built-in administrator, and opens page 1.
 (cd "$bin" && QUORPLD_DATA_DIR="$work/data" TMPDIR="$work/channel" DISPLAY="$display" \
@@ -175,18 +120,6 @@ cameras_live() {
   for camera in $(seq 0 $(( cameras - 1 ))); do
     [ "$(grep -a -c "^GET /Quor/PV/V/0/$camera\.[0-9]" "$requests")" -ge 2 ] || return 1
   done
-}
-
-# FIRST LAST: the columns (or rows) of the difference image in which at least a fifth of the pixels differ.
-moving_span() {
-  local image=$1 direction=$2 scale
-  if [ "$direction" = columns ]; then
-    scale="$(identify -format '%w' "$image")x1!"
-  else
-    scale="1x$(identify -format '%h' "$image")!"
-  fi
-  convert "$image" -colorspace gray -scale "$scale" -depth 8 gray:- | od -An -v -tu1 -w1 |
-    awk '$1 >= 51 { if (first == "") first = NR - 1; last = NR - 1 } END { if (first != "") print first, last }'
 }
 
 # True when the middle of every port of the page's square grid differs between the two screenshots: each

@@ -19,6 +19,7 @@
 #include "interface/shell/UiGlobalHolder.h"
 #include "search/UiCalendarWidget.h"
 #include "ui_UiBackupDialog.h"
+#include "widgets/DateTimeTyping.h"
 #include "widgets/ShowMessageBox.h"
 #include "widgets/UiBaseWidget.h"
 
@@ -60,6 +61,7 @@ KyvTime wallClockTime(const QDateTime& local) {
 UiBackupDialog::UiBackupDialog(QWidget* parent)
     : QFrame(parent), ui(new Ui::UiBackupDialog), backup(new IfBackup(this)), panel(parent) {
     ui->setupUi(this);
+    DateTimeTyping::install(this);
     initGroupControls();
     groups[1].box->hide();
     groups[2].box->hide();

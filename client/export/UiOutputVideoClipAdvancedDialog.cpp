@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui_UiOutputVideoClipAdvancedDialog.h"
+#include "widgets/DateTimeTyping.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void showTime(const QTime& time, QComboBox* hour, QComboBox* minute, QComboBox* 
 UiOutputVideoClipAdvancedDialog::UiOutputVideoClipAdvancedDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::UiOutputVideoClipAdvancedDialog) {
     ui->setupUi(this);
+    DateTimeTyping::install(this);
     for (QComboBox* hour : {ui->startHourComboBox, ui->endHourComboBox}) {
         fillTwoDigits(hour, kHours);
     }

@@ -88,6 +88,9 @@ MainWindow::MainWindow(QWidget* parent, int monitor)
         new IfPreviewStreamingControl(&MainWindow::previewVideoCallback, &MainWindow::previewAudioCallback,
                                       &MainWindow::previewPosCallback, true);
     playbackControl_ = new IfPlaybackStreamingControl(&MainWindow::playbackMediaCallback);
+    // A port that gets or loses its picture for the play time is drawn again.
+    connect(playbackControl_, &IfPlaybackStreamingControl::noDataChanged, this, &MainWindow::wakeImageCounter,
+            Qt::QueuedConnection);
 
     ui_->setupUi(this);
     onChangeDateFormat(QStringLiteral("yyyy/MM/dd"));
@@ -536,7 +539,7 @@ void MainWindow::toolBarExchange(int mode) {
     }
     const bool changed = mode != currentMode_;
     if (changed) {
-        forgetPictureTimes();
+        forgetPictureTimes(mode);
     }
     currentMode_ = mode;
     {

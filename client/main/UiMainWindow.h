@@ -588,6 +588,8 @@ private:
     void drawStatusFrame(int port, int frameType, quint64 drawnSignature);
     void drawPortFrame(int port, const KyvFrameData* frame, quint64 drawnSignature);
     void refreshCell(const PortCellTable::Cell& cell, int port);
+    void showSelection(UiViewPageWidget* page, int port, int region);
+    void redrawPortOverlays(const UiViewPageWidget& page, int port);
     // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
     int portRedrawKind(const UiViewPageWidget& page, int port) const;
     static quint64 statusSignature(int kind, const QRect& rect, bool selected);
@@ -596,7 +598,7 @@ private:
     // A playback port's kind: the no-data image until its stream has brought a picture.
     int playbackPortKind(int port) const;
     // A mode change: no port has shown a picture of the new mode yet.
-    void forgetPictureTimes();
+    void forgetPictureTimes(int mode);
     // Empties the port's cell (all cells for -1), so that the counter draws its status image anew.
     void clearPortDrawing(int port);
     // The page frames are drawn into, with one visual-search use taken when it is that page; may be null.
@@ -619,7 +621,7 @@ private:
     void dockToolKitBack();
     void floatToolKitWhenCollapsed();
     bool confirmResultPort(const QUuid& recorder, int channel, int port, const QString& mismatch);
-    void playResultOnPort(int port, const QDateTime& time, bool seek);
+    void playResultOnPort(int port, const QDateTime& time);
 
     // Visual search: its window holds the panel, its page of thumbnails takes the page frame's place and the
     // renderer while it is shown.

@@ -76,13 +76,19 @@ QString posTextOf(const KyvFrameData& frame) {
     return QString::fromUtf8(bytes, length);
 }
 
+// The renderer reads an overlay's colour as an unsigned ARGB value: a QColor in the variant would read as 0,
+// fully transparent.
+QVariant overlayColour(int red, int green, int blue, int alpha) {
+    return QVariant::fromValue(QColor(red, green, blue, alpha).rgba());
+}
+
 VideoOverlayItem zoomSelectionItem(bool visible, const QPointF& topLeft, const QPointF& bottomRight) {
     VideoOverlayItem item;
     item.visible = visible;
     item.param1 = topLeft;
     item.param2 = bottomRight;
-    item.param3 = QColor(255, 0, 0, 63);
-    item.param4 = QColor(192, 0, 0, 255);
+    item.param3 = overlayColour(255, 0, 0, 63);
+    item.param4 = overlayColour(192, 0, 0, 255);
     item.param5 = 3;
     return item;
 }
@@ -214,6 +220,12 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
             releaseDrawingPage(visualSearch);
             return;
         }
+        // A picture that came while the counter chose the no-data image stays.
+        if (record.frameType == FrameNoData && !visualSearch && currentMode_ == kPlaybackMode &&
+            playbackPortKind(port) != FrameNoData) {
+            releaseDrawingPage(visualSearch);
+            return;
+        }
         if (renderer_ != nullptr) {
             const QString text = getCellOverlayText(port, rect);
             if (status == kPictureFrame) {
@@ -231,7 +243,8 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
             motionMask_ |= quint64{1} << port;
         }
     }
-    if (currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
+    // Only a frame of the stream tells where it stands: a status image the wall draws carries no time.
+    if (record.time.high != 0 && currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
         playbackControl_->setChannelTime(port, record.time);
     }
     if (rect.height() > 0) {
@@ -350,14 +363,21 @@ int MainWindow::livePortKind(int port) const {
     return lastPicture != 0 && nowMs() - lastPicture >= kStalePictureMs ? FrameNoData : kRefreshCell;
 }
 
-// Until its stream brings a picture, a playback port would go on showing the live picture it had.
+// Until its stream brings a picture, a playback port would go on showing the live picture it had; where
+// nothing is recorded for the play time, the picture it had is of another time.
 int MainWindow::playbackPortKind(int port) const {
-    return lastPictureTimes_[port] == 0 ? FrameNoData : kRefreshCell;
+    const bool noData =
+        lastPictureTimes_[port] == 0 || (playbackControl_ != nullptr && playbackControl_->showsNoData(port));
+    return noData ? FrameNoData : kRefreshCell;
 }
 
-void MainWindow::forgetPictureTimes() {
+// In playback a port shows the no-data image until its stream brings a picture. In live view a port whose
+// stream brings nothing shows it once the stale time has passed from the switch on: the cell still holds the
+// other mode's last picture, which would otherwise stay as long as the stream does not start.
+void MainWindow::forgetPictureTimes(int mode) {
+    const qint64 from = mode == kLiveViewMode ? nowMs() : 0;
     for (std::atomic<qint64>& time : lastPictureTimes_) {
-        time = 0;
+        time = from;
     }
 }
 
@@ -491,10 +511,10 @@ void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {
     const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
     VideoOverlayItem miniMap;
     miniMap.visible = page->isPortZoomActive(port);
-    miniMap.param1 = QColor(255, 0, 0, 255);
-    miniMap.param2 = QColor(192, 32, 32, 255);
-    miniMap.param3 = QColor(255, 255, 255, 127);
-    miniMap.param4 = QColor(255, 255, 255, 255);
+    miniMap.param1 = overlayColour(255, 0, 0, 255);
+    miniMap.param2 = overlayColour(192, 32, 32, 255);
+    miniMap.param3 = overlayColour(255, 255, 255, 127);
+    miniMap.param4 = overlayColour(255, 255, 255, 255);
     miniMap.param5 = 2;
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ != nullptr) {
@@ -505,23 +525,40 @@ void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {
 }
 
 void MainWindow::onShowZoomRect(UiViewPageWidget* page, int port) {
-    if (page == nullptr) {
-        return;
-    }
-    const VideoOverlayItem selection = selectionItem(*page, port, ZoomSelectionRegion);
-    const QMutexLocker lock(&frameDrawMutex);
-    if (renderer_ != nullptr) {
-        renderer_->setCellRegionContent(port, ZoomSelectionRegion, selection);
-    }
+    showSelection(page, port, ZoomSelectionRegion);
 }
 
 void MainWindow::onShowSearchRect(UiViewPageWidget* page, int port) {
+    showSelection(page, port, SearchRectRegion);
+}
+
+void MainWindow::showSelection(UiViewPageWidget* page, int port, int region) {
     if (page == nullptr) {
         return;
     }
-    const VideoOverlayItem selection = selectionItem(*page, port, SearchRectRegion);
-    const QMutexLocker lock(&frameDrawMutex);
-    if (renderer_ != nullptr) {
-        renderer_->setCellRegionContent(port, SearchRectRegion, selection);
+    const VideoOverlayItem selection = selectionItem(*page, port, region);
+    {
+        const QMutexLocker lock(&frameDrawMutex);
+        if (renderer_ != nullptr) {
+            renderer_->setCellRegionContent(port, region, selection);
+        }
     }
+    redrawPortOverlays(*page, port);
+}
+
+// A paused or still stream brings no picture that would draw what the operator drags: the cell is drawn
+// again from the picture it shows.
+void MainWindow::redrawPortOverlays(const UiViewPageWidget& page, int port) {
+    if (closing_ || renderEnabled_ == 0 || !isViewPort(port)) {
+        return;
+    }
+    bool visualSearch = false;
+    UiViewPageWidget* drawn = takeDrawingPage(&visualSearch);
+    if (drawn == &page) {
+        const PortCellTable::Cell cell = page.portCells().cell(port);
+        if (cell.visible && cell.videoArea.height() > 0) {
+            refreshCell(cell, port);
+        }
+    }
+    releaseDrawingPage(visualSearch);
 }

@@ -181,7 +181,7 @@ bool MainWindow::confirmResultPort(const QUuid& recorder, int channel, int port,
     return showMessageBox(tr("Question"), mismatch, MessageBoxYesCancel, nullptr) != QMessageBox::Cancel;
 }
 
-void MainWindow::playResultOnPort(int port, const QDateTime& time, bool seek) {
+void MainWindow::playResultOnPort(int port, const QDateTime& time) {
     viewPage_->showSinglePort(leftPanelState_, port);
     setBoundStreaming(port, 1);
     if (IfPOSManager* manager = takePosManager(port)) {
@@ -189,9 +189,7 @@ void MainWindow::playResultOnPort(int port, const QDateTime& time, bool seek) {
     }
     playbackControl_->pauseStreaming(port);
     playbackControl_->startStreaming(port, time);
-    if (seek) {
-        playbackControl_->seek(time);
-    }
+    playbackControl_->seek(time);
     playbackControl_->forward();
     setupProgressBar();
 }
@@ -205,8 +203,10 @@ void MainWindow::onPlaybackIntelligentSearch(UiIntelligentSearchItem* item) {
     int port = -1;
     item->getResultSource(&recorder, &channel, &port);
     const QDateTime time = item->getFindTime();
+    // The play clock goes to the hit as for an event: else the port's stream, behind the clock, would be
+    // opened again where the clock stands.
     if (confirmResultPort(recorder, channel, port, QStringLiteral("channel information not match!"))) {
-        playResultOnPort(port, time, false);
+        playResultOnPort(port, time);
     }
 }
 
@@ -215,6 +215,6 @@ void MainWindow::onPlaybackEventSearch(QUuid recorder, int channel, QDateTime ti
         return;
     }
     if (confirmResultPort(recorder, channel, port, tr("channel information not match!"))) {
-        playResultOnPort(port, time, true);
+        playResultOnPort(port, time);
     }
 }

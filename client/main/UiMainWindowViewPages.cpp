@@ -635,6 +635,8 @@ void MainWindow::switchChannel() {
         switchPtzChannel(false);
     } else if (currentMode_ == kPlaybackMode) {
         switchVisualSearchChannel();
+        // The intelligent search draws its rectangle on the port the operator picks.
+        switchIntelligentSearchChannel();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "search/UiCalendarWidget.h"
 #include "ui_UiBarCalendar.h"
+#include "widgets/DateTimeTyping.h"
 
 #include <QEvent>
 #include <QTextCharFormat>
@@ -20,6 +21,7 @@ UiBarCalendar::UiBarCalendar(QDateTime start, QWidget* parent, bool hourOnly)
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->calendarWidget->setSelectedDate(start.date());
     ui_->timeEdit->setTime(start.time());
+    DateTimeTyping::install(ui_->timeEdit);
     if (hourOnly) {
         ui_->timeEdit->setDisplayFormat(QString::fromLatin1(kHourOnlyFormat));
     }

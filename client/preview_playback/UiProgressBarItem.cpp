@@ -256,6 +256,8 @@ QDateTime UiProgressBarItem::dayOfSequence(int sequence) const {
 }
 
 void UiProgressBarItem::fetch(int sequence, const QDateTime& day) {
+    if (progressStatus != kStatusRetry)
+        busyRetries = 0;
     slotSet[sequence]->valid = false;
     progressStatus = kStatusFetching;
     ROW_LOG("promoteProgress", "getSnapshot, camera=%d, sequence=%d", cameraNumber, sequence);
@@ -322,6 +324,11 @@ void UiProgressBarItem::onSearchCompleted(QUuid id, KyvCode result) {
 void UiProgressBarItem::onRetryGetSnapshot(QUuid id, QDateTime) {
     if (progressStatus != kStatusFetching || id != currentRequestId)
         return;
+    if (++busyRetries > kMostBusyRetries) {
+        ROW_LOG("onRetryGetSnapshot", "busy too long, camera=%d, request=%d", cameraNumber, requestIndex);
+        stopSearchSnapshot();
+        return;
+    }
     progressStatus = kStatusRetry;
     ROW_LOG("onRetryGetSnapshot", "retry, camera=%d, request=%d", cameraNumber, requestIndex);
     promoteProgress();

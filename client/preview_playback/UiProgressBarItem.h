@@ -32,6 +32,9 @@ public:
     static constexpr int kStatusFetching = 3;
     static constexpr int kStatusRetry = 4;
     static constexpr int kStatusFinished = 5;
+    // A day refused as busy this many times in a row (about a minute of the thread's half-second waits) is
+    // given up like a failed one: the row then waits for the next scroll end or activation.
+    static constexpr int kMostBusyRetries = 120;
 
     UiProgressBarItem(QWidget* parent, const QUuid& recorder, int recorderIndex, int camera,
                       SnapshotResult* daySlots, KyvEventSearchCallback callback);
@@ -99,6 +102,8 @@ private:
     bool refreshArmed = true;
     int progressStatus = kStatusIdle;
     int requestIndex = 0;
+    // The busy answers the running fetch has had in a row.
+    int busyRetries = 0;
     QUuid currentRequestId;
     qint64 lastShiftDay = 0;
     QDateTime currentTime;

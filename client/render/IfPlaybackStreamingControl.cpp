@@ -19,7 +19,6 @@ namespace {
 // The open record's constant words.
 constexpr int32_t kGopCount = 15;
 constexpr uint32_t kOpenFlags = 0xA07;
-constexpr int kOpenWindowSeconds = 120;
 // A node with this bit in connetOrDisplayMode only fills its cell's record.
 constexpr int32_t kFillOnly = 0x8000;
 
@@ -220,12 +219,26 @@ void IfPlaybackStreamingControl::setChannelTime(int channel, const KyvTime& fram
     if (!validChannel(channel)) {
         return;
     }
-    QMutexLocker lock(&channelTimeMutex);
-    channelTime[channel] = KyvTime{};
-    if (frameTime.high != 0) {
-        const qint64 seconds = WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch();
-        channelTime[channel].high = static_cast<uint32_t>(seconds);
-        channelTime[channel].low = frameTime.low;
+    const qint64 shown = frameTime.high != 0 ? WallClockSeconds::toLocal(frameTime.high).toSecsSinceEpoch() : 0;
+    {
+        QMutexLocker lock(&channelTimeMutex);
+        channelTime[channel] = KyvTime{0, static_cast<uint32_t>(shown), shown != 0 ? frameTime.low : 0U};
+    }
+    if (shown == 0) {
+        return;
+    }
+    const QDateTime clock = getPlayTime();
+    const qint64 now = clock.isValid() ? clock.toSecsSinceEpoch() : shown;
+    if (noData.markPicture(channel, shown, now, playState == kRewind)) {
+        emit noDataChanged(channel);
+    }
+}
+
+void IfPlaybackStreamingControl::noteNothingRecorded(int channel, const QDateTime& from, int window) {
+    const qint64 seconds = from.toSecsSinceEpoch();
+    PLAYBACK_LOG(kTrace, "noteNothingRecorded", "ch=%d, time=%d", channel, static_cast<int>(seconds));
+    if (noData.markEmpty(channel, seconds, seconds + window)) {
+        emit noDataChanged(channel);
     }
 }
 
@@ -343,6 +356,9 @@ void IfPlaybackStreamingControl::onInternalSet(int channel, channelNode node) {
     onInternalStop(channel, false);
     channelRecorder[channel] = node.nvrUuid;
     info = KyvPlaybackInfo{};
+    if (noData.clear(channel)) {
+        emit noDataChanged(channel);
+    }
     bool start = false;
     if (node.NVR_CH_ID != -1) {
         info.cameraId = node.NVR_CH_ID;
@@ -402,9 +418,11 @@ void IfPlaybackStreamingControl::openStopped(int channel, const QDateTime& start
         return;
     }
     KyvPlaybackInfo& info = playbackInfo[channel];
-    const uint32_t begin = toRecorderSeconds(start.isNull() ? getPlayTime() : start);
+    const QDateTime from = start.isNull() ? getPlayTime() : start;
+    const uint32_t begin = toRecorderSeconds(from);
     info.beginTime = KyvTime{KYV_TIME_LINUX, begin, 0};
     info.endTime = KyvTime{KYV_TIME_LINUX, begin + kOpenWindowSeconds, 0};
+    noData.requestAt(channel, from.toSecsSinceEpoch());
     const int result =
         sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, pointerParameter(&info));
     if (result != KYVCODE_S_OKAY && result != kNoMediaInWindow) {
@@ -414,6 +432,9 @@ void IfPlaybackStreamingControl::openStopped(int channel, const QDateTime& start
     recorderStreamCount.insert(recorder, recorderStreamCount.value(recorder) + 1);
     channelState[channel] = kPaused;
     clearChannelTime(channel);
+    if (result == kNoMediaInWindow) {
+        noteNothingRecorded(channel, from, kOpenWindowSeconds);
+    }
     sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_AUDIO, streamHandleOf(channel), 0);
     const int paused =
         sendPlaybackRequest(channel, KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE, streamHandleOf(channel), 0);

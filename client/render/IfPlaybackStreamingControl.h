@@ -11,9 +11,10 @@
 #include <cstdint>
 
 #include "QuorSDK.h"
+#include "core/ManagerNewsGate.h"
 #include "interface/search/RecordDaySource.h"
 #include "render/IfStreamingControl.h"
-#include "core/ManagerNewsGate.h"
+#include "render/PlaybackNoData.h"
 
 class QTimer;
 
@@ -69,6 +70,10 @@ public:
     // Registers the callback with every recorder already in use.
     void setFrameCallback(KyvPlaybackMediaCallback callback);
 
+    // The cell has no picture for the play time (nothing recorded there, or its stream waits far ahead of the
+    // clock): the wall shows the no-data image. Any thread.
+    bool showsNoData(int channel) const { return noData.showsNoData(channel); }
+
     KyvPlaybackInfo getPlaybackInfo(int channel);
     int getPlayState() const { return playState; }
     int getPlayStep() const { return playStep; }
@@ -82,6 +87,9 @@ signals:
     void forwardPlay();
     void rewindPlay();
     void pausePlay();
+    // Whether a cell has a picture for the play time changed (see showsNoData); from the control's thread or
+    // the SDK's callback thread.
+    void noDataChanged(int channel);
 
     void internalWaitCmdProcess();
     void internalConnect(QUuid recorder);
@@ -152,6 +160,8 @@ protected:
 private:
     // How often the play position is brought in line with the recorder.
     static constexpr int kSyncIntervalMs = 1000;
+    // The span of recording an open asks for.
+    static constexpr int kOpenWindowSeconds = 120;
 
     void connectSignals();
     int sendPlaybackRequest(int channel, int option, intptr_t param1, intptr_t param2);
@@ -175,6 +185,11 @@ private:
     bool queryRecordDays(int channel, int year, int month, uint8_t* days);
     void syncPlayTime();
     void clearChannelTime(int channel);
+    // With the control mutex held: an open or seek that found nothing recorded from `from` (the next
+    // `window` seconds).
+    void noteNothingRecorded(int channel, const QDateTime& from, int window);
+    // With the control mutex held: an empty cell whose span the clock has left is opened again there.
+    void followEmptyCell(int channel, const QDateTime& clock, bool forwards);
     KyvTime channelTimeOf(int channel);
     QDateTime playClockValue();
     void setPlayClockValue(const QDateTime& time);
@@ -206,6 +221,7 @@ private:
     std::array<KyvTime, kCellCount> channelTime{};
     std::array<KyvTime, kCellCount> channelTimeSnapshot{};
     std::array<uint8_t, 32> recordDays{};
+    PlaybackNoData noData;
     // The manager's news reach the control only while it lives.
     ManagerNewsGate managerNews;
 };

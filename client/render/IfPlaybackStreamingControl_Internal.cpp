@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "KyvCode.h"
 #include "core/PldLog.h"
 #include "render/IfPlaybackStreamingControl.h"
 #include "render/PlaybackStreamingLog.h"
@@ -321,7 +322,12 @@ void IfPlaybackStreamingControl::onInternalSeek(int channel, QDateTime time, boo
     KyvTime recorderTime{KYV_TIME_LINUX, toRecorderSeconds(time), 0};
     QMutexLocker stateLock(&controlMutex);
     if (channelState[channel] == kPaused && setDataRequestType(channel, true)) {
-        processConnectFailed(seekWhileBusy(channel, &recorderTime, kSeekRetryMs), channel);
+        noData.requestAt(channel, time.toSecsSinceEpoch());
+        const int result = seekWhileBusy(channel, &recorderTime, kSeekRetryMs);
+        if (result == KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA) {
+            noteNothingRecorded(channel, time, 0);
+        }
+        processConnectFailed(result, channel);
     }
 }
 
@@ -346,9 +352,15 @@ void IfPlaybackStreamingControl::onInternalContinue(int channel) {
         return;
     }
     KyvTime shown = channelTimeOf(channel);
-    shown.high = toRecorderSeconds(QDateTime::fromSecsSinceEpoch(shown.high));
+    const QDateTime shownTime = QDateTime::fromSecsSinceEpoch(shown.high);
+    shown.high = toRecorderSeconds(shownTime);
     shown.low += kContinueStepMicroseconds;
-    if (!processConnectFailed(seekWhileBusy(channel, &shown, kContinueRetryMs), channel)) {
+    const int sought = seekWhileBusy(channel, &shown, kContinueRetryMs);
+    if (sought == KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA) {
+        // Played into a gap of the recording.
+        noteNothingRecorded(channel, shownTime, 0);
+    }
+    if (!processConnectFailed(sought, channel)) {
         return;
     }
     const bool rewinding = playState == kRewind;
@@ -397,8 +409,12 @@ void IfPlaybackStreamingControl::syncPlayTime() {
     }
     const qint64 now = clock.toSecsSinceEpoch();
     for (int channel = 0; channel < kCellCount; ++channel) {
+        if (!isBoundStreaming(channel, false)) {
+            continue;
+        }
+        followEmptyCell(channel, clock, forwards);
         const qint64 shown = channelTimeSnapshot[channel].high;
-        if (shown == 0 || !isBoundStreaming(channel, false)) {
+        if (shown == 0) {
             continue;
         }
         if (channelState[channel] == kPlaying) {
@@ -418,6 +434,18 @@ void IfPlaybackStreamingControl::syncPlayTime() {
         }
     }
     emit updatePlayTime(clock);
+}
+
+void IfPlaybackStreamingControl::followEmptyCell(int channel, const QDateTime& clock, bool forwards) {
+    const qint64 now = clock.toSecsSinceEpoch();
+    if (channelState[channel] == kStopped || !noData.reopenDue(channel, now, forwards)) {
+        return;
+    }
+    // Until the open answers, the cell is not due again.
+    noData.markEmpty(channel, now, now + kOpenWindowSeconds);
+    PLAYBACK_LOG(kTrace, "followEmptyCell", "ch=%d", channel);
+    onInternalStop(channel, false);
+    emit internalStart(channel, clock);
 }
 
 // Audio, quality and swap.
@@ -495,6 +523,7 @@ void IfPlaybackStreamingControl::onInternalSwitchChannel(int channelA, int chann
         playbackInfo[channelB].userData =
             reinterpret_cast<KyvUserDefinedData>(static_cast<intptr_t>(channelB));
         swapCells(channelA, channelB);
+        noData.swap(channelA, channelB);
     }
     applyUserDefinedData(channelA);
     applyUserDefinedData(channelB);

@@ -4,8 +4,11 @@
 #include <QDateTime>
 #include <QTimeEdit>
 
+#include <algorithm>
+
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "search/UiCalendarWidget.h"
+#include "widgets/DateTimeTyping.h"
 
 namespace SearchSpanEdits {
 
@@ -13,10 +16,20 @@ void initialise(QDateEdit* dateStart, QDateEdit* dateEnd, QTimeEdit* timeStart, 
     dateStart->setCalendarWidget(new UiCalendarWidget(dateStart));
     dateEnd->setCalendarWidget(new UiCalendarWidget(dateEnd));
     const QDateTime now = QDateTime::currentDateTime();
-    dateStart->setDate(now.date().addDays(-1));
+    // The end first: the start's change then limits the end from there, as it does for the operator.
     dateEnd->setDate(now.date());
+    dateStart->setDate(now.date().addDays(-1));
     timeStart->setTime(now.time());
     timeEnd->setTime(now.time());
+    for (QDateTimeEdit* edit :
+         {static_cast<QDateTimeEdit*>(dateStart), static_cast<QDateTimeEdit*>(dateEnd),
+          static_cast<QDateTimeEdit*>(timeStart), static_cast<QDateTimeEdit*>(timeEnd)}) {
+        DateTimeTyping::install(edit);
+    }
+}
+
+void followStartDate(QDateEdit* dateEnd, const QDate& start) {
+    dateEnd->setMinimumDate(std::min(start, dateEnd->date()));
 }
 
 QDateTime joined(const QDateEdit* date, const QTimeEdit* time) {

@@ -399,7 +399,7 @@ void UiEventSearch::onSetEventSearchIndex(int screen) {
 }
 
 void UiEventSearch::on_dateStart_dateChanged(const QDate& date) {
-    form->dateEnd->setMinimumDate(date);
+    SearchSpanEdits::followStartDate(form->dateEnd, date);
 }
 
 void UiEventSearch::changeEvent(QEvent* event) {

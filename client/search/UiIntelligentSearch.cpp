@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "KyvCode.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/IfIntelligentSearch.h"
 #include "interface/search/IntelligentSearchCondition.h"
@@ -182,6 +183,9 @@ void UiIntelligentSearch::on_btnSearch_clicked() {
     clearTiles();
     if (search->startSearch(condition)) {
         busyPanel->show();
+    } else if (search->boundRecorder().isNull()) {
+        // The search reports a failed request itself; a recorder it could not hold it leaves unsaid.
+        warnCode(KYVCODE_E_NETWORK_DISCONNECT);
     }
 }
 
@@ -228,6 +232,11 @@ void UiIntelligentSearch::onReceiveResult(QList<IntelligentSearchResult*>& resul
     form->btnMore->setEnabled(results.size() >= IfIntelligentSearch::kBatchSize);
     setUpdatesEnabled(true);
     busyPanel->hide();
+    // Said once the search has handed its batch over.
+    if (tileNumber == 1) {
+        QMetaObject::invokeMethod(
+            this, [this] { warnCode(kCodeNoData); }, Qt::QueuedConnection);
+    }
 }
 
 UiIntelligentSearchItem* UiIntelligentSearch::makeTile(const IntelligentSearchResult& result,
@@ -368,7 +377,7 @@ void UiIntelligentSearch::on_btnSensitivity_clicked() {
 }
 
 void UiIntelligentSearch::on_dateStart_dateChanged(const QDate& date) {
-    form->dateEnd->setMinimumDate(date);
+    SearchSpanEdits::followStartDate(form->dateEnd, date);
 }
 
 void UiIntelligentSearch::changeEvent(QEvent* event) {

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "KyvCode.h"
-#include "MovingSquareRecorder.h"
-#include "RecordingSearch.h"
+#include "ScriptedSearchFixture.h"
 
 namespace intelligentsearchtest {
 namespace {
@@ -47,42 +46,7 @@ KyvFrameData frame(uint32_t type, uint32_t seconds, const Picture* picture = nul
     return header;
 }
 
-class IntelligentSearchProtocol : public MovingSquareRecorder {
-protected:
-    IntelligentSearchCondition condition(int interval = 10, uint32_t span = 100) const {
-        IntelligentSearchCondition wanted;
-        wanted.recorder = recorder.dvrId;
-        wanted.camera = kCamera;
-        wanted.startTime = kT0;
-        wanted.endTime = kT0 + span;
-        wanted.sensitivity = 3;
-        wanted.interval = interval;
-        wanted.regionRight = 1;
-        wanted.regionBottom = 1;
-        return wanted;
-    }
-
-    // Hands the frame over and lets the queued decision send its request.
-    void deliver(KyvFrameData header) {
-        search->onGetFrame(&header);
-        QCoreApplication::processEvents();
-    }
-
-    int lastOption() const { return search->requests.empty() ? 0 : search->requests.back().option; }
-
-    void SetUp() override {
-        MovingSquareRecorder::SetUp();
-        // After the manager: the search takes the instance there is.
-        search = std::make_unique<RecordingSearch>(acceptingEverything());
-    }
-
-    void TearDown() override {
-        search.reset();
-        MovingSquareRecorder::TearDown();
-    }
-
-    std::unique_ptr<RecordingSearch> search;
-};
+using IntelligentSearchProtocol = ScriptedSearchFixture;
 
 TEST_F(IntelligentSearchProtocol, StartOpensPausesAndAsksForTheFirstFrame) {
     ASSERT_TRUE(search->startSearch(condition()));

@@ -26,6 +26,9 @@ std::string gap(long long from, long long to) {
 
 } // namespace
 
+ThreeRecordedDays::ThreeRecordedDays(const std::vector<std::string>& recording)
+    : emulator(options(recording)) {}
+
 void ThreeRecordedDays::SetUp() {
     ASSERT_TRUE(emulator.started());
     recorder.port = emulator.port();
@@ -44,13 +47,19 @@ void ThreeRecordedDays::SetUp() {
     manager->returnServiceHandle(recorder.dvrId, 2);
 }
 
-std::vector<std::string> ThreeRecordedDays::options() {
-    std::vector<std::string> all = acceptingOptions(recordPath("recorder"));
+std::vector<std::string> ThreeRecordedDays::threeDays() {
     const long long june3 = kJune1 + 2 * kDay;
-    all.insert(all.end(), {"--cameras", "1", "--video", "64x48@5", "--gops-per-list", "5", "--recording-start",
-                           std::to_string(june3), "--recording-gap", gap(june3 + kDay, june3 + 5 * kDay),
-                           "--recording-gap", gap(june3 + 6 * kDay, june3 + 11 * kDay), "--recording-gap",
-                           gap(june3 + 12 * kDay, 1LL << 40)});
+    return {"--gops-per-list",   "5",
+            "--recording-start", std::to_string(june3),
+            "--recording-gap",   gap(june3 + kDay, june3 + 5 * kDay),
+            "--recording-gap",   gap(june3 + 6 * kDay, june3 + 11 * kDay),
+            "--recording-gap",   gap(june3 + 12 * kDay, 1LL << 40)};
+}
+
+std::vector<std::string> ThreeRecordedDays::options(const std::vector<std::string>& recording) {
+    std::vector<std::string> all = acceptingOptions(recordPath("recorder"));
+    all.insert(all.end(), {"--cameras", "1", "--video", "64x48@5"});
+    all.insert(all.end(), recording.begin(), recording.end());
     return all;
 }
 

@@ -14,18 +14,22 @@ namespace intelligentsearchtest {
 constexpr uint32_t kJune1 = 1433116800;
 constexpr uint32_t kDay = 86400;
 
-// The manager with one connected recorder whose camera 0 is recorded on 3, 8 and 14 June 2015 only, and
-// whose playback media callback is the test's, registered as the main window registers its own: it notes
-// what each slice brought by the slice's user data.
+// The manager with one connected recorder whose camera 0 is recorded on 3, 8 and 14 June 2015 only (or as
+// the recording options given say), and whose playback media callback is the test's, registered as the main
+// window registers its own: it notes what each slice brought by the slice's user data.
 class ThreeRecordedDays : public managertest::ManagerFixture {
 protected:
+    explicit ThreeRecordedDays(const std::vector<std::string>& recording = threeDays());
+
     void SetUp() override;
 
-    std::vector<std::string> options();
+    // Camera 0's recording on the three days, five GOPs a list.
+    static std::vector<std::string> threeDays();
+    std::vector<std::string> options(const std::vector<std::string>& recording);
     // By user data: whether a picture came.
     std::map<intptr_t, bool> deliveries();
 
-    testsupport::RecorderEmulatorProcess emulator{options()};
+    testsupport::RecorderEmulatorProcess emulator;
     managertest::StoredRecorder recorder;
 };
 

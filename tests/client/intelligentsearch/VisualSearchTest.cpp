@@ -56,6 +56,28 @@ TEST_F(VisualSearchAgainstEmulator, EachSliceBringsItsPictureOrAnEmptyRecordWith
     EXPECT_EQ(withPictures, (std::set<intptr_t>{2, 7, 13})) << "3, 8 and 14 June";
 }
 
+// 3 June 2015 recorded from 01:00 to midnight, one GOP a second: the day's key-frame list is some 80000
+// lines, several MiB, as a recorder lists a whole day.
+class VisualSearchOfALongDay : public ThreeRecordedDays {
+protected:
+    VisualSearchOfALongDay() : ThreeRecordedDays(longDay()) {}
+
+    static std::vector<std::string> longDay() {
+        const long long june3 = kJune1 + 2 * kDay;
+        return {"--recording-start", std::to_string(june3 + 3600), "--recording-gap",
+                "0=" + std::to_string(june3 + kDay) + "-" + std::to_string(1LL << 40)};
+    }
+};
+
+TEST_F(VisualSearchOfALongDay, TheDaysSliceBringsItsPictureAndTheDayAfterItsEmptyRecord) {
+    IfVisualSearch search;
+    ASSERT_TRUE(search.setDevice(recorder.dvrId));
+    ASSERT_TRUE(search.search(0, QDateTime(QDate(2015, 6, 3), QTime(0, 0), Qt::LocalTime), 86400000, 2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return deliveries().size() == 2 && search.isIdle(); }, 120s));
+    EXPECT_TRUE(deliveries()[0]) << "the day's key frame";
+    EXPECT_FALSE(deliveries()[1]) << "no recording on 4 June";
+}
+
 TEST_F(VisualSearchAgainstEmulator, CountsOutsideOneTo24AndASearchAgainBeforeAnySearchAreRefused) {
     IfVisualSearch search;
     EXPECT_FALSE(search.search(0, kJune1Midnight, 86400000, 1)) << "no recorder";

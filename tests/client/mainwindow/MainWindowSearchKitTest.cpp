@@ -194,6 +194,29 @@ TEST_F(SearchKitTest, AMotionResultForAPortNowShowingAnotherCameraAsksAndCancelC
     EXPECT_LE(std::abs(control()->getPlayTime().secsTo(clockBefore)), 2);
 }
 
+TEST_F(SearchKitTest, AMotionResultAnsweredYesPlaysItsPortFromTheHitsTime) {
+    window->openIntelligentSearch();
+    const QDateTime hit = QDateTime::currentDateTime().addSecs(-300);
+    QSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
+    UiIntelligentSearchItem result;
+    result.setResultSource(recorder.dvrId, kPort + 2, kPort);
+    result.setFindTime(hit);
+    ModalBoxAnswerer answerer(QMessageBox::Yes);
+
+    emit panel<UiIntelligentSearch>()->playbackIntelligentSearch(&result);
+
+    ASSERT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(page()->getSingleChannel(), kPort);
+    EXPECT_LE(std::abs(control()->getPlayTime().secsTo(hit)), 2)
+        << "the clock is at the hit, not where it was";
+    EXPECT_TRUE(testsupport::waitWithEvents(
+        [&] {
+            return forwardPlay.count() > 0 &&
+                   control()->getPlayState() == IfPlaybackStreamingControl::kForward;
+        },
+        10s));
+}
+
 TEST_F(SearchKitTest, AnEventResultAnsweredYesShowsItsPortAloneSeeksToItsTimeAndPlaysForward) {
     window->openEventSearch();
     const QDateTime at = QDateTime::currentDateTime().addSecs(-300);

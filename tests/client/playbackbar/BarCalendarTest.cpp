@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -109,6 +110,24 @@ TEST(BarCalendar, OkHandsOutTheChosenDateWithTheEditedTime) {
 
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toDateTime(), QDateTime(QDate(2013, 12, 31), QTime(23, 59, 58)));
+}
+
+TEST(BarCalendar, ATimeTypedOnTheHoursIsWhatOkHandsOut) {
+    UiBarCalendar popup(kStart, nullptr, false);
+    QSignalSpy chosen(&popup, &UiBarCalendar::setCurrentDateTime);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QLineEdit* text = timeEditOf(popup)->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+
+    // A click on the hours, as the operator clicks, then the whole time typed.
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(timeEditOf(popup), QStringLiteral("14:00:00"));
+    QTest::mouseClick(okButtonOf(popup), Qt::LeftButton);
+
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toDateTime(), QDateTime(kStart.date(), QTime(14, 0, 0)));
 }
 
 struct SourceCase {

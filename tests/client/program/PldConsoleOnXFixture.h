@@ -52,6 +52,11 @@ protected:
     static constexpr int kRowSpacing = 26;
     static constexpr int kRowsLeft = 462;
     static constexpr int kRowsRight = 1257;
+    // The playback tool bar's search button in the left panel, its menu (items of 41 pixels: event, visual
+    // and intelligent search), and the left panel below its tool buttons, empty until a search panel comes.
+    static constexpr QPoint kSearchButton{104, 316};
+    static constexpr QSize kSearchMenu{57, 123};
+    static constexpr QRect kLeftPanelFoot{15, 335, 289, 220};
 
     explicit PldConsoleOnXFixture(std::vector<std::string> emulatorOptions = {});
 

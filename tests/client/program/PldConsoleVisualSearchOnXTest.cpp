@@ -18,14 +18,9 @@ using namespace std::chrono_literals;
 
 // Camera 2 of the wall, on port 1.
 constexpr QPoint kSecondPort{1024, 200};
-// The playback tool bar's search button in the left panel, its menu (items of 41 pixels: event, visual and
-// intelligent search) and the visual-search panel's Search button below its calendar.
-constexpr QPoint kSearchButton{104, 316};
-constexpr QSize kSearchMenu{57, 123};
+// The search menu's visual-search item and the visual-search panel's Search button below its calendar.
 constexpr QPoint kVisualSearchItem{28, 61};
 constexpr QPoint kPanelSearchButton{277, 537};
-// The left panel below its tool buttons, empty until the panel comes.
-constexpr QRect kLeftPanelFoot{15, 335, 289, 220};
 // The close button of the title frame's visual-search look, at the frame's top-right corner.
 constexpr QPoint kVisualSearchClose{-9, 7};
 

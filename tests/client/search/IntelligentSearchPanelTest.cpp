@@ -345,6 +345,46 @@ TEST_F(IntelligentSearchPanel, BadInputIsWarnedAboutAndStartsNothing) {
     EXPECT_NE(UiGlobalHolder::getInstance()->getErrorText(2000052), "Error") << "the texts come from the table";
 }
 
+TEST_F(IntelligentSearchPanel, AStartMovedPastTheEndLeavesTheEndAsItWasAndSearchRefusesTheSpan) {
+    EXPECT_EQ(child<QDateEdit>("dateEnd")->minimumDate(), child<QDateEdit>("dateStart")->date())
+        << "the end may not be stepped below the start";
+    focusCamera();
+    setSpan(kRecordingStart, kRecordingStart + 20);
+    const QDate end = child<QDateEdit>("dateEnd")->date();
+    child<QDateEdit>("dateStart")->setDate(end.addYears(1));
+    EXPECT_EQ(child<QDateEdit>("dateEnd")->date(), end) << "the end is not moved behind the operator's back";
+
+    ModalBoxAnswerer answerer;
+    click("btnSearch");
+    QTest::qWait(50);
+    ASSERT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(answerer.boxes()[0].text, UiGlobalHolder::getInstance()->getErrorText(2000109));
+    EXPECT_TRUE(logic->requests.empty());
+}
+
+TEST_F(IntelligentSearchPanel, ASearchRefusedForItsRecorderOrFindingNothingSaysSo) {
+    focusCamera();
+    setSpan(kRecordingStart, kRecordingStart + 20);
+    (*page->getChannelTable())[kPort].nvrUuid = unreachable.dvrId;
+    {
+        ModalBoxAnswerer answerer;
+        click("btnSearch");
+        QTest::qWait(50);
+        ASSERT_EQ(answerer.boxes().size(), 1) << "a recorder the search cannot hold";
+        EXPECT_EQ(answerer.boxes()[0].text,
+                  UiGlobalHolder::getInstance()->getErrorText(KYVCODE_E_NETWORK_DISCONNECT));
+        EXPECT_FALSE(busy());
+    }
+    ModalBoxAnswerer answerer;
+    handOver(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.boxes().size() == 1; }, 5000))
+        << "a batch without hits";
+    EXPECT_EQ(answerer.boxes()[0].text, UiGlobalHolder::getInstance()->getErrorText(2000088));
+    handOver(3);
+    QTest::qWait(50);
+    EXPECT_EQ(answerer.boxes().size(), 1) << "a batch with hits says nothing";
+}
+
 TEST_F(IntelligentSearchPanel, SearchWithoutAFocusedPortOnlyWithdrawsMore) {
     handOver(20);
     ASSERT_TRUE(moreEnabled());

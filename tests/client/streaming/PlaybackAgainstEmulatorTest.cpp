@@ -14,6 +14,7 @@
 #include "ManagerFixture.h"
 #include "TokyoZone.h"
 #include "WaitUntil.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "render/IfPlaybackStreamingControl.h"
 
 namespace streamingtest {
@@ -210,6 +211,49 @@ TEST_F(PlaybackAgainstSilentRecorder, StopAllEndsAnOpenWaitingOnTheRecorderAndFr
     leavingPlayback.join();
     EXPECT_EQ(control->getChannelState(0), IfStreamingControl::kStopped);
     EXPECT_EQ(entry(a.dvrId).playbackCount->available(), 64) << "the unit is given back";
+}
+
+// Camera 1 has no recording for five minutes from noon two days ago (the recorder's wall clock).
+class PlaybackThroughAGap : public PlaybackAgainstEmulator {
+protected:
+    static constexpr qint64 kGapSeconds = 300;
+
+    std::vector<std::string> faultOptions() const override {
+        const qint64 from = WallClockSeconds::fromLocal(gapStart());
+        return {"--recording-gap", "1=" + std::to_string(from) + "-" + std::to_string(from + kGapSeconds)};
+    }
+
+    static QDateTime gapStart() { return QDateTime(QDate::currentDate().addDays(-2), QTime(12, 0)); }
+
+    bool waitForNoData(bool noData) {
+        return testsupport::waitUntil([&] { return control->showsNoData(0) == noData; },
+                                      std::chrono::seconds(30));
+    }
+};
+
+TEST_F(PlaybackThroughAGap, ACellWithoutRecordingShowsNoDataUntilTheTimeReachesARecording) {
+    const QDateTime gap = gapStart();
+    control->setBoundStreaming(0, 1);
+    control->setPlayClock(gap.addSecs(20));
+    showCamera(0, 1);
+    control->flush();
+    ASSERT_EQ(control->getChannelState(0), IfStreamingControl::kPaused)
+        << "an open without media counts as open";
+    EXPECT_TRUE(waitForNoData(true)) << "opened in the gap";
+
+    control->seek(gap.addSecs(-30));
+    EXPECT_TRUE(waitForNoData(false)) << "sought to a recorded time";
+
+    control->seek(gap.addSecs(100));
+    EXPECT_TRUE(waitForNoData(true)) << "sought into the gap";
+
+    // The recording goes on 15 s after the time sought: its first frame is not the picture of this time.
+    control->seek(gap.addSecs(kGapSeconds - 15));
+    control->flush();
+    EXPECT_TRUE(waitForNoData(true));
+    control->forward();
+    EXPECT_TRUE(waitForNoData(false)) << "the play time reached the recording";
+    EXPECT_GE(control->getPlayTime(), gap.addSecs(kGapSeconds - 3));
 }
 
 } // namespace

@@ -231,5 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnfollowableReply{"Garbage", plainReply("<?xml?><garbage/>")},
                       UnfollowableReply{"NoSequenceEnd", plainReply("#EXTM3U\r\nSEQUENCE:120")},
                       UnfollowableReply{"NotFound", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
-                      UnfollowableReply{"Oversized", "HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\n"}),
+                      UnfollowableReply{"Oversized", "HTTP/1.1 200 OK\r\nContent-Length: " +
+                                                         std::to_string(HLSPacket::kMaxListLength + 1) +
+                                                         "\r\n\r\n"}),
     [](const ::testing::TestParamInfo<UnfollowableReply>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include "core/DVRConnectManager.h"
 #include "core/IfCommandFacade.h"
@@ -21,7 +22,7 @@ constexpr int kControlStartSearch = 39;
 constexpr int kControlStopSearch = 41;
 constexpr int kSecondsPerDay = 86400;
 constexpr uint32_t kEndOfDayFraction = 500;
-constexpr unsigned long kBusyDelayMs = 500;
+constexpr int kBusyDelayMs = 500;
 
 } // namespace
 
@@ -370,9 +371,12 @@ int IfProgressBarItemThread::sendControl(int control, intptr_t param) {
     return command.result;
 }
 
+// From the thread's own loop, which meanwhile goes on with what is queued: a stop is not held back.
 void IfProgressBarItemThread::reportBusyLater(const QUuid& id, const QDateTime& day) {
-    msleep(kBusyDelayMs);
-    emit serverBusy(id, day);
+    QTimer::singleShot(kBusyDelayMs, this, [this, id, day] {
+        if (!isDraining())
+            emit serverBusy(id, day);
+    });
 }
 
 QDateTime IfProgressBarItemThread::requestedDay() const {

@@ -73,8 +73,10 @@ public:
     static constexpr int kSegmentEnded = 1;
 
     static constexpr int kInitialListCapacity = 8192;
-    // A list or playlist longer than this is refused rather than buffered.
-    static constexpr int kMaxListLength = 1 << 20;
+    // A list or playlist longer than this is refused rather than buffered. A whole day's GOP or key-frame
+    // list of a recording of one GOP a second is about 8 MiB (the visual search asks for days, the
+    // intelligent search for its whole span); the buffer grows only to the length a list announces.
+    static constexpr int kMaxListLength = 16 << 20;
     // Longest list line (playlist path, segment path), part head and sequence text.
     static constexpr int kMaxLineLength = 255;
     static constexpr int kMaxNumberLength = 63;

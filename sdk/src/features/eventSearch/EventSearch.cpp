@@ -29,7 +29,8 @@ Device& EventSearch::device() const {
 
 int EventSearch::start(const KyvEventSearchInfo* request) {
     if (!isComplete(request)) {
-        post(KYVCODE_E_INVALID_PARAMETER);
+        // Said to the caller of this start, not to the one of the search before.
+        post(KYVCODE_E_INVALID_PARAMETER, request != nullptr ? *request : KyvEventSearchInfo{});
         return KYVCODE_E_INVALID_PARAMETER;
     }
     {
@@ -90,23 +91,29 @@ bool EventSearch::indexBuffer(uint32_t generation, KyvEventSearchBuffer& buffer)
 }
 
 void EventSearch::finish(uint32_t generation, int32_t code) {
+    KyvEventSearchInfo ended;
     {
         std::lock_guard lock(mutex_);
         if (state_ != kRunning || generation != generation_.load())
             return;
         state_ = kStopping;
+        ended = request_;
     }
-    post(code);
+    post(code, ended);
 }
 
+// The request is taken with the end of its search: once idle, the next start may replace it before the
+// answer goes out, and that answer must not reach the next search's caller.
 void EventSearch::deliver(uint32_t generation) {
+    KyvEventSearchInfo ended;
     {
         std::lock_guard lock(mutex_);
         if (state_ != kRunning || generation != generation_.load())
             return;
         state_ = kIdle;
+        ended = request_;
     }
-    post(1);
+    post(1, ended);
 }
 
 void EventSearch::addJob() {
@@ -122,15 +129,12 @@ void EventSearch::releaseJob() {
     idle_.notify_all();
 }
 
-void EventSearch::post(int32_t event) {
+void EventSearch::post(int32_t event, const KyvEventSearchInfo& request) {
     const KyvEventSearchCallback callback = callback_.load();
     if (callback == nullptr)
         return;
     std::lock_guard delivery(deliveryMutex_);
-    {
-        std::lock_guard lock(mutex_);
-        delivered_ = request_;
-    }
+    delivered_ = request;
     // The user value is pointer-sized: it goes to the callback directly, not through the 32-bit event code.
     callback(event, reinterpret_cast<intptr_t>(&delivered_), reinterpret_cast<intptr_t>(delivered_.userData));
 }

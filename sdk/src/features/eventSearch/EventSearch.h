@@ -52,7 +52,8 @@ public:
     void releaseJob();
 
 private:
-    void post(int32_t event);
+    // The event with the record of the search it ends.
+    void post(int32_t event, const KyvEventSearchInfo& request);
 
     Service& service_;
     std::atomic<KyvEventSearchCallback> callback_{nullptr};
@@ -64,7 +65,7 @@ private:
     std::atomic<uint32_t> generation_{0};
     // Written only by start while no fetch runs.
     KyvEventSearchInfo request_{};
-    // The record a callback reads: a copy of the request taken when the event goes out, so that a next
+    // The record a callback reads: a copy of the request taken when its search ended, so that a next
     // start may rewrite the request while the callback still reads. Held while the callback runs; a start
     // made from inside the callback posts on the same thread.
     std::recursive_mutex deliveryMutex_;
