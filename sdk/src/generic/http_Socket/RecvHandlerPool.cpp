@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "ConsoleTrace.h"
 #include "HttpConnection.h"
 #include "ReceiveThread.h"
 #include "SocketHandler.h"
@@ -95,7 +96,7 @@ int RecvHandlerPool::removeConnection(HttpConnection* connection) {
         bool known = handler.WithLiveSocket(connection, [&](Socket& socket) {
             bool held = handler.HoldsSocket(&socket) || handler.IsPending(&socket);
             if (!held || socket.CloseAndDelete()) {
-                std::printf("SOCKETVAILED\n");
+                ConsoleTrace::print("SOCKETVAILED\n");
                 // What its owner deletes stays the owner's.
                 if (socket.OwnerDeletes())
                     return;
@@ -114,7 +115,7 @@ int RecvHandlerPool::removeConnection(HttpConnection* connection) {
         if (known)
             return result;
     }
-    std::printf("SOCKETVAILED\n");
+    ConsoleTrace::print("SOCKETVAILED\n");
     return 0;
 }
 
