@@ -3,12 +3,14 @@
 #include "IfSavetideControl.h"
 #include "SavetideInstanceLock.h"
 #include "core/DVRConnectManager.h"
+#include "core/DebugOutputRoute.h"
 #include "SavetideStartOptions.h"
 #include "core/IfGlobalObjects.h"
 #include "interface/shell/UiGlobalHolder.h"
 #include "UiBackupWindow.h"
 
 int main(int argc, char* argv[]) {
+    DebugOutputRoute::install(false);
     // The channel announces the program by its kind from the first use of the global objects on.
     IfGlobalObjects::setClientKind(IfGlobalObjects::kSavetideClientKind);
     SavetideInstanceLock instanceLock;
