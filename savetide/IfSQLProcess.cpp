@@ -282,18 +282,18 @@ bool IfSQLProcess::queryDatabase(const QString& sql, const QVariantList& values,
 }
 
 bool IfSQLProcess::runStatement(const char* function, const QString& sql, const QVariantList& values,
-                                bool logSuccess, std::source_location where) {
+                                bool logSuccess, int line) {
     if (queryDatabase(sql, values, logSuccess)) {
         return true;
     }
-    writeBackupLog(kBackupLogSql, kBackupLogError, static_cast<int>(where.line()), function, "Failed.");
+    writeBackupLog(kBackupLogSql, kBackupLogError, line, function, "Failed.");
     return false;
 }
 
 template <typename Reader>
 bool IfSQLProcess::readRows(const char* function, const QString& sql, const QVariantList& values,
-                            Reader reader, std::source_location where) {
-    if (!runStatement(function, sql, values, false, where)) {
+                            Reader reader, int line) {
+    if (!runStatement(function, sql, values, false, line)) {
         return false;
     }
     while (query_->next()) {

@@ -9,7 +9,6 @@
 #include <QVariantList>
 
 #include <memory>
-#include <source_location>
 
 #include "BackupInfo.h"
 #include "ReportInfo.h"
@@ -114,13 +113,15 @@ private:
     QString moveFileAside(const QString& suffix);
 
     bool queryDatabase(const QString& sql, const QVariantList& values, bool logSuccess);
-    // queryDatabase, and "Failed." in the SQL log under the operation's name when it failed.
+    // queryDatabase, and "Failed." in the SQL log under the operation's name and the caller's line when it
+    // failed. (The line comes from the compilers' builtin: clang 14 cannot compile std::source_location of
+    // GCC 12's library.)
     bool runStatement(const char* function, const QString& sql, const QVariantList& values, bool logSuccess,
-                      std::source_location where = std::source_location::current());
+                      int line = __builtin_LINE());
     // runStatement, then the reader once per row.
     template <typename Reader>
     bool readRows(const char* function, const QString& sql, const QVariantList& values, Reader reader,
-                  std::source_location where = std::source_location::current());
+                  int line = __builtin_LINE());
 
     QSqlDatabase database_;
     // Made on the open database; null while closed.

@@ -8,6 +8,7 @@
 #include "SavetideStartOptions.h"
 #include "UiBackupWindow.h"
 #include "core/DVRConnectManager.h"
+#include "core/DebugOutputRoute.h"
 #include "core/IfGlobalObjects.h"
 #include "core/SecuritySettings.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -29,6 +30,7 @@ int endRefusedStart(const SavetideInstanceLock& lock) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    DebugOutputRoute::install(false);
     // The channel announces the program by its kind from the first use of the global objects on.
     IfGlobalObjects::setClientKind(IfGlobalObjects::kSavetideClientKind);
     SavetideInstanceLock instanceLock;

@@ -806,7 +806,7 @@ void DVRConnectManager::checkDVRConnectionStatus() {
             qDebug("quitThread %d\n", index);
             return;
         }
-        jobs.post(recorder, [this, recorder] { checkRecorder(recorder); });
+        jobs.post(recorder, [this, recorder = recorder] { checkRecorder(recorder); });
     }
 }
 

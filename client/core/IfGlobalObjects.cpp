@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/PldLog.h"
+
 namespace {
 
 constexpr int kLanguageCommand = 1006;
@@ -93,6 +95,9 @@ void IfGlobalObjects::deleteInstance() {
 
 IfGlobalObjects::IfGlobalObjects(int kind) : ipcClient_(QStringLiteral("127.0.1.1"), 888, kind) {
     connect(&ipcClient_, &IPCClient::recvCmd, this, &IfGlobalObjects::recvCmd);
+    // The source texts until a translation loads: a message box never shows a bare "Error" for a code the
+    // table lists, even when the configured language's file is missing.
+    errorTexts_.fillErrorTextTable();
 }
 
 IfGlobalObjects::~IfGlobalObjects() {
@@ -128,12 +133,18 @@ void IfGlobalObjects::changeLanguage(const QString& text) {
 
 bool IfGlobalObjects::loadTranslation(const QString& language) {
     const QString path = QStringLiteral("./language/") + language + QStringLiteral(".qm");
-    if (!namesAFileInTheLanguageFolder(language) || !QFileInfo::exists(path))
+    if (!namesAFileInTheLanguageFolder(language) || !QFileInfo::exists(path)) {
+        writePldLog(kWarningLevel, __FILE__, __LINE__, __func__,
+                    "translation file %s not found; texts stay as they were", qUtf8Printable(path));
         return false;
+    }
     // A file that does not load keeps the language that was there.
     auto loaded = std::make_unique<QTranslator>();
-    if (!loaded->load(path))
+    if (!loaded->load(path)) {
+        writePldLog(kWarningLevel, __FILE__, __LINE__, __func__,
+                    "translation file %s cannot be loaded; texts stay as they were", qUtf8Printable(path));
         return false;
+    }
     if (translator_)
         QCoreApplication::removeTranslator(translator_.get());
     translator_ = std::move(loaded);

@@ -12,8 +12,10 @@
 #include "core/IPCClient.h"
 
 // The process-wide state every window shares: the user-interface language (translator, language name, font
-// family), the error-text table in that language and the process's client of the local channel. It handles
-// the channel commands that concern every window: 1006 (language) and 1008 (monitor settings changed).
+// family), the error-text table in that language (its English source texts until a translation loads; a
+// language whose file is missing keeps the texts that were there and is named in the client's log) and the
+// process's client of the local channel. It handles the channel commands that concern every window: 1006
+// (language) and 1008 (monitor settings changed).
 // getInstance and getFontFamily may be called from any thread (a renderer rebuilding its device on an SDK
 // thread reads the family); everything else runs on the GUI thread.
 class IfGlobalObjects : public QObject {

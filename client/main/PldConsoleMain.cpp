@@ -4,9 +4,9 @@
 #include <QFont>
 #include <QIcon>
 
-#include "core/ConsoleMessageHandler.h"
 #include "core/DVRConnectManager.h"
 #include "core/DamagedDataFiles.h"
+#include "core/DebugOutputRoute.h"
 #include "core/PldConsoleOptions.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
@@ -185,11 +185,11 @@ int runClient(const PldConsoleOptions& options, SystemStatusHandlerWindow& power
 } // namespace
 
 int pldConsoleMain(int argc, char* argv[]) {
-    auto* power = new SystemStatusHandlerWindow(0, 0);
+    // The command line is read before the power-event window starts its thread: the route of the debug
+    // output sets the SDK's trace switch in the environment, which no other thread may read meanwhile.
     const PldConsoleOptions options = PldConsoleOptions::parse(argc, argv);
-    if (options.console) {
-        ConsoleMessageHandler::install();
-    }
+    DebugOutputRoute::install(options.console);
+    auto* power = new SystemStatusHandlerWindow(0, 0);
     auto* application = new QApplication(argc, argv);
     setUpApplication();
     const int result = runClient(options, *power);

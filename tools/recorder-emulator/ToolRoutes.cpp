@@ -80,7 +80,7 @@ std::string progressNotification(const std::string& uuid, int value, const std::
 void ToolRoutes::install(RouteTable& routes) {
     routes.addPrefix("GET", kDownloadPrefix, [this](Exchange& exchange) { download(exchange); });
     for (const auto& [path, file] : options_.files)
-        routes.add("GET", path, [this, file](Exchange& exchange) { serveFile(exchange, file); });
+        routes.add("GET", path, [this, file = file](Exchange& exchange) { serveFile(exchange, file); });
     routes.add("GET", kEmapSetPath, [this](Exchange& exchange) { downloadEmapSet(exchange); });
     routes.add("POST", kUploadPath, [this](Exchange& exchange) { upload(exchange); });
     routes.answerFaults(kUploadPath);

@@ -1,5 +1,6 @@
 // The error-text table: its fixed texts, the fallback for unknown codes, refills under changing translations
-// made by lrelease, and the .ts file lupdate extracts from its source.
+// made by lrelease, the .ts file lupdate extracts from its source, and the English translation the programs
+// ship.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -181,6 +182,41 @@ TEST(ErrorTextTable, EveryTextIsMarkedForLupdateInContextQObject) {
     }
 
     EXPECT_EQ(sourcesOfQObject(QString::fromStdString(ts)), texts);
+}
+
+// The shipped English translation covers every source text, no more.
+TEST(ErrorTextTable, TheEnglishTranslationHoldsEverySourceTextOfTheTable) {
+    ErrorTextTable table;
+    table.fillErrorTextTable();
+    QSet<QString> texts;
+    for (int code : table.codes()) {
+        texts.insert(table.lookupErrorText(code));
+    }
+
+    EXPECT_EQ(sourcesOfQObject(QStringLiteral(QUOR_ENGLISH_TS)), texts);
+}
+
+TEST_F(ErrorTextTranslation, TheProgramFoldersEnglishGivesWordsForEveryCodeAndKeepsTheOtherTexts) {
+    ErrorTextTable sources;
+    sources.fillErrorTextTable();
+    install(QStringLiteral(QUOR_ENGLISH_QM));
+    ErrorTextTable english;
+    english.fillErrorTextTable();
+
+    ASSERT_EQ(english.codes(), sources.codes());
+    for (int code : english.codes()) {
+        const QString source = sources.lookupErrorText(code);
+        const QString text = english.lookupErrorText(code);
+        if (source.startsWith(QLatin1Char('#'))) {
+            EXPECT_FALSE(text.startsWith(QLatin1Char('#')) || text.trimmed().isEmpty()) << code;
+        } else {
+            EXPECT_EQ(text, source) << code;
+        }
+    }
+    EXPECT_EQ(english.lookupErrorText(4010003),
+              QStringLiteral("The recorder's time form does not match the request."));
+    EXPECT_EQ(english.lookupErrorText(4030005), QStringLiteral("There is no recorded video in this period."));
+    EXPECT_EQ(english.lookupErrorText(2000193), sources.lookupErrorText(2000193));
 }
 
 } // namespace

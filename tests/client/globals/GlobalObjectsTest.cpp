@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "CapturedProgram.h"
+#include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
 #include "core/IfGlobalObjects.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -20,11 +22,13 @@
 namespace {
 
 using testsupport::CapturedProgram;
+using testsupport::ScopedDataFolder;
 using testsupport::ScratchFolder;
 
 constexpr int kUnauthorized = 4001401;
 
-// A scratch folder as the working directory, with translations compiled into its "language" folder.
+// A scratch folder as the working directory, with translations compiled into its "language" folder, and a
+// data folder of its own for the client's log, which names the translations that are missing.
 class LanguageFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +52,9 @@ protected:
         out.close();
         ASSERT_TRUE(CapturedProgram::run({QUOR_LRELEASE, "-silent", ts, "-qm", folder_.file(relativePath + ".qm")}));
     }
+
+protected:
+    const ScopedDataFolder data_;
 
 private:
     ScratchFolder folder_;
@@ -102,6 +109,26 @@ TEST_F(LanguageFolder, LanguageCommandsLoadOnlyTranslationsInsideTheLanguageFold
     globals->recvCmd(1006, QStringLiteral("Language=English"));
     EXPECT_EQ(globals->getErrorText(kUnauthorized), QStringLiteral("401 Unauthorized"));
     EXPECT_EQ(QCoreApplication::translate("QObject", "401 Unauthorized"), QStringLiteral("401 Unauthorized"));
+}
+
+// Before a translation loads, and when the configured one is missing, every listed code has its source text,
+// and the client's log names the missing file once.
+TEST_F(LanguageFolder, WithoutATranslationTheCodesKeepTheirSourceTextsAndTheMissingFileIsLoggedOnce) {
+    IfGlobalObjects* globals = IfGlobalObjects::getInstance();
+    EXPECT_EQ(globals->getErrorText(1), QStringLiteral("OK"));
+    EXPECT_EQ(globals->getErrorText(kUnauthorized), QStringLiteral("401 Unauthorized"));
+
+    globals->recvCmd(1006, QStringLiteral("Language=English"));
+
+    EXPECT_EQ(globals->getLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(globals->getErrorText(kUnauthorized), QStringLiteral("401 Unauthorized"));
+    EXPECT_EQ(globals->getErrorText(2000091),
+              QStringLiteral("Video segment duration must be longer than 1 second !!!"));
+    EXPECT_EQ(globals->getErrorText(4010003), QStringLiteral("#KYVCODE_E_SERVER_TIME_TYPE_MISMATCH"));
+    EXPECT_EQ(globals->getErrorText(2), QStringLiteral("Error"));
+    QFile log(QString::fromStdString(data_.dataFile("PldLog/PldLog_1.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("./language/English.qm"), 1);
 }
 
 struct FontCase {

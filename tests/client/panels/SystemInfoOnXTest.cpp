@@ -8,12 +8,15 @@
 #include "VirtualDisplay.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -59,6 +62,26 @@ protected:
         return info->findChild<T*>(QLatin1String(name));
     }
 
+    // The text of the box the Detail button opens, answered with OK.
+    static QString detailText(QPushButton* detail, QString* title = nullptr) {
+        QString text;
+        QTimer finder;
+        finder.setInterval(10);
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                finder.stop();
+                if (title != nullptr) {
+                    *title = box->windowTitle();
+                }
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        finder.start();
+        QTest::mouseClick(detail, Qt::LeftButton);
+        return text;
+    }
+
     QTemporaryDir folder_;
 };
 
@@ -94,22 +117,33 @@ TEST_F(UiSystemInfoOnX, DetailListsTheVersionStringsOfTheVersionFile) {
     ASSERT_TRUE(detail->isVisible());
 
     QString title;
-    QString text;
-    QTimer finder;
-    finder.setInterval(10);
-    QObject::connect(&finder, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            finder.stop();
-            title = box->windowTitle();
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    finder.start();
-    QTest::mouseClick(detail, Qt::LeftButton);
+    const QString text = detailText(detail, &title);
     EXPECT_EQ(title, QStringLiteral("Detail Version Information"));
     EXPECT_EQ(text, QStringLiteral("UI Version: 1.2.3\nUI Date: NULL\nSDK Version: NULL\nSDK Date: NULL\n"
                                    "Build Date: NULL\n"));
+    delete info;
+}
+
+// The build writes the program folder's "Version.ini": the version and every detail line show its values.
+TEST_F(UiSystemInfoOnX, TheProgramFoldersVersionFileFillsTheVersionAndEveryDetailLine) {
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Version.ini");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const QSettings shipped(path, QSettings::IniFormat);
+    const auto value = [&](const char* key) { return shipped.value(QLatin1String(key)).toString(); };
+    auto* info = new UiSystemInfo(nullptr, true);
+    info->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info));
+
+    EXPECT_EQ(part<QLabel>(info, "labelVersionContent")->text(), value("VERSION/UI_TAG_STRING"));
+    const QString text = detailText(part<QPushButton>(info, "debugVersionButton"));
+    EXPECT_EQ(text,
+              QStringLiteral("UI Version: %1\nUI Date: %2\nSDK Version: %3\nSDK Date: %4\nBuild Date: %5\n")
+                  .arg(value("QV7100/UI_VERSION_STRING"), value("QV7100/UI_DATE_STRING"),
+                       value("SDK/SDK_VERSION_STRING"), value("SDK/SDK_DATE_STRING"),
+                       value("VERSION/BUILD_STRING")));
+    EXPECT_FALSE(text.contains(QStringLiteral("NULL")) ||
+                 part<QLabel>(info, "labelVersionContent")->text() == "NULL")
+        << text.toStdString();
     delete info;
 }
 

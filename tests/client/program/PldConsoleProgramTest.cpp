@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include "OffscreenScreens.h"
 #include "SanitizerReport.h"
 #include "ScopedDataFolder.h"
+#include "ScratchFolder.h"
 #include "StoredClientUser.h"
 #include "core/RecorderStore.h"
 #include "interface/setup/user/CmsUserStore.h"
@@ -45,8 +47,10 @@ protected:
         if (variable != nullptr) {
             environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
         }
+        environment.insert(moreEnvironment);
         program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(QCoreApplication::applicationDirPath());
+        program.setWorkingDirectory(workingFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                            : workingFolder);
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pldconsole-scenario"),
                       arguments);
         ProgramRun result;
@@ -77,6 +81,9 @@ protected:
     }
 
     testsupport::ScopedDataFolder dataFolder;
+    // The program's working folder when not the program folder, and more of its environment.
+    QString workingFolder;
+    QProcessEnvironment moreEnvironment;
 };
 
 struct PlacementCase {
@@ -220,5 +227,100 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLoginFileCase{"EmapStore", "emap/emap.ini",
                              "[EMAP_INFO]\nMapCount=2\nMapList=\"MAP1,MAP2,\"\n", false, "op"}),
     [](const ::testing::TestParamInfo<DamagedLoginFileCase>& info) { return std::string(info.param.name); });
+
+// The texts the client shows for codes of every group of its table, in a data folder as the demo writes it
+// (language "English"): with the program folder's English translation, and without one.
+struct ShownText {
+    int code;
+    const char* english;
+    const char* source;
+};
+
+const std::vector<ShownText> kShownTexts = {
+    {1, "OK", "OK"},
+    {1002, "Failed", "Failed"},
+    {1004, "A value of the request is missing or not valid.", "#KYVCODE_E_INVALID_PARAMETER"},
+    {1000002, "connecting", "#KYVCODE_S_IPCAM_CONNECTING"},
+    {1000003, "connection fail", "connection fail"},
+    {2000011, "User name is empty or password is incorrect !!!",
+     "User name is empty or password is incorrect !!!"},
+    {2000040, "Your change will become effective when the next time you login.",
+     "Your change will become effective when the next time you login."},
+    {2000091, "Video segment duration must be longer than 1 second !!!",
+     "Video segment duration must be longer than 1 second !!!"},
+    {3000004, "Upgrade success", "Upgrade success"},
+    {4000007, "Time Out", "Time Out"},
+    {4000017, "The connection to the recorder failed or was lost.", "#KYVCODE_M_NETWORK_ERROR"},
+    {4001401, "401 Unauthorized", "401 Unauthorized"},
+    {4002002, "Connect Wrong Device", "Connect Wrong Device"},
+    {4004001, "A command of the same kind is still running. Please try again later.",
+     "#KYVCODE_E_COMMAND_BUSY"},
+    {4010001, "Invalid User ID/Password, please try again", "Invalid User ID/Password, please try again"},
+    {4010003, "The recorder's time form does not match the request.", "#KYVCODE_E_SERVER_TIME_TYPE_MISMATCH"},
+    {4020003, "The camera sends no live stream.", "#KYVCODE_M_LIVE_PREVIEW_NO_STREAM"},
+    {4030002, "Open File Failed", "Open File Failed"},
+    {4030005, "There is no recorded video in this period.", "#KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA "},
+    {4040001, "Complete", "Complete"},
+    {4040010, "The recorder is busy. Please try again later.", "#KYVCODE_E_EVENT_SEARCH_SERVER_BUSY"},
+    {4050002, "A recorder was found.", "#KYVCODE_M_DEVICE_SEARCH_RESULT"},
+    {4060004, "Formatting the disk was stopped.", "#KYVCODE_M_DEVICE_FORMAT_ABORT"},
+    {4070001, "The camera's connection status has changed.", "#KYVCODE_M_CAMEARA_CONNECT_STATUS"},
+    {4110003, "The alarm status has changed.", "#KYVCODE_M_ALARM_MESSAGE_NOTIFY "},
+    {4120020, "Downlard Failed", "Downlard Failed"},
+    {4120022, "An unexpected error stopped the transfer.", "#KYVCODE_E_EXCEPTION"},
+    {4130002, "Backup Complete", "Backup Complete"},
+    {4130003, "The backup was stopped.", "#KYVCODE_M_BACKUP_ABORT"},
+    {4140003, "The IP camera search was stopped.", "#KYVCODE_M_IPCAM_SEARCH_ABORT"},
+};
+
+class PldConsoleErrorTexts : public PldConsoleProgram {
+protected:
+    void SetUp() override {
+        PldConsoleProgram::SetUp();
+        QProcess seed;
+        seed.start(QCoreApplication::applicationDirPath() + QStringLiteral("/demo-seed"),
+                   {QStringLiteral("--port"), QStringLiteral("9")});
+        ASSERT_TRUE(seed.waitForFinished(20000) && seed.exitStatus() == QProcess::NormalExit &&
+                    seed.exitCode() == 0)
+            << seed.readAllStandardError().toStdString();
+        QString codes;
+        for (const ShownText& text : kShownTexts) {
+            codes += QString::number(text.code) + QLatin1Char(',');
+        }
+        moreEnvironment.insert(QStringLiteral("PLDCONSOLE_SCENARIO_ERROR_CODES"), codes);
+    }
+
+    // The client log's lines that name the English translation file.
+    int logLinesNamingTheTranslation() const {
+        QFile log(QString::fromStdString(dataFolder.dataFile("PldLog/PldLog_1.txt")));
+        if (!log.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        return static_cast<int>(log.readAll().count("language/English.qm"));
+    }
+};
+
+TEST_F(PldConsoleErrorTexts, AreTheEnglishWordsOfEveryGroupWithTheProgramFoldersTranslation) {
+    const ProgramRun program = run({QStringLiteral("-silent")});
+
+    ASSERT_EQ(program.status, 0);
+    for (const ShownText& text : kShownTexts) {
+        EXPECT_EQ(program.seen.at("error" + std::to_string(text.code)), text.english) << text.code;
+    }
+    EXPECT_EQ(logLinesNamingTheTranslation(), 0);
+}
+
+TEST_F(PldConsoleErrorTexts, AreTheSourceTextsWithOneLogLineWhenTheTranslationIsMissing) {
+    const testsupport::ScratchFolder withoutLanguages;
+    workingFolder = QString::fromStdString(withoutLanguages.path());
+
+    const ProgramRun program = run({QStringLiteral("-silent")});
+
+    ASSERT_EQ(program.status, 0);
+    for (const ShownText& text : kShownTexts) {
+        EXPECT_EQ(program.seen.at("error" + std::to_string(text.code)), text.source) << text.code;
+    }
+    EXPECT_EQ(logLinesNamingTheTranslation(), 1);
+}
 
 } // namespace

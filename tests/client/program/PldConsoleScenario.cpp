@@ -2,6 +2,8 @@
 // the tests check, one "key value" line each, then sends the window the local channel's close command and
 // lets the program end as it would; a program that ends first reports the start-up form only. With
 // PLDCONSOLE_SCENARIO_ANSWER_BOXES set, modal boxes are closed, and a message box's text is printed first.
+// PLDCONSOLE_SCENARIO_ERROR_CODES, a list of codes split by commas, adds the text the client shows for each
+// code as "error<code> <text>", its line breaks written as "\n".
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,6 +62,15 @@ void reportStartPanel() {
     report(QStringLiteral("startpanel %1").arg(startPanelShown ? 1 : 0));
 }
 
+void reportErrorTexts() {
+    const QString codes = qEnvironmentVariable("PLDCONSOLE_SCENARIO_ERROR_CODES");
+    for (const QString& code : codes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString text = UiGlobalHolder::getInstance()->getErrorText(code.toInt());
+        report(QStringLiteral("error%1 %2")
+                   .arg(code, QString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
+    }
+}
+
 void inspectAndClose(MainWindow& window, UiWindowTitleFrame& frame) {
     const QRect geometry = frame.geometry();
     reportStartPanel();
@@ -74,6 +85,7 @@ void inspectAndClose(MainWindow& window, UiWindowTitleFrame& frame) {
     report(QStringLiteral("user %1").arg(getCurrentUserName()));
     auto* modes = window.findChild<QStackedWidget*>(QStringLiteral("stackModeControl"));
     report(QStringLiteral("mode %1").arg(modes != nullptr ? modes->currentIndex() : -1));
+    reportErrorTexts();
     QMetaObject::invokeMethod(&window, "recvCmd", Qt::QueuedConnection, Q_ARG(int, 2),
                               Q_ARG(QString, QString()));
 }

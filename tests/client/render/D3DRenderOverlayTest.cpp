@@ -7,6 +7,7 @@
 #include "D3DDevice.h"
 #include "D3DResult.h"
 #include "RenderWindowFixture.h"
+#include "ScopedDataFolder.h"
 #include "core/IfGlobalObjects.h"
 
 namespace {
@@ -73,6 +74,8 @@ TEST_F(D3DRenderOverlayTest, LanguageCommandGivesTheFontFamily) {
         const QFontMetrics metrics(font);
         return std::make_pair(metrics.averageCharWidth() / 2, metrics.height());
     };
+    // The client's log, which names each missing translation, in a folder of the test's own.
+    const testsupport::ScopedDataFolder data;
     IfGlobalObjects* globals = IfGlobalObjects::getInstance();
     globals->recvCmd(1006, QStringLiteral("Language=English"));
     const auto roboto = metricsOf(globals->getFontFamily());

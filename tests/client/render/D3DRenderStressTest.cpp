@@ -13,6 +13,7 @@
 
 #include "D3DDevice.h"
 #include "D3DResult.h"
+#include "ScopedDataFolder.h"
 #include "core/IfGlobalObjects.h"
 #include "render/D3DRender.h"
 
@@ -115,6 +116,8 @@ TEST(D3DRenderStressTest, ThirtySixStreamsWithRefreshesAndSwapsKeepEveryCellsPic
 // A device rebuilt on a picture thread reads the language's font family while the GUI thread changes the
 // language; under the sanitizers this shows a family read torn by a concurrent write.
 TEST(D3DRenderStressTest, DeviceRebuildsReadTheFontFamilyWhileTheLanguageChanges) {
+    // The client's log, which names each missing translation, in a folder of the test's own.
+    const testsupport::ScopedDataFolder data;
     QWidget window;
     window.resize(320, 240);
     window.show();

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "ConsoleTrace.h"
 #include "KyvCode.h"
 #include "NewDevice.h"
 #include "OldDevice.h"
@@ -216,7 +217,7 @@ int Device::doRequest(RequestKind kind, const char* method, const std::string& u
     if (result == KYVCODE_S_OKAY || !isLoggedIn())
         return result;
     if (url == "ALIVE") {
-        std::printf("url %d == %s\n", static_cast<int>(kind), url.c_str());
+        ConsoleTrace::print("url %d == %s\n", static_cast<int>(kind), url.c_str());
         loseLogin();
         // The recorder counts as lost: a request still waiting on it ends now, not at the login's time-out,
         // so that the release of the device is not held up by it.

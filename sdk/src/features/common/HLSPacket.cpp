@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ConsoleTrace.h"
 #include "HttpProtocol.h"
 #include "KyvCode.h"
 #include "SdkLog.h"
@@ -197,7 +198,7 @@ int HLSPacket::collectListPiece(const char* data, int size, bool appendExcess, i
         std::memcpy(listBuffer_.get() + listCollected_, data, static_cast<size_t>(taken));
         listCollected_ += taken;
     } else {
-        std::printf("===Payload Count=%d Payload Size=%d ===\n", size, listExpected_);
+        ConsoleTrace::print("===Payload Count=%d Payload Size=%d ===\n", size, listExpected_);
     }
     listLength = listCollected_;
     listBuffer_[static_cast<size_t>(listLength)] = '\0';
@@ -211,7 +212,7 @@ int HLSPacket::processCameraMediaInfo(const char* data, int size) {
     std::lock_guard lock(mutex_);
     if (!playlistPath_.empty())
         return kListParsed;
-    std::printf("pkt %08X, process Camera r %d, p %d\n", traceId(this), size, listExpected_);
+    ConsoleTrace::print("pkt %08X, process Camera r %d, p %d\n", traceId(this), size, listExpected_);
     SDK_LOG(0, service_, "pkt %08X, process Camera r %d, p %d\n", traceId(this), size, listExpected_);
     int length = 0;
     if (collectListPiece(data, size, false, length) == kNeedMoreBytes)
@@ -265,7 +266,7 @@ int HLSPacket::processIndividualMediaInfo(const char* data, int size) {
         return kProtocolError;
     newSequence_ = list.substr(start, end - start);
     if (newSequence_ == kNoMedia) {
-        std::printf("newGopSequenceId == \"-1\"\n");
+        ConsoleTrace::print("newGopSequenceId == \"-1\"\n");
         sendMediaEvent(KYVCODE_M_LIVE_PREVIEW_NO_STREAM);
         newSequence_ = lastSequence_;
     }
@@ -336,7 +337,7 @@ int HLSPacket::onMultipartHead(const char* text, int length) {
         payload_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(partLength_)]());
         payloadCapacity_ = payload_ ? partLength_ : 0;
         if (!payload_) {
-            std::printf("===HLS(%08X) realloc frameBuffer in HLSPacket=== \n", traceId(this));
+            ConsoleTrace::print("===HLS(%08X) realloc frameBuffer in HLSPacket=== \n", traceId(this));
             SDK_LOG(1, service_, "===HLS(%08X) realloc frameBuffer in HLSPacket===", traceId(this));
             return kProtocolError;
         }
@@ -381,7 +382,7 @@ int HLSPacket::processMultiPartPayload(const char* data, int size) {
 bool HLSPacket::appendToHeadBuffer(const char* data, int size) {
     if (size > kHeadBufferSize - headUsed_) {
         SDK_LOG(1, service_, "HLS(%08X) can't find complete header", traceId(this));
-        std::printf("processMultiPartPayload:: HLS(%08X) can't find complete header", traceId(this));
+        ConsoleTrace::print("processMultiPartPayload:: HLS(%08X) can't find complete header", traceId(this));
         return false;
     }
     std::memcpy(headBuffer_.data() + headUsed_, data, static_cast<size_t>(size));
@@ -602,7 +603,7 @@ void HLSPacket::onPlaylistContent(const char* data, int size, char* requestBuffe
         setProtocolState(kStateReceivingSegment);
         const std::string url = "/" + segmentPath_;
         if (!closing_.load())
-            std::printf("[%s]\n", url.c_str());
+            ConsoleTrace::print("[%s]\n", url.c_str());
         *requestLength = writeRequest(requestBuffer, url);
     } else if (result == kNothingNew) {
         if (requestTime != nullptr)
@@ -671,8 +672,8 @@ int HLSPacket::upHandler(int32_t event, void* data, int32_t size) {
         onTcpDisconnect();
         break;
     case HttpConnection::kEventDestroyed:
-        std::printf("=====>SOCKET_ALREADY_DELETE_BE_SET : %d <%08X, %08X>\n", connectionGone_.load() ? 1 : 0,
-                    traceId(this), traceId(mediaConnection_.load()));
+        ConsoleTrace::print("=====>SOCKET_ALREADY_DELETE_BE_SET : %d <%08X, %08X>\n",
+                            connectionGone_.load() ? 1 : 0, traceId(this), traceId(mediaConnection_.load()));
         connectionGone_.store(true);
         break;
     default:
@@ -779,18 +780,18 @@ void HLSPacket::reportMediaStatus(const std::string& status, bool content) {
         SDK_LOG(1, service_, "===HLS(%08X) %s NOT FOUND===", traceId(this), status.c_str());
         onHttpError(2, "404", 0);
     } else if (status == "408") {
-        std::printf("httpConnection->GetStatus() = %s\n", status.c_str());
+        ConsoleTrace::print("httpConnection->GetStatus() = %s\n", status.c_str());
         SDK_LOG(1, service_, "===HLS(%08X) %s TIMEOUT===", traceId(this), status.c_str());
         onHttpError(2, "408", 0);
     } else if (status == "401" && content) {
-        std::printf("<%08X> httpConnection->GetStatus() = %s\n", traceId(this), status.c_str());
+        ConsoleTrace::print("<%08X> httpConnection->GetStatus() = %s\n", traceId(this), status.c_str());
         SDK_LOG(1, service_, "===HLS(%08X) %s UNAUTHORIZED===", traceId(this), status.c_str());
         onHttpError(2, "401", 0);
         if (service_ != nullptr)
             service_->postEvent(KYVCODE_M_NETWORK_ERROR, nullptr, KYVCODE_E_NETWORK_HTTP_ERROR + 401);
     } else {
         if (!content)
-            std::printf("httpConnection->GetStatus() = %s\n", status.c_str());
+            ConsoleTrace::print("httpConnection->GetStatus() = %s\n", status.c_str());
         SDK_LOG(1, service_, "===HLS(%08X) EXCEPTION===", traceId(this));
         onHttpError(2, status.c_str(), 0);
     }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <new>
 
+#include "ConsoleTrace.h"
 #include "Device.h"
 #include "KyvCode.h"
 #include "SdkLog.h"
@@ -167,10 +168,10 @@ int NotifyPacket::login(const std::string& cid) {
     lock.unlock();
     if (state != kLoggedIn) {
         socket_->close();
-        std::printf("=== Login Timeout : %d ===\n", state);
+        ConsoleTrace::print("=== Login Timeout : %d ===\n", state);
         return state;
     }
-    std::printf("=== Login Successful : %d ===\n", state);
+    ConsoleTrace::print("=== Login Successful : %d ===\n", state);
     return KYVCODE_S_OKAY;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ConsoleTrace.h"
 #include "HandlerCallScope.h"
 #include "KyvCode.h"
 
@@ -21,7 +22,7 @@ Service::~Service() {
     // A tool service lives on after its close; one destroyed unclosed is worth a trace.
     int32_t status = getStatusFlag();
     if (classId_ == ServiceClassId::kTool && status != SERVICE_STATUS_FLAG_CLOSE)
-        std::printf("%d error service flag!=SERVICE_STATUS_FLAG_CLOSE \n", status);
+        ConsoleTrace::print("%d error service flag!=SERVICE_STATUS_FLAG_CLOSE \n", status);
 }
 
 int32_t Service::peekNextSerialId() {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <thread>
 
+#include "ConsoleTrace.h"
+
 namespace Quor {
 
 namespace {
@@ -35,7 +37,7 @@ int stepTime(int speed, const KyvTime& in, KyvTime& out, bool forward) {
         return TIME_FORM_UNSUPPORTED;
     out.type = in.type;
     if (!validSpeed(speed)) {
-        std::printf("the times is not supported now\n");
+        ConsoleTrace::print("the times is not supported now\n");
         return 1;
     }
     uint32_t step = speed >= 0 ? (1u << speed) : 1u;
@@ -124,7 +126,7 @@ int scaleTimeBySpeed(int speed, KyvTime& out, const KyvTime& in) {
         return TIME_FORM_UNSUPPORTED;
     out.type = in.type;
     if (!validSpeed(speed)) {
-        std::printf("the times is not supported now\n");
+        ConsoleTrace::print("the times is not supported now\n");
         return 1;
     }
     uint64_t seconds = in.high;

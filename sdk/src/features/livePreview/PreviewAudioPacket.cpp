@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ConsoleTrace.h"
 #include "KyvCode.h"
 
 namespace Quor {
@@ -43,14 +44,14 @@ int PreviewAudioPacket::sendCommand(int32_t option, void* parameter, intptr_t va
 }
 
 int PreviewAudioPacket::resume() {
-    std::printf("######################### 1 Audio Last Status = %d\n", segmentStepResult());
+    ConsoleTrace::print("######################### 1 Audio Last Status = %d\n", segmentStepResult());
     if (!received_.load())
         return KYVCODE_S_OKAY;
     if (!waitForPauseComplete(kPauseWait, kPauseWaitStep)) {
-        std::printf("######################### TIMEOUT\n");
+        ConsoleTrace::print("######################### TIMEOUT\n");
         return KYVCODE_S_OKAY;
     }
-    std::printf("######################### 2 Audio Last Status = %d\n", segmentStepResult());
+    ConsoleTrace::print("######################### 2 Audio Last Status = %d\n", segmentStepResult());
     return restartFromList();
 }
 

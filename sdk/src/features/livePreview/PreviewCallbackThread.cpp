@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "ConsoleTrace.h"
+
 namespace Quor {
 
 PreviewCallbackThread::~PreviewCallbackThread() {
@@ -51,11 +53,11 @@ bool PreviewCallbackThread::dropUser() {
     if (users_ > 0)
         --users_;
     if (!streams_.empty()) {
-        std::printf("There are streams not to be closed\n");
+        ConsoleTrace::print("There are streams not to be closed\n");
         return false;
     }
     if (users_ > 0) {
-        std::printf("There are services existing\n");
+        ConsoleTrace::print("There are services existing\n");
         return false;
     }
     return true;

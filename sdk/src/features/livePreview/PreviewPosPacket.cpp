@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ConsoleTrace.h"
 #include "KyvCode.h"
 
 namespace Quor {
@@ -36,10 +37,10 @@ int PreviewPosPacket::sendCommand(int32_t option, void* parameter, intptr_t valu
 }
 
 int PreviewPosPacket::resume() {
-    std::printf("######################### 1 Pos Last Status = %d\n", pauseComplete() ? 1 : 0);
+    ConsoleTrace::print("######################### 1 Pos Last Status = %d\n", pauseComplete() ? 1 : 0);
     if (!pauseComplete())
         return KYVCODE_S_OKAY;
-    std::printf("######################### 2 Pos Last Status = %d\n", 1);
+    ConsoleTrace::print("######################### 2 Pos Last Status = %d\n", 1);
     return restartFromList();
 }
 

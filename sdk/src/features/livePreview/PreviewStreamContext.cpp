@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "ConsoleTrace.h"
 #include "Device.h"
 #include "HLSPacket.h"
 #include "KyvCode.h"
@@ -31,7 +32,7 @@ MediaPathParts livePaths(const char* mediaKind, int32_t streamNumber, int32_t ca
     parts.area = "PV";
     parts.streamNumber = std::to_string(streamNumber);
     parts.camera = std::to_string(camera);
-    std::printf("set %s\n", mediaKind);
+    ConsoleTrace::print("set %s\n", mediaKind);
     return parts;
 }
 
@@ -70,7 +71,7 @@ int PreviewStreamContext::videoStart() {
     if (!videoPacket_)
         return KYVCODE_E_OUT_OF_MEMORY;
     PreviewVideoPacket& packet = *videoPacket_;
-    std::printf("videoStart::videoPacket = %08X\n", traceId(&packet));
+    ConsoleTrace::print("videoStart::videoPacket = %08X\n", traceId(&packet));
     linkBelowService(packet);
     packet.setPathParts(livePaths("V", request_.streamNo, request_.cameraUid));
     packet.setMode(HLSPacket::kModeRunning);
@@ -89,7 +90,7 @@ int PreviewStreamContext::audioStart() {
             return KYVCODE_E_OUT_OF_MEMORY;
         audioPacket_.store(packet);
     }
-    std::printf("audioPacket = %08X\n", traceId(packet));
+    ConsoleTrace::print("audioPacket = %08X\n", traceId(packet));
     packet->setDecoding(decodeAudio_);
     linkBelowService(*packet);
     packet->setPathParts(livePaths("A", 0, request_.cameraUid));
@@ -105,7 +106,7 @@ int PreviewStreamContext::posStart() {
     if (!posPacket_)
         return KYVCODE_E_OUT_OF_MEMORY;
     PreviewPosPacket& packet = *posPacket_;
-    std::printf("posPacket = %08X\n", traceId(&packet));
+    ConsoleTrace::print("posPacket = %08X\n", traceId(&packet));
     linkBelowService(packet);
     packet.setPathParts(livePaths("P", 0, request_.cameraUid));
     packet.setMode(HLSPacket::kModeRunning);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "ConsoleTrace.h"
 #include "VideoDecodingStream.h"
 
 namespace Quor {
@@ -56,7 +57,7 @@ void PreviewVideoDecodingThread::resume() {
 int PreviewVideoDecodingThread::stopIfIdle() {
     std::lock_guard lock(lock_);
     if (!streams_.empty()) {
-        std::printf("There are streams not to be closed\n");
+        ConsoleTrace::print("There are streams not to be closed\n");
         return 0;
     }
     end();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "ConsoleTrace.h"
 #include "DecodedPicturePool.h"
 #include "FrameHeaderReader.h"
 #include "KyvCode.h"
@@ -95,10 +96,10 @@ int PreviewVideoPacket::switchStream(intptr_t number) {
 
 // A paused stream resumes once the segment it was receiving has ended.
 int PreviewVideoPacket::resume() {
-    std::printf("######################### 1 Video Last Status = %d\n", pauseComplete() ? 1 : 0);
+    ConsoleTrace::print("######################### 1 Video Last Status = %d\n", pauseComplete() ? 1 : 0);
     if (!pauseComplete())
         return KYVCODE_S_OKAY;
-    std::printf("######################### 2 Video Last Status = %d\n", 1);
+    ConsoleTrace::print("######################### 2 Video Last Status = %d\n", 1);
     setPauseComplete(false);
     setMode(kModeRunning);
     setProtocolState(kStateWaitingForList);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "ConsoleTrace.h"
 #include "PreviewFrame.h"
 #include "SdkLog.h"
 #include "Utility.h"
@@ -111,7 +112,7 @@ VideoFramePool::Outcome VideoFramePool::push(Kind kind, const uint8_t* part, siz
 bool VideoFramePool::admitsSizes(Kind kind, const FrameHeaderReader& frame, size_t partLength) {
     if (!frame.isValid()) {
         const char letter = kind == Kind::kKey ? 'I' : 'P';
-        std::printf("WRONG SIZE %c\n", letter);
+        ConsoleTrace::print("WRONG SIZE %c\n", letter);
         wrongSize_ = true;
         SDK_LOG(1, logObject_, "videoPacket(%08X) : < get wrong data frame size of %c frame >", ownerId(),
                 letter);

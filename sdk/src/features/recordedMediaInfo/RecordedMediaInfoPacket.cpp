@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ConsoleTrace.h"
 #include "Device.h"
 #include "KyvCode.h"
 #include "RecordStatusText.h"
@@ -119,7 +120,7 @@ void RecordedMediaInfoPacket::logMonth(const KyvRecordStatusInfo& record) {
         "camera id %d, request data type %d, request time %d , daily recording information by month %d\n";
     const auto seconds = static_cast<int>(getTimeSeconds(record.time));
     const auto area = static_cast<int>(reinterpret_cast<uintptr_t>(record.status));
-    std::printf(format, record.cameraId, record.dataType, seconds, area);
+    ConsoleTrace::print(format, record.cameraId, record.dataType, seconds, area);
     SDK_LOG(1, &service_, format, record.cameraId, record.dataType, seconds, area);
 }
 

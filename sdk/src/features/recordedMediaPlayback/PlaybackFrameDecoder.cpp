@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ConsoleTrace.h"
 #include "FrameHeaderLayout.h"
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
@@ -58,7 +59,7 @@ int PlaybackFrameDecoder::decodeFrame(const uint8_t* record, MediaFrameEntry* en
     if (record == nullptr)
         return KYVCODE_E_OUT_OF_MEMORY;
     const uint32_t type = headerField(record, offsetof(FrameHeader32, frameType));
-    std::printf("decodeFrame: ch=%d, type=%d\r\n", read16(record, kHeaderAt), static_cast<int>(type));
+    ConsoleTrace::print("decodeFrame: ch=%d, type=%d\r\n", read16(record, kHeaderAt), static_cast<int>(type));
     switch (type & kFrameTypeMask) {
     case KYV_FRAME_TYPE_KEY:
     case KYV_FRAME_TYPE_PREDICTED:
@@ -79,13 +80,13 @@ bool PlaybackFrameDecoder::admitVideo(uint32_t type, uint8_t sequence) {
     }
     if (gopStarted_ == 0) {
         SDK_LOG(1, logOwner_, "Gop starts with P frame");
-        std::printf("Gop starts with P frame\n");
+        ConsoleTrace::print("Gop starts with P frame\n");
         return false;
     }
     if (static_cast<int32_t>(sequence) - previousSequence_ != 1) {
         gopStarted_ = 0;
         SDK_LOG(1, logOwner_, "P frame may be dropped: current %d, previous %d", sequence, previousSequence_);
-        std::printf("P frame may be dropped: current %d, previous %d\n", sequence, previousSequence_);
+        ConsoleTrace::print("P frame may be dropped: current %d, previous %d\n", sequence, previousSequence_);
         return false;
     }
     return true;
@@ -191,7 +192,7 @@ int PlaybackFrameDecoder::AudioDecoder(const uint8_t* record, MediaFrameEntry* e
     input.data = const_cast<uint8_t*>(record + kHeaderAt + headerField(record, offsetof(FrameHeader32, dataOffset)));
     KyvFrameData output{};
     const int result = audio_.decodeAudioFrame(output, input, AudioFrameDecoder::kReference);
-    std::printf("AudioDecoder: result=%d\r\n", result);
+    ConsoleTrace::print("AudioDecoder: result=%d\r\n", result);
     if (result != 0)
         return 0;
     const uint32_t decoded = output.dataSize;

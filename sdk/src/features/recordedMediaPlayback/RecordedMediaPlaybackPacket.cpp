@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "ConsoleTrace.h"
 #include "FramePackageRecord.h"
 #include "KyvCode.h"
 #include "PlayClock.h"
@@ -219,7 +220,7 @@ int RecordedMediaPlaybackPacket::open(const KyvPlaybackInfo* info) {
         return allocated;
 
     const std::string url = listUrl();
-    std::printf("%s\n", url.c_str());
+    ConsoleTrace::print("%s\n", url.c_str());
     cameraId_.store(info->cameraId);
     MediaPathParts parts = pathParts();
     parts.extraDirectories[2] = (info->flags & KYV_PLAYBACK_FLAG_INFALLIBLE) != 0 ? "INFALLIBLE" : "";
@@ -254,7 +255,8 @@ int RecordedMediaPlaybackPacket::takeList(const char* data, int size) {
     const int64_t expected = expected_.load();
     SDK_LOG(0, service(), "media info list: pkt %08X => a r:%d, p:%d", traceId(this), size,
             static_cast<int>(expected));
-    std::printf("media info list: pkt %08X => a r:%d, p:%d\n", traceId(this), size, static_cast<int>(expected));
+    ConsoleTrace::print("media info list: pkt %08X => a r:%d, p:%d\n", traceId(this), size,
+                        static_cast<int>(expected));
     if (data == nullptr || size <= 0)
         return kNeedMoreBytes;
     if (static_cast<int64_t>(listPieces_.size()) + size < expected) {
@@ -546,8 +548,8 @@ int RecordedMediaPlaybackPacket::completeGop(const char* data, int size) {
     const int rest = static_cast<int>(expected - received_.load());
     SDK_LOG(1, service(), "pkt %08X => GOP is received complete with gop size %d. enter post process",
             traceId(this), static_cast<int>(expected));
-    std::printf("pkt %08X => GOP is received complete with gop size %d. enter post process\n", traceId(this),
-                static_cast<int>(expected));
+    ConsoleTrace::print("pkt %08X => GOP is received complete with gop size %d. enter post process\n",
+                        traceId(this), static_cast<int>(expected));
     if (gopStorageType_ == 0) {
         sendUp(kEventBytes, const_cast<char*>(data), rest);
     } else if (gopStorageType_ == 1) {
@@ -602,7 +604,7 @@ int RecordedMediaPlaybackPacket::finishPeriod(bool insideLastGop) {
     if (readPaused()) {
         const char* text = insideLastGop ? "To the end of playback period but there is still data to be processed"
                                          : "To the end of current list but there is still data to be processed";
-        std::printf("%s %d\n", text, static_cast<int>(received_.load()));
+        ConsoleTrace::print("%s %d\n", text, static_cast<int>(received_.load()));
         SDK_LOG(1, service(), "%s", text);
         completionWaiting_ = true;
         return kKeepReceiving;
@@ -632,9 +634,10 @@ int RecordedMediaPlaybackPacket::finishPeriod(bool insideLastGop) {
 int RecordedMediaPlaybackPacket::completeKeyFrame(const char* data, int size) {
     const int64_t rest = expected_.load() - received_.load();
     if (rest < 0)
-        std::printf("processNormalPayload:: pkt %08X => Key Frame is received complete with frame size %d. current "
-                    "receive size %d, receiveSize %d \n",
-                    traceId(this), static_cast<int>(expected_.load()), static_cast<int>(received_.load()), size);
+        ConsoleTrace::print(
+            "processNormalPayload:: pkt %08X => Key Frame is received complete with frame size %d. current "
+            "receive size %d, receiveSize %d \n",
+            traceId(this), static_cast<int>(expected_.load()), static_cast<int>(received_.load()), size);
     storeAndPause(reinterpret_cast<const uint8_t*>(data), static_cast<int>(rest));
     received_ += size;
     SDK_LOG(1, service(), "pkt %08X => processNormalPayload: isStopNewGop %d", traceId(this), isStopNewGop_.load());
@@ -761,7 +764,7 @@ bool RecordedMediaPlaybackPacket::recordIsSane(const uint8_t* record, const Fram
 
 bool RecordedMediaPlaybackPacket::takeHeader(const uint8_t* data, int size) {
     if (!currentEntry_->buffer || currentEntry_->capacity < recordHeaderSize_) {
-        std::printf("=== Null Frame Buffer:: Entry=%08X ===\n", traceId(currentEntry_));
+        ConsoleTrace::print("=== Null Frame Buffer:: Entry=%08X ===\n", traceId(currentEntry_));
         dropRecord();
         return false;
     }
@@ -771,8 +774,8 @@ bool RecordedMediaPlaybackPacket::takeHeader(const uint8_t* data, int size) {
     const FrameHeaderLayout& layout = frameLayout();
     const uint8_t* header = record + kFramePackagePrefixSize;
     if (!recordIsSane(record, frameLayout())) {
-        std::printf("=== Wrong Frame in File:: CH=%d, Codec Type=%d ===\n", read16(header),
-                    static_cast<int>(read32(header + layout.fourCC)));
+        ConsoleTrace::print("=== Wrong Frame in File:: CH=%d, Codec Type=%d ===\n", read16(header),
+                            static_cast<int>(read32(header + layout.fourCC)));
         dropRecord();
         return false;
     }
@@ -813,7 +816,7 @@ RecordedMediaPlaybackPacket::PieceEnd RecordedMediaPlaybackPacket::finishRecord(
     const uint8_t* header = currentRecord_ + kFramePackagePrefixSize;
     if (read32(header + layout.endOffset) - read32(header + layout.dataOffset) !=
         read32(header + offsetof(FrameHeader32, dataSize))) {
-        std::printf("=== Not a Correct Gop ===\n");
+        ConsoleTrace::print("=== Not a Correct Gop ===\n");
         dropRecord();
         return PieceEnd::Taken;
     }
@@ -870,7 +873,8 @@ uint8_t* RecordedMediaPlaybackPacket::adjustFrameBy64Bits(uint8_t* record) {
     FrameHeader64 wide;
     std::memcpy(&wide, record + kFramePackagePrefixSize, sizeof wide);
     if (wide.fourCC == 0)
-        std::printf("adjustFrameBy64Bits::FramePackageHeader=%08X, Codec Type=%d \n", traceId(record), 0);
+        ConsoleTrace::print("adjustFrameBy64Bits::FramePackageHeader=%08X, Codec Type=%d \n", traceId(record),
+                            0);
     FrameHeader32 narrow{};
     narrow.channel = wide.channel;
     narrow.reserved4 = wide.reserved4;
@@ -943,8 +947,8 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
         record != nullptr ? read32(record + kFramePackagePrefixSize + offsetof(FrameHeader32, frameType)) : 0;
     if (entry == nullptr) {
         if ((type & 0x30) != 0)
-            std::printf("No entry to allocate. Frame No %d\n",
-                        record[kFramePackagePrefixSize + offsetof(FrameHeader32, sequence)]);
+            ConsoleTrace::print("No entry to allocate. Frame No %d\n",
+                                record[kFramePackagePrefixSize + offsetof(FrameHeader32, sequence)]);
         return 0;
     }
     decodedQueue_.takeEntry(entry);
@@ -958,7 +962,7 @@ int RecordedMediaPlaybackPacket::decodeFrameAndPushToQueue(const uint8_t* record
         entry->type = 0;
         entry->value = 0;
         decodedQueue_.giveBackEntry(entry);
-        std::printf("Decode error. Frame type %d\n", static_cast<int>(type));
+        ConsoleTrace::print("Decode error. Frame type %d\n", static_cast<int>(type));
     }
     return result;
 }
@@ -1038,7 +1042,7 @@ int RecordedMediaPlaybackPacket::close(int timeoutSeconds) {
     isStopNewGop_.store(1);
     SDK_LOG(1, service(), "CLOSE: pkt %08X, to:%u", traceId(this), static_cast<unsigned>(timeoutSeconds));
     HttpConnection* media = mediaConnection();
-    std::printf(" ====== CLOSE IN <%08X>======\n", traceId(media));
+    ConsoleTrace::print(" ====== CLOSE IN <%08X>======\n", traceId(media));
     int result = KYVCODE_S_OKAY;
     if (media != nullptr) {
         const MediaEnd end = howToEndMediaConnection(media);
@@ -1050,7 +1054,7 @@ int RecordedMediaPlaybackPacket::close(int timeoutSeconds) {
             service()->decrementConnectionCount();
         SDK_LOG(1, service(), "pkt %08X => delete socket(%08X)", traceId(this), traceId(media));
     }
-    std::printf(" ====== CLOSE OUT <%08X>======\n", traceId(media));
+    ConsoleTrace::print(" ====== CLOSE OUT <%08X>======\n", traceId(media));
     waitWhileBusy();
     setMediaConnection(nullptr);
     if (!waitForReceiveThread(timeoutSeconds, false))
@@ -1065,7 +1069,7 @@ int RecordedMediaPlaybackPacket::close(int timeoutSeconds) {
 int RecordedMediaPlaybackPacket::stop(int timeoutSeconds) {
     isStopNewGop_.store(1);
     SDK_LOG(1, service(), "STOP: pkt %08X, to: %u", traceId(this), static_cast<unsigned>(timeoutSeconds));
-    std::printf(" ====== STOP IN <%08X>======\n", traceId(this));
+    ConsoleTrace::print(" ====== STOP IN <%08X>======\n", traceId(this));
     int result = KYVCODE_S_OKAY;
     HttpConnection* media = mediaConnection();
     if (media != nullptr) {
@@ -1078,7 +1082,7 @@ int RecordedMediaPlaybackPacket::stop(int timeoutSeconds) {
             service()->decrementConnectionCount();
         SDK_LOG(1, service(), "pkt %08X => delete socket(%08X)", traceId(this), traceId(media));
     }
-    std::printf(" ====== STOP OUT <%08X>======\n", traceId(this));
+    ConsoleTrace::print(" ====== STOP OUT <%08X>======\n", traceId(this));
     waitWhileBusy();
     setMediaConnection(nullptr);
     SDK_LOG(1, service(), "STOP: pkt %08X, break link", traceId(this));

@@ -10,15 +10,16 @@
 #include <optional>
 
 #include "CallBackLog.h"
+#include "ConsoleTrace.h"
 #include "Deadline.h"
 #include "FramePackageRecord.h"
-#include "IdlePause.h"
 #include "GopUrlRecord.h"
+#include "IdlePause.h"
 #include "KyvCode.h"
 #include "MediaControlThread.h"
+#include "RecordBytes.h"
 #include "RecordedMediaPlaybackPacket.h"
 #include "RecordedMediaPlaybackService.h"
-#include "RecordBytes.h"
 #include "SdkLog.h"
 #include "TimeUtility.h"
 #include "Utility.h"
@@ -132,7 +133,7 @@ void RecordedMediaPlaybackStreamContext::setState(int32_t state) {
     }
     MediaControlThread::announceStateChange();
     SDK_LOG(1, logOwner(), "sh: %08X => -- State %d", traceId(this), state);
-    std::printf("sh: %08X => -- State %d\n", traceId(this), state);
+    ConsoleTrace::print("sh: %08X => -- State %d\n", traceId(this), state);
 }
 
 void RecordedMediaPlaybackStreamContext::acknowledge(int32_t from, int32_t to) {
@@ -143,7 +144,7 @@ void RecordedMediaPlaybackStreamContext::acknowledge(int32_t from, int32_t to) {
         state_.store(to);
     }
     SDK_LOG(1, logOwner(), "sh: %08X => -- State %d", traceId(this), to);
-    std::printf("sh: %08X => -- State %d\n", traceId(this), to);
+    ConsoleTrace::print("sh: %08X => -- State %d\n", traceId(this), to);
 }
 
 int RecordedMediaPlaybackStreamContext::isOpened() const {
@@ -349,7 +350,7 @@ void RecordedMediaPlaybackStreamContext::setPathText(int field, const std::strin
 int RecordedMediaPlaybackStreamContext::openMedia(const char* type, const char* kind, int32_t) {
     if (packet_ == nullptr)
         return 0;
-    std::printf("set %s\n", type);
+    ConsoleTrace::print("set %s\n", type);
     setPathText(kKind, type);
     setPathText(kArea, kind);
     setPathText(kQuality, "QUALITYMODE/" + std::to_string(qualityMode_));
@@ -740,8 +741,10 @@ int RecordedMediaPlaybackStreamContext::onKeyFrameList(const GopUrlRecord& entry
             return answer;
         if (answer == 1) {
             restartClockAt(packet_->gopRecord().beginTime);
-            std::printf("pkt %08X => High 1 : %u\n", traceId(packet_), clock_.playbackCurrentFrameTime.high);
-            std::printf("pkt %08X => Low  1 : %u\n", traceId(packet_), clock_.playbackCurrentFrameTime.low);
+            ConsoleTrace::print("pkt %08X => High 1 : %u\n", traceId(packet_),
+                                clock_.playbackCurrentFrameTime.high);
+            ConsoleTrace::print("pkt %08X => Low  1 : %u\n", traceId(packet_),
+                                clock_.playbackCurrentFrameTime.low);
             SDK_LOG(1, logOwner(), "request new key frame successfully at time %d.%06d",
                     static_cast<int>(secondsOf(clock_.playbackCurrentFrameTime)),
                     static_cast<int>(getTimeMicroseconds(clock_.playbackCurrentFrameTime)));
@@ -749,14 +752,14 @@ int RecordedMediaPlaybackStreamContext::onKeyFrameList(const GopUrlRecord& entry
         keyFrameComplete_.store(1);
         return 1;
     }
-    std::printf("pkt %08X => High 2 : %u\n", traceId(packet_), entry.beginTime.high);
-    std::printf("pkt %08X => Low  2 : %u\n", traceId(packet_), entry.beginTime.low);
-    std::printf("pkt %08X => getState() : %d\n", traceId(packet_), state_.load());
+    ConsoleTrace::print("pkt %08X => High 2 : %u\n", traceId(packet_), entry.beginTime.high);
+    ConsoleTrace::print("pkt %08X => Low  2 : %u\n", traceId(packet_), entry.beginTime.low);
+    ConsoleTrace::print("pkt %08X => getState() : %d\n", traceId(packet_), state_.load());
     restartClockAt(entry.beginTime);
     keyFrameArrivedTime_ = entry.beginTime;
     newKeyFrameArrived_.store(1);
     clearKeyRequestPending();
-    std::printf("currnt frame %d\n", static_cast<int>(secondsOf(clock_.playbackCurrentFrameTime)));
+    ConsoleTrace::print("currnt frame %d\n", static_cast<int>(secondsOf(clock_.playbackCurrentFrameTime)));
     keyFrameComplete_.store(1);
     return 1;
 }
@@ -785,11 +788,11 @@ void RecordedMediaPlaybackStreamContext::onKeyFrameComplete() {
         switch (keyFrameSubMode_.load()) {
         case KEY_FRAME_MODE_SEEK:
             SDK_LOG(1, logOwner(), "Key frame data pop out in pause state");
-            std::printf("pkt %08X => KEY_FRAME_MODE_SEEK : KEY FINISHED 1\n", traceId(packet_));
+            ConsoleTrace::print("pkt %08X => KEY_FRAME_MODE_SEEK : KEY FINISHED 1\n", traceId(packet_));
             mediaDataPopOut();
             break;
         case KEY_FRAME_MODE_SET_SPEED:
-            std::printf("pkt %08X => KEY_FRAME_MODE_SET_SPEED : KEY FINISHED\n", traceId(packet_));
+            ConsoleTrace::print("pkt %08X => KEY_FRAME_MODE_SET_SPEED : KEY FINISHED\n", traceId(packet_));
             break;
         default:
             return;
@@ -802,7 +805,7 @@ void RecordedMediaPlaybackStreamContext::onKeyFrameComplete() {
         if (connectionLost_.load() == 1)
             return;
         if (pausing) {
-            std::printf("pkt %08X => KEY_FRAME_MODE_SEEK : KEY FINISHED 2\n", traceId(packet_));
+            ConsoleTrace::print("pkt %08X => KEY_FRAME_MODE_SEEK : KEY FINISHED 2\n", traceId(packet_));
             mediaDataPopOut();
         }
         break;
@@ -952,8 +955,8 @@ int RecordedMediaPlaybackStreamContext::popKeyFrame(MediaFrameEntry*& decodeEntr
     if (first->time.high == 0 && first->time.low == 0)
         return 0;
     clock_.playbackCurrentFrameTime = first->time;
-    std::printf("pkt %08X => High 3 : %u\n", traceId(packet_), first->time.high);
-    std::printf("pkt %08X => Low  3 : %u\n", traceId(packet_), first->time.low);
+    ConsoleTrace::print("pkt %08X => High 3 : %u\n", traceId(packet_), first->time.high);
+    ConsoleTrace::print("pkt %08X => Low  3 : %u\n", traceId(packet_), first->time.low);
     decodeEntry = packet_->findAvailableMediaFrameEntry();
     if (decodeEntry == nullptr)
         return noFrame(0, false);
@@ -1021,13 +1024,14 @@ int RecordedMediaPlaybackStreamContext::OutputEndPacket() {
         endFrameEntry_.state = MediaFrameEntry::kInUse;
         endFrameEntry_.type = KYV_FRAME_TYPE_END;
         packet_->pushDecodedEntry(&endFrameEntry_);
-        std::printf("sh: %08X => complete and send out end, popSize %u, totalSize %u\n", traceId(this), consumed, total);
+        ConsoleTrace::print("sh: %08X => complete and send out end, popSize %u, totalSize %u\n",
+                            traceId(this), consumed, total);
     } else {
         setState(MEDIA_CONTROL_STATE_PAUSED);
         end->header.frameType = KYV_FRAME_TYPE_END;
         deliver(end);
     }
-    std::printf("MEDIA_CONTROL_STATE_PLAYED_END\n");
+    ConsoleTrace::print("MEDIA_CONTROL_STATE_PLAYED_END\n");
     consumedSize_.store(0);
     downloadTotalSize_.store(0);
     playedToEnd_.store(1);
@@ -1113,7 +1117,8 @@ int RecordedMediaPlaybackStreamContext::getFrameFromStorage(uint8_t** record, ui
             SDK_LOG(4, logOwner(), "sh: %08X => forward frame error", traceId(this));
         if (type != KYV_FRAME_TYPE_KEY && type != KYV_FRAME_TYPE_PREDICTED && type != KYV_FRAME_TYPE_AUDIO &&
             type != KYV_FRAME_TYPE_POS)
-            std::printf("the camera id is not correct. camera id %d, media type %d\n", channel, static_cast<int>(type));
+            ConsoleTrace::print("the camera id is not correct. camera id %d, media type %d\n", channel,
+                                static_cast<int>(type));
         SDK_LOG(4, logOwner(), "sh: %08X => ch %d is wrong!", traceId(this), channel);
         return 0;
     }
@@ -1165,7 +1170,8 @@ int RecordedMediaPlaybackStreamContext::requestNextKeyFrame() {
     KyvTime requested;
     if (newKeyFrameArrived_.load() == 1) {
         requested = keyFrameArrivedTime_;
-        std::printf("pkt %08X => new key frame come in (%u, %u)\n", traceId(packet_), requested.high, requested.low);
+        ConsoleTrace::print("pkt %08X => new key frame come in (%u, %u)\n", traceId(packet_), requested.high,
+                            requested.low);
         lastRequestedKeyTime_.high = lastRequestedKeyTime_.low = 0;
     } else {
         requested = clock_.moved(clock_.playbackCurrentFrameTime, keyStepSeconds());
@@ -1192,18 +1198,19 @@ int64_t RecordedMediaPlaybackStreamContext::keyStepSeconds() const {
 int RecordedMediaPlaybackStreamContext::answerKeyRequest(int answer, const KyvTime& requested) {
     switch (answer) {
     case 0:
-        std::printf("failed\n");
+        ConsoleTrace::print("failed\n");
         keyFrameComplete_.store(1);
         clock_.scratchNow = clock_.now();
         lastRequestedKeyTime_ = KyvTime{0, 0, 0};
-        std::printf("requestNextKeyFrame::sh: %08X => Request next key fail: state not ready, Key Frame Time=%d.%06d\n",
-                    traceId(this), static_cast<int>(secondsOf(requested)),
-                    static_cast<int>(getTimeMicroseconds(requested)));
+        ConsoleTrace::print("requestNextKeyFrame::sh: %08X => Request next key fail: state not ready, Key "
+                            "Frame Time=%d.%06d\n",
+                            traceId(this), static_cast<int>(secondsOf(requested)),
+                            static_cast<int>(getTimeMicroseconds(requested)));
         setState(MEDIA_CONTROL_STATE_PAUSED);
         clearKeyRequestPending();
         return 0;
     case RecordedMediaPlaybackPacket::kGopStopped:
-        std::printf("stop\n");
+        ConsoleTrace::print("stop\n");
         SDK_LOG(1, logOwner(), "requestNextKeyFrame user stop");
         keyFrameComplete_.store(1);
         clearKeyRequestPending();
@@ -1743,11 +1750,11 @@ int RecordedMediaPlaybackStreamContext::askSnapshotFrame(KyvSnapshotInfo& window
             sleepMilliseconds(1);
             break;
         case RecordedMediaPlaybackPacket::kGopStopped:
-            std::printf("snapshot(): user stops\n");
+            ConsoleTrace::print("snapshot(): user stops\n");
             SDK_LOG(0, logOwner(), "snapshot(): user stops");
             return KYVCODE_E_RECORDED_MEDIA_USER_STOP;
         case KYVCODE_E_NETWORK_CONNECT_FAILED:
-            std::printf("snapshot(): no connection\n");
+            ConsoleTrace::print("snapshot(): no connection\n");
             SDK_LOG(0, logOwner(), "snapshot(): no connection");
             return KYVCODE_E_NETWORK_CONNECT_FAILED;
         case RecordedMediaPlaybackPacket::kNoRecording:
@@ -1793,7 +1800,7 @@ int RecordedMediaPlaybackStreamContext::handOverSnapshotFrame(KyvSnapshotInfo& w
     } else {
         std::memset(&emptyRecord_, 0, sizeof emptyRecord_);
         deliverTo(&emptyRecord_, window.userData);
-        std::printf("snapshot(): decode error\n");
+        ConsoleTrace::print("snapshot(): decode error\n");
         SDK_LOG(0, logOwner(), "snapshot(): decode error");
     }
     SDK_LOG(0, logOwner(), "resetMediaBuffer encoded buf: sec = %d, usec = %d", static_cast<int>(secondsOf(time)),
@@ -1805,7 +1812,7 @@ int RecordedMediaPlaybackStreamContext::handOverSnapshotFrame(KyvSnapshotInfo& w
 void RecordedMediaPlaybackStreamContext::snapshotWindowFailure(KyvSnapshotInfo& window, const char* text) {
     std::memset(&emptyRecord_, 0, sizeof emptyRecord_);
     deliverTo(&emptyRecord_, window.userData);
-    std::printf("%s\n", text);
+    ConsoleTrace::print("%s\n", text);
     SDK_LOG(0, logOwner(), "%s", text);
     resetPacket();
 }

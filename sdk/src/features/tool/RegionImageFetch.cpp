@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ConsoleTrace.h"
 #include "Device.h"
 #include "KyvCode.h"
 #include "RequestPathText.h"
@@ -30,7 +31,7 @@ int RegionImageFetch::fetchName(Device& device, int32_t number, char* name) {
     const int result =
         device.doHttpGetRequestWithHeader(std::string(kNamePath) + "/" + std::to_string(number), &header, &content);
     if (result != KYVCODE_S_OKAY) {
-        std::printf("<ToolService> =====> TOOL_GET_IMAGE_INFO [%d]\n", result);
+        ConsoleTrace::print("<ToolService> =====> TOOL_GET_IMAGE_INFO [%d]\n", result);
         return result;
     }
     const size_t length = std::min(::strnlen(content.c_str(), content.size()), kNameCopyLength);
@@ -46,7 +47,7 @@ int RegionImageFetch::fetchImage(Device& device, const char* path, RegionImageRe
     std::string content;
     const int result = device.doHttpGetRequestWithHeader(path, &header, &content);
     if (result != KYVCODE_S_OKAY) {
-        std::printf("<ToolService> =====> TOOL_GET_IMAGE [%d]\n", result);
+        ConsoleTrace::print("<ToolService> =====> TOOL_GET_IMAGE [%d]\n", result);
         return result;
     }
     if (content.size() > static_cast<size_t>(KYV_REGION_IMAGE_MAX_SIZE))

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "ConsoleTrace.h"
 #include "Device.h"
 #include "KyvCode.h"
 #include "RegionImageFetch.h"
@@ -199,7 +200,7 @@ int ToolPacket::upHandler(int32_t event, void* data, int32_t size) {
     case HttpClientSocket::kEventContent:
         return onBody(static_cast<const char*>(data), size);
     case HttpConnection::kEventDisconnect:
-        std::printf("<ToolService> =====> onDisconnect\n");
+        ConsoleTrace::print("<ToolService> =====> onDisconnect\n");
         onDisconnect();
         return 1;
     case HttpConnection::kEventUploadStopped:
@@ -307,8 +308,8 @@ void ToolPacket::onFailedBody(const std::string& status) {
     const bool notFound = status == "404";
     SDK_LOG(1, &service_, notFound ? "toolpacket(%08X) : < 404 NOT FOUND >" : "toolpacket(%08X) : < EXCEPTION >",
             traceId(this));
-    std::printf(notFound ? "<ToolService> =====> pthread_cond_signal [404]\n"
-                         : "<ToolService> =====> pthread_cond_signal [ELSE]\n");
+    ConsoleTrace::print(notFound ? "<ToolService> =====> pthread_cond_signal [404]\n"
+                                 : "<ToolService> =====> pthread_cond_signal [ELSE]\n");
     complete(kNoCompletion, false);
 }
 
@@ -355,7 +356,7 @@ void ToolPacket::onProgressNotify(int32_t event, const char* text, int32_t size)
 
 void ToolPacket::onProgress(int32_t value, bool firmware) {
     std::snprintf(uploadProgressText_.data(), uploadProgressText_.size(), "%d", firmware ? value / 2 : value);
-    std::printf("lastProgressValue == receipt : %d == %d\n", lastProgressValue_, value);
+    ConsoleTrace::print("lastProgressValue == receipt : %d == %d\n", lastProgressValue_, value);
     if (value == lastProgressValue_)
         return;
     lastProgressValue_ = value;
@@ -369,13 +370,14 @@ void ToolPacket::onProgress(int32_t value, bool firmware) {
         postText(KYVCODE_M_TOOL_UPGRADE_PROGRESS, uploadProgressText_.data());
         if (value == kUpgradeDone) {
             postNumber(KYVCODE_M_TOOL_UPGRADE_COMPLETE, KYVCODE_S_UPGRADE_COMPLETE);
-            std::printf("<ToolService> =====> pthread_cond_signal [KYVCODE_M_TOOL_UPGRADE_COMPLETE]\n");
+            ConsoleTrace::print(
+                "<ToolService> =====> pthread_cond_signal [KYVCODE_M_TOOL_UPGRADE_COMPLETE]\n");
             complete(KYVCODE_S_OKAY, true);
         }
     } else {
         postText(KYVCODE_M_TOOL_UPGRADE_PROGRESS, uploadProgressText_.data());
         postNumber(KYVCODE_M_TOOL_UPGRADE_ABORT, KYVCODE_E_UPGRADE_FAILED);
-        std::printf("<ToolService> =====> pthread_cond_signal [KYVCODE_E_UPGRADE_FAILED]\n");
+        ConsoleTrace::print("<ToolService> =====> pthread_cond_signal [KYVCODE_E_UPGRADE_FAILED]\n");
         complete(KYVCODE_E_UPGRADE_FAILED, false);
     }
 }
@@ -403,8 +405,8 @@ void ToolPacket::onUploadReachedFull() {
         noHardDisk = uploadResponse_ == kNoHardDisk;
     }
     if (noHardDisk)
-        std::printf("Server has no hard disk\n");
-    std::printf("<ToolService> =====> pthread_cond_signal [KYVCODE_M_TOOL_UPLOAD_COMPLETE]\n");
+        ConsoleTrace::print("Server has no hard disk\n");
+    ConsoleTrace::print("<ToolService> =====> pthread_cond_signal [KYVCODE_M_TOOL_UPLOAD_COMPLETE]\n");
     complete(noHardDisk ? KYVCODE_E_UPLOAD_NOT_FOUND : KYVCODE_S_OKAY, true);
 }
 
@@ -419,7 +421,7 @@ void ToolPacket::complete(int32_t result, bool done) {
 int ToolPacket::waitForCompletion(int32_t seconds) {
     std::unique_lock lock(completionMutex_);
     if (!done_) {
-        std::printf("<ToolService> =====> pthread_cond_timedwait\n");
+        ConsoleTrace::print("<ToolService> =====> pthread_cond_timedwait\n");
         const uint64_t signalsBefore = signals_;
         completed_.wait_for(lock, std::chrono::seconds(seconds),
                             [&] { return done_ || signals_ != signalsBefore; });

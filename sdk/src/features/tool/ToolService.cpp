@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "ConsoleTrace.h"
 #include "Device.h"
 #include "KyvCode.h"
 #include "MediaConnectionRelease.h"
@@ -77,7 +78,7 @@ template <typename Body> int ToolService::guarded(Body body) {
     if (status == kClosing)
         setStatusFlag(SERVICE_STATUS_FLAG_CLOSE);
     else if (status == SERVICE_STATUS_FLAG_CLOSE)
-        std::printf("<SERVICE_STATUS_FLAG> error service flag==SERVICE_STATUS_FLAG_CLOSE \n");
+        ConsoleTrace::print("<SERVICE_STATUS_FLAG> error service flag==SERVICE_STATUS_FLAG_CLOSE \n");
     else
         setStatusFlag(kIdle);
     return result;
@@ -160,7 +161,7 @@ int ToolService::prepare() {
         toolConnection_ = nullptr;
     }
     if (toolConnection_ == nullptr || RecvHandlerPool::getInstance().hasConnection(toolConnection_) == 0) {
-        std::printf("<ToolService> =====> Creating Socket......\n");
+        ConsoleTrace::print("<ToolService> =====> Creating Socket......\n");
         toolConnection_ = createConnection(kTransferGroupKey);
         if (toolConnection_ == nullptr)
             return KYVCODE_E_NETWORK_CONNECT_FAILED;
@@ -346,7 +347,7 @@ void ToolService::onNotify(int32_t event, const char* data, int32_t size) {
         std::lock_guard lock(packetMutex_);
         packet = toolPacket_;
     }
-    std::printf("====<K> ToolService::notify toolPacket=%p \n", static_cast<void*>(packet.get()));
+    ConsoleTrace::print("====<K> ToolService::notify toolPacket=%p \n", static_cast<void*>(packet.get()));
     if (packet)
         packet->onProgressNotify(event, data, size);
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "ConsoleTrace.h"
 #include "HttpProtocol.h"
 #include "KyvCode.h"
 #include "MediaConnectionRelease.h"
@@ -110,7 +111,7 @@ int ToolTwoWayAudioPacket::waitForReadResponse() {
             return readStatus_;
         if (readConnection_->OwnerDeletes())
             return kReadUnavailable;
-        std::printf("<TWOWAYAUDIO> =====> pthread_cond_timedwait\n");
+        ConsoleTrace::print("<TWOWAYAUDIO> =====> pthread_cond_timedwait\n");
         responded_.wait_for(lock, wait);
         if (closing())
             return kReadUnavailable;
@@ -125,7 +126,7 @@ int ToolTwoWayAudioPacket::send(const KyvTwoWayAudio* audio) {
         return KYVCODE_E_FAILURE;
     std::lock_guard lock(writeMutex_);
     if (!writeSocket_.isOpen()) {
-        std::printf("TwoWay Send fail : writeSock is not Valid\n");
+        ConsoleTrace::print("TwoWay Send fail : writeSock is not Valid\n");
         return KYVCODE_E_FAILURE;
     }
     std::string part = "--" + boundary_ + "\r\nContent-type: Audio/NVR\r\nContent-length: " +
@@ -133,7 +134,7 @@ int ToolTwoWayAudioPacket::send(const KyvTwoWayAudio* audio) {
     part.append(reinterpret_cast<const char*>(audio->data), static_cast<size_t>(audio->length));
     part += "\r\n";
     writeSocket_.sendAll(part.data(), part.size());
-    std::printf("TwoWay Send : %d\n", audio->length);
+    ConsoleTrace::print("TwoWay Send : %d\n", audio->length);
     return KYVCODE_S_OKAY;
 }
 
@@ -185,7 +186,7 @@ void ToolTwoWayAudioPacket::onResponseHead() {
     if (connection == nullptr)
         return;
     const std::string status = connection->GetStatus();
-    std::printf("Response = [%s]\n", status.c_str());
+    ConsoleTrace::print("Response = [%s]\n", status.c_str());
     std::lock_guard lock(responseMutex_);
     if (status == "200")
         readStatus_ = kReadAccepted;
@@ -199,7 +200,7 @@ void ToolTwoWayAudioPacket::onResponseHead() {
 }
 
 void ToolTwoWayAudioPacket::onReadStreamLost() {
-    std::printf("<TwoWayService> =====> onDisconnect begin\n");
+    ConsoleTrace::print("<TwoWayService> =====> onDisconnect begin\n");
     closeWriteStream();
     if (HttpConnection* connection = mediaConnection()) {
         connection->SetOwnerDeletes(true);
@@ -214,7 +215,7 @@ void ToolTwoWayAudioPacket::onReadStreamLost() {
     if (started_.load())
         ToolTwoWayWriteThread::stop(this);
     started_.store(false);
-    std::printf("<TwoWayService> =====> onDisconnect end\n");
+    ConsoleTrace::print("<TwoWayService> =====> onDisconnect end\n");
 }
 
 void ToolTwoWayAudioPacket::onMultipartPayLoad(const uint8_t* payload, int length) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ConsoleTrace.h"
 #include "Exception.h"
 #include "HttpProtocol.h"
 #include "Ipv4Address.h"
@@ -37,8 +38,8 @@ HttpConnection::~HttpConnection() {
     if (upperHandler() != nullptr)
         RaiseEvent(kEventDestroyed, nullptr, 0);
     else
-        std::printf("Connection<%08X> pass by uphandler(0)\n", traceId(this));
-    std::printf("[[[[[ DELETE Connection<%08X> ]]]]]\n", traceId(this));
+        ConsoleTrace::print("Connection<%08X> pass by uphandler(0)\n", traceId(this));
+    ConsoleTrace::print("[[[[[ DELETE Connection<%08X> ]]]]]\n", traceId(this));
 }
 
 HttpConnection::OwnerCall::OwnerCall(HttpConnection& connection) : connection_(connection) {
@@ -152,7 +153,7 @@ bool HttpConnection::sendHttpRequest(const std::string& method, const std::strin
     SDK_LOG(1, nullptr, "Non doMultipartUpload");
     if (!waitForConnection()) {
         SDK_LOG(3, nullptr, "send error : %s", url.c_str());
-        std::printf("send error : %s\n", url.c_str());
+        ConsoleTrace::print("send error : %s\n", url.c_str());
         failRequest();
         return false;
     }
@@ -262,9 +263,9 @@ void HttpConnection::OnRemoved() {
     if (!isMode(kModeSynchronous))
         return;
     std::string text = mode();
-    std::printf("connectionSem.Wait() : %s Enter\n", text.c_str());
+    ConsoleTrace::print("connectionSem.Wait() : %s Enter\n", text.c_str());
     connectionSem_.waitFor(removalWaitLimit());
-    std::printf("connectionSem.Wait() : %s Exit\n", text.c_str());
+    ConsoleTrace::print("connectionSem.Wait() : %s Exit\n", text.c_str());
 }
 
 void HttpConnection::OnTimedOut() {

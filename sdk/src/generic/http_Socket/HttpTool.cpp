@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ConsoleTrace.h"
 #include "HttpProtocol.h"
 #include "KyvCode.h"
 
@@ -74,7 +75,7 @@ int HttpTool::connect() {
     addrinfo* found = nullptr;
     int resolved = ::getaddrinfo(record_.ip.c_str(), nullptr, &hints, &found);
     if (resolved != 0 || found == nullptr) {
-        std::printf("[ERROR] SOCKET_ERROR : %d\n[_%s_%d]\n", resolved, __FILE_NAME__, __LINE__);
+        ConsoleTrace::print("[ERROR] SOCKET_ERROR : %d\n[_%s_%d]\n", resolved, __FILE_NAME__, __LINE__);
         close();
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
     }
@@ -84,13 +85,13 @@ int HttpTool::connect() {
     address.sin_port = htons(static_cast<uint16_t>(record_.port));
     limitConnectTime(fd, record_.timeout);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        std::printf("[ERROR] SOCKET_ERROR : %d\n[_%s_%d]\n", -1, __FILE_NAME__, __LINE__);
+        ConsoleTrace::print("[ERROR] SOCKET_ERROR : %d\n[_%s_%d]\n", -1, __FILE_NAME__, __LINE__);
         close();
         return KYVCODE_E_NETWORK_CONNECT_FAILED;
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
-        std::printf("[ERROR] SOCKET_ERROR : %d\n[_%s_%d]\n", errno, __FILE_NAME__, __LINE__);
+        ConsoleTrace::print("[ERROR] SOCKET_ERROR : %d\n[_%s_%d]\n", errno, __FILE_NAME__, __LINE__);
         close();
         return KYVCODE_E_NETWORK_SOCKET_CREATE_FAILED;
     }
@@ -101,7 +102,7 @@ void HttpTool::close() {
     int fd = socket_.exchange(-1);
     if (fd == -1)
         return;
-    std::printf("[Message] Close Socket : %d\n[_%s_%d]\n", fd, __FILE_NAME__, __LINE__);
+    ConsoleTrace::print("[Message] Close Socket : %d\n[_%s_%d]\n", fd, __FILE_NAME__, __LINE__);
     ::close(fd);
     connected_ = false;
     boundary_.clear();
@@ -143,7 +144,7 @@ int HttpTool::onSend() {
             requestLength_ = 0;
         if (heard && requestLength_ == 0)
             return KYVCODE_E_NETWORK_MALFORMED_ANSWER;
-        std::printf("[Message] CONNECTED : %d\n[_%s_%d]\n", fd, __FILE_NAME__, __LINE__);
+        ConsoleTrace::print("[Message] CONNECTED : %d\n[_%s_%d]\n", fd, __FILE_NAME__, __LINE__);
         resetReceiveBuffer();
         sendPosition_ = 0;
         return KYVCODE_M_NETWORK_FIRST_WRITE_READY;
@@ -154,7 +155,7 @@ int HttpTool::onSend() {
         if (sent < 0) {
             const int error = errno;
             if (error != EAGAIN && error != EWOULDBLOCK && error != EINTR) {
-                std::printf("[ERROR] Socket Error : %d\n[_%s_%d]\n", error, __FILE_NAME__, __LINE__);
+                ConsoleTrace::print("[ERROR] Socket Error : %d\n[_%s_%d]\n", error, __FILE_NAME__, __LINE__);
                 if (error == ETIMEDOUT)
                     return KYVCODE_E_NETWORK_TIMEOUT;
                 // A broken connection stays writable for ever: trying again would only spin.
@@ -187,7 +188,7 @@ int HttpTool::onReceive() {
         return error == ETIMEDOUT ? KYVCODE_E_NETWORK_TIMEOUT : KYVCODE_E_NETWORK_DISCONNECT;
     }
     if (received == 0) {
-        std::printf("[ERROR] Socket Error : %d\n[_%s_%d]\n", 0, __FILE_NAME__, __LINE__);
+        ConsoleTrace::print("[ERROR] Socket Error : %d\n[_%s_%d]\n", 0, __FILE_NAME__, __LINE__);
         return KYVCODE_E_NETWORK_DISCONNECT;
     }
     writePosition_ += received;
@@ -353,7 +354,8 @@ int HttpTool::finishPlainBody() {
 
 int HttpTool::takeAnswer() {
     if (requestLength_ < -1 || requestLength_ > kMaxRequestLength) {
-        std::printf("[ERROR] Request length : %d\n[_%s_%d]\n", requestLength_, __FILE_NAME__, __LINE__);
+        ConsoleTrace::print("[ERROR] Request length : %d\n[_%s_%d]\n", requestLength_, __FILE_NAME__,
+                            __LINE__);
         requestLength_ = 0;
     }
     if (requestLength_ > 0)

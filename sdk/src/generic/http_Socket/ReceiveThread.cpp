@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ConsoleTrace.h"
 #include "Exception.h"
 #include "SdkLog.h"
 #include "SocketHandler.h"
@@ -29,11 +30,11 @@ void ReceiveThread::runPass() {
     try {
         handler_.PollForEvents(pollSeconds_, pollMicroseconds_);
     } catch (const Exception& failure) {
-        std::printf("ReceiveThread: %s (%s)\n", failure.text(), failure.detail());
+        ConsoleTrace::print("ReceiveThread: %s (%s)\n", failure.text(), failure.detail());
         SDK_LOG(3, nullptr, "%s", failure.text());
         handler_.DropAll(0);
     } catch (const std::exception& failure) {
-        std::printf("ReceiveThread: %s\n", failure.what());
+        ConsoleTrace::print("ReceiveThread: %s\n", failure.what());
         SDK_LOG(3, nullptr, "%s", failure.what());
         handler_.DropAll(0);
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "ConsoleTrace.h"
 #include "HttpConnection.h"
 #include "ReceiveThread.h"
 #include "SocketHandler.h"
@@ -97,7 +98,7 @@ int RecvHandlerPool::removeConnection(HttpConnection* connection) {
             // A second remove of a connection still here answers 1, not 0: it is destroyed here all the
             // same, so its owner must not delete it.
             if (!held || socket.CloseAndDelete()) {
-                std::printf("SOCKETVAILED\n");
+                ConsoleTrace::print("SOCKETVAILED\n");
                 // What its owner deletes stays the owner's.
                 if (socket.OwnerDeletes())
                     return;
@@ -116,7 +117,7 @@ int RecvHandlerPool::removeConnection(HttpConnection* connection) {
         if (known)
             return result;
     }
-    std::printf("SOCKETVAILED\n");
+    ConsoleTrace::print("SOCKETVAILED\n");
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "ConsoleTrace.h"
 #include "KyvCode.h"
 
 namespace Quor {
@@ -55,7 +56,7 @@ int SockHandler::sendRequest(HttpTool* connection, const char* method, const cha
             return KYVCODE_E_NETWORK_DISCONNECT;
         int result = connection->buildRequest(method, url, body);
         if (result != KYVCODE_S_OKAY) {
-            std::printf("[ERROR] Send Error : %d\n[_%s_%d]\n", result, __FILE_NAME__, __LINE__);
+            ConsoleTrace::print("[ERROR] Send Error : %d\n[_%s_%d]\n", result, __FILE_NAME__, __LINE__);
             return result;
         }
         setInterest(*connection, Interest::Off, Interest::On);
@@ -183,7 +184,7 @@ void SockHandler::closeAfterFailedWait(const Watched* watched, int count, int er
     std::lock_guard lock(*this);
     for (int i = 1; i < count; ++i) {
         if (watched[i].read)
-            std::printf("[ERROR] Select Error : %d\n[_%s_%d] \n", error, __FILE_NAME__, __LINE__);
+            ConsoleTrace::print("[ERROR] Select Error : %d\n[_%s_%d] \n", error, __FILE_NAME__, __LINE__);
         closeSocket(*watched[i].connection);
     }
 }
@@ -195,7 +196,7 @@ void SockHandler::dispatch(const pollfd* entries, const Watched* watched, int co
         HttpTool& connection = *watched[i].connection;
         const short events = entries[i].revents;
         if (events & POLLNVAL) {
-            std::printf("[ERROR] Select Error : %d\n[_%s_%d] \n", EBADF, __FILE_NAME__, __LINE__);
+            ConsoleTrace::print("[ERROR] Select Error : %d\n[_%s_%d] \n", EBADF, __FILE_NAME__, __LINE__);
             closeSocket(connection);
             continue;
         }
@@ -223,7 +224,8 @@ void SockHandler::onReadable(HttpTool& connection) {
         setInterest(connection, Interest::On, Interest::Off);
         break;
     case KYVCODE_E_NETWORK_DISCONNECT:
-        std::printf("[ERROR] KYVCODE_E_NETWORK_DISCONNECT : %d\n[_%s_%d]\n", errno, __FILE_NAME__, __LINE__);
+        ConsoleTrace::print("[ERROR] KYVCODE_E_NETWORK_DISCONNECT : %d\n[_%s_%d]\n", errno, __FILE_NAME__,
+                            __LINE__);
         closeSocket(connection);
         connection.setReconnectFlag(true);
         break;
@@ -277,15 +279,16 @@ void SockHandler::reconnect(HttpTool& connection) {
     if (static_cast<int64_t>(std::time(nullptr)) - connection.closeTime() < kReconnectDelaySeconds)
         return;
     if (connection.connect() != KYVCODE_S_OKAY) {
-        std::printf(
+        ConsoleTrace::print(
             "SockHandler::checkSockStatus(void) : sock->onReconnect() == KYVCODE_E_GENERIC \n[_%s_%d] , "
             "reconnect fail \n",
             __FILE_NAME__, __LINE__);
         return;
     }
-    std::printf("SockHandler::checkSockStatus(void) : sock->onReconnect() == KYVCODE_S_OKAY \n[_%s_%d] , "
-                "reconnect ok \n",
-                __FILE_NAME__, __LINE__);
+    ConsoleTrace::print(
+        "SockHandler::checkSockStatus(void) : sock->onReconnect() == KYVCODE_S_OKAY \n[_%s_%d] , "
+        "reconnect ok \n",
+        __FILE_NAME__, __LINE__);
     connection.setReconnectFlag(false);
     setInterest(connection, Interest::Off, Interest::On);
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "ConsoleTrace.h"
 #include "SocketHandlerLog.h"
 
 namespace Quor {
@@ -159,7 +160,7 @@ void Socket::WaitForMoment(std::unique_lock<std::mutex>& lock, std::chrono::seco
                            Predicate reached) {
     if (!reached()) {
         if (signalled_)
-            std::printf("===> isAlreadySignal : %d\n", 1);
+            ConsoleTrace::print("===> isAlreadySignal : %d\n", 1);
         else
             socketCondition_.wait_until(lock, std::chrono::steady_clock::now() + timeout,
                                         [&] { return signalled_ || reached(); });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 
+#include "ConsoleTrace.h"
 #include "Exception.h"
 #include "Socket.h"
 #include "SocketError.h"
@@ -275,7 +276,7 @@ void SocketHandler::TakeIn(Socket* socket) {
             addList_.pop_front();
             rejectList_.push_back(socket);
         }
-        std::printf("=====> 1 SOCKET INVALID_SOCKET(%d)\n", handle);
+        ConsoleTrace::print("=====> 1 SOCKET INVALID_SOCKET(%d)\n", handle);
         LogError(socket, "Add", -1, "Invalid socket", SocketHandlerLog::LOG_LEVEL_FATAL);
         return;
     }
@@ -288,14 +289,14 @@ void SocketHandler::TakeIn(Socket* socket) {
             sockets_[handle] = {socket, false, false};
             eraseList_.push_back(socket->UniqueId());
         }
-        std::printf("=====> 5 SOCKET INVALID_SOCKET(%d)\n", handle);
+        ConsoleTrace::print("=====> 5 SOCKET INVALID_SOCKET(%d)\n", handle);
         LogError(socket, "Add", 0, "Added socket with SetCloseAndDelete() true",
                  SocketHandlerLog::LOG_LEVEL_WARNING);
         socket->OnRemoved();
         socket->Close();
         return;
     }
-    std::printf("=====> 6 SOCKET INVALID_SOCKET(%d)\n", handle);
+    ConsoleTrace::print("=====> 6 SOCKET INVALID_SOCKET(%d)\n", handle);
     if (socket->CallOnConnect())
         SetCallOnConnectCheck();
     if (socket->TimerRunning())
@@ -308,10 +309,10 @@ void SocketHandler::TakeIn(Socket* socket) {
     // The socket sets its own interest, under its output lock, so that a send racing with the
     // intake cannot lose its write interest.
     socket->UpdateInterest();
-    std::printf(socket->IsConnecting() ? "=====> 7 SOCKET INVALID_SOCKET(%d)\n"
-                                       : "=====> 8 SOCKET INVALID_SOCKET(%d)\n",
-                handle);
-    std::printf("=====> 9 SOCKET INVALID_SOCKET(%d)\n", handle);
+    ConsoleTrace::print(socket->IsConnecting() ? "=====> 7 SOCKET INVALID_SOCKET(%d)\n"
+                                               : "=====> 8 SOCKET INVALID_SOCKET(%d)\n",
+                        handle);
+    ConsoleTrace::print("=====> 9 SOCKET INVALID_SOCKET(%d)\n", handle);
 }
 
 // A socket whose handle is already watched: the newer socket wins, since the older one's handle
@@ -326,7 +327,7 @@ bool SocketHandler::ResolveSameHandle(Socket* socket) {
     if (held == socket) {
         addList_.pop_front();
         lock.unlock();
-        std::printf("=====> 3 SOCKET INVALID_SOCKET(%d)\n", handle);
+        ConsoleTrace::print("=====> 3 SOCKET INVALID_SOCKET(%d)\n", handle);
         LogError(socket, "Add", -1, "Attempt to add socket already in controlled queue (same uid)",
                  SocketHandlerLog::LOG_LEVEL_ERROR);
         return false;
@@ -335,7 +336,7 @@ bool SocketHandler::ResolveSameHandle(Socket* socket) {
         addList_.pop_front();
         rejectList_.push_back(socket);
         lock.unlock();
-        std::printf("=====> 4 SOCKET INVALID_SOCKET(%d)\n", handle);
+        ConsoleTrace::print("=====> 4 SOCKET INVALID_SOCKET(%d)\n", handle);
         LogError(socket, "Add", -1, "Attempt to add socket already in controlled queue (older uid)",
                  SocketHandlerLog::LOG_LEVEL_ERROR);
         return false;
@@ -344,7 +345,7 @@ bool SocketHandler::ResolveSameHandle(Socket* socket) {
     sockets_.erase(it);
     rejectList_.push_back(held);
     lock.unlock();
-    std::printf("=====> 2 SOCKET INVALID_SOCKET(%d)\n", handle);
+    ConsoleTrace::print("=====> 2 SOCKET INVALID_SOCKET(%d)\n", handle);
     LogError(socket, "Add", -1, "Replacing socket already in controlled queue (newer uid)",
              SocketHandlerLog::LOG_LEVEL_WARNING);
     return true;
@@ -424,7 +425,7 @@ void SocketHandler::HandleWaitFailure() {
         LogError(nullptr, "SocketHandler::Select", code, text, SocketHandlerLog::LOG_LEVEL_ERROR);
     else if (code == SocketError::kInvalidArgument)
         LogError(nullptr, "SocketHandler::Select", code, text, SocketHandlerLog::LOG_LEVEL_FATAL);
-    std::printf("error on select(): %d %s\n", code, text.c_str());
+    ConsoleTrace::print("error on select(): %d %s\n", code, text.c_str());
     if (code == SocketError::kNetworkDown)
         throw Exception("Network subsystem failure");
     if (code == SocketError::kNotInitialised)
@@ -534,7 +535,7 @@ void SocketHandler::HandleCloses() {
             if (!CloseGracefully(socket))
                 continue;
             socket->ClearInterest();
-            std::printf("Close Socket : %d\n", socket->GetSocket());
+            ConsoleTrace::print("Close Socket : %d\n", socket->GetSocket());
             socket->Close();
             RemoveFromCare(socket);
             continue;
@@ -601,10 +602,10 @@ void SocketHandler::EraseRemoved() {
                 members_.erase(socket);
         }
         if (socket->DestroyOnRemoval()) {
-            std::printf("================================== delete SOCKET : <%08X, %d>\n", traceId(socket),
-                        socket->GetSocket());
+            ConsoleTrace::print("================================== delete SOCKET : <%08X, %d>\n",
+                                traceId(socket), socket->GetSocket());
             if (ownerDeletes)
-                std::printf("Disconnect : <%08X, %d>\n", traceId(socket), socket->GetSocket());
+                ConsoleTrace::print("Disconnect : <%08X, %d>\n", traceId(socket), socket->GetSocket());
         }
         if (destroy)
             delete socket;
