@@ -118,7 +118,7 @@ void UiCameraStatusForm::setUpWidgets() {
 void UiCameraStatusForm::connectSignals() {
     connect(ui->keyboardButton, &QPushButton::clicked, this, [] { toggleSoftKeyboard(); });
     connect(ui->infoProtocolCombo, &QComboBox::currentTextChanged, this,
-            &UiCameraStatusForm::on_infoProtocolCombo_currentIndexChanged);
+            &UiCameraStatusForm::onInfoProtocolComboTextChanged);
     connect(ui->autoCameraView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &UiCameraStatusForm::onSearchHeaderClicked);
     connect(&statusTimer, &QTimer::timeout, this, &UiCameraStatusForm::updateCameraStatus);

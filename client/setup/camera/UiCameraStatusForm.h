@@ -103,8 +103,9 @@ public slots:
     void on_infoCancelButton_clicked();
     void onInfoPreviewButtonClicked();
     void on_statusCameraView_itemSelectionChanged();
-    // Follows the combo's currentTextChanged.
-    void on_infoProtocolCombo_currentIndexChanged(const QString& protocol);
+    // Follows the combo's currentTextChanged (a name setupUi does not connect by, as Qt 6 has no
+    // currentIndexChanged(QString)).
+    void onInfoProtocolComboTextChanged(const QString& protocol);
     void onConnectionCanceled();
     void onDeviceDisconnected(QUuid device);
     void onDeviceConnected(QUuid device);

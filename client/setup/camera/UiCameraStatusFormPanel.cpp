@@ -128,7 +128,7 @@ void UiCameraStatusForm::onTypeComboCurrentIndexChanged(int) {
     }
 }
 
-void UiCameraStatusForm::on_infoProtocolCombo_currentIndexChanged(const QString& protocol) {
+void UiCameraStatusForm::onInfoProtocolComboTextChanged(const QString& protocol) {
     QString path = QStringLiteral("0");
     cameraSetting.getCapabilityFilePath(QUuid(), kPanelModelListFile, path, protocol, QString(), kAnyChannel);
     modelList.setFilePath(path);
