@@ -50,6 +50,9 @@ bool showsATile(const QImage& screen, QPoint panel) {
 
 class PldConsoleIntelligentSearchOnXTest : public PldConsoleOnXFixture {
 protected:
+    // The rows' recordings in the colour of key 1, the one the playback page check looks for.
+    PldConsoleIntelligentSearchOnXTest() : PldConsoleOnXFixture({"--recording-key", "1"}) {}
+
     // The earliest start of a playback media list the emulator was asked for camera 4 (camera 3 on the
     // recorder) after its first `skipped` requests; nothing when there was none.
     std::optional<long long> earliestCamera4List(size_t skipped) const {
