@@ -55,12 +55,7 @@ if [ -z "$build" ]; then
   cmake --build "$build" --target PLDConsole demo-seed recorder-emulator local-channel-host live_decode_only
 fi
 bin="$(cd "$build/bin" && pwd)"
-for program in PLDConsole demo-seed recorder-emulator local-channel-host live_decode_only; do
-  if [ ! -x "$bin/$program" ]; then
-    echo "$bin/$program is missing: build it first (see the head of $0)." >&2
-    exit 1
-  fi
-done
+require_programs PLDConsole demo-seed recorder-emulator local-channel-host live_decode_only
 
 pin=()
 [ -n "$cores" ] && pin=(taskset -c "$cores")

@@ -65,12 +65,7 @@ if [ -z "$build" ]; then
   cmake --build "$build" -j4 --target PLDConsole demo-seed recorder-emulator local-channel-host JDec20
 fi
 bin="$(cd "$build/bin" && pwd)"
-for program in PLDConsole demo-seed recorder-emulator local-channel-host; do
-  if [ ! -x "$bin/$program" ]; then
-    echo "$bin/$program is missing: build it first (see the head of $0)." >&2
-    exit 1
-  fi
-done
+require_programs PLDConsole demo-seed recorder-emulator local-channel-host
 
 work=$(mktemp -d)
 [ -n "$keep_screens" ] || keep_screens="$work/still"

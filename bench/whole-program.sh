@@ -1,6 +1,7 @@
 # Shell helpers of the whole-program scripts (live-wall-cpu.sh, pldconsole-soak.sh), sourced by them: the
-# demo recorder's settings for many cameras, the emulator's port, an Xvfb screen of 1920 x 1080, and the
-# moving part of two screenshots. They use the sourcing script's $cameras, $work and pids array.
+# programs the run needs, the demo recorder's settings for many cameras, the emulator's port, an Xvfb screen
+# of 1920 x 1080, and the moving part of two screenshots. They use the sourcing script's $bin, $cameras,
+# $work and pids array.
 
 # Waits up to five seconds for a process the run started and asked to end, then kills it.
 reap() {
@@ -11,6 +12,17 @@ reap() {
   done
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+}
+
+# Exits the script when one of the named programs is not built in the folder $bin.
+require_programs() {
+  local program
+  for program in "$@"; do
+    if [ ! -x "$bin/$program" ]; then
+      echo "$bin/$program is missing: build it first (see the head of $0)." >&2
+      exit 1
+    fi
+  done
 }
 
 # The demo recorder's settings store with $cameras cameras, all enabled and visible to "admin".

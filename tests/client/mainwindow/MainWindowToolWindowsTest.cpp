@@ -206,20 +206,21 @@ TEST_F(MainWindowToolWindowsDocked, ALogOpenedDockedShowsTheDockedLayoutFromTheS
     }
 }
 
-struct HiddenColumnCase {
+// A named step done on the main window before what a case checks.
+struct WindowStepCase {
     const char* name;
-    std::function<void(MainWindow&)> hideColumn;
+    std::function<void(MainWindow&)> step;
 };
 
 TEST_F(MainWindowToolWindowsFloating, WithThePageColumnHiddenTheAlarmLogFloatsAtOnceAtItsSize) {
-    const HiddenColumnCase cases[] = {
+    const WindowStepCase cases[] = {
         {"collapsed column", [](MainWindow& w) { w.leftTabCornerButtonClicked(); }},
         {"compact mode", [](MainWindow& w) { w.EnableCompact(); }},
     };
-    for (const HiddenColumnCase& entry : cases) {
+    for (const WindowStepCase& entry : cases) {
         SCOPED_TRACE(entry.name);
         rebuild();
-        entry.hideColumn(*window);
+        entry.step(*window);
 
         window->openAlarmLog();
 
@@ -280,18 +281,13 @@ TEST_F(MainWindowToolWindowsFloating,
     }
 }
 
-struct LeaveLiveViewCase {
-    const char* name;
-    std::function<void(MainWindow&)> leave;
-};
-
 // The pad's "PTZ Settings" popup goes with live view; the pad itself, floating on another monitor, stays.
 TEST_F(MainWindowToolWindowsFloating, LeavingLiveViewClosesThePresetPopupAndKeepsAPadOnAnotherMonitor) {
-    const LeaveLiveViewCase cases[] = {
+    const WindowStepCase cases[] = {
         {"playback", [](MainWindow& w) { w.on_btnPlayback_clicked(); }},
         {"setup", [](MainWindow& w) { w.SwitchToSetupPage(); }},
     };
-    for (const LeaveLiveViewCase& entry : cases) {
+    for (const WindowStepCase& entry : cases) {
         SCOPED_TRACE(entry.name);
         rebuild();
         window->openPtz();
@@ -310,7 +306,7 @@ TEST_F(MainWindowToolWindowsFloating, LeavingLiveViewClosesThePresetPopupAndKeep
         copy->move(screenGeometry(1).topLeft() + QPoint(100, 100));
         ASSERT_EQ(QGuiApplication::screenAt(copy->geometry().center()), QGuiApplication::screens().at(1));
 
-        entry.leave(*window);
+        entry.step(*window);
 
         ASSERT_FALSE(popup.isNull());
         EXPECT_FALSE(popup->isVisible());

@@ -86,4 +86,18 @@ protected:
     DVRConnectManager* manager = nullptr;
 };
 
+// The manager started over one recorder, an accepting emulator, and connected to it.
+class ConnectedRecorderFixture : public ManagerFixture {
+protected:
+    void SetUp() override {
+        a.port = emulator.port();
+        store({&a});
+        ASSERT_NE(start(), nullptr);
+        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+    }
+
+    testsupport::RecorderEmulatorProcess emulator{acceptingOptions(recordPath("a"))};
+    StoredRecorder a;
+};
+
 } // namespace managertest

@@ -18,7 +18,6 @@ namespace managertest {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using testsupport::RecorderEmulatorProcess;
 
 constexpr int kIpCamSearchService = 12;
 constexpr int32_t kSettingsClassUid = 6;
@@ -36,13 +35,13 @@ struct Relayed {
     Clock::time_point at;
 };
 
-class NotificationRelay : public ManagerFixture {
+class NotificationRelay : public ConnectedRecorderFixture {
 protected:
     void SetUp() override {
-        a.port = emulator.port();
-        store({&a});
-        ASSERT_NE(start(), nullptr);
-        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
+        ConnectedRecorderFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         QObject::connect(
             manager, &DVRConnectManager::receivedNotifciation, manager,
             [this](QUuid recorder, int service, KyvCode event, void* data, void* value) {
@@ -70,9 +69,6 @@ protected:
                                       std::chrono::milliseconds(5));
     }
     KyvHandle deviceOfA() const { return entry(a.dvrId).handles[0].handle; }
-
-    RecorderEmulatorProcess emulator{acceptingOptions(recordPath("a"))};
-    StoredRecorder a;
 
 private:
     mutable std::mutex mutex_;

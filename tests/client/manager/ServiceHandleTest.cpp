@@ -14,20 +14,7 @@
 namespace managertest {
 namespace {
 
-using testsupport::RecorderEmulatorProcess;
-
-class ConnectedRecorder : public ManagerFixture {
-protected:
-    void SetUp() override {
-        a.port = emulator.port();
-        store({&a});
-        ASSERT_NE(start(), nullptr);
-        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
-    }
-
-    RecorderEmulatorProcess emulator{acceptingOptions(recordPath("a"))};
-    StoredRecorder a;
-};
+using ConnectedRecorder = ConnectedRecorderFixture;
 
 TEST_F(ConnectedRecorder, ADisconnectWaitsForTheStreamUserAndLendsOnlyTheStreamServicesMeanwhile) {
     ASSERT_TRUE(manager->refPreviewServiceHandleByUUID(a.dvrId));

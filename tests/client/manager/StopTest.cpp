@@ -67,18 +67,7 @@ TEST_F(Stop, CloseLogsOutEveryRecorderAndEndsEveryThread) {
 }
 
 // One connected recorder whose close the test follows.
-class StopWithALentHandle : public ManagerFixture {
-protected:
-    void SetUp() override {
-        a.port = emulator.port();
-        store({&a});
-        ASSERT_NE(start(), nullptr);
-        ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
-    }
-
-    RecorderEmulatorProcess emulator{acceptingOptions(recordPath("a"))};
-    StoredRecorder a;
-};
+using StopWithALentHandle = ConnectedRecorderFixture;
 
 // A setup request borrowed the settings service before the window closed and ends after it: the handle goes
 // back to the terminating manager, which then logs the recorder out.
