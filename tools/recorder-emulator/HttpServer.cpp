@@ -17,6 +17,22 @@ namespace {
 
 constexpr int kAcceptSliceMs = 500;
 
+// A socket listening on the address, or -1 with errno kept: a socket left open but not listening would wake
+// the accept loop's poll at once, again and again.
+int listeningSocket(const sockaddr_in& address) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int reuse = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 64) == 0)
+        return fd;
+    const int failure = errno;
+    ::close(fd);
+    errno = failure;
+    return -1;
+}
+
 } // namespace
 
 HttpServer::HttpServer(const RouteTable& routes, const std::map<std::string, PathFaults>& faults,
@@ -34,17 +50,12 @@ HttpServer::~HttpServer() {
 }
 
 bool HttpServer::listen(uint16_t port) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
-        return false;
-    int reuse = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 64) != 0)
+    listenFd_ = listeningSocket(address);
+    if (listenFd_ < 0)
         return false;
     socklen_t length = sizeof address;
     if (::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -61,13 +72,8 @@ bool HttpServer::alsoListenOn(const std::string& text) {
         errno = EINVAL;
         return false;
     }
-    publishedFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (publishedFd_ < 0)
-        return false;
-    int reuse = 1;
-    ::setsockopt(publishedFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    return ::bind(publishedFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-           ::listen(publishedFd_, 64) == 0;
+    publishedFd_ = listeningSocket(address);
+    return publishedFd_ >= 0;
 }
 
 void HttpServer::start() {
