@@ -13,7 +13,6 @@ namespace emulator {
 namespace {
 
 constexpr const char* kServicePath = "/Quor/BackupService";
-constexpr const char* kFilePrefix = "/Quor/BU/";
 constexpr const char* kPackagePath = "/Download/Quor/tivreel";
 constexpr int kPeriodQuery = 43;
 constexpr int kPackageQuery = 66;
@@ -58,7 +57,7 @@ BackupRoutes::BackupRoutes(const EmulatorOptions& options, const DeviceState& st
 
 void BackupRoutes::install(RouteTable& routes) {
     routes.add("POST", kServicePath, [this](Exchange& exchange) { answerQuery(exchange); });
-    routes.addPrefix("GET", kFilePrefix, [this](Exchange& exchange) { serveFile(exchange); });
+    routes.addPrefix("GET", RecordedBackup::kArea, [this](Exchange& exchange) { serveFile(exchange); });
     routes.add("GET", kPackagePath, [this](Exchange& exchange) { serveFile(exchange); });
     routes.add(
         "POST", "/emulator/backup-file", [this](Exchange& exchange) { storeFile(exchange); }, kNotRecorded);

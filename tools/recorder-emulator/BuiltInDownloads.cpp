@@ -1,8 +1,5 @@
 #include "BuiltInDownloads.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "JpegEncoder.h"
 #include "TestPattern.h"
 #include "TextFields.h"
@@ -14,31 +11,26 @@ namespace {
 constexpr const char* kBuiltInCapabilityArea = "capability/ipcam/";
 constexpr const char* kBuiltInRegionNameArea = "image/ipcam/roi/";
 constexpr const char* kBuiltInPictureArea = "image/ipcam/";
-constexpr const char* kBuiltInDownloadPrefix = "/Download/Quor/";
-
-bool builtInPathStartsWith(const std::string& text, const std::string& start) {
-    return text.rfind(start, 0) == 0;
-}
 
 } // namespace
 
 std::optional<std::string> BuiltInDownloads::file(const std::string& relative) {
     if (!offered_)
         return std::nullopt;
-    if (builtInPathStartsWith(relative, kBuiltInCapabilityArea)) {
-        std::ifstream stored(filesFolder_ + "/" + relative, std::ios::binary);
-        if (!stored)
+    if (relative.starts_with(kBuiltInCapabilityArea)) {
+        std::string bytes;
+        if (!TextFields::readBytes(filesFolder_ + "/" + relative, bytes))
             return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>());
+        return bytes;
     }
-    if (builtInPathStartsWith(relative, kBuiltInRegionNameArea)) {
+    if (relative.starts_with(kBuiltInRegionNameArea)) {
         const std::optional<int> camera =
             cameraOf(relative.substr(std::string(kBuiltInRegionNameArea).size()));
         if (!camera)
             return std::nullopt;
-        return kBuiltInDownloadPrefix + std::string(kBuiltInPictureArea) + pictureName(*camera);
+        return kArea + std::string(kBuiltInPictureArea) + pictureName(*camera);
     }
-    for (int camera = 0; camera < cameras_ && builtInPathStartsWith(relative, kBuiltInPictureArea); ++camera)
+    for (int camera = 0; camera < cameras_ && relative.starts_with(kBuiltInPictureArea); ++camera)
         if (relative == kBuiltInPictureArea + pictureName(camera))
             return picture(camera);
     return std::nullopt;

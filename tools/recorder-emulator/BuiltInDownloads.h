@@ -21,6 +21,8 @@ namespace emulator {
 // Nothing with --download-folder-only. Shared by the connections.
 class BuiltInDownloads {
 public:
+    static constexpr const char* kArea = "/Download/Quor/";
+
     BuiltInDownloads(const EmulatorOptions& options, std::string filesFolder)
         : offered_(options.answers.ownDownloads), cameras_(options.cameras), video_(options.video),
           filesFolder_(std::move(filesFolder)) {}

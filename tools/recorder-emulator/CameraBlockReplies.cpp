@@ -1,14 +1,8 @@
 #include "CameraBlockReplies.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace emulator {
-
-namespace {
-
-// A block without a query.
-constexpr int kCameraBlockWithoutQuery = -1;
 
 struct CameraBlock {
     int block;
@@ -16,8 +10,13 @@ struct CameraBlock {
     int write;
 };
 
+namespace {
+
+// A block without a query.
+constexpr int kCameraBlockWithoutQuery = -1;
+
 constexpr CameraBlock kCameraBlocks[] = {
-    {2100001, kCameraBlockWithoutQuery, CameraBlockReplies::kConnectionRequest},
+    {CameraBlockReplies::kConnectionBlock, kCameraBlockWithoutQuery, CameraBlockReplies::kConnectionRequest},
     {2120001, 80, 93},
     {2120002, 81, 94},
     {2120005, 79, 92},
@@ -48,27 +47,24 @@ constexpr const char* kAnalogConnection = "0";
 
 } // namespace
 
-std::optional<int> CameraBlockReplies::blockOf(const SettingDocument::Request& request) {
+const CameraBlock* CameraBlockReplies::blockOf(const SettingDocument::Request& request) {
     if (!request.group || !request.uid || *request.uid < 0)
-        return std::nullopt;
+        return nullptr;
     for (const CameraBlock& known : kCameraBlocks)
         if (known.block == *request.group && (request.name == known.write || request.name == known.query))
-            return known.block;
-    return std::nullopt;
+            return &known;
+    return nullptr;
 }
 
 bool CameraBlockReplies::isBlockAction(const SettingDocument::Request& request) const {
-    return blockOf(request).has_value();
+    return blockOf(request) != nullptr;
 }
 
 std::vector<SettingRecord> CameraBlockReplies::act(const SettingDocument::Request& request) {
-    const int block = *blockOf(request);
+    const CameraBlock& known = *blockOf(request);
+    const int block = known.block;
     const int camera = *request.uid;
-    const bool isQuery =
-        std::any_of(std::begin(kCameraBlocks), std::end(kCameraBlocks), [&](const CameraBlock& known) {
-            return known.block == block && known.query == request.name;
-        });
-    if (isQuery)
+    if (request.name == known.query)
         return store_.entry(block, camera);
     if (namesAnalogInput(request)) {
         keepAnalogInput(request);

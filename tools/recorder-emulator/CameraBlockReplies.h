@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,8 @@
 #include "SettingStore.h"
 
 namespace emulator {
+
+struct CameraBlock;
 
 // The setting actions that write and read a camera's blocks: the connection settings the camera status page
 // applies (Request 45 on block 2100001) and the advanced blocks of an IP camera (2120001 to 2140005), each
@@ -22,6 +23,8 @@ class CameraBlockReplies {
 public:
     // The Request that applies a camera's connection settings.
     static constexpr int kConnectionRequest = 45;
+    // The block of a camera's connection settings.
+    static constexpr int kConnectionBlock = 2100001;
 
     // `analogModel`: the model the recorder gives its analog inputs (empty: it has none).
     CameraBlockReplies(SettingStore& store, std::string analogModel)
@@ -33,8 +36,8 @@ public:
     std::vector<SettingRecord> act(const SettingDocument::Request& request);
 
 private:
-    // The block a write or query Request names; nothing for any other Request.
-    static std::optional<int> blockOf(const SettingDocument::Request& request);
+    // The row of the block a write or query Request names; null for any other Request.
+    static const CameraBlock* blockOf(const SettingDocument::Request& request);
     bool namesAnalogInput(const SettingDocument::Request& request) const;
     void keepAnalogInput(const SettingDocument::Request& request);
 

@@ -10,7 +10,6 @@ namespace emulator {
 
 namespace {
 
-constexpr const char* kRecordedBackupArea = "/Quor/BU/";
 constexpr const char* kRecordedListFolder = "list";
 constexpr const char* kRecordedBlockFolder = "B";
 constexpr const char* kRecordedListEnd = ".m3u8";
@@ -22,17 +21,12 @@ std::string recordedTimeText(long long seconds) {
     return "LINUX-" + std::to_string(seconds) + "-0";
 }
 
-bool recordedNameEndsWith(const std::string& text, const std::string& end) {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 } // namespace
 
 std::optional<std::string> RecordedBackup::answer(const std::string& path) const {
-    if (path.rfind(kRecordedBackupArea, 0) != 0)
+    if (!path.starts_with(kArea))
         return std::nullopt;
-    const std::vector<std::string> parts =
-        TextFields::split(path.substr(std::string(kRecordedBackupArea).size()), '/');
+    const std::vector<std::string> parts = TextFields::split(path.substr(std::string(kArea).size()), '/');
     if (parts.size() == 4 && parts[0] == kRecordedListFolder)
         return cameraList(parts[1], parts[2], parts[3]);
     if (parts.size() == 4 && parts[0] == kRecordedBlockFolder)
@@ -44,7 +38,7 @@ std::optional<std::string> RecordedBackup::answer(const std::string& path) const
 
 std::optional<int> RecordedBackup::listedCamera(const std::string& name) const {
     int camera = -1;
-    if (!recordedNameEndsWith(name, kRecordedListEnd) ||
+    if (!name.ends_with(kRecordedListEnd) ||
         !TextFields::pathNumber(
             std::string_view(name).substr(0, name.size() - std::string(kRecordedListEnd).size()), camera) ||
         camera >= cameras_)
@@ -61,8 +55,8 @@ std::optional<std::string> RecordedBackup::cameraList(const std::string& begin, 
         return std::nullopt;
     std::string list = "#EXTM3U\r\n";
     for (const auto& [first, last] : spans_.within(*camera, *from, *to))
-        list += std::string(kRecordedBackupArea) + kRecordedBlockFolder + "/" + recordedTimeText(first) +
-                "/" + recordedTimeText(last) + "/" + name + "\r\n";
+        list += std::string(kArea) + kRecordedBlockFolder + "/" + recordedTimeText(first) + "/" +
+                recordedTimeText(last) + "/" + name + "\r\n";
     return list;
 }
 
@@ -76,9 +70,9 @@ std::optional<std::string> RecordedBackup::blockList(const std::string& begin, c
     std::string list = "#EXTM3U\r\n";
     for (long long first = *from; first < *to; first += kSecondsPerFile) {
         const long long last = std::min(*to, first + kSecondsPerFile);
-        list += std::string(kRecordedBackupArea) + std::to_string(*camera) + "/" + std::to_string(first) +
-                "-" + std::to_string(last) + "/" + kRecordedFilePrefix + std::to_string(first) +
-                kRecordedFileEnd + "\r\n";
+        list += std::string(kArea) + std::to_string(*camera) + "/" + std::to_string(first) + "-" +
+                std::to_string(last) + "/" + kRecordedFilePrefix + std::to_string(first) + kRecordedFileEnd +
+                "\r\n";
     }
     return list;
 }

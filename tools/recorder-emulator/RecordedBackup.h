@@ -19,6 +19,7 @@ namespace emulator {
 // The files' bytes are the same for the same path on every run. Times are the recorder's seconds.
 class RecordedBackup {
 public:
+    static constexpr const char* kArea = "/Quor/BU/";
     static constexpr long long kBytesPerSecond = 65536;
     // 16 MiB a file: below the size up to which the client continues a day block file it has in part.
     static constexpr long long kSecondsPerFile = 256;

@@ -60,7 +60,7 @@ bool secondOf(const std::string& text, long long& seconds, long long low) {
 std::optional<long long> RecordedEventText::secondsAgo(const std::string& text) {
     constexpr std::string_view kNow = "now-";
     long long ago = 0;
-    if (text.rfind(kNow, 0) != 0 || !TextFields::number(text.substr(kNow.size()), ago, 0LL, kLatestSecond))
+    if (!text.starts_with(kNow) || !TextFields::number(text.substr(kNow.size()), ago, 0LL, kLatestSecond))
         return std::nullopt;
     const long long now = std::time(nullptr);
     return ago <= now ? std::optional<long long>(now - ago) : std::nullopt;

@@ -14,6 +14,8 @@ class SettingDocument {
 public:
     // The Item of a time, its type attribute telling which.
     static constexpr int kTimeItem = 28;
+    // The Action of the setting actions and their scripted replies.
+    static constexpr int kSettingAction = 15;
     // The Request name of a setting write.
     static constexpr int kWriteRequest = 35;
 

@@ -11,7 +11,6 @@ namespace emulator {
 
 namespace {
 
-constexpr int kSettingAction = 15;
 // The model a recorder gives its analog inputs, in its device information.
 constexpr int kAnalogModelItem = 66;
 constexpr const char* kAnalogModelType = "106";
@@ -65,18 +64,17 @@ std::string SettingResponder::analogModelOf(const SettingOptions& options) {
 }
 
 bool SettingResponder::knowsAll(const SettingDocument& document) const {
-    if (document.actionName() != kSettingAction)
+    if (document.actionName() != SettingDocument::kSettingAction)
         return true;
     return std::all_of(document.requests().begin(), document.requests().end(),
                        [this](const SettingDocument::Request& request) {
-                           return options_.replies.contains(request.name) || isRecorderAction(request.name) ||
-                                  storeActions_.answers(request);
+                           return options_.replies.contains(request.name) || isRecorderAction(request.name);
                        });
 }
 
 std::vector<SettingResponder::Response> SettingResponder::answer(int actionName,
                                                                  const SettingDocument::Request& request) {
-    return actionName == kSettingAction ? scriptedReply(request) : converse(request);
+    return actionName == SettingDocument::kSettingAction ? scriptedReply(request) : converse(request);
 }
 
 std::vector<SettingResponder::Response>

@@ -23,11 +23,16 @@ public:
         std::vector<SettingRecord> items;
     };
 
-    // `recorderSeconds`: the recorder's wall clock when the document came.
-    SettingResponder(const SettingOptions& options, SettingStore& store, long long recorderSeconds,
-                     int cameras)
-        : options_(options), store_(store), storeActions_(store, analogModelOf(options)),
-          ownReplies_(store, cameras), recorderSeconds_(recorderSeconds) {}
+    // `analogModel`: analogModelOf(options); `recorderSeconds`: the recorder's wall clock when the document
+    // came.
+    SettingResponder(const SettingOptions& options, const std::string& analogModel, SettingStore& store,
+                     long long recorderSeconds, int cameras)
+        : options_(options), store_(store), storeActions_(store, analogModel), ownReplies_(store, cameras),
+          recorderSeconds_(recorderSeconds) {}
+
+    // The model of the recorder's analog inputs in its scripted device information (Request 52, Item 66
+    // type 106); empty when it names none.
+    static std::string analogModelOf(const SettingOptions& options);
 
     // The HTTP status for a document holding a Request of a faulty entry.
     std::optional<int> faultOf(const SettingDocument& document) const;
@@ -38,9 +43,6 @@ public:
     std::vector<Response> answer(int actionName, const SettingDocument::Request& request);
 
 private:
-    // The model of the recorder's analog inputs in its scripted device information (Request 52, Item 66
-    // type 106); empty when it names none.
-    static std::string analogModelOf(const SettingOptions& options);
     std::vector<Response> scriptedReply(const SettingDocument::Request& request);
     std::vector<Response> converse(const SettingDocument::Request& request);
     // Appends the Responses of the group's entries (the request's uid, or every entry) to a read.

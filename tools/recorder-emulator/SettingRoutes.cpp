@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kPtzCommandAction = 6;
 constexpr const char* kSettingServicePath = "/Quor/SettingService";
-constexpr int kSettingActionName = 15;
-constexpr int kCameraConnectionBlock = 2100001;
 constexpr int kConnectStatusItem = 26;
 constexpr int kCameraConnected = 1000001;
 
@@ -30,7 +28,8 @@ void writeItem(XmlReplyWriter& reply, const SettingRecord& record) {
 
 SettingRoutes::SettingRoutes(const EmulatorOptions& options, const DeviceState& state,
                              NotifyStreamRegistry& streams)
-    : state_(state), streams_(streams), emulatorOptions_(options), options_(options.setting) {
+    : state_(state), streams_(streams), emulatorOptions_(options), options_(options.setting),
+      analogModel_(SettingResponder::analogModelOf(options.setting)) {
     for (const SettingRecord& record : options.settings)
         settings_.write(record);
     for (const SettingRecord& record : options.ptzSettings)
@@ -108,7 +107,7 @@ bool SettingRoutes::readRequest(Exchange& exchange, SettingDocument& document) c
 }
 
 void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document, SettingStore& store) {
-    SettingResponder responder(options_, store, recorderSecondsNow(emulatorOptions_),
+    SettingResponder responder(options_, analogModel_, store, recorderSecondsNow(emulatorOptions_),
                                emulatorOptions_.cameras);
     if (std::optional<int> fault = responder.faultOf(document)) {
         exchange.respond(HttpResponse(*fault));
@@ -138,10 +137,11 @@ void SettingRoutes::converse(Exchange& exchange, const SettingDocument& document
 }
 
 void SettingRoutes::announceCameraConnections(const Exchange& exchange, const SettingDocument& document) {
-    if (document.actionName() != kSettingActionName)
+    if (document.actionName() != SettingDocument::kSettingAction)
         return;
     for (const SettingDocument::Request& request : document.requests()) {
-        if (request.name != CameraBlockReplies::kConnectionRequest || request.group != kCameraConnectionBlock)
+        if (request.name != CameraBlockReplies::kConnectionRequest ||
+            request.group != CameraBlockReplies::kConnectionBlock)
             continue;
         XmlReplyWriter notification;
         notification.open("Action", document.replyActionAttributes());

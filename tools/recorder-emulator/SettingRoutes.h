@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
 #include "NotifyStreamRegistry.h"
@@ -42,6 +44,8 @@ private:
     NotifyStreamRegistry& streams_;
     const EmulatorOptions& emulatorOptions_;
     const SettingOptions& options_;
+    // SettingResponder::analogModelOf the options, which stay as parsed.
+    const std::string analogModel_;
     SettingStore settings_;
     SettingStore ptzSettings_;
     PtzCommandStatus ptzStatus_;

@@ -1,7 +1,5 @@
 #include "StoreChangingActions.h"
 
-#include <algorithm>
-
 namespace emulator {
 
 StoreChangingActions::StoreChangingActions(SettingStore& store, const std::string& analogModel)
@@ -18,10 +16,6 @@ StoreChangingActions::StoreChangingActions(SettingStore& store, const std::strin
           {[this](const SettingDocument::Request& request) { return cameraBlocks_.isBlockAction(request); },
            [this](const SettingDocument::Request& request) { return cameraBlocks_.act(request); }},
       } {}
-
-bool StoreChangingActions::answers(const SettingDocument::Request& request) const {
-    return std::any_of(rows_.begin(), rows_.end(), [&](const Row& row) { return row.answers(request); });
-}
 
 std::optional<std::vector<SettingRecord>> StoreChangingActions::act(const SettingDocument::Request& request) {
     for (const Row& row : rows_) {

@@ -15,7 +15,8 @@ namespace emulator {
 
 // The setting actions (Action 15) that change the store as a recorder does, one row per feature: the
 // alarm rules, the POS devices, the user accounts and the cameras' blocks. A scripted reply for the Request
-// wins over them. Lives for one document.
+// wins over them. Every row answers only Request names that isRecorderAction knows, which is what lets
+// SettingResponder::knowsAll accept them. Lives for one document.
 class StoreChangingActions {
 public:
     // `analogModel`: the model the recorder gives its analog inputs (empty: none).
@@ -25,8 +26,6 @@ public:
 
     // The reply items when a row answers the Request, after it has changed the store; none otherwise.
     std::optional<std::vector<SettingRecord>> act(const SettingDocument::Request& request);
-    // Whether a row answers the Request.
-    bool answers(const SettingDocument::Request& request) const;
 
     const AlarmRuleReplies& alarmRules() const { return alarmRules_; }
 

@@ -1,6 +1,7 @@
 #include "TextFields.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace emulator {
 
@@ -44,6 +45,14 @@ bool TextFields::readLines(const std::string& path, std::vector<Line>& lines, st
             lines.push_back({number, line});
     }
     return true;
+}
+
+bool TextFields::readBytes(const std::string& path, std::string& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
 }
 
 } // namespace emulator

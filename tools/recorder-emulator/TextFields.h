@@ -22,6 +22,8 @@ public:
     // The lines of a file that hold something, without line ends, numbered from 1; blank lines and lines
     // starting with '#' are left out. False with the reason when the file cannot be read.
     static bool readLines(const std::string& path, std::vector<Line>& lines, std::string& error);
+    // The whole file as it is stored; false when it cannot be read.
+    static bool readBytes(const std::string& path, std::string& bytes);
 
     // A whole decimal int; `out` may hold a leading number of a text that is not one.
     static bool parseInt(const std::string& text, int& out);

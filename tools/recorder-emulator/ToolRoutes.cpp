@@ -1,17 +1,15 @@
 #include "ToolRoutes.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "HeadStall.h"
+#include "TextFields.h"
 #include "XmlReplyWriter.h"
 
 namespace emulator {
 
 namespace {
 
-constexpr const char* kDownloadPrefix = "/Download/Quor/";
 constexpr const char* kUploadPath = "/Quor/ToolService/Upload";
 constexpr const char* kEmapSetPath = "/Download/Quor/emap";
 constexpr const char* kEmapUploadForm = "EmapUpload";
@@ -26,14 +24,6 @@ bool staysInside(const std::string& path) {
         if (part.empty() || part == "." || part == "..")
             return false;
     return true;
-}
-
-bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
 }
 
 // The value of `name="..."` in a part head line.
@@ -78,7 +68,7 @@ std::string progressNotification(const std::string& uuid, int value, const std::
 } // namespace
 
 void ToolRoutes::install(RouteTable& routes) {
-    routes.addPrefix("GET", kDownloadPrefix, [this](Exchange& exchange) { download(exchange); });
+    routes.addPrefix("GET", BuiltInDownloads::kArea, [this](Exchange& exchange) { download(exchange); });
     for (const auto& [path, file] : options_.files)
         routes.add("GET", path, [this, file = file](Exchange& exchange) { serveFile(exchange, file); });
     routes.add("GET", kEmapSetPath, [this](Exchange& exchange) { downloadEmapSet(exchange); });
@@ -98,13 +88,15 @@ bool ToolRoutes::loggedIn(Exchange& exchange) const {
 void ToolRoutes::download(Exchange& exchange) {
     if (!loggedIn(exchange))
         return;
-    const std::string relative = exchange.request().path().substr(std::string(kDownloadPrefix).size());
+    const std::string relative =
+        exchange.request().path().substr(std::string(BuiltInDownloads::kArea).size());
     std::string bytes;
     if (!staysInside(relative)) {
         exchange.respond(HttpResponse(404));
         return;
     }
-    if (!options_.downloadFolder.empty() && readFile(options_.downloadFolder + "/" + relative, bytes)) {
+    if (!options_.downloadFolder.empty() &&
+        TextFields::readBytes(options_.downloadFolder + "/" + relative, bytes)) {
         serveBytes(exchange, bytes);
         return;
     }
@@ -135,7 +127,7 @@ void ToolRoutes::downloadEmapSet(Exchange& exchange) {
 
 void ToolRoutes::serveFile(Exchange& exchange, const std::string& file) {
     std::string bytes;
-    if (!readFile(file, bytes)) {
+    if (!TextFields::readBytes(file, bytes)) {
         exchange.respond(HttpResponse(404));
         return;
     }

@@ -4,34 +4,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "XmlReplyWriter.h"
+
 namespace emulator {
 
 namespace {
 
 constexpr const char* kDescriptionName = "recorder.xml";
 
-// The text with the characters that would end an XML text escaped.
-std::string xmlText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '<')
-            escaped += "&lt;";
-        else if (c == '>')
-            escaped += "&gt;";
-        else if (c == '&')
-            escaped += "&amp;";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 std::string descriptionText(const std::string& host, uint16_t port, const std::string& name) {
     const std::string address = host + ":" + std::to_string(port);
     return "<?xml version=\"1.0\"?>\n<root xmlns=\"urn:schemas-upnp-org:device-1-0\">\n"
            "<specVersion><major>1</major><minor>0</minor></specVersion>\n<device>\n"
            "<deviceType>urn:schemas-upnp-org:device:QuorNVR:1</deviceType>\n<friendlyName>" +
-           xmlText(name) +
+           XmlReplyWriter::escape(name) +
            "</friendlyName>\n<manufacturer>recorder-emulator</manufacturer>\n<modelName>NVR</modelName>\n"
            "<UDN>uuid:0badc0de-0000-4000-8000-0000000" +
            std::to_string(10000 + port % 10000).substr(0, 5) +
