@@ -5,16 +5,11 @@
 #include <string>
 
 #include "EmulatorTest.h"
+#include "RecorderRecords.h"
 
 namespace {
 
 constexpr const char* kBackupPath = "/Quor/BackupService";
-
-std::string periodQuery(const std::string& cameras, long long start, long long end) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Action name=\"2\" uid=\"7\"><Request name=\"43\">"
-           "<Item name=\"17\">" + cameras + "</Item><Item name=\"28\" type=\"80\">LINUX-" + std::to_string(start) +
-           "-0</Item><Item name=\"28\" type=\"25\">LINUX-" + std::to_string(end) + "-0</Item></Request></Action>";
-}
 
 struct SizeCase {
     const char* name;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,41 +16,9 @@ namespace {
 // 2025-01-10 00:00:00 UTC.
 constexpr long long kDay = 1736467200;
 
-uint16_t half(const std::string& bytes, size_t offset) {
-    uint16_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-struct IndexEntry {
-    uint32_t hour;
-    uint32_t key;
-    uint16_t begin;
-    uint16_t end;
-
-    bool operator==(const IndexEntry&) const = default;
-};
-
-// The entries of a day index, read through its hour table.
-std::vector<IndexEntry> entriesOf(const std::string& index, size_t headerSize) {
-    std::vector<IndexEntry> entries;
-    for (size_t hour = 0; hour < 24; ++hour) {
-        const size_t block = headerSize + hour * 16;
-        for (uint32_t i = 0; i < word(index, block + 12); ++i) {
-            const size_t at = word(index, block + 4) + i * 8;
-            entries.push_back({word(index, block), word(index, at), half(index, at + 4), half(index, at + 6)});
-        }
-    }
-    return entries;
-}
-
-std::string day(long long seconds) {
-    return "LINUX-" + std::to_string(seconds) + "-0";
-}
-
 class EventIndexTest : public MediaTest {
 protected:
-    // Recording runs under key 1, as before the recording kind.
+    // Recording runs under key 1: the day index entries the tests expect give its runs that key.
     void startRecording(const std::string& webFile) {
         startWithSession(
             {"--cameras", "4", "--recording-key", "1", "--webfile", webFile, "--recording-start",
@@ -64,7 +31,7 @@ protected:
 
 TEST_F(EventIndexTest, ListsLeadFromTheMediaListToOneIndexPerDay) {
     startRecording("Generation2012 OS=64");
-    const std::string period = day(kDay + 100) + "/" + day(kDay + 86400 + 100);
+    const std::string period = timeText(kDay + 100) + "/" + timeText(kDay + 86400 + 100);
     auto media = get("/Quor/PB/list/" + period + "/3.0.m3u8");
     ASSERT_TRUE(media);
     EXPECT_NE(std::string::npos, media->body.find("\r\n/Quor/PB/S/" + period + "/3.0.m3u8\r\n")) << media->body;

@@ -10,13 +10,7 @@
 
 #include "EmulatorTest.h"
 #include "MediaSegment.h"
-
-// The native-endian 32-bit word at that offset of a binary record.
-inline uint32_t word(const std::string& bytes, size_t offset) {
-    uint32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
+#include "RecorderRecords.h"
 
 // Media requests against an emulator with a logged-in session.
 class MediaTest : public EmulatorTest {

@@ -2,13 +2,12 @@
 // file recording under the recording key; its backup service sizes, lists and serves its recordings and its
 // player package; it keeps the camera setting actions, knows its channel count, reckons the disk calculator,
 // offers its IP-camera capability files and region pictures, and refuses a setting action it does not know.
-// Each older, thinner answer comes back with its option.
+// Each option puts a plainer answer in place of one of these, for a test that sets that part up itself.
 #include <gtest/gtest.h>
 
 #include <turbojpeg.h>
 
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <ostream>
@@ -18,7 +17,7 @@
 #include <unistd.h>
 
 #include "CapturedProgram.h"
-#include "EmulatorTest.h"
+#include "MediaTest.h"
 #include "OptionParser.h"
 
 namespace {
@@ -27,50 +26,6 @@ constexpr const char* kOwnSettingPath = "/Quor/SettingService";
 constexpr const char* kOwnBackupPath = "/Quor/BackupService";
 constexpr long long kOwnBytesPerSecond = 65536;
 constexpr long long kOwnMebibyte = 1048576;
-
-uint32_t ownIndexWord(const std::string& bytes, size_t at) {
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
-}
-
-uint16_t ownIndexHalf(const std::string& bytes, size_t at) {
-    uint16_t value = 0;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
-}
-
-struct OwnDayEntry {
-    uint32_t key;
-    long long begin;
-    long long end;
-};
-
-// The entries of a day index with a 24-byte header, their times as seconds since 1970.
-std::vector<OwnDayEntry> ownDayEntries(const std::string& index, long long dayStart) {
-    std::vector<OwnDayEntry> entries;
-    for (size_t hour = 0; hour < 24 && index.size() >= 24 + 24 * 16; ++hour) {
-        const size_t block = 24 + hour * 16;
-        const long long hourStart = dayStart + static_cast<long long>(hour) * 3600;
-        for (uint32_t i = 0; i < ownIndexWord(index, block + 12); ++i) {
-            const size_t at = ownIndexWord(index, block + 4) + i * 8;
-            entries.push_back({ownIndexWord(index, at), hourStart + ownIndexHalf(index, at + 4),
-                               hourStart + ownIndexHalf(index, at + 6)});
-        }
-    }
-    return entries;
-}
-
-std::string ownTimeText(long long seconds) {
-    return "LINUX-" + std::to_string(seconds) + "-0";
-}
-
-std::string ownPeriodQuery(const std::string& cameras, long long start, long long end) {
-    return document("name=\"2\" uid=\"7\"", "<Request name=\"43\"><Item name=\"17\">" + cameras +
-                                                "</Item><Item name=\"28\" type=\"80\">" + ownTimeText(start) +
-                                                "</Item><Item name=\"28\" type=\"25\">" + ownTimeText(end) +
-                                                "</Item></Request>");
-}
 
 // The text of the first Item of that name (and attributes written after it) in a reply; empty when absent.
 std::string ownItemText(const std::string& reply, const std::string& opening) {
@@ -99,11 +54,8 @@ std::vector<std::string> ownListLines(const std::string& list) {
     return lines;
 }
 
-class RecorderOwnAnswers : public EmulatorTest {
+class RecorderOwnAnswers : public MediaTest {
 protected:
-    std::optional<Answer> get(const std::string& path) const {
-        return ask("GET", path, "", sessionCredentials());
-    }
     std::optional<Answer> post(const std::string& path, const std::string& body) const {
         return ask("POST", path, body, sessionCredentials());
     }
@@ -116,6 +68,14 @@ protected:
         std::string listed;
         EXPECT_EQ(200, emulator().control("GET", "/emulator/settings", "", &listed));
         return listed;
+    }
+    // Every path answers 404.
+    void expectNotFound(const std::vector<std::string>& paths) const {
+        for (const std::string& path : paths) {
+            const auto answer = get(path);
+            ASSERT_TRUE(answer) << path;
+            EXPECT_EQ(answer->status, 404) << path;
+        }
     }
 };
 
@@ -145,12 +105,14 @@ TEST_P(DayIndexKeys, RecordingRunsAndTheMotionEventStandUnderTheirKeys) {
     ASSERT_TRUE(index && index->status == 200);
     bool recorded = false;
     bool moved = false;
-    for (const OwnDayEntry& entry : ownDayEntries(index->body, dayStart)) {
+    for (const IndexEntry& entry : entriesOf(index->body, 24)) {
+        // The entry's times as seconds since 1970.
+        const long long hourStart = dayStart + static_cast<long long>(entry.hour) * 3600;
+        const long long begin = hourStart + entry.begin;
+        const long long end = hourStart + entry.end;
         EXPECT_TRUE(entry.key == GetParam().recordingKey || entry.key == 2) << entry.key;
-        recorded =
-            recorded || (entry.key == GetParam().recordingKey && entry.begin <= motion && entry.end > motion);
-        moved = moved || (entry.key == 2 && entry.begin >= motion - 2 && entry.begin <= motion + 2 &&
-                          entry.end - entry.begin == 10);
+        recorded = recorded || (entry.key == GetParam().recordingKey && begin <= motion && end > motion);
+        moved = moved || (entry.key == 2 && begin >= motion - 2 && begin <= motion + 2 && end - begin == 10);
     }
     EXPECT_TRUE(recorded) << "no run of recording over the motion";
     EXPECT_TRUE(moved) << "no motion event five minutes ago";
@@ -159,7 +121,7 @@ TEST_P(DayIndexKeys, RecordingRunsAndTheMotionEventStandUnderTheirKeys) {
 INSTANTIATE_TEST_SUITE_P(Keys, DayIndexKeys,
                          ::testing::Values(OwnIndexKeyCase{"RecordingKind", {}, 4},
                                            OwnIndexKeyCase{
-                                               "VideoLossKeyAsBefore", {"--recording-key", "1"}, 1}),
+                                               "RecordingUnderKey1", {"--recording-key", "1"}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordedTimesBeforeTheStart, ReadAsSecondsBeforeNow) {
@@ -198,18 +160,18 @@ protected:
 
 TEST_F(RecordedBackupAnswers, SizeListsAndFilesAreTheRecordedSecondsOfThePeriod) {
     startRecorded();
-    const std::string size = okBody(kOwnBackupPath, ownPeriodQuery("0", 1500, 2600));
+    const std::string size = okBody(kOwnBackupPath, periodQuery("0", 1500, 2600));
     EXPECT_EQ(ownItemText(size, "<Item name=\"138\">"),
               std::to_string(1000 * kOwnBytesPerSecond / kOwnMebibyte))
         << size;
     EXPECT_EQ(ownItemText(size, "<Item name=\"122\">"), std::to_string(kOwnMebibyte)) << size;
 
-    const auto cameraList = get("/Quor/BU/list/" + ownTimeText(1500) + "/" + ownTimeText(2600) + "/0.m3u8");
+    const auto cameraList = get("/Quor/BU/list/" + timeText(1500) + "/" + timeText(2600) + "/0.m3u8");
     ASSERT_TRUE(cameraList && cameraList->status == 200);
     const std::vector<std::string> blockLists = ownListLines(cameraList->body);
-    EXPECT_EQ(blockLists, (std::vector<std::string>{
-                              "/Quor/BU/B/" + ownTimeText(1500) + "/" + ownTimeText(2000) + "/0.m3u8",
-                              "/Quor/BU/B/" + ownTimeText(2100) + "/" + ownTimeText(2600) + "/0.m3u8"}));
+    EXPECT_EQ(blockLists,
+              (std::vector<std::string>{"/Quor/BU/B/" + timeText(1500) + "/" + timeText(2000) + "/0.m3u8",
+                                        "/Quor/BU/B/" + timeText(2100) + "/" + timeText(2600) + "/0.m3u8"}));
     long long bytes = 0;
     std::vector<std::string> files;
     for (const std::string& blockList : blockLists) {
@@ -227,16 +189,10 @@ TEST_F(RecordedBackupAnswers, SizeListsAndFilesAreTheRecordedSecondsOfThePeriod)
     EXPECT_EQ(files[0], "/Quor/BU/0/1500-1756/DayBlockFile_1500.dat");
 
     // A file of the gap, or of a span cut other than listed, or of a camera the recorder lacks, is not there.
-    for (const std::string& missing :
-         {std::string("/Quor/BU/0/1990-2010/DayBlockFile_1990.dat"),
-          std::string("/Quor/BU/0/1500-1757/DayBlockFile_1500.dat"),
-          std::string("/Quor/BU/0/1500-1756/DayBlockFile_1501.dat"),
-          std::string("/Quor/BU/2/1500-1756/DayBlockFile_1500.dat"),
-          "/Quor/BU/list/" + ownTimeText(1500) + "/" + ownTimeText(2600) + "/2.m3u8"}) {
-        const auto answer = get(missing);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, 404) << missing;
-    }
+    expectNotFound(
+        {"/Quor/BU/0/1990-2010/DayBlockFile_1990.dat", "/Quor/BU/0/1500-1757/DayBlockFile_1500.dat",
+         "/Quor/BU/0/1500-1756/DayBlockFile_1501.dat", "/Quor/BU/2/1500-1756/DayBlockFile_1500.dat",
+         "/Quor/BU/list/" + timeText(1500) + "/" + timeText(2600) + "/2.m3u8"});
 }
 
 TEST_F(RecordedBackupAnswers, AFileIsContinuedFromTheAskedByte) {
@@ -273,15 +229,9 @@ TEST_F(RecordedBackupAnswers, ThePlayerPackageIsATarOfTheReadMe) {
 
 TEST_F(RecordedBackupAnswers, StoreOnlyAnswersWhatTheControlPathsStored) {
     startRecorded({"--backup-store-only"});
-    EXPECT_EQ(ownItemText(okBody(kOwnBackupPath, ownPeriodQuery("0", 1500, 2600)), "<Item name=\"138\">"),
-              "0");
-    for (const std::string& path :
-         {"/Quor/BU/list/" + ownTimeText(1500) + "/" + ownTimeText(2600) + "/0.m3u8",
-          std::string("/Quor/BU/0/1500-1756/DayBlockFile_1500.dat"), std::string("/Download/Quor/tivreel")}) {
-        const auto answer = get(path);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, 404) << path;
-    }
+    EXPECT_EQ(ownItemText(okBody(kOwnBackupPath, periodQuery("0", 1500, 2600)), "<Item name=\"138\">"), "0");
+    expectNotFound({"/Quor/BU/list/" + timeText(1500) + "/" + timeText(2600) + "/0.m3u8",
+                    "/Quor/BU/0/1500-1756/DayBlockFile_1500.dat", "/Download/Quor/tivreel"});
 }
 
 // ---- the settings store and the setting actions
@@ -380,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "</Request>",
                       {},
                       400},
-        OwnActionCase{"UnknownTakenAsBefore",
+        OwnActionCase{"UnknownTakenWithOption",
                       "<Request name=\"150\"><Item name=\"7\">1</Item></Request>",
                       {"--take-unknown-actions"},
                       200},
@@ -468,23 +418,13 @@ TEST_F(RecorderOwnAnswers, CapabilityFilesAndRegionPicturesAreTheRecordersOwn) {
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
 
-    for (const char* missing :
-         {"/Download/Quor/image/ipcam/roi/2", "/Download/Quor/image/ipcam/cam1-640-480.jpg",
-          "/Download/Quor/capability/ipcam/Quor/../../server/System.xml"}) {
-        const auto answer = get(missing);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, 404) << missing;
-    }
+    expectNotFound({"/Download/Quor/image/ipcam/roi/2", "/Download/Quor/image/ipcam/cam1-640-480.jpg",
+                    "/Download/Quor/capability/ipcam/Quor/../../server/System.xml"});
 }
 
 TEST_F(RecorderOwnAnswers, DownloadFolderOnlyOffersNoFilesOfItsOwn) {
     startWithSession({"--download-folder-only"});
-    for (const char* path :
-         {"/Download/Quor/capability/ipcam/IPCamera_List.xml", "/Download/Quor/image/ipcam/roi/0"}) {
-        const auto answer = get(path);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, 404) << path;
-    }
+    expectNotFound({"/Download/Quor/capability/ipcam/IPCamera_List.xml", "/Download/Quor/image/ipcam/roi/0"});
 }
 
 } // namespace

@@ -129,7 +129,7 @@ struct EmulatorOptions {
     std::map<std::string, std::vector<SearchEntry>> searchStores;
     // The tool service's downloads, uploads and two-way audio.
     ToolOptions tool;
-    // Where the recorder's own answers give way to older, thinner ones.
+    // Which of the recorder's own answers give way to plainer ones that a test sets up itself.
     RecorderAnswerOptions answers;
 };
 

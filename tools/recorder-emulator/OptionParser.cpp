@@ -330,7 +330,7 @@ Tool service ("/Quor/ToolService" holds the settings conversation on the setting
                             sends MS of a 1 kHz mu-law tone every MS (default 40; 0: only parts
                             pushed by a test); the body of a POST to ".../TwoWayAudioWrite/N" is kept
 
-The recorder's own answers (each option brings back an older, thinner one):
+The recorder's own answers (each option gives a plainer one, for a test that sets it up itself):
                             By default the recorder answers as one with recordings does: the backup
                             period size from the recordings (RecordedBackup: 65536 bytes a recorded
                             second) with the camera lists, block lists and files of its recordings under

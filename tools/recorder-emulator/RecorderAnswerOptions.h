@@ -6,7 +6,8 @@
 namespace emulator {
 
 // How the recorder answers where no test has told it otherwise: as a recorder with recordings does. Each
-// option here brings back an older, thinner answer that some tests were written against.
+// option here puts a plainer answer in place of one of these, for a test that sets that part up itself
+// (the recordings under another key, the backup and downloads it stores, any setting action it sends).
 struct RecorderAnswerOptions {
     // The day-index key of a run of recording (4, the recording kind; video loss is 1).
     uint32_t recordingKey = 4;

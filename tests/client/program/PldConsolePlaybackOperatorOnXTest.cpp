@@ -42,7 +42,7 @@ constexpr long long kMovesAfterStart = 1200;
 constexpr int kZoomInSteps = 4;
 constexpr int kDragPixels = 150;
 
-// The rows' recordings are drawn in the colour of key 1, as before the recording kind.
+// The rows' recordings run under key 1, so the time bar draws them in that key's colour.
 std::vector<std::string> squareOptions(long long start) {
     std::vector<std::string> options{"--recording-key", "1"};
     for (int camera = 0; camera < kCameras; ++camera) {
