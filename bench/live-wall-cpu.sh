@@ -49,13 +49,14 @@ done
 cd "$(dirname "$0")/.."
 source bench/whole-program.sh
 
+programs=(PLDConsole demo-seed recorder-emulator local-channel-host live_decode_only)
 if [ -z "$build" ]; then
   build="build-release"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BENCH=ON >/dev/null
-  cmake --build "$build" --target PLDConsole demo-seed recorder-emulator local-channel-host live_decode_only
+  cmake --build "$build" --target "${programs[@]}"
 fi
 bin="$(cd "$build/bin" && pwd)"
-require_programs PLDConsole demo-seed recorder-emulator local-channel-host live_decode_only
+require_programs "${programs[@]}"
 
 pin=()
 [ -n "$cores" ] && pin=(taskset -c "$cores")
@@ -86,20 +87,10 @@ mkdir "$work/channel" "$work/data"
 TMPDIR="$work/channel" "$bin/local-channel-host" >/dev/null 2>&1 &
 pids+=($!)
 
-recorder_settings >"$work/recorder-settings.txt"
 requests="$work/requests"
-# The files exist before the programs that write them have opened them.
+# The file exists before the emulator has opened it.
 : >"$requests"
-: >"$work/emulator.out"
-"$bin/recorder-emulator" --port 0 --lifetime 600 --parent $$ --user admin:admin --cameras "$cameras" \
-  --video "$video" --setting-file "$work/recorder-settings.txt" \
-  --setting-reply-file tools/demo-seed/recorder-replies.txt --download-folder tools/demo-seed/download \
-  --record "$requests" >"$work/emulator.out" 2>&1 &
-emulator=$!
-pids+=("$emulator")
-port=$(emulator_port "$work/emulator.out" "$emulator")
-
-QUORPLD_DATA_DIR="$work/data" "$bin/demo-seed" --port "$port" --cameras "$cameras" >/dev/null
+start_recorder 600 --record "$requests"
 
 start_xvfb
 
@@ -117,26 +108,12 @@ cameras_live() {
   done
 }
 
-# True when the middle of every port of the page's square grid differs between the two screenshots: each
-# port shows another frame. The page is where most columns and rows differ (the clock beside it changes too,
-# but in few), and it must fill most of the screen.
+# True when the two screenshots show the page (page_area) and the middle of every port of its square grid
+# differs between them: each port shows another frame.
 every_port_moving() {
-  local first=$1 second=$2 left right top bottom width height side port area changed
-  compare -metric AE -fuzz 2% "$first" "$second" -compose src -highlight-color white -lowlight-color black \
-    "$work/difference.png" 2>/dev/null || true
-  read -r left right < <(moving_span "$work/difference.png" columns) || return 1
-  read -r top bottom < <(moving_span "$work/difference.png" rows) || return 1
-  width=$(( right - left + 1 ))
-  height=$(( bottom - top + 1 ))
-  [ "$width" -ge 1200 ] && [ "$height" -ge 800 ] || return 1
-  side=$(awk -v n="$cameras" 'BEGIN { print int(sqrt(n) + 0.5) }')
-  for port in $(seq 0 $(( cameras - 1 ))); do
-    area="$(( width / side / 2 ))x$(( height / side / 2 ))"
-    area+="+$(( left + (port % side) * width / side + width / side / 4 ))"
-    area+="+$(( top + (port / side) * height / side + height / side / 4 ))"
-    changed=$(compare -metric AE "${first}[$area]" "${second}[$area]" null: 2>&1 || true)
-    [ "${changed%%[!0-9]*}" -gt 0 ] 2>/dev/null || return 1
-  done
+  local page_left page_top page_width page_height
+  read -r page_left page_top page_width page_height < <(page_area "$1" "$2") || return 1
+  [ -z "$(still_ports "$1" "$2")" ]
 }
 
 for _ in $(seq 600); do
@@ -154,9 +131,9 @@ fi
 shown=no
 for _ in $(seq 10); do
   sleep 1
-  import -display "$display" -window root "$work/screen-1.png"
+  screenshot "$work/screen-1.png"
   sleep 1.5
-  import -display "$display" -window root "$work/screen-2.png"
+  screenshot "$work/screen-2.png"
   if every_port_moving "$work/screen-1.png" "$work/screen-2.png"; then
     shown=yes
     break

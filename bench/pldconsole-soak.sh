@@ -59,13 +59,14 @@ done
 cd "$(dirname "$0")/.."
 source bench/whole-program.sh
 
+programs=(PLDConsole demo-seed recorder-emulator local-channel-host)
 if [ -z "$build" ]; then
   build="build-demo"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_TESTS=OFF >/dev/null
-  cmake --build "$build" -j4 --target PLDConsole demo-seed recorder-emulator local-channel-host JDec20
+  cmake --build "$build" -j4 --target "${programs[@]}" JDec20
 fi
 bin="$(cd "$build/bin" && pwd)"
-require_programs PLDConsole demo-seed recorder-emulator local-channel-host
+require_programs "${programs[@]}"
 
 work=$(mktemp -d)
 [ -n "$keep_screens" ] || keep_screens="$work/still"
@@ -119,18 +120,7 @@ mkdir "$work/channel" "$work/data"
 TMPDIR="$work/channel" "$bin/local-channel-host" >/dev/null 2>&1 &
 pids+=($!)
 
-recorder_settings >"$work/recorder-settings.txt"
-: >"$work/emulator.out"
-lifetime=$(( minutes * 60 + 600 ))
-"$bin/recorder-emulator" --port 0 --lifetime "$lifetime" --parent $$ --user admin:admin --cameras "$cameras" \
-  --video "$video" --recording-start $(( $(date +%s) - 3600 )) --setting-file "$work/recorder-settings.txt" \
-  --setting-reply-file tools/demo-seed/recorder-replies.txt --download-folder tools/demo-seed/download \
-  >"$work/emulator.out" 2>&1 &
-emulator=$!
-pids+=("$emulator")
-port=$(emulator_port "$work/emulator.out" "$emulator")
-
-QUORPLD_DATA_DIR="$work/data" "$bin/demo-seed" --port "$port" --cameras "$cameras" >/dev/null
+start_recorder $(( minutes * 60 + 600 )) --recording-start $(( $(date +%s) - 3600 ))
 add_second_page "$work/data/QuorPld/page_info.ini"
 
 start_xvfb
@@ -143,36 +133,6 @@ pids+=("$client")
 
 click() {
   DISPLAY="$display" xdotool mousemove "$1" "$2" click 1
-}
-
-screenshot() {
-  import -display "$display" -window root "$1"
-}
-
-# The page's area, LEFT TOP WIDTH HEIGHT, from two screenshots in which every port moves: where most columns
-# and rows differ (the clock beside it changes too, but in few). Empty when it is too small to be the page.
-page_area() {
-  local left right top bottom
-  compare -metric AE -fuzz 2% "$1" "$2" -compose src -highlight-color white -lowlight-color black \
-    "$work/difference.png" 2>/dev/null || true
-  read -r left right < <(moving_span "$work/difference.png" columns) || return 0
-  read -r top bottom < <(moving_span "$work/difference.png" rows) || return 0
-  if [ $(( right - left + 1 )) -ge 1200 ] && [ $(( bottom - top + 1 )) -ge 800 ]; then
-    echo "$left $top $(( right - left + 1 )) $(( bottom - top + 1 ))"
-  fi
-}
-
-# The ports (1 to 16, in rows) whose middle is the same in the two screenshots.
-still_ports() {
-  local first=$1 second=$2 side port area changed
-  side=$(awk -v n="$cameras" 'BEGIN { print int(sqrt(n) + 0.5) }')
-  for port in $(seq 0 $(( cameras - 1 ))); do
-    area="$(( page_width / side / 2 ))x$(( page_height / side / 2 ))"
-    area+="+$(( page_left + (port % side) * page_width / side + page_width / side / 4 ))"
-    area+="+$(( page_top + (port / side) * page_height / side + page_height / side / 4 ))"
-    changed=$(compare -metric AE "${first}[$area]" "${second}[$area]" null: 2>&1 || true)
-    [ "${changed%%[!0-9]*}" -gt 0 ] 2>/dev/null || printf '%d ' $(( port + 1 ))
-  done
 }
 
 # Watches the page after a switch made at NANOSECONDS: screenshots about 0.7 s apart until every port has

@@ -1,7 +1,9 @@
 # Shell helpers of the whole-program scripts (live-wall-cpu.sh, pldconsole-soak.sh), sourced by them: the
-# programs the run needs, the demo recorder's settings for many cameras, the emulator's port, an Xvfb screen
-# of 1920 x 1080, and the moving part of two screenshots. They use the sourcing script's $bin, $cameras,
-# $work and pids array.
+# programs the run needs, the demo recorder (the emulator with the demo's settings for many cameras, and the
+# client data folder for it), an Xvfb screen of 1920 x 1080, screenshots of it, and the page and the still
+# ports in two screenshots. They use the sourcing script's $bin, $cameras, $video, $display, $work (with the
+# folder $work/data) and pids array; start_recorder sets $emulator and $port, start_xvfb may set $display,
+# and still_ports reads $page_left, $page_top, $page_width and $page_height.
 
 # Waits up to five seconds for a process the run started and asked to end, then kills it.
 reap() {
@@ -58,6 +60,25 @@ emulator_port() {
   echo "$port"
 }
 
+# The recorder emulator with $cameras cameras of $video and the demo recorder's settings for them, alive for
+# LIFETIME seconds (or until the script ends), with the further OPTIONs; then the client data folder
+# $work/data for it, written by demo-seed. Its output goes to $work/emulator.out.
+start_recorder() {
+  local lifetime=$1
+  shift
+  recorder_settings >"$work/recorder-settings.txt"
+  # The file exists before the emulator has opened it.
+  : >"$work/emulator.out"
+  "$bin/recorder-emulator" --port 0 --lifetime "$lifetime" --parent $$ --user admin:admin --cameras "$cameras" \
+    --video "$video" --setting-file "$work/recorder-settings.txt" \
+    --setting-reply-file tools/demo-seed/recorder-replies.txt --download-folder tools/demo-seed/download \
+    "$@" >"$work/emulator.out" 2>&1 &
+  emulator=$!
+  pids+=("$emulator")
+  port=$(emulator_port "$work/emulator.out" "$emulator")
+  QUORPLD_DATA_DIR="$work/data" "$bin/demo-seed" --port "$port" --cameras "$cameras" >/dev/null
+}
+
 # Xvfb on $display (by default the first free display, which then is set), 1920 x 1080; exits the script
 # when it does not answer.
 start_xvfb() {
@@ -93,4 +114,36 @@ moving_span() {
   fi
   convert "$image" -colorspace gray -scale "$scale" -depth 8 gray:- | od -An -v -tu1 -w1 |
     awk '$1 >= 51 { if (first == "") first = NR - 1; last = NR - 1 } END { if (first != "") print first, last }'
+}
+
+# A screenshot of the whole Xvfb screen into FILE.
+screenshot() {
+  import -display "$display" -window root "$1"
+}
+
+# The page's area, LEFT TOP WIDTH HEIGHT, from two screenshots in which every port moves: where most columns
+# and rows differ (the clock beside it changes too, but in few). Empty when it is too small to be the page.
+page_area() {
+  local left right top bottom
+  compare -metric AE -fuzz 2% "$1" "$2" -compose src -highlight-color white -lowlight-color black \
+    "$work/difference.png" 2>/dev/null || true
+  read -r left right < <(moving_span "$work/difference.png" columns) || return 0
+  read -r top bottom < <(moving_span "$work/difference.png" rows) || return 0
+  if [ $(( right - left + 1 )) -ge 1200 ] && [ $(( bottom - top + 1 )) -ge 800 ]; then
+    echo "$left $top $(( right - left + 1 )) $(( bottom - top + 1 ))"
+  fi
+}
+
+# The ports (1 to $cameras, in rows of the page's square grid) whose middle is the same in the two
+# screenshots.
+still_ports() {
+  local first=$1 second=$2 side port area changed
+  side=$(awk -v n="$cameras" 'BEGIN { print int(sqrt(n) + 0.5) }')
+  for port in $(seq 0 $(( cameras - 1 ))); do
+    area="$(( page_width / side / 2 ))x$(( page_height / side / 2 ))"
+    area+="+$(( page_left + (port % side) * page_width / side + page_width / side / 4 ))"
+    area+="+$(( page_top + (port / side) * page_height / side + page_height / side / 4 ))"
+    changed=$(compare -metric AE "${first}[$area]" "${second}[$area]" null: 2>&1 || true)
+    [ "${changed%%[!0-9]*}" -gt 0 ] 2>/dev/null || printf '%d ' $(( port + 1 ))
+  done
 }
