@@ -301,7 +301,7 @@ void DVRConnectManager::setLoopWakeable(bool wakeable) {
     loopWakeable = wakeable;
 }
 
-// Paced by a timer on the steady clock: setting the workstation's clock back no longer starts a check.
+// Paced by a timer on the steady clock, so that setting the workstation's clock does not start a check.
 void DVRConnectManager::scheduleCheck() {
     QTimer::singleShot(static_cast<int>(checkIntervalMs.load()), this, [this] {
         if (isTerminating.load()) {
@@ -726,10 +726,6 @@ void DVRConnectManager::abortPlaybackWaits(const QUuid& recorder) {
     if (playback != nullptr) {
         kyvControl(playback, KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_ABORT_WAIT, 1, 0);
     }
-}
-
-void DVRConnectManager::closeAllService(int index) {
-    closeAllService(index, waitDeadline());
 }
 
 // A service whose lock does not come back before the deadline is left open: a request may still use it. The

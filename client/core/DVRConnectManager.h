@@ -67,7 +67,6 @@ public:
     int openAllService(int index);
     void getExtraConnectInfo(int index, KyvHandle device);
     void disconnectDevice(int index);
-    void closeAllService(int index);
     // Starts a status check of every recorder that has no job running.
     void checkDVRConnectionStatus();
     // The alive check; a recorder that gives no answer within the status check's time-out counts as lost.

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Appended to the name of a damaged file that is set aside or copied.
+const QString kDamagedSuffix = QStringLiteral(".damaged");
+
 QByteArray damagedFileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -23,8 +26,8 @@ QByteArray damagedFileBytes(const QString& path) {
 std::optional<QString> sameCopy(const QString& path) {
     const QFileInfo file(path);
     const QByteArray bytes = damagedFileBytes(path);
-    const QStringList copies =
-        file.dir().entryList({file.fileName() + QStringLiteral(".damaged*")}, QDir::Files | QDir::Hidden);
+    const QStringList copies = file.dir().entryList({file.fileName() + kDamagedSuffix + QLatin1Char('*')},
+                                                    QDir::Files | QDir::Hidden);
     for (const QString& name : copies) {
         const QString copy = file.dir().filePath(name);
         if (damagedFileBytes(copy) == bytes) {
@@ -47,7 +50,7 @@ QStringList& damagedNotices() {
 } // namespace
 
 QString DamagedDataFiles::keepAside(const QString& path, const QString& fault) {
-    const QString kept = freeAsideName(path, QStringLiteral(".damaged"));
+    const QString kept = freeAsideName(path, kDamagedSuffix);
     if (!QDir().rename(path, kept)) {
         writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "%s: %s; it could not be moved to %s",
                     qUtf8Printable(path), qUtf8Printable(fault), qUtf8Printable(kept));
@@ -63,7 +66,8 @@ QString DamagedDataFiles::keepAside(const QString& path, const QString& fault) {
 }
 
 QString DamagedDataFiles::copyAside(const QString& path, const QString& fault) {
-    const QString copy = sameCopy(path).value_or(freeAsideName(path, QStringLiteral(".damaged")));
+    const std::optional<QString> same = sameCopy(path);
+    const QString copy = same ? *same : freeAsideName(path, kDamagedSuffix);
     if (!QFileInfo::exists(copy) && !QFile::copy(path, copy)) {
         writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "%s: %s; no copy could be made",
                     qUtf8Printable(path), qUtf8Printable(fault));

@@ -205,10 +205,6 @@ void RecorderStore::reportUnlistedRecorders() const {
     }
 }
 
-bool RecorderStore::hasDvrIni(const QUuid& dvrId) const {
-    return QFileInfo(recorderFilePath(dvrId)).isFile();
-}
-
 bool RecorderStore::prepareNvrFolder(QList<DvrConnectionInfo>& converted) {
     if (QDir(folderPath_).exists()) {
         return true;

@@ -33,8 +33,6 @@ public:
     // What keeps the recorder's file from naming a recorder, for the operator: it is missing, no readable
     // file, no text, or lacks its address or a port number. Empty when it can be used.
     QString recorderFileFault(const QUuid& dvrId) const;
-    // True when the recorder's file is there.
-    bool hasDvrIni(const QUuid& dvrId) const;
     // False when the file could not be replaced.
     bool writeDvrIni(const DvrConnectionInfo& entry) const;
     // Deletes the recorder's file; false when it is still there.

@@ -1,7 +1,6 @@
 #include "core/SecuritySettings.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QtDebug>
@@ -43,7 +42,7 @@ uint64_t textCipherKey() {
     static std::mutex mutex;
     static QString readFrom;
     static uint64_t key = kDefaultTextCipherKey;
-    const QString path = settingsFilePath(QLatin1String(kOrganisationName), kApplication);
+    const QString path = securityFilePath();
     std::lock_guard<std::mutex> lock(mutex);
     if (path != readFrom) {
         key = readTextCipherKey();
@@ -56,6 +55,10 @@ QString builtInAdministratorPassword() {
     if (!securityFileFault().isEmpty()) {
         return {};
     }
+    return storedBuiltInAdministratorPassword();
+}
+
+QString storedBuiltInAdministratorPassword() {
     return openSecretSettings(QLatin1String(kOrganisationName), kApplication)
         ->value(QStringLiteral("BuiltInAdministrator/password"),
                 QString::fromLatin1(kDefaultBuiltInAdministratorPassword))
@@ -67,20 +70,15 @@ QString securityFilePath() {
 }
 
 QString securityFileFault() {
-    const QString path = securityFilePath();
-    if (const QString fault = SettingsFileCheck::fault(path); !fault.isEmpty()) {
-        return fault;
-    }
-    if (!QFileInfo::exists(path)) {
-        return {};
-    }
-    const QVariant key = QSettings(path, QSettings::IniFormat).value(QStringLiteral("TextCipher/key"));
-    if (key.isValid() && !isKeyText(key.toString())) {
-        return QCoreApplication::translate("SecuritySettings",
-                                           "its TextCipher/key is not 16 hexadecimal digits, so the stored "
-                                           "passwords cannot be read");
-    }
-    return {};
+    return SettingsFileCheck::fault(securityFilePath(), [](const QSettings& settings) {
+        const QVariant key = settings.value(QStringLiteral("TextCipher/key"));
+        if (key.isValid() && !isKeyText(key.toString())) {
+            return QCoreApplication::translate(
+                "SecuritySettings", "its TextCipher/key is not 16 hexadecimal digits, so the stored "
+                                    "passwords cannot be read");
+        }
+        return QString();
+    });
 }
 
 void reportDamagedSecurityFile() {

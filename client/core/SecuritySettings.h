@@ -21,6 +21,8 @@ uint64_t textCipherKey();
 // "BuiltInAdministrator/password", read at every call; "velko" when it is missing. Empty while the file is
 // damaged (securityFileFault): a damaged file must not open the client to the built-in password.
 QString builtInAdministratorPassword();
+// The same without the damage check, for a caller that has just found securityFileFault() empty.
+QString storedBuiltInAdministratorPassword();
 
 // "<data folder>/security.ini".
 QString securityFilePath();

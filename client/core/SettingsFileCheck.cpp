@@ -65,3 +65,15 @@ QString SettingsFileCheck::formatFault(const QByteArray& bytes) {
     }
     return {};
 }
+
+QString SettingsFileCheck::fault(const QString& path,
+                                 const std::function<QString(const QSettings&)>& content) {
+    if (const QString found = fault(path); !found.isEmpty()) {
+        return found;
+    }
+    // A missing file has size 0 too.
+    if (QFileInfo(path).size() == 0) {
+        return {};
+    }
+    return content(QSettings(path, QSettings::IniFormat));
+}

@@ -110,7 +110,7 @@ UiEmap::UiEmap(QWidget* parent, QObject* notifier)
                 SIGNAL(receiveToolServiceNotify(QUuid, KyvCode, void*, void*)));
     }
     connect(this, &UiEmap::receiveToolServiceNotify, &emapStore, &IfEmap::onReceiveToolServiceNotify);
-    connect(&emapStore, &IfEmap::inputSwitchRequested, this, &UiEmap::onTransferInputSwitch);
+    connect(&emapStore, &IfEmap::inputSwitchRequested, this, &UiEmap::inputSwitchRequested);
     initEmap();
     setFrameMode(kCompactView);
     startTimer(kTimerInterval);
@@ -536,11 +536,6 @@ void UiEmap::on_btnEdit_clicked() {
     }
     setFrameMode(kEditMode);
     relayoutIcons();
-}
-
-void UiEmap::onTransferInputSwitch(bool on) {
-    transferWaiting = !on;
-    emit inputSwitchRequested(on);
 }
 
 void UiEmap::on_btnOK_clicked() {

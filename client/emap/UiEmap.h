@@ -135,7 +135,6 @@ public:
     KyvPreviewFrameCallback previewFrameCallback = nullptr;
     // Whether expanding a recorder map fetches its map set again; cleared while the frame itself expands.
     bool downloadOnExpand = true;
-    bool transferWaiting = false;
     // The displayed map's parent item when the resource entries were last marked again (null at first).
     const QTreeWidgetItem* resourceRefreshParent = nullptr;
     // Of the alarm display: blinking icons are red while the phase is 0; ticks counted modulo 5.
@@ -175,10 +174,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void onTransferInputSwitch(bool on);
     // While a map-set download waits, the buttons that change the tree do nothing: the add and the expansion
     // that started the download go on with their items afterwards.
-    bool transferWaits() const { return transferWaiting; }
+    bool transferWaits() const { return emapStore.isDownloading(); }
     void warn(const QString& text);
     void showDamagedStores();
     void removeIconEntry(const EmapItemData& item);

@@ -227,8 +227,11 @@ void IfPlaybackStreamingControl::setChannelTime(int channel, const KyvTime& fram
     if (shown == 0) {
         return;
     }
-    const QDateTime clock = getPlayTime();
-    const qint64 now = clock.isValid() ? clock.toSecsSinceEpoch() : shown;
+    // The clock takes its mutex; a picture needs it only while the cell waits for the place asked for.
+    const auto now = [this, shown] {
+        const QDateTime clock = getPlayTime();
+        return clock.isValid() ? clock.toSecsSinceEpoch() : shown;
+    };
     if (noData.markPicture(channel, shown, now, playState == kRewind)) {
         emit noDataChanged(channel);
     }

@@ -188,8 +188,9 @@ private:
     // With the control mutex held: an open or seek that found nothing recorded from `from` (the next
     // `window` seconds).
     void noteNothingRecorded(int channel, const QDateTime& from, int window);
-    // With the control mutex held: an empty cell whose span the clock has left is opened again there.
-    void followEmptyCell(int channel, const QDateTime& clock, bool forwards);
+    // With the control mutex held: an empty cell whose span the clock has left is opened again there; `now`
+    // is the clock in seconds.
+    void followEmptyCell(int channel, const QDateTime& clock, qint64 now, bool forwards);
     KyvTime channelTimeOf(int channel);
     QDateTime playClockValue();
     void setPlayClockValue(const QDateTime& time);

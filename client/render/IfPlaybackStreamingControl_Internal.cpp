@@ -412,7 +412,7 @@ void IfPlaybackStreamingControl::syncPlayTime() {
         if (!isBoundStreaming(channel, false)) {
             continue;
         }
-        followEmptyCell(channel, clock, forwards);
+        followEmptyCell(channel, clock, now, forwards);
         const qint64 shown = channelTimeSnapshot[channel].high;
         if (shown == 0) {
             continue;
@@ -436,8 +436,8 @@ void IfPlaybackStreamingControl::syncPlayTime() {
     emit updatePlayTime(clock);
 }
 
-void IfPlaybackStreamingControl::followEmptyCell(int channel, const QDateTime& clock, bool forwards) {
-    const qint64 now = clock.toSecsSinceEpoch();
+void IfPlaybackStreamingControl::followEmptyCell(int channel, const QDateTime& clock, qint64 now,
+                                                 bool forwards) {
     if (channelState[channel] == kStopped || !noData.reopenDue(channel, now, forwards)) {
         return;
     }

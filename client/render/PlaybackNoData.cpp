@@ -18,14 +18,16 @@ bool PlaybackNoData::markEmpty(int cell, qint64 from, qint64 until) {
     return !empty[cell].exchange(true);
 }
 
-bool PlaybackNoData::markPicture(int cell, qint64 frame, qint64 clock, bool rewinding) {
+bool PlaybackNoData::markPicture(int cell, qint64 frame, const std::function<qint64()>& clock,
+                                 bool rewinding) {
     if (!valid(cell)) {
         return false;
     }
     const qint64 asked = requested[cell];
     bool ahead = false;
     if (asked != 0) {
-        const qint64 reference = rewinding ? std::min(asked, clock) : std::max(asked, clock);
+        const qint64 now = clock();
+        const qint64 reference = rewinding ? std::min(asked, now) : std::max(asked, now);
         ahead = (rewinding ? reference - frame : frame - reference) > kFarAheadSeconds;
         if (!ahead) {
             requested[cell] = 0;

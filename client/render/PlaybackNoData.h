@@ -4,6 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+
+#include "render/IfStreamingControl.h"
 
 // Which playback cells have no picture for the play time, so that the wall shows the no-data image there
 // instead of a picture of another time: the recorder has nothing recorded where the cell was opened or
@@ -15,7 +18,7 @@
 // thread only.
 class PlaybackNoData {
 public:
-    static constexpr int kCells = 36;
+    static constexpr int kCells = IfStreamingControl::kCellCount;
     // How far a delivered frame may lie beyond the place asked for and still stand for it: recordings
     // start on a GOP, and cells run a little apart while playing.
     static constexpr qint64 kFarAheadSeconds = 10;
@@ -25,19 +28,20 @@ public:
     // Nothing recorded from `from` to `until`: the cell is opened again once the clock has left that span.
     // These and the two below return true when what the cell shows changed.
     bool markEmpty(int cell, qint64 from, qint64 until);
-    // A frame of that time was shown while the clock stood at `clock`.
-    bool markPicture(int cell, qint64 frame, qint64 clock, bool rewinding);
+    // A frame of that time was shown while the clock stood at `clock()`, which is asked only while the cell
+    // waits for a frame near the place asked for.
+    bool markPicture(int cell, qint64 frame, const std::function<qint64()>& clock, bool rewinding);
     // Forgets what the cell showed (a new camera).
     bool clear(int cell);
     void swap(int cellA, int cellB);
 
     bool showsNoData(int cell) const;
-    bool isEmpty(int cell) const;
     // Control thread: the empty cell's span lies behind the clock in the play direction.
     bool reopenDue(int cell, qint64 now, bool forward) const;
 
 private:
     static bool valid(int cell) { return cell >= 0 && cell < kCells; }
+    bool isEmpty(int cell) const;
 
     std::array<std::atomic<bool>, kCells> empty{};
     std::array<std::atomic<bool>, kCells> farAhead{};

@@ -1,7 +1,6 @@
 #include "interface/emap/EmapStoreCheck.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -41,7 +40,7 @@ bool namesMissingChildMap(const QSettings& store, const QStringList& groups) {
     return false;
 }
 
-QString contentFault(QSettings& store) {
+QString contentFault(const QSettings& store) {
     const QStringList keys = store.allKeys();
     if (!keys.contains(QStringLiteral("EMAP_INFO/MapCount")) &&
         !keys.contains(QStringLiteral("EMAP_INFO/DVRCount"))) {
@@ -69,12 +68,5 @@ QString contentFault(QSettings& store) {
 } // namespace
 
 QString EmapStoreCheck::fault(const QString& path) {
-    if (const QString fault = SettingsFileCheck::fault(path); !fault.isEmpty()) {
-        return fault;
-    }
-    if (QFileInfo(path).size() == 0) {
-        return {};
-    }
-    QSettings store(path, QSettings::IniFormat);
-    return contentFault(store);
+    return SettingsFileCheck::fault(path, contentFault);
 }

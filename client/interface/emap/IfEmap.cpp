@@ -96,11 +96,15 @@ QSettings* IfEmap::storeOrMain(QSettings* store, std::unique_ptr<QSettings>& own
 }
 
 std::unique_ptr<QSettings> IfEmap::openDvrStore(int serverId) const {
-    return std::make_unique<QSettings>(dvrFolder(serverId) + QStringLiteral("/emap.ini"), QSettings::IniFormat);
+    return std::make_unique<QSettings>(dvrStorePath(serverId), QSettings::IniFormat);
 }
 
 QString IfEmap::dvrFolder(int serverId) const {
     return QStringLiteral("%1/emapServer%2").arg(emapFolder_).arg(serverId);
+}
+
+QString IfEmap::dvrStorePath(int serverId) const {
+    return dvrFolder(serverId) + QStringLiteral("/emap.ini");
 }
 
 QString IfEmap::archivePath() const {
@@ -312,7 +316,7 @@ void IfEmap::readChildMaps(EmapMapNode* node, const QStringList& groups, QSettin
 }
 
 void IfEmap::writeDvrMapSetting(const EmapMapNode& root) {
-    const QString storePath = dvrFolder(root.map.ServerID) + QStringLiteral("/emap.ini");
+    const QString storePath = dvrStorePath(root.map.ServerID);
     if (keptInPlace_.contains(storePath)) {
         qDebug() << "IfEmap::writeDvrMapSetting: the damaged store is not written over" << storePath;
         return;
@@ -334,7 +338,7 @@ bool IfEmap::readDvrMapSetting(EmapMapNode* root, bool copyDefault) {
     if (root == nullptr) {
         return false;
     }
-    const QString storePath = dvrFolder(root->map.ServerID) + QStringLiteral("/emap.ini");
+    const QString storePath = dvrStorePath(root->map.ServerID);
     setAsideIfDamaged(storePath);
     if (copyDefault && isEmptyEmapStore(storePath)) {
         QDir().mkpath(dvrFolder(root->map.ServerID));

@@ -91,6 +91,8 @@ public:
     // complete archive arrived and was unpacked. uploadEmap packs the folder and starts its upload: true
     // when the request was started.
     bool downloadEmap(const QUuid& dvr);
+    // From the start of a download to its end, its wait included.
+    bool isDownloading() const { return downloadBusy_; }
     bool uploadEmap(const QUuid& dvr);
     void resetDvrAlarm(const QUuid& dvr);
     int execute(const QUuid& recorder, int op, int service, int id, intptr_t param1, intptr_t param2) override;
@@ -121,6 +123,8 @@ private:
     // `store`, or the main store opened into `own` when it is null.
     QSettings* storeOrMain(QSettings* store, std::unique_ptr<QSettings>& own) const;
     QString dvrFolder(int serverId) const;
+    // "<recorder folder>/emap.ini".
+    QString dvrStorePath(int serverId) const;
     QString archivePath() const;
     bool transferPathFits() const;
     int runRequest(const QUuid& dvr, int op, int service, int id, intptr_t param1, intptr_t param2);

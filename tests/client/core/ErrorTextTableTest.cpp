@@ -170,30 +170,28 @@ QSet<QString> sourcesOfQObject(const QString& tsFile) {
     return sources;
 }
 
+// Every source text of the filled table.
+QSet<QString> tableTexts() {
+    ErrorTextTable table;
+    table.fillErrorTextTable();
+    QSet<QString> texts;
+    for (int code : table.codes()) {
+        texts.insert(table.lookupErrorText(code));
+    }
+    return texts;
+}
+
 TEST(ErrorTextTable, EveryTextIsMarkedForLupdateInContextQObject) {
     ScratchFolder folder;
     const std::string ts = folder.file("table.ts");
     ASSERT_TRUE(CapturedProgram::run({QUOR_LUPDATE, "-silent", QUOR_ERROR_TEXT_TABLE_SOURCE, "-ts", ts}));
-    ErrorTextTable table;
-    table.fillErrorTextTable();
-    QSet<QString> texts;
-    for (int code : table.codes()) {
-        texts.insert(table.lookupErrorText(code));
-    }
 
-    EXPECT_EQ(sourcesOfQObject(QString::fromStdString(ts)), texts);
+    EXPECT_EQ(sourcesOfQObject(QString::fromStdString(ts)), tableTexts());
 }
 
 // The shipped English translation covers every source text, no more.
 TEST(ErrorTextTable, TheEnglishTranslationHoldsEverySourceTextOfTheTable) {
-    ErrorTextTable table;
-    table.fillErrorTextTable();
-    QSet<QString> texts;
-    for (int code : table.codes()) {
-        texts.insert(table.lookupErrorText(code));
-    }
-
-    EXPECT_EQ(sourcesOfQObject(QStringLiteral(QUOR_ENGLISH_TS)), texts);
+    EXPECT_EQ(sourcesOfQObject(QStringLiteral(QUOR_ENGLISH_TS)), tableTexts());
 }
 
 TEST_F(ErrorTextTranslation, TheProgramFoldersEnglishGivesWordsForEveryCodeAndKeepsTheOtherTexts) {

@@ -110,18 +110,6 @@ TEST_F(ConnectAtStart, CredentialsLongerThanTheSdkTakesAreRefusedAndLogged) {
         << lines;
 }
 
-int getsOf(const std::string& recordPath, const std::string& path) {
-    int found = 0;
-    for (const std::string& request : RecorderEmulatorProcess::readRecord(recordPath)) {
-        found += request.rfind("GET " + path + " HTTP/1.1\r\n", 0) == 0 ? 1 : 0;
-    }
-    return found;
-}
-
-std::string recorderFile(const testsupport::ScopedDataFolder& folder, const QUuid& recorder) {
-    return folder.dataFile("NVR/" + recorder.toString(QUuid::WithBraces).toStdString() + ".ini");
-}
-
 // A listed recorder whose file a damaged disk or another program left unusable: the file is kept aside as it
 // was and named to the operator, the recorder left out, and the others connect as before.
 struct DamagedRecorderFileCase {
@@ -142,7 +130,7 @@ TEST_P(DamagedRecorderFile, IsKeptAsideReportedAndLeftOut) {
     StoredRecorder damaged{.port = accepting.port()};
     StoredRecorder a{.port = accepting.port()};
     store({&damaged, &a});
-    const std::string path = recorderFile(dataFolder, damaged.dvrId);
+    const std::string path = recorderFile(damaged.dvrId);
     std::filesystem::remove(path);
     if (GetParam().folder) {
         std::filesystem::create_directories(path + "/inside");
@@ -189,7 +177,7 @@ TEST_F(ConnectAtStart, APasswordTheKeyCannotReadIsNeverTriedAtTheRecorder) {
     StoredRecorder b{.port = unread.port()};
     StoredRecorder a{.port = accepting.port()};
     store({&b, &a});
-    const std::string path = recorderFile(dataFolder, b.dvrId);
+    const std::string path = recorderFile(b.dvrId);
     std::ofstream(path, std::ios::trunc)
         << "[DVR]\nip=127.0.0.1\nport=" << b.port
         << "\nusername=ops\npassword=" << TextCipher(0x1122334455667788).encipherText("s3cret").toStdString()
@@ -199,8 +187,8 @@ TEST_F(ConnectAtStart, APasswordTheKeyCannotReadIsNeverTriedAtTheRecorder) {
     ASSERT_NE(start(kCheckInterval), nullptr);
     ASSERT_TRUE(log.waitFor("deviceConnected", a.dvrId));
     // The check looked for the recorder several times, and each time left the login alone.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return getsOf(recordPath("b"), "/webFile.txt") >= 3; },
-                                       std::chrono::seconds(60)));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return requestsTo(recordPath("b"), "/webFile.txt", "GET") >= 3; }, std::chrono::seconds(60)));
 
     EXPECT_EQ(requestsTo(recordPath("b"), "/Login"), 0);
     const DvrConnectionInfo listed = entry(b.dvrId);

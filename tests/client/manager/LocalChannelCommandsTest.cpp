@@ -134,7 +134,7 @@ TEST_F(LocalChannelCommands, ARecorderAddedByAnotherProgramIsReadAndConnectedWit
 }
 
 TEST_F(LocalChannelCommands, ARemovalByAnotherProgramForgetsTheEntryAndLeavesTheFiles) {
-    const std::string file = dataFolder.dataFile("NVR/" + a.dvrId.toString(QUuid::WithBraces).toStdString() + ".ini");
+    const std::string file = recorderFile(a.dvrId);
     tellFromThePeer(1002, a.dvrId);
 
     ASSERT_TRUE(spinUntil([&] { return log.count("deviceRemoved", a.dvrId) == 1; }));
@@ -158,8 +158,7 @@ TEST_F(LocalChannelCommands, AChangeByAnotherProgramTakesTheNewPortAndReconnects
 TEST_F(LocalChannelCommands, AnAnnouncedFileThatNamesNoRecorderAddsAndChangesNothing) {
     const QUuid recorder = QUuid::createUuid();
     for (const QUuid& named : {recorder, a.dvrId}) {
-        QFile file(QString::fromStdString(
-            dataFolder.dataFile("NVR/" + named.toString(QUuid::WithBraces).toStdString() + ".ini")));
+        QFile file(QString::fromStdString(recorderFile(named)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("\x8f\x01garbage\xff\n");
     }

@@ -132,10 +132,11 @@ std::vector<std::string> ManagerFixture::acceptingOptions(const std::string& rec
     return {"--user", "ops:s3cret", "--record", recordPath, "--port", std::to_string(port)};
 }
 
-int ManagerFixture::requestsTo(const std::string& recordPath, const std::string& path) {
+int ManagerFixture::requestsTo(const std::string& recordPath, const std::string& path,
+                               const std::string& method) {
     int found = 0;
     for (const std::string& request : testsupport::RecorderEmulatorProcess::readRecord(recordPath)) {
-        found += request.rfind("POST " + path + " HTTP/1.1\r\n", 0) == 0 ? 1 : 0;
+        found += request.rfind(method + " " + path + " HTTP/1.1\r\n", 0) == 0 ? 1 : 0;
     }
     return found;
 }

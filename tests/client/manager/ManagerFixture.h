@@ -74,7 +74,13 @@ protected:
     std::string recordPath(const std::string& name) const {
         return dataFolder.path() + "/" + name + ".record";
     }
-    static int requestsTo(const std::string& recordPath, const std::string& path);
+    // How many requests with that method the recorder recorded for the path.
+    static int requestsTo(const std::string& recordPath, const std::string& path,
+                          const std::string& method = "POST");
+    // The store's file of the recorder, "<data folder>/NVR/{<id>}.ini".
+    std::string recorderFile(const QUuid& recorder) const {
+        return dataFolder.dataFile("NVR/" + recorder.toString(QUuid::WithBraces).toStdString() + ".ini");
+    }
 
     DvrConnectionInfo entry(const QUuid& recorder) const {
         return manager->getDvrConnectionInfoByUUID(recorder);

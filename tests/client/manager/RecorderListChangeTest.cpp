@@ -29,9 +29,6 @@ protected:
     }
 
     std::string nvrFile(const std::string& name) const { return dataFolder.dataFile("NVR/" + name); }
-    std::string recorderFile(const QUuid& recorder) const {
-        return nvrFile(recorder.toString(QUuid::WithBraces).toStdString() + ".ini");
-    }
     QByteArray bytesOf(const std::string& path) const {
         QFile file(QString::fromStdString(path));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -84,21 +84,27 @@ void ProgressBarRowFixture::TearDown() {
     ManagerFixture::TearDown();
 }
 
+std::unique_ptr<UiProgressBarItem> ProgressBarRowFixture::makeRow(int camera, const QDateTime& time,
+                                                                  SnapshotResult* rowSlots) const {
+    auto made =
+        std::make_unique<UiProgressBarItem>(nullptr, a.dvrId, 0, camera, rowSlots, standInSearchCallback);
+    made->resize(kWidth, kHeight);
+    made->onScaleTypeChanged(kScaleTwoHours, false);
+    made->onTimeLineWidthResized(kWidth, false);
+    made->setCurrentDateTime(time);
+    return made;
+}
+
 void ProgressBarRowFixture::startRow(int camera, const QDateTime& time) {
-    row = std::make_unique<UiProgressBarItem>(nullptr, a.dvrId, 0, camera, daySlots.data(),
-                                              standInSearchCallback);
-    row->resize(kWidth, kHeight);
-    row->onScaleTypeChanged(kScaleTwoHours, false);
-    row->onTimeLineWidthResized(kWidth, false);
-    row->setCurrentDateTime(time);
+    row = makeRow(camera, time, daySlots.data());
     row->setUpdateSnapshot(true, true);
     ASSERT_TRUE(waitForStatus(*row, UiProgressBarItem::kStatusFinished));
 }
 
-QImage ProgressBarRowFixture::paintedRow() const {
+QImage ProgressBarRowFixture::painted(UiProgressBarItem& item) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    row->render(&image);
+    item.render(&image);
     return image;
 }
 

@@ -53,9 +53,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A row of that camera of A, at that time, switched on as the time line does, waited for until finished.
+    // A row of that camera of A over those slots, sized and scaled as the time line does, at that time; not
+    // switched on.
+    std::unique_ptr<UiProgressBarItem> makeRow(int camera, const QDateTime& time,
+                                               SnapshotResult* rowSlots) const;
+    // A row over daySlots made so, switched on as the time line does, waited for until finished.
     void startRow(int camera, const QDateTime& time);
-    QImage paintedRow() const;
+    // The row painted on white.
+    static QImage painted(UiProgressBarItem& item);
+    QImage paintedRow() const { return painted(*row); }
 
     // Hands every time-line answer to the thread it names.
     static intptr_t standInSearchCallback(intptr_t event, intptr_t data, intptr_t code);

@@ -44,21 +44,8 @@ protected:
         ProgressBarRowFixture::TearDown();
     }
 
-    std::unique_ptr<UiProgressBarItem> makeRow(int camera, SnapshotResult* rowSlots) const {
-        auto made =
-            std::make_unique<UiProgressBarItem>(nullptr, a.dvrId, 0, camera, rowSlots, standInSearchCallback);
-        made->resize(kWidth, kHeight);
-        made->onScaleTypeChanged(kScaleTwoHours, false);
-        made->onTimeLineWidthResized(kWidth, false);
-        made->setCurrentDateTime(may(6, 11, 15));
-        return made;
-    }
-
-    static QColor colourAt(UiProgressBarItem& painted, int x) {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        painted.render(&image);
-        return image.pixelColor(x, kBusyBarTop);
+    static QColor colourAt(UiProgressBarItem& item, int x) {
+        return painted(item).pixelColor(x, kBusyBarTop);
     }
 
     std::array<std::unique_ptr<uint8_t[]>, UiProgressBarItem::kSlotCount> otherBuffers;
@@ -71,8 +58,8 @@ TEST_F(TimeLineBusy, ARowRefusedAsBusyAsksAgainAndEveryRowShowsItsOwnMarks) {
     // second opening.
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        row = makeRow(2, daySlots.data());
-        otherRow = makeRow(3, otherSlots.data());
+        row = makeRow(2, may(6, 11, 15), daySlots.data());
+        otherRow = makeRow(3, may(6, 11, 15), otherSlots.data());
         row->setUpdateSnapshot(true, true);
         otherRow->setUpdateSnapshot(true, true);
         ASSERT_TRUE(waitForStatus(*row, UiProgressBarItem::kStatusFinished, 60000));

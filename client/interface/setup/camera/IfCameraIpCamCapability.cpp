@@ -19,7 +19,7 @@ void IfCameraIpCamCapability::readStandardCapability() {
     }
 }
 
-// The codecs of the stream asked for, not always those of stream 0.
+// The codecs of the stream asked for: each stream of a camera has codecs of its own.
 void IfCameraIpCamCapability::readStreamCodec(int streamIndex) {
     clearStreamCodec();
     streamCodec.streamIndex = streamIndex;

@@ -148,7 +148,7 @@ bool IfCameraSetting::getIpCamRelays(CameraSettingRecord* record, const QUuid& r
            getBlock(record, kIpRelaysId, &record->ip.relays, sizeof(record->ip.relays), recorder);
 }
 
-// All three parts from the recorder the caller named, not from the one selected in the setup tree.
+// All three parts from the recorder the caller names, which need not be the one selected in the setup tree.
 bool IfCameraSetting::getIpCamSettings(CameraSettingRecord* record, const QUuid& recorder) {
     return getIpCamSettingHead(record, recorder) && getIpCamStream(record, recorder) &&
            getIpCamSettingTail(record, recorder);

@@ -347,7 +347,7 @@ void IfSetupTreeView::disconnectNotifications() {
 }
 
 void IfSetupTreeView::onNotifciationReceived(QUuid recorder, int service, KyvCode code, void* data, void* extra) {
-    // Only the downloading recorder's events count: another recorder's transfer no longer ends this one.
+    // Only the downloading recorder's events count: another recorder's transfer must not end this one.
     if (service != kToolService || recorder != downloadDevice) {
         return;
     }

@@ -59,7 +59,7 @@ void IfSystemStorageSetting::getStorageInfo(const QUuid& recorder) {
         diskList->disks.count = 0;
         return;
     }
-    // The arrays of the recorder the caller named, not of the one selected in the setup tree.
+    // The arrays of the recorder the caller names, which need not be the one selected in the setup tree.
     getDiskArrayList(recorder);
 }
 

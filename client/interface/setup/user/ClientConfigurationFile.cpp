@@ -1,6 +1,7 @@
 #include "interface/setup/user/ClientConfigurationFile.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -19,14 +20,6 @@ constexpr char kTarMagic[] = "ustar";
 constexpr qint64 kCompressedPiece = 4096;
 
 using TarBlock = std::array<unsigned char, kTarBlock>;
-
-uint32_t bigEndianLength(const QByteArray& bytes) {
-    uint32_t length = 0;
-    for (const char byte : bytes) {
-        length = (length << 8) | static_cast<unsigned char>(byte);
-    }
-    return length;
-}
 
 // Inflates until the block is full; false when the stream is no zlib stream or ends before.
 bool inflateFirstBlock(QFile& file, TarBlock& block) {
@@ -89,7 +82,7 @@ bool ClientConfigurationFile::isConfiguration(const QString& path) {
         return false;
     }
     const QByteArray length = file.read(kLengthBytes);
-    if (length.size() != kLengthBytes || bigEndianLength(length) < kTarBlock) {
+    if (length.size() != kLengthBytes || qFromBigEndian<quint32>(length.constData()) < kTarBlock) {
         return false;
     }
     TarBlock block{};

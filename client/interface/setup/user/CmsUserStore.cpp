@@ -64,19 +64,14 @@ void readUser(QSettings& settings, const QString& group, CmsUserRecord& user) {
 // What is wrong with the user file: the settings check, then a user group without its name (a file cut short,
 // say), which no one could log in as.
 QString userFileFault() {
-    if (const QString fault = SettingsFileCheck::fault(userFilePath()); !fault.isEmpty()) {
-        return fault;
-    }
-    if (!QFile::exists(userFilePath())) {
-        return {};
-    }
-    QSettings settings(userFilePath(), QSettings::IniFormat);
-    for (const QString& group : settings.childGroups()) {
-        if (!settings.contains(group + QStringLiteral("/username"))) {
-            return QCoreApplication::translate("CmsUserStore", "the user %1 has no name").arg(group);
+    return SettingsFileCheck::fault(userFilePath(), [](const QSettings& settings) {
+        for (const QString& group : settings.childGroups()) {
+            if (!settings.contains(group + QStringLiteral("/username"))) {
+                return QCoreApplication::translate("CmsUserStore", "the user %1 has no name").arg(group);
+            }
         }
-    }
-    return {};
+        return QString();
+    });
 }
 
 } // namespace
@@ -172,8 +167,9 @@ void CmsUserStore::writeBuiltInAdministrator() {
                     "security.ini is damaged: no built-in administrator is made");
         return;
     }
-    writeAdministratorGroup(QString::fromLatin1(builtInAdministratorName), QString::fromLatin1(builtInAdministratorName),
-                            builtInAdministratorPassword());
+    writeAdministratorGroup(QString::fromLatin1(builtInAdministratorName),
+                            QString::fromLatin1(builtInAdministratorName),
+                            storedBuiltInAdministratorPassword());
 }
 
 void CmsUserStore::writeDefaultUser(QString name, QString password) {
