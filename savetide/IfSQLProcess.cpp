@@ -68,25 +68,18 @@ QString IfSQLProcess::databasePath() {
 }
 
 void IfSQLProcess::openFile() {
-    const QFileInfo file(path_);
-    const bool existed = file.exists() || file.isSymLink();
-    if (existed && !file.isFile()) {
-        replaceDamaged(QStringLiteral("it is not a file"));
-        return;
-    }
-    if (!open()) {
-        const QString error = database_.lastError().text();
-        if (existed) {
-            replaceDamaged(QStringLiteral("it cannot be opened (%1)").arg(error));
-        } else {
-            close();
+    if (!pathTaken(path_)) {
+        if (QString error; !makeNew(&error)) {
             fault_ = QStringLiteral("it cannot be made (%1)").arg(error);
         }
         return;
     }
-    if (!existed) {
-        state_ = FileState::Open;
-        createTables();
+    if (!QFileInfo(path_).isFile()) {
+        replaceDamaged(QStringLiteral("it is not a file"));
+        return;
+    }
+    if (!open()) {
+        replaceDamaged(QStringLiteral("it cannot be opened (%1)").arg(database_.lastError().text()));
         return;
     }
     settle(readContent());
@@ -113,6 +106,18 @@ void IfSQLProcess::close() {
         database_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(kDefaultConnection);
     }
+    state_ = FileState::Closed;
+}
+
+bool IfSQLProcess::makeNew(QString* error) {
+    if (!open()) {
+        *error = database_.lastError().text();
+        close();
+        return false;
+    }
+    state_ = FileState::Open;
+    createTables();
+    return true;
 }
 
 void IfSQLProcess::createTables() {
@@ -145,7 +150,7 @@ void IfSQLProcess::settle(Content content) {
     }
     case Content::Busy:
         if (state_ != FileState::Busy) {
-            writeBackupLog(kBackupLogSql, kBackupLogWarning, __LINE__, "IfSQLProcess::retryBusy",
+            writeBackupLog(kBackupLogSql, kBackupLogWarning, __LINE__, "IfSQLProcess::settle",
                            "-----DB busy, tried again later:%s", qUtf8Printable(path_));
         }
         state_ = FileState::Busy;
@@ -165,7 +170,6 @@ void IfSQLProcess::convertDBVersion() {
     writeBackupLog(kBackupLogSql, kBackupLogTrace, __LINE__, "IfSQLProcess::convertDBVersion",
                    "-----DB version changed:%d", SettingInfo::kSchemaVersion);
     close();
-    state_ = FileState::Closed;
     if (moveFileAside(QStringLiteral(".old")).isEmpty()) {
         fault_ = QStringLiteral("it is of another version and cannot be moved aside");
         writeBackupLog(kBackupLogSql, kBackupLogError, __LINE__, "IfSQLProcess::convertDBVersion",
@@ -173,19 +177,14 @@ void IfSQLProcess::convertDBVersion() {
         return;
     }
     fault_.clear();
-    if (!open()) {
-        fault_ = QStringLiteral("no new one can be made (%1)").arg(database_.lastError().text());
-        close();
-        return;
+    if (QString error; !makeNew(&error)) {
+        fault_ = QStringLiteral("no new one can be made (%1)").arg(error);
     }
-    state_ = FileState::Open;
-    createTables();
 }
 
 // The damaged file is kept for a repair by hand, and the program goes on with a new one.
 void IfSQLProcess::replaceDamaged(const QString& fault) {
     close();
-    state_ = FileState::Closed;
     fault_ = fault;
     keptAside_ = moveFileAside(QStringLiteral(".damaged"));
     if (keptAside_.isEmpty()) {
@@ -197,13 +196,9 @@ void IfSQLProcess::replaceDamaged(const QString& fault) {
     }
     writeBackupLog(kBackupLogSql, kBackupLogError, __LINE__, "IfSQLProcess::replaceDamaged",
                    "-----DB damaged (%s), kept as %s", qUtf8Printable(fault), qUtf8Printable(keptAside_));
-    if (!open()) {
-        fault_ = QStringLiteral("%1; no new one can be made (%2)").arg(fault, database_.lastError().text());
-        close();
-        return;
+    if (QString error; !makeNew(&error)) {
+        fault_ = QStringLiteral("%1; no new one can be made (%2)").arg(fault, error);
     }
-    state_ = FileState::Open;
-    createTables();
 }
 
 IfSQLProcess::Content IfSQLProcess::readContent() {
@@ -258,7 +253,7 @@ QString IfSQLProcess::moveFileAside(const QString& suffix) {
 
 bool IfSQLProcess::queryDatabase(const QString& sql, const QVariantList& values, bool logSuccess) {
     if (!isOpen()) {
-        qDebug() << "-----queryProcess is NULL.";
+        qDebug() << "-----DB not open, statement not run.";
         return false;
     }
     bool ran = query_->prepare(sql);
@@ -301,11 +296,6 @@ bool IfSQLProcess::readRows(const char* function, const QString& sql, const QVar
     }
     query_->finish();
     return true;
-}
-
-bool IfSQLProcess::querySettingInfoVersion(SettingInfo* setting) {
-    return readRows("IfSQLProcess::querySettingInfoVersion", QStringLiteral("SELECT version FROM setting;"),
-                    {}, [&](const QSqlQuery& row) { setting->version = row.value(0).toInt(); });
 }
 
 bool IfSQLProcess::querySettingInfo(SettingInfo* setting) {

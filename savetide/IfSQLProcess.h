@@ -57,7 +57,6 @@ public:
     // Where the damaged file was kept; empty when none was.
     const QString& keptAsidePath() const { return keptAside_; }
 
-    bool querySettingInfoVersion(SettingInfo* setting);
     bool querySettingInfo(SettingInfo* setting);
     bool addSettingInfo(const SettingInfo& setting);
     bool updateSettingInfo(const SettingInfo& setting);
@@ -98,7 +97,10 @@ private:
 
     void openFile();
     bool open();
+    // Also marks the object closed.
     void close();
+    // Opens a new file and makes its tables; on failure SQLite's error, and the object stays closed.
+    bool makeNew(QString* error);
     void createTables();
     // Goes on from what the file was found to hold: open it, wait for it, or replace it.
     void settle(Content content);

@@ -199,7 +199,9 @@ void IfSavetideControl::settleDatabase() {
 }
 
 void IfSavetideControl::retryDatabase() {
-    if (sql_->retryBusy() || sql_->state() != IfSQLProcess::FileState::Busy) {
+    // Open now, or found damaged or outdated and replaced, or closed: no longer waited for either way.
+    sql_->retryBusy();
+    if (sql_->state() != IfSQLProcess::FileState::Busy) {
         databaseRetryTimer_->stop();
         writeBackupLog(kBackupLogEngine, kBackupLogTrace, __LINE__, "IfSavetideControl::retryDatabase",
                        "task database free after %lld ms", qint64(databaseBusyFor_.elapsed()));

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "SavetideFolder.h"
+#include "core/AsideFileName.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ LockHolder lockFileHolder(const QString& path, int* error) {
     return holder;
 }
 
+// Whether a lock file's host is another machine; an empty one names none.
+bool isAnotherMachine(const QString& host) {
+    return !host.isEmpty() && host != QSysInfo::machineHostName();
+}
+
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -58,8 +64,7 @@ bool SavetideInstanceLock::acquire() {
                 .arg(QDir::toNativeSeparators(savetideFolder()), QDir::toNativeSeparators(lockFilePath()));
         return false;
     }
-    const QFileInfo left(lockFilePath());
-    const bool wasThere = left.exists() || left.isSymLink();
+    const bool wasThere = pathTaken(lockFilePath());
     if (lockFile_.tryLock(0) || takeOverUnheldLock()) {
         tookOver_ = wasThere;
         return true;
@@ -77,8 +82,7 @@ bool SavetideInstanceLock::takeOverUnheldLock() {
     qint64 pid = 0;
     QString host;
     QString application;
-    if (lockFile_.getLockInfo(&pid, &host, &application) && !host.isEmpty() &&
-        host != QSysInfo::machineHostName()) {
+    if (lockFile_.getLockInfo(&pid, &host, &application) && isAnotherMachine(host)) {
         // Another machine's process, on a shared folder: whether it runs cannot be told from here.
         return false;
     }
@@ -107,8 +111,7 @@ void SavetideInstanceLock::describeRefusal() {
                              : QStringLiteral("Another process holds the lock file %1.").arg(path);
         return;
     }
-    if (lockFile_.error() == QLockFile::LockFailedError && named && !host.isEmpty() &&
-        host != QSysInfo::machineHostName()) {
+    if (lockFile_.error() == QLockFile::LockFailedError && named && isAnotherMachine(host)) {
         refusal_ = Refusal::HeldByAnother;
         refusalText_ =
             QStringLiteral("The lock file %1 names process %2 of the machine %3; Savetide may run there. "

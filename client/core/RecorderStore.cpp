@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/AsideFileName.h"
 #include "core/DamagedDataFiles.h"
 #include "core/OwnerOnlyFile.h"
 #include "core/PasswordCipher.h"
@@ -248,7 +249,7 @@ DvrConnectionInfo RecorderStore::readDvrIni(const QUuid& dvrId) const {
 
 QString RecorderStore::recorderFileFault(const QUuid& dvrId) const {
     const QString path = recorderFilePath(dvrId);
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+    if (!pathTaken(path)) {
         return storeText("it is missing");
     }
     if (const QString access = SettingsFileCheck::accessFault(path); !access.isEmpty()) {

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "core/AsideFileName.h"
+
 namespace {
 
 QString checkText(const char* text) {
@@ -14,10 +16,10 @@ QString checkText(const char* text) {
 } // namespace
 
 QString SettingsFileCheck::accessFault(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.exists() && !file.isSymLink()) {
+    if (!pathTaken(path)) {
         return {};
     }
+    const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable()) {
         return checkText("it cannot be read");
     }

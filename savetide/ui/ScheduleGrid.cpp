@@ -37,9 +37,9 @@ QStandardItemModel* ScheduleGrid::makeModel(int rows, QObject* parent) {
     return model;
 }
 
-// The forms fix each table's size for 24 columns of its header's default width and rows of 22 pixels. Sized
-// to their contents in the font the client's language brings ("Roboto" for English), the rows grew past that
-// and the last one was cut off.
+// The forms fix each table's size for 24 columns of its header's default width and rows of 22 pixels. Rows
+// sized to their contents in the font the client's language brings ("Roboto" for English) grow past that and
+// cut the last one off, so every section keeps a fixed size.
 void ScheduleGrid::showModel(QTableView* view, QStandardItemModel* model) {
     view->setModel(model);
     QHeaderView* hours = view->horizontalHeader();

@@ -90,7 +90,7 @@ int readSetting(KyvHandle service, int32_t id, const int32_t* index, void* recor
     ConversationItem item(header);
     SettingQueue queue(service);
     queueReadIds(queue, header, *entry);
-    // A failed send answers 0 for every id, 6000001 too, whose 1 reported a failure as success.
+    // A failed send answers 0 for every id, 6000001 too: its 1 would report the failure as success.
     if (queue.send() != KYVCODE_S_OKAY)
         return 0;
     if (entry->read == ReadForm::List)

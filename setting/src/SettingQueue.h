@@ -7,8 +7,8 @@
 
 namespace quorsetting {
 
-// Value texts are at most 4095 characters and their zero; a longer one is cut there, where its length was
-// counted, instead of being copied whole into a buffer of that counted size.
+// Value texts are at most 4095 characters and their zero; a longer one is cut there. Its length is counted
+// only up to that bound, so the buffer made for it and the copy into it never exceed it.
 constexpr size_t kLongestValue = 4096;
 
 // One conversation's side of a settings or PTZ service: queues items on it, sends them as one request and

@@ -6,17 +6,15 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "IfBackupProcess.h"
 #include "OwnedManager.h"
 #include "ScopedDataFolder.h"
+#include "ScopedTimeZone.h"
 
 namespace {
 
@@ -172,24 +170,8 @@ void PrintTo(const SliceFolderCase& value, std::ostream* out) {
 
 class SliceFolderOfAnHour : public BackupProcessAtTheGate,
                             public ::testing::WithParamInterface<SliceFolderCase> {
-protected:
-    void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        savedZone_ = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
-        setenv("TZ", GetParam().zone, 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (savedZone_) {
-            setenv("TZ", savedZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
 private:
-    std::optional<std::string> savedZone_;
+    ScopedTimeZone zone_{GetParam().zone};
 };
 
 // The folder is named after the recorded hour as the recorder's clock reads it, like the request's times.

@@ -20,6 +20,7 @@
 
 namespace {
 
+using savetidefiles::fileBytes;
 using savetidefiles::grepLines;
 using savetidefiles::savetideFile;
 using savetidefiles::sqliteRows;
@@ -427,11 +428,6 @@ struct DamagedDatabaseCase {
 
 void PrintTo(const DamagedDatabaseCase& damagedCase, std::ostream* out) {
     *out << damagedCase.name;
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {

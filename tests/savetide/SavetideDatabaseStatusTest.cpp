@@ -32,9 +32,7 @@ protected:
             IfSQLProcess database;
             ASSERT_TRUE(database.isOpen());
         }
-        ASSERT_TRUE(sqliteRows(
-            file(), "UPDATE setting SET recordingKeepDays = 3; "
-                    "INSERT INTO storage (uid, path, recycle) VALUES ('{s}', '/backup/kept', 1);"));
+        ASSERT_TRUE(sqliteRows(file(), savetidefiles::kSeedKeepDaysAndStorage));
     }
 
     std::string file(const std::string& name = "Savetide.db3") const { return savetideFile(data, name); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -33,6 +34,11 @@ std::vector<std::string> logFamilyFiles(const testsupport::ScopedDataFolder& dat
         files.push_back(savetideFile(data, stem + "_" + std::to_string(number) + ".txt"));
     }
     return files;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::optional<std::vector<std::string>> sqliteRows(const std::string& file, const std::string& sql) {

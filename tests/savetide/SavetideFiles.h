@@ -17,6 +17,15 @@ std::string savetideFile(const testsupport::ScopedDataFolder& data, const std::s
 // The five files of a log family, "<stem>_1.txt" to "<stem>_5.txt": a test process may be at any of them.
 std::vector<std::string> logFamilyFiles(const testsupport::ScopedDataFolder& data, const std::string& stem);
 
+// A task database's seed for tests that find it back: 3 recording keep days and the storage folder
+// "/backup/kept".
+inline constexpr char kSeedKeepDaysAndStorage[] =
+    "UPDATE setting SET recordingKeepDays = 3; "
+    "INSERT INTO storage (uid, path, recycle) VALUES ('{s}', '/backup/kept', 1);";
+
+// A file's whole content; empty when it cannot be read.
+std::string fileBytes(const std::string& path);
+
 // What `sqlite3 <file> <sql>` prints, one row a line, columns joined by "|"; nothing when it failed.
 std::optional<std::vector<std::string>> sqliteRows(const std::string& file, const std::string& sql);
 

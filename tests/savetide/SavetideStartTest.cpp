@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "SavetideFolder.h"
 #include "SavetideInstanceLock.h"
 #include "SavetideStartOptions.h"
 #include "ScopedDataFolder.h"
@@ -68,7 +69,7 @@ TEST(SavetideInstanceLockTest, AnotherDataFolderHasItsOwnLock) {
 }
 
 bool writeLockFile(const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(SavetideInstanceLock::lockFilePath()).absolutePath());
+    QDir().mkpath(savetideFolder());
     QFile file(SavetideInstanceLock::lockFilePath());
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SavetideInstanceLockTest, AHeldLockIsRefusedWithItsProcess) {
     testsupport::ScopedDataFolder folder;
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavetideInstanceLock::lockFilePath()).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(savetideFolder()));
     QLockFile holder(SavetideInstanceLock::lockFilePath());
     ASSERT_TRUE(holder.tryLock(0));
 
@@ -144,7 +145,7 @@ TEST(SavetideInstanceLockTest, ALockFileThatIsAFolderIsAProblemNamingIt) {
 
 TEST(SavetideInstanceLockTest, AFolderThatCannotBeMadeIsAProblem) {
     testsupport::ScopedDataFolder folder;
-    const QString programFolder = QFileInfo(SavetideInstanceLock::lockFilePath()).absolutePath();
+    const QString programFolder = QDir::cleanPath(savetideFolder());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(programFolder).absolutePath()));
     QFile inTheWay(programFolder);
     ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));

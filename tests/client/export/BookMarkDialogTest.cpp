@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "../timeline/ScopedTimeZone.h"
 #include "BookMarkDialogFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "ScopedTimeZone.h"
 #include "WaitWithEvents.h"
 #include "export/UiBookMarkEditor.h"
 #include "widgets/UiBaseWidget.h"

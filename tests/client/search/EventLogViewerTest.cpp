@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "../timeline/ScopedTimeZone.h"
 #include "DataSearchPanelFixture.h"
 #include "DataSearchRelay.h"
 #include "FileDialogAnswerer.h"
 #include "ModalBoxAnswerer.h"
+#include "ScopedTimeZone.h"
 #include "ScratchFolder.h"
 #include "SearchPanelControls.h"
 #include "SearchRequestBodies.h"

@@ -25,13 +25,13 @@
 
 #include <unistd.h>
 
-#include "../timeline/ScopedTimeZone.h"
 #include "CameraEvents.h"
 #include "EventSearchCallbackStandIn.h"
 #include "LoadErrorTexts.h"
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "RecordingEventSearch.h"
+#include "ScopedTimeZone.h"
 #include "SearchPanelControls.h"
 #include "interface/search/StoppedEventSearches.h"
 #include "interface/shell/UiGlobalHolder.h"

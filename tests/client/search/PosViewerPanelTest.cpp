@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "../timeline/ScopedTimeZone.h"
 #include "DataSearchPanelFixture.h"
 #include "DataSearchRelay.h"
 #include "FileDialogAnswerer.h"
 #include "FourCameraTree.h"
 #include "ModalBoxAnswerer.h"
+#include "ScopedTimeZone.h"
 #include "ScratchFolder.h"
 #include "SearchRequestBodies.h"
 #include "SeededSearchStores.h"

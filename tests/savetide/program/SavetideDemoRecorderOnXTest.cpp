@@ -13,7 +13,6 @@
 #include <QProcess>
 
 #include <chrono>
-#include <memory>
 
 #include "DemoRecorderOptions.h"
 #include "IfSQLProcess.h"
@@ -21,6 +20,7 @@
 #include "RecorderEmulatorProcess.h"
 #include "ReportType.h"
 #include "SavetideFiles.h"
+#include "SavetideOnXProgram.h"
 #include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
 #include "VirtualDisplay.h"
@@ -30,19 +30,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kDemoProgramPatienceMs = 60000;
-constexpr int kDemoClientKind = 1;
+using savetideonx::kClientKind;
+using savetideonx::kCloseToSavetide;
+using savetideonx::kProgramPatienceMs;
+
 constexpr uint32_t kEveryHour = 0xFFFFFF;
 constexpr uint64_t kFirstCamera = 1;
 constexpr long long kHourBytes = 3600LL * 65536;
-const QByteArray kDemoCloseToSavetide = "<?xml version=\"1.0\"?>\n<CMD type=\"5\" id=\"1005\"></CMD>\n";
 
 class SavetideDemoRecorderOnXTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(display_.isRunning());
         ASSERT_TRUE(host_.start());
-        client_ = host_.startPeer(kDemoClientKind);
+        client_ = host_.startPeer(kClientKind);
         ASSERT_NE(client_, nullptr);
         ASSERT_TRUE(emulator_.started());
         ASSERT_NO_FATAL_FAILURE(seedRecorder());
@@ -60,7 +61,7 @@ protected:
         seed.setWorkingDirectory(QCoreApplication::applicationDirPath());
         seed.start(QCoreApplication::applicationDirPath() + QStringLiteral("/demo-seed"),
                    {QStringLiteral("--port"), QString::number(emulator_.port())});
-        ASSERT_TRUE(seed.waitForFinished(kDemoProgramPatienceMs));
+        ASSERT_TRUE(seed.waitForFinished(kProgramPatienceMs));
         ASSERT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
         recorder_ = QUuid::fromString(QString::fromUtf8(seed.readAllStandardOutput()).trimmed());
         ASSERT_FALSE(recorder_.isNull());
@@ -120,15 +121,13 @@ TEST_F(SavetideDemoRecorderOnXTest, YesterdaysHourOfCameraOneIsBackedUpAndReport
     ASSERT_TRUE(QDir().mkpath(storagePath()));
     ASSERT_NO_FATAL_FAILURE(storeSchedule(hour));
 
-    QProcessEnvironment environment = display_.environment(QStringLiteral(OUTSIDE_LEAKS_FILE));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=/nonexistent/bus"));
+    QProcessEnvironment environment = savetideonx::programEnvironment(display_);
     environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     program_.setProcessEnvironment(environment);
     program_.setWorkingDirectory(QCoreApplication::applicationDirPath());
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program_.start(QStringLiteral("./Savetide"), {QStringLiteral("-attachment")});
-    ASSERT_TRUE(program_.waitForStarted(kDemoProgramPatienceMs));
+    ASSERT_TRUE(program_.waitForStarted(kProgramPatienceMs));
 
     // The first tick comes ten seconds after the start; the hour is then copied and reported.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !reports().empty(); }, std::chrono::seconds(200), 500ms))
@@ -154,10 +153,10 @@ TEST_F(SavetideDemoRecorderOnXTest, YesterdaysHourOfCameraOneIsBackedUpAndReport
 
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-            client_->write(kDemoCloseToSavetide);
+            client_->write(kCloseToSavetide);
             return program_.waitForFinished(100);
         },
-        std::chrono::milliseconds(kDemoProgramPatienceMs)));
+        std::chrono::milliseconds(kProgramPatienceMs)));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 

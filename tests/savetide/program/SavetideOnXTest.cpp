@@ -18,6 +18,7 @@
 
 #include "LocalChannelHost.h"
 #include "SavetideInstanceLock.h"
+#include "SavetideOnXProgram.h"
 #include "ScopedDataFolder.h"
 #include "VirtualDisplay.h"
 #include "WaitUntil.h"
@@ -27,10 +28,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kProgramPatienceMs = 60000;
+using savetideonx::kClientKind;
+using savetideonx::kCloseToSavetide;
+using savetideonx::kProgramPatienceMs;
+
 constexpr auto kWindowPatience = 60s;
 constexpr int kToolPatienceMs = 20000;
-constexpr int kClientKind = 1;
 constexpr QSize kScreen{1280, 720};
 constexpr QSize kWindowSize{800, 600};
 // The title bar's buttons are 15 x 15 at its right end, the last one the window's Close.
@@ -38,7 +41,6 @@ constexpr QPoint kCloseFromTopRight{-10, 9};
 const QByteArray kXmlHead = "<?xml version=\"1.0\"?>\n";
 // What the client's openSavetide sends: show on screen 0.
 const QByteArray kShowOnScreen0 = kXmlHead + "<CMD type=\"5\" id=\"3001\">0</CMD>\n";
-const QByteArray kCloseToSavetide = kXmlHead + "<CMD type=\"5\" id=\"1005\"></CMD>\n";
 
 struct XWindow {
     QString id;
@@ -54,9 +56,7 @@ protected:
         client_ = host_.startPeer(kClientKind);
         ASSERT_NE(client_, nullptr);
         // Taken after the host and the data folder set theirs: the program finds both through it.
-        environment_ = display_.environment(QStringLiteral(OUTSIDE_LEAKS_FILE));
-        environment_.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
-                            QStringLiteral("unix:path=/nonexistent/bus"));
+        environment_ = savetideonx::programEnvironment(display_);
     }
 
     void TearDown() override {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -73,14 +72,15 @@ protected:
     }
 
     // The host relays a command only to a program whose handshake it has seen: sent until the process ends.
-    bool closeThroughTheChannel(QProcess& program) {
+    static bool closeThroughTheChannel(QProcess& program, LocalChannelPeer& client) {
         return testsupport::waitUntil(
             [&] {
-                client_->write(kCloseToSavetide);
+                client.write(kCloseToSavetide);
                 return program.waitForFinished(100);
             },
             std::chrono::milliseconds(kProgramPatienceMs));
     }
+    bool closeThroughTheChannel(QProcess& program) { return closeThroughTheChannel(program, *client_); }
 
     testsupport::ScopedDataFolder dataFolder_;
     LocalChannelHost host_;
@@ -130,14 +130,10 @@ TEST_F(SavetideProgramTest, StartTakesOverTheLockOfADeadProcess) {
     EXPECT_EQ(second_.state(), QProcess::Running);
 }
 
+using savetidefiles::fileBytes;
 using savetidefiles::grepLines;
 using savetidefiles::logFamilyFiles;
 using savetidefiles::savetideFile;
-
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Whether this system lets a test run a program as another user (an unprivileged user namespace), to whom
 // file modes apply.
@@ -260,7 +256,7 @@ TEST_F(SavetideFaultTest, ADamagedDatabaseIsKeptAsideAndReported) {
     start(first_, {});
     ASSERT_TRUE(holdsTheLock(first_));
     ASSERT_TRUE(waitForEngineLog("\\| Error \\| MSG: The task database .* was damaged"));
-    EXPECT_EQ(readWhole(file("Savetide.db3.damaged")), damaged);
+    EXPECT_EQ(fileBytes(file("Savetide.db3.damaged")), damaged);
     // The message box stands over the window; the channel's close ends the program all the same.
     ASSERT_TRUE(closeThroughTheChannel(first_));
     EXPECT_EQ(first_.exitCode(), 0);
@@ -315,12 +311,7 @@ TEST_F(SavetideFaultTest, IdlePeersInEveryPlaceDoNotKeepTheCloseFromIt) {
 
     start(first_, {});
     ASSERT_TRUE(holdsTheLock(first_));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            client->write(kCloseToSavetide);
-            return first_.waitForFinished(100);
-        },
-        std::chrono::milliseconds(kProgramPatienceMs)));
+    ASSERT_TRUE(closeThroughTheChannel(first_, *client));
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first_.exitCode(), 0);
 }

@@ -27,9 +27,7 @@ class TaskDatabaseNotice : public ::testing::Test {
 protected:
     void SetUp() override {
         { IfSQLProcess database; }
-        ASSERT_TRUE(savetidefiles::sqliteRows(database(), "UPDATE setting SET recordingKeepDays = 3; "
-                                                          "INSERT INTO storage (uid, path, recycle) "
-                                                          "VALUES ('{s}', '/backup/kept', 1);"));
+        ASSERT_TRUE(savetidefiles::sqliteRows(database(), savetidefiles::kSeedKeepDaysAndStorage));
     }
 
     std::string database(const std::string& name = "Savetide.db3") const {
