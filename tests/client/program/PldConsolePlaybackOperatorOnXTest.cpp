@@ -42,9 +42,8 @@ constexpr long long kMovesAfterStart = 1200;
 constexpr int kZoomInSteps = 4;
 constexpr int kDragPixels = 150;
 
-// The rows' recordings are drawn in the colour of key 1, as before the recording kind.
 std::vector<std::string> squareOptions(long long start) {
-    std::vector<std::string> options{"--recording-key", "1"};
+    std::vector<std::string> options = PldConsoleOnXFixture::kYellowRecordings;
     for (int camera = 0; camera < kCameras; ++camera) {
         options.insert(options.end(),
                        {"--moving-square", std::to_string(camera) + "=" + std::to_string(kRegionLeft) + "," +
