@@ -12,12 +12,12 @@
 #include "IfScheduleProcess.h"
 #include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
+#include "core/LocalChannelCommands.h"
 
 namespace {
 
 constexpr int kCloseCommand = 2;
 constexpr int kCloseWindowCommand = 1005;
-constexpr int kShowWindowCommand = 3001;
 constexpr uint kTaskMarginMB = 64;
 
 } // namespace
@@ -446,7 +446,7 @@ void IfSavetideControl::onInternalCompleteBackupProcess(BackupInfo* task, REPORT
 void IfSavetideControl::onReceiveIPCCmd(int command, QString text) {
     if (command == kCloseCommand || command == kCloseWindowCommand) {
         emit closeUI();
-    } else if (command == kShowWindowCommand) {
+    } else if (command == kShowSavetideCommand) {
         emit showUI(text.toInt());
     }
 }

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/LocalChannelCommands.h"
 #include "core/PldLog.h"
 
 namespace {
 
 constexpr int kLanguageCommand = 1006;
-constexpr int kMonitorSettingCommand = 1008;
 
 std::atomic<IfGlobalObjects*> instance{nullptr};
 std::atomic<int> clientKind{IfGlobalObjects::kConsoleClientKind};
@@ -120,7 +120,7 @@ QString IfGlobalObjects::getFontFamily() const {
 void IfGlobalObjects::recvCmd(int commandId, QString text) {
     if (commandId == kLanguageCommand)
         changeLanguage(text);
-    else if (commandId == kMonitorSettingCommand)
+    else if (commandId == kMonitorSettingsAppliedCommand)
         emit monitorModified();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LocalChannelCommands.h"
+
 // What the main window's sources share.
 
 // The window's modes.
@@ -28,7 +30,7 @@ enum Command {
     kCloseAllCommand = 1005,
     kLanguageCommand = 1006,
     kCameraTreeCommand = 1007,
-    kMonitorsAppliedCommand = 1008,
+    kMonitorsAppliedCommand = kMonitorSettingsAppliedCommand,
     kMuteCommand = 2001,
     kLoginUserCommand = 2002,
     kMinimizeCommand = 2003,

@@ -9,6 +9,7 @@
 
 #include "core/DVRConnectManager.h"
 #include "core/IPCServer.h"
+#include "core/LocalChannelCommands.h"
 #include "export/UiBackupDialog.h"
 #include "export/UiBookMarkDialog.h"
 #include "export/UiOutputVideoClipDialog.h"
@@ -51,9 +52,6 @@ constexpr int kClipConnectionFailed = 4000005;
 constexpr int kClipChannelNotAuthorized = 2000129;
 constexpr int kClipSegmentTooShort = 2000091;
 constexpr qint64 kClipLongestSeconds = 3600;
-
-// The scheduled-backup program shows its window for the monitor the text names.
-constexpr int kShowSavetideCommand = 3001;
 
 constexpr Qt::WindowFlags kExportDialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
 

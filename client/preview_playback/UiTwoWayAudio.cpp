@@ -142,7 +142,7 @@ void UiTwoWayAudio::deleteTwoWayAudioThread(QUuid recorder) {
     if (!talking_ || (!recorder.isNull() && recorder != talkRecorder_)) {
         return;
     }
-    // Bounded: a talk that never stops no longer holds the connection manager's thread for good.
+    // Bounded, so that a talk that never stops cannot hold the connection manager's thread for good.
     const QDeadlineTimer deadline(stopWait_);
     while (talking_) {
         qDebug() << "deleteTwoWayAudioThread: " << QThread::currentThread() << " waiting";

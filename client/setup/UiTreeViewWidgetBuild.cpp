@@ -24,7 +24,7 @@ constexpr int kSuccess = 1;
 constexpr std::chrono::seconds kManagerStartWait(60);
 constexpr unsigned long kManagerStartPollMilliseconds = 10;
 
-// The rights words of the four branches of a recorder.
+// The rights words of a recorder's five branches, then of the recording schedule within its schedule branch.
 constexpr int kSystemWord = 0;
 constexpr int kCameraWord = 1;
 constexpr int kAlarmWord = 2;
@@ -192,7 +192,7 @@ void UiTreeViewWidget::applyRecorderRights(SetupTreeItem* recorderNode, const QU
     apply(SetupNodeKind::ScheduleSetting, kScheduleWord, nullptr);
     // Within a granted schedule branch, the recording schedule also takes the account's record right.
     SetupTreeItem* schedule = childOfKind(recorderNode, SetupNodeKind::ScheduleSetting);
-    SetupTreeItem* recording = schedule != nullptr ? schedule->child(0) : nullptr;
+    SetupTreeItem* recording = childOfKind(schedule, SetupNodeKind::RecordingSchedule);
     if (recording != nullptr && schedule->isEnabled()) {
         recording->setEnabled(rights[static_cast<size_t>(kRecordWord)] != 0);
     }

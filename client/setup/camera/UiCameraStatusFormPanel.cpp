@@ -24,7 +24,6 @@ constexpr int kCameraServiceType = 5;
 constexpr int kIpCamSearchServiceType = 12;
 constexpr int kCameraConnectStatus = 4070001;
 constexpr int kConnected = 1000001;
-constexpr int kConnectFailed = 1000003;
 constexpr int kIpcAddressee = 4;
 constexpr int kCameraConnectedCommand = 1007;
 // What the recorder expects in the primary block of an analog input.
@@ -305,7 +304,8 @@ void UiCameraStatusForm::onNotifciationReceived(QUuid device, int type, KyvCode 
 }
 
 void UiCameraStatusForm::onCameraConnectStatus(const QUuid& device, int status) {
-    if (status == kConnected || status == kConnectFailed || status == kOverResolution) {
+    if (status == kConnected || status == UiCameraConnectionDialog::kConnectFailed ||
+        status == kOverResolution) {
         reloadPage();
         QString text = QStringLiteral("DvrUid=%1%2").arg(device.toString(), QStringLiteral("%"));
         text.append(QStringLiteral("CameraId=%1").arg(selectedCamera));

@@ -27,13 +27,6 @@ public:
     // The information, the network record and the versions, in this order; then the rows.
     void refreshSetting() override;
 
-    // Which of the three reads of the last refresh came back.
-    struct ReadRecords {
-        bool information = false;
-        bool network = false;
-        bool version = false;
-    };
-
     // The recorder's temperature text, then its value converted to the other unit (unit 0 Celsius, any other
     // Fahrenheit).
     static QString temperatureText(const SystemInformationRecord& record);
@@ -46,6 +39,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Which of the three reads of the last refresh came back.
+    struct ReadRecords {
+        bool information = false;
+        bool network = false;
+        bool version = false;
+    };
+
     void showPlaceholderRows();
     void showRecords(const ReadRecords& read);
     void addRows(const QStringList& values);

@@ -7,14 +7,8 @@
 #include <algorithm>
 
 #include "core/IPCServer.h"
+#include "core/LocalChannelCommands.h"
 #include "ui_UiSavetideForm.h"
-
-namespace {
-
-// The scheduled-backup program's command that shows its window on the screen named by the text.
-constexpr int kShowSavetideCommand = 3001;
-
-} // namespace
 
 UiSavetideForm::UiSavetideForm() : form_(new Ui::UiSavetideForm) {
     form_->setupUi(this);

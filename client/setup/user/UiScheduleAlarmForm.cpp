@@ -13,15 +13,12 @@
 namespace {
 
 constexpr int kAlarmGridFrame = 2;
-
-int laidOutHeaderWidth(const QHeaderView& header) {
-    return std::clamp(header.sizeHint().width(), header.minimumWidth(), header.maximumWidth());
-}
-
-int laidOutHeaderHeight(const QHeaderView& header) {
-    return std::clamp(header.sizeHint().height(), header.minimumHeight(), header.maximumHeight());
-}
 constexpr int kAlarmSettingTab = 1;
+
+// The size a layout gives the header: its size hint within its minimum and maximum.
+QSize laidOutHeaderSize(const QHeaderView& header) {
+    return header.sizeHint().expandedTo(header.minimumSize()).boundedTo(header.maximumSize());
+}
 
 } // namespace
 
@@ -70,11 +67,11 @@ void UiScheduleAlarmForm::fitScheduleTable() {
     days->setMinimumWidth(widest);
     // Before the grid is laid out the header's own width is not yet the one it will take; the view gives it
     // its size hint within its bounds.
-    int width = laidOutHeaderWidth(*days) + kAlarmGridFrame;
+    int width = laidOutHeaderSize(*days).width() + kAlarmGridFrame;
     for (int column = 0; column < grid->columnCount(); ++column) {
         width += grid->columnWidth(column);
     }
-    int height = laidOutHeaderHeight(*grid->horizontalHeader()) + kAlarmGridFrame;
+    int height = laidOutHeaderSize(*grid->horizontalHeader()).height() + kAlarmGridFrame;
     for (int row = 0; row < grid->rowCount(); ++row) {
         height += grid->rowHeight(row);
     }

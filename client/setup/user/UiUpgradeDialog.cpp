@@ -216,8 +216,10 @@ bool UiUpgradeDialog::checkChosenFile(const QString& path, QString& message) {
                       .arg(IfSystemVersion::kLongestRecordText);
         return false;
     }
+    // Read before the check: its wait may outlive this dialog.
+    const bool exporting = upgradeType_ == kExportConfiguration;
     const bool passed = runFileCheck(path, recorder, message);
-    return passed || upgradeType_ == kExportConfiguration;
+    return passed || exporting;
 }
 
 bool UiUpgradeDialog::runFileCheck(const QString& path, const QUuid& recorder, QString& message) {

@@ -4,7 +4,6 @@
 // setup tree, the settings library's stand-in answering A's services as each test seeds them, and A's
 // capability files ("Alarm.xml", "System.xml" of the alarm capability fixtures) in the capability cache.
 
-#include <QApplication>
 #include <QString>
 #include <QTableWidget>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "AlarmStatusPageFixture.h"
+#include "ShownDialog.h"
 #include "setup/alarm/UiAlarmSettingForm.h"
 
 namespace alarmsettingtest {
@@ -20,6 +20,7 @@ namespace alarmsettingtest {
 using alarmstatustest::wordAt;
 using testsupport::SettingCall;
 using testsupport::SettingExport;
+using testsupport::shownDialog;
 
 // The capability fixtures' values that the page uses.
 constexpr int kTriggerDurationMaximum = 60;
@@ -30,17 +31,6 @@ constexpr int kRelayNumber = 2;
 constexpr int kIpCamRelayNumber = 31;
 constexpr int kPresetGroupNumber = 7;
 constexpr size_t kRuleBytes = sizeof(AlarmRuleRecord);
-
-// The page's dialog of that class that is shown; null when there is none.
-template <typename Dialog> Dialog* shownDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<Dialog*>(widget);
-        if (dialog != nullptr && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
 
 class AlarmSettingPageFixture : public alarmstatustest::AlarmStatusPageFixture {
 protected:

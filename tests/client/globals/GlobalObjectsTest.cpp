@@ -53,7 +53,6 @@ protected:
         ASSERT_TRUE(CapturedProgram::run({QUOR_LRELEASE, "-silent", ts, "-qm", folder_.file(relativePath + ".qm")}));
     }
 
-protected:
     const ScopedDataFolder data_;
 
 private:

@@ -18,7 +18,7 @@
 #include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
 #include "SelectedRecorderSession.h"
-#include "ShownPosDeviceDialog.h"
+#include "ShownDialog.h"
 #include "setup/system/UiSystemHardwareDeviceDialog.h"
 #include "setup/system/UiSystemHardwareDeviceForm.h"
 
@@ -93,7 +93,7 @@ TEST_F(HardwareDeviceAgainstEmulator, AnAddedDeviceIsStoredThenDeletedAgain) {
     EXPECT_EQ(view()->model()->index(0, 2).data().toString(), "POS1");
 
     QTest::mouseClick(button("vaziAddPushButton"), Qt::LeftButton);
-    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
+    UiSystemHardwareDeviceDialog* dialog = testsupport::shownDialog<UiSystemHardwareDeviceDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->accept();
 

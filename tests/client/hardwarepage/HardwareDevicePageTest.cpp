@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ModalBoxAnswerer.h"
-#include "ShownPosDeviceDialog.h"
+#include "ShownDialog.h"
 #include "SystemPageFixture.h"
 #include "interface/setup/common/IfSystemHardwareDevice.h"
 #include "setup/RegisterSetupPages.h"
@@ -232,7 +232,7 @@ TEST_F(HardwareDevicePageTest, TheSettingButtonOfRowThreeOpensTheDialogOnDeviceT
     ASSERT_NE(cell, nullptr);
     QTest::mouseClick(cell->getButton(), Qt::LeftButton);
 
-    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
+    UiSystemHardwareDeviceDialog* dialog = testsupport::shownDialog<UiSystemHardwareDeviceDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(namedChild<QLineEdit>(*dialog, "posNameLineEdit")->text(), "Remote1");
     EXPECT_TRUE(namedChild<QRadioButton>(*dialog, "posRemoteRadioButton")->isChecked());
@@ -247,7 +247,7 @@ TEST_F(HardwareDevicePageTest, AddFromThePageProposesTheNextDeviceAndOkStoresIt)
 
     QTest::mouseClick(child<QPushButton>("vaziAddPushButton"), Qt::LeftButton);
 
-    UiSystemHardwareDeviceDialog* dialog = shownPosDeviceDialog();
+    UiSystemHardwareDeviceDialog* dialog = testsupport::shownDialog<UiSystemHardwareDeviceDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(namedChild<QLineEdit>(*dialog, "posNameLineEdit")->text(), "POS4");
@@ -268,7 +268,7 @@ TEST_F(HardwareDevicePageTest, AddFromThePageProposesTheNextDeviceAndOkStoresIt)
     EXPECT_EQ(added.port, 2);
     EXPECT_STREQ(added.name, "POS4");
     EXPECT_STREQ(added.protocol, "P-A");
-    EXPECT_EQ(shownPosDeviceDialog(), nullptr);
+    EXPECT_EQ(testsupport::shownDialog<UiSystemHardwareDeviceDialog>(), nullptr);
 }
 
 // The dialog on a list of three: local devices on ports 0 and 1 (channels 1 and 2), one remote.

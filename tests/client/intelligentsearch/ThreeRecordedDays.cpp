@@ -20,11 +20,11 @@ int32_t mainWindowCallback(KyvHandle, KyvUserDefinedData userData, KyvFramePacka
     return 0;
 }
 
+} // namespace
+
 std::string gap(long long from, long long to) {
     return "0=" + std::to_string(from) + "-" + std::to_string(to);
 }
-
-} // namespace
 
 ThreeRecordedDays::ThreeRecordedDays(const std::vector<std::string>& recording)
     : emulator(options(recording)) {}
@@ -48,12 +48,11 @@ void ThreeRecordedDays::SetUp() {
 }
 
 std::vector<std::string> ThreeRecordedDays::threeDays() {
-    const long long june3 = kJune1 + 2 * kDay;
     return {"--gops-per-list",   "5",
-            "--recording-start", std::to_string(june3),
-            "--recording-gap",   gap(june3 + kDay, june3 + 5 * kDay),
-            "--recording-gap",   gap(june3 + 6 * kDay, june3 + 11 * kDay),
-            "--recording-gap",   gap(june3 + 12 * kDay, 1LL << 40)};
+            "--recording-start", std::to_string(kJune3),
+            "--recording-gap",   gap(kJune3 + kDay, kJune3 + 5 * kDay),
+            "--recording-gap",   gap(kJune3 + 6 * kDay, kJune3 + 11 * kDay),
+            "--recording-gap",   gap(kJune3 + 12 * kDay, 1LL << 40)};
 }
 
 std::vector<std::string> ThreeRecordedDays::options(const std::vector<std::string>& recording) {

@@ -13,6 +13,10 @@ namespace intelligentsearchtest {
 
 constexpr uint32_t kJune1 = 1433116800;
 constexpr uint32_t kDay = 86400;
+constexpr long long kJune3 = kJune1 + 2LL * kDay;
+
+// The value of a "--recording-gap" option: camera 0 records nothing from `from` to `to`.
+std::string gap(long long from, long long to);
 
 // The manager with one connected recorder whose camera 0 is recorded on 3, 8 and 14 June 2015 only (or as
 // the recording options given say), and whose playback media callback is the test's, registered as the main

@@ -63,9 +63,8 @@ protected:
     VisualSearchOfALongDay() : ThreeRecordedDays(longDay()) {}
 
     static std::vector<std::string> longDay() {
-        const long long june3 = kJune1 + 2 * kDay;
-        return {"--recording-start", std::to_string(june3 + 3600), "--recording-gap",
-                "0=" + std::to_string(june3 + kDay) + "-" + std::to_string(1LL << 40)};
+        return {"--recording-start", std::to_string(kJune3 + 3600), "--recording-gap",
+                gap(kJune3 + kDay, 1LL << 40)};
     }
 };
 

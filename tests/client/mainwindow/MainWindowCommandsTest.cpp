@@ -1,7 +1,6 @@
 // The window's local-channel commands, the dispatch of the recorders' notifications and the close process.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "OtherProgramOnTheChannel.h"
 #include "RecorderEmulatorProcess.h"
+#include "ShownDialog.h"
 #include "StoredClientUser.h"
 #include "WaitWithEvents.h"
 #include "core/IfGlobalObjects.h"
@@ -375,14 +375,7 @@ TEST_F(MainWindowCommandsOnTwoScreens, RolesAppliedInTheInstancesOwnSetupTakeEff
     ASSERT_TRUE(secondMonitor->isEnabled());
     secondMonitor->setCurrentIndex(3);
     setup.findChild<QPushButton*>(QStringLiteral("applyPushButton"))->click();
-    const auto waitBoxShown = [] {
-        for (QWidget* shown : QApplication::topLevelWidgets()) {
-            if (qobject_cast<UiCmsWaitDialog*>(shown) != nullptr && shown->isVisible()) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto waitBoxShown = [] { return testsupport::shownDialog<UiCmsWaitDialog>() != nullptr; };
     EXPECT_TRUE(waitBoxShown());
 
     EXPECT_TRUE(testsupport::waitWithEvents([&] { return !waitBoxShown(); }));

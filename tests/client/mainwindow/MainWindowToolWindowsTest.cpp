@@ -181,14 +181,22 @@ LogLayout logLayoutOf(const QWidget& panel) {
     return {column, !table->isColumnHidden(0)};
 }
 
+// A log panel opened in a mode.
+struct LogPanelCase {
+    const char* name;
+    int mode;
+    QString title;
+    std::function<void(MainWindow&)> open;
+};
+
 // Opened docked the first time, a log panel has its docked layout (labels above the fields, no "No." column);
 // floated out, the floating one.
 TEST_F(MainWindowToolWindowsDocked, ALogOpenedDockedShowsTheDockedLayoutFromTheStart) {
-    const OwnMonitorCase cases[] = {
-        {"event log", 0, kEventLogTitle, [](MainWindow& w) { w.openEventLog(); }, QSize()},
-        {"alarm log", 1, kAlarmLogTitle, [](MainWindow& w) { w.openAlarmLog(); }, QSize()},
+    const LogPanelCase cases[] = {
+        {"event log", 0, kEventLogTitle, [](MainWindow& w) { w.openEventLog(); }},
+        {"alarm log", 1, kAlarmLogTitle, [](MainWindow& w) { w.openAlarmLog(); }},
     };
-    for (const OwnMonitorCase& entry : cases) {
+    for (const LogPanelCase& entry : cases) {
         SCOPED_TRACE(entry.name);
         rebuild();
         ASSERT_NO_FATAL_FAILURE(enterMode(entry.mode));

@@ -50,8 +50,7 @@ bool showsATile(const QImage& screen, QPoint panel) {
 
 class PldConsoleIntelligentSearchOnXTest : public PldConsoleOnXFixture {
 protected:
-    // The rows' recordings in the colour of key 1, the one the playback page check looks for.
-    PldConsoleIntelligentSearchOnXTest() : PldConsoleOnXFixture({"--recording-key", "1"}) {}
+    PldConsoleIntelligentSearchOnXTest() : PldConsoleOnXFixture(kYellowRecordings) {}
 
     // The earliest start of a playback media list the emulator was asked for camera 4 (camera 3 on the
     // recorder) after its first `skipped` requests; nothing when there was none.
@@ -92,13 +91,7 @@ TEST_F(PldConsoleIntelligentSearchOnXTest, ARectangleDrawnOnCameraFourFindsHitsA
     const long long openedAt = QDateTime::currentSecsSinceEpoch();
 
     ASSERT_TRUE(client.clickAt(portMiddle(3, PldConsoleOnX::kPlaybackPage).center()));
-    ASSERT_TRUE(client.clickAt(kSearchButton));
-    const std::optional<XWindow> menu = client.waitForWindowOfSize(kSearchMenu, kPatience);
-    ASSERT_TRUE(menu) << "no search menu";
-    ASSERT_TRUE(client.clickAt(menu->geometry.topLeft() + kIntelligentSearchItem));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !portsAlike(playback, client.screen(), kLeftPanelFoot); },
-                                       kPatience, 200ms))
-        << "no intelligent-search panel";
+    ASSERT_NO_FATAL_FAILURE(openSearchPanel(kIntelligentSearchItem, playback));
 
     ASSERT_TRUE(drag(kDragFrom, kDragTo));
     const QPoint onTopBorder((kDragFrom.x() + kDragTo.x()) / 2, kDragFrom.y() + 1);

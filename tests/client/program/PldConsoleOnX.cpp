@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "DemoSeed.h"
 #include "SanitizerReport.h"
 #include "WaitUntil.h"
 #include "WaitWithEvents.h"
@@ -108,13 +109,9 @@ QString PldConsoleOnX::prepare() {
 
 // The recorder store with emulator A, page 1 with its four cameras, the language; as the demo writes it.
 bool PldConsoleOnX::seedDataFolder() {
-    QProcess seed;
-    seed.setWorkingDirectory(programFolder());
-    seed.start(programFolder() + QStringLiteral("/demo-seed"),
-               {QStringLiteral("--port"), QString::number(emulator_->port()), QStringLiteral("--user"),
-                QLatin1String(kAccount), QStringLiteral("--password"), QLatin1String(kAccount)});
-    return seed.waitForFinished(kToolPatienceMs) && seed.exitStatus() == QProcess::NormalExit &&
-           seed.exitCode() == 0;
+    return programtest::runDemoSeed({QStringLiteral("--port"), QString::number(emulator_->port()),
+                                     QStringLiteral("--user"), QLatin1String(kAccount),
+                                     QStringLiteral("--password"), QLatin1String(kAccount)});
 }
 
 void PldConsoleOnX::stopEmulator(EmulatorEnd end) {

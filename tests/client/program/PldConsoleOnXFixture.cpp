@@ -195,6 +195,16 @@ bool PldConsoleOnXFixture::waitForScreen(const std::function<bool(const QImage&)
         kPatience, 200ms);
 }
 
+void PldConsoleOnXFixture::openSearchPanel(QPoint item, const QImage& playback) {
+    ASSERT_TRUE(client.clickAt(kSearchButton));
+    const std::optional<XWindow> menu = client.waitForWindowOfSize(kSearchMenu, kPatience);
+    ASSERT_TRUE(menu) << "no search menu";
+    ASSERT_TRUE(client.clickAt(menu->geometry.topLeft() + item));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !portsAlike(playback, client.screen(), kLeftPanelFoot); },
+                                       kPatience, 200ms))
+        << "no search panel";
+}
+
 bool PldConsoleOnXFixture::everyRowShowsARecording(const QImage& screen) {
     if (screen.isNull()) {
         return false;

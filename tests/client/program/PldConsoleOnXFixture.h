@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -19,6 +20,11 @@
 // A test of PLDConsole on an X display of its own: the program started without arguments and logged in as an
 // operator would, up to its full-screen frame, and the ways out of it.
 class PldConsoleOnXFixture : public ::testing::Test {
+public:
+    // The emulator's option that files its runs of recording under key 1, which the playback time line draws
+    // yellow: the colour everyRowShowsARecording looks for.
+    static inline const std::vector<std::string> kYellowRecordings{"--recording-key", "1"};
+
 protected:
     using XWindow = PldConsoleOnX::XWindow;
 
@@ -57,6 +63,8 @@ protected:
     static constexpr QPoint kSearchButton{104, 316};
     static constexpr QSize kSearchMenu{57, 123};
     static constexpr QRect kLeftPanelFoot{15, 335, 289, 220};
+    // Another program's command on the local channel that closes the program.
+    static inline const QByteArray kCloseCommand = "<CMD type=\"2\" id=\"2\"></CMD>";
 
     explicit PldConsoleOnXFixture(std::vector<std::string> emulatorOptions = {});
 
@@ -83,6 +91,9 @@ protected:
     bool waitForMovingPictures(const QRect& page = PldConsoleOnX::kPage) const;
     // Waits until a screen meets `check`; `shown` keeps the last screen looked at, met or not.
     bool waitForScreen(const std::function<bool(const QImage&)>& check, QImage& shown) const;
+    // On the playback page shown as `playback`, with a port selected: the search button, then that item of
+    // its menu, up to the left panel's foot showing the search's panel.
+    void openSearchPanel(QPoint item, const QImage& playback);
     // Each of the wall's rows of the playback time line draws a recorded period (yellow).
     static bool everyRowShowsARecording(const QImage& screen);
     // Every port's middle is alike in the two screens.

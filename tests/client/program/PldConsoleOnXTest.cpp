@@ -16,7 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QByteArray kCloseCommand = "<CMD type=\"2\" id=\"2\"></CMD>";
 const QByteArray kMinimizedTrue = "<CMD type=\"2\" id=\"2003\">Minimized=TRUE</CMD>";
 const QByteArray kMinimizedFalse = "<CMD type=\"2\" id=\"2003\">Minimized=FALSE</CMD>";
 

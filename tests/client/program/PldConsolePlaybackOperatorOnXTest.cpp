@@ -42,9 +42,8 @@ constexpr long long kMovesAfterStart = 1200;
 constexpr int kZoomInSteps = 4;
 constexpr int kDragPixels = 150;
 
-// The rows' recordings run under key 1, so the time bar draws them in that key's colour.
 std::vector<std::string> squareOptions(long long start) {
-    std::vector<std::string> options{"--recording-key", "1"};
+    std::vector<std::string> options = PldConsoleOnXFixture::kYellowRecordings;
     for (int camera = 0; camera < kCameras; ++camera) {
         options.insert(options.end(),
                        {"--moving-square", std::to_string(camera) + "=" + std::to_string(kRegionLeft) + "," +

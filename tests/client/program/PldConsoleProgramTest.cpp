@@ -3,27 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 
-#include <QDir>
-#include <QFile>
-
 #include <map>
 #include <string>
 #include <vector>
 
+#include "DemoSeed.h"
+#include "FileBytes.h"
 #include "OffscreenScreens.h"
 #include "SanitizerReport.h"
 #include "ScopedDataFolder.h"
 #include "ScratchFolder.h"
 #include "StoredClientUser.h"
-#include "core/RecorderStore.h"
+#include "StoredOpsRecorder.h"
 #include "interface/setup/user/CmsUserStore.h"
 
 namespace {
+
+using testsupport::fileBytes;
+using testsupport::writeBytes;
 
 // What the scenario printed, by key, with the program's exit status and standard output.
 struct ProgramRun {
@@ -159,11 +162,6 @@ TEST_F(PldConsoleProgram, AnInstanceForAnotherMonitorWithoutUserHidesItsFrameInI
     EXPECT_EQ(program.seen.at("mode"), "1");
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // A file the login rests on, damaged: a silent start (the box shows there too) names it in one box, keeps it
 // aside and goes on; so does the e-map store, which the main window reads before the login. The user file
 // and the identity are replaced by new ones; "security.ini" stays, so that its damage keeps being told until
@@ -182,25 +180,11 @@ class DamagedLoginFile : public PldConsoleProgram,
                          public ::testing::WithParamInterface<DamagedLoginFileCase> {};
 
 TEST_P(DamagedLoginFile, IsNamedOnceKeptAsideAndTheProgramGoesOn) {
-    DvrConnectionInfo recorder;
-    recorder.dvrId = QUuid::createUuid();
-    recorder.ip = QStringLiteral("127.0.0.1");
-    recorder.port = 9;
-    recorder.username = QStringLiteral("ops");
-    recorder.password = QStringLiteral("s3cret");
-    RecorderStore store;
-    QList<DvrConnectionInfo> converted;
-    store.prepareNvrFolder(converted);
-    ASSERT_TRUE(store.writeDvrIni(recorder));
-    ASSERT_TRUE(store.appendDvrList(recorder.dvrId));
-    const QString path =
-        QString::fromStdString(dataFolder.dataFile(GetParam().file))
-            .replace(QStringLiteral("<recorder>"), recorder.dvrId.toString(QUuid::WithBraces));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(GetParam().bytes);
-    file.close();
+    const QUuid recorder = setuptest::storeOpsRecorder(9);
+    ASSERT_FALSE(recorder.isNull());
+    const QString path = QString::fromStdString(dataFolder.dataFile(GetParam().file))
+                             .replace(QStringLiteral("<recorder>"), recorder.toString(QUuid::WithBraces));
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path, GetParam().bytes));
 
     const ProgramRun program = run({QStringLiteral("-silent")}, 1, "PLDCONSOLE_SCENARIO_ANSWER_BOXES");
 
@@ -277,12 +261,9 @@ class PldConsoleErrorTexts : public PldConsoleProgram {
 protected:
     void SetUp() override {
         PldConsoleProgram::SetUp();
-        QProcess seed;
-        seed.start(QCoreApplication::applicationDirPath() + QStringLiteral("/demo-seed"),
-                   {QStringLiteral("--port"), QStringLiteral("9")});
-        ASSERT_TRUE(seed.waitForFinished(20000) && seed.exitStatus() == QProcess::NormalExit &&
-                    seed.exitCode() == 0)
-            << seed.readAllStandardError().toStdString();
+        QByteArray seedErrors;
+        ASSERT_TRUE(programtest::runDemoSeed({QStringLiteral("--port"), QStringLiteral("9")}, &seedErrors))
+            << seedErrors.toStdString();
         QString codes;
         for (const ShownText& text : kShownTexts) {
             codes += QString::number(text.code) + QLatin1Char(',');

@@ -19,7 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QByteArray kCloseByChannel = "<CMD type=\"2\" id=\"2\"></CMD>";
 // The client logs its recorders in with it; no request outlives it.
 constexpr auto kDeviceTimeOut = 60s;
 
@@ -92,7 +91,7 @@ TEST_F(PldConsoleSlowSettingsOnXTest, ACloseDuringSlowSetupRequestsEndsTheProgra
         kPatience, 200ms))
         << "no settings request went out";
 
-    client.sendFromPeer(kCloseByChannel);
+    client.sendFromPeer(kCloseCommand);
 
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {

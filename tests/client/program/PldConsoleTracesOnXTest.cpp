@@ -14,7 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QByteArray kCloseFromPeer = "<CMD type=\"2\" id=\"2\"></CMD>";
 constexpr auto kLiveTime = 60s;
 constexpr int kMostQuietLines = 100;
 
@@ -29,7 +28,7 @@ protected:
     }
 
     void closeByTheChannel() {
-        client.sendFromPeer(kCloseFromPeer);
+        client.sendFromPeer(kCloseCommand);
         ASSERT_NO_FATAL_FAILURE(expectCleanExit());
     }
 };

@@ -7,14 +7,9 @@
 
 #include <QImage>
 
-#include <optional>
-
 #include "PldConsoleOnXFixture.h"
-#include "WaitUntil.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Camera 2 of the wall, on port 1.
 constexpr QPoint kSecondPort{1024, 200};
@@ -24,10 +19,9 @@ constexpr QPoint kPanelSearchButton{277, 537};
 // The close button of the title frame's visual-search look, at the frame's top-right corner.
 constexpr QPoint kVisualSearchClose{-9, 7};
 
-// The rows' recordings are drawn in the colour of key 1, as before the recording kind.
 class PldConsoleVisualSearchOnXTest : public PldConsoleOnXFixture {
 protected:
-    PldConsoleVisualSearchOnXTest() : PldConsoleOnXFixture({"--recording-key", "1"}) {}
+    PldConsoleVisualSearchOnXTest() : PldConsoleOnXFixture(kYellowRecordings) {}
 };
 
 TEST_F(PldConsoleVisualSearchOnXTest, SearchPageComesOverThePlaybackPageAndItsCloseButtonBringsItBack) {
@@ -38,13 +32,7 @@ TEST_F(PldConsoleVisualSearchOnXTest, SearchPageComesOverThePlaybackPageAndItsCl
     ASSERT_TRUE(waitForScreen(everyRowShowsARecording, playback)) << "no playback page";
 
     ASSERT_TRUE(client.clickAt(kSecondPort));
-    ASSERT_TRUE(client.clickAt(kSearchButton));
-    const std::optional<XWindow> menu = client.waitForWindowOfSize(kSearchMenu, kPatience);
-    ASSERT_TRUE(menu) << "no search menu";
-    ASSERT_TRUE(client.clickAt(menu->geometry.topLeft() + kVisualSearchItem));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !portsAlike(playback, client.screen(), kLeftPanelFoot); },
-                                       kPatience, 200ms))
-        << "no visual-search panel";
+    ASSERT_NO_FATAL_FAILURE(openSearchPanel(kVisualSearchItem, playback));
     keepScreen(client.screen(), QStringLiteral("visualsearch-1-panel"));
 
     ASSERT_TRUE(client.clickAt(kPanelSearchButton));

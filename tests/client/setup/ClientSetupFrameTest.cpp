@@ -3,7 +3,6 @@
 // switching tabs.
 #include "ClientSetupFrameFixture.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +21,7 @@
 #include "FileDialogAnswerer.h"
 #include "ModalBoxAnswerer.h"
 #include "ScopedEnvironment.h"
+#include "ShownDialog.h"
 #include "WaitWithEvents.h"
 #include "core/CmsInfo.h"
 #include "core/IfGlobalObjects.h"
@@ -259,14 +259,7 @@ TEST_F(ClientSetupFrameFixture, TheWaitDialogOfAppliedRolesGoesWhenTheMonitorsCh
     frame->onScreenCountChanged(2);
     part<QComboBox>("comboBox2")->setCurrentIndex(3);
     part<QPushButton>("applyPushButton")->click();
-    const auto waitDialogShown = [] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<UiCmsWaitDialog*>(window) != nullptr && window->isVisible()) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto waitDialogShown = [] { return testsupport::shownDialog<UiCmsWaitDialog>() != nullptr; };
     EXPECT_TRUE(waitDialogShown());
     IfGlobalObjects::getInstance()->recvCmd(1008, QString());
     EXPECT_FALSE(waitDialogShown());

@@ -1,13 +1,12 @@
 // The process's client user over a real user file in a scratch data folder, also when that file or
 // "security.ini" is damaged. Each test runs in a process of its own, so each starts with no user logged in.
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
 #include "UserFileFixture.h"
 #include "core/DamagedDataFiles.h"
 #include "core/SecuritySettings.h"
@@ -17,6 +16,8 @@
 
 namespace {
 
+using testsupport::fileBytes;
+using testsupport::writeBytes;
 using CurrentUserTest = UserFileFixture;
 
 TEST_F(CurrentUserTest, RightsFollowTheUserLoggedIn) {
@@ -95,18 +96,6 @@ TEST_F(CurrentUserTest, ALoginDoesNotStoreTheLastLoginName) {
     EXPECT_FALSE(QFile::exists(file("cms_info.ini")));
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(bytes);
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-}
-
 // A user file that a damaged disk or a cut-short write left: it is set aside as it was and reported by name,
 // and the built-in administrator takes its place, so that the operator can log in to repair it.
 struct DamagedUserFileCase {
@@ -126,7 +115,7 @@ TEST_P(DamagedUserFile, IsSetAsideAndReportedAndTheBuiltInAdministratorMade) {
 
     CmsUserStore::checkFiles();
 
-    EXPECT_EQ(bytesOf(file("CMSUser.ini.damaged")), GetParam().bytes);
+    EXPECT_EQ(fileBytes(file("CMSUser.ini.damaged")), GetParam().bytes);
     const QStringList notices = DamagedDataFiles::takeNotices();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].contains(file("CMSUser.ini"))) << notices[0].toStdString();
@@ -162,7 +151,7 @@ TEST_F(CurrentUserTest, ADamagedSecurityFileOpensTheClientToNoBuiltInPassword) {
     const QStringList notices = DamagedDataFiles::takeNotices();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].contains(file("security.ini.damaged"))) << notices[0].toStdString();
-    EXPECT_EQ(bytesOf(file("security.ini.damaged")), bytesOf(file("security.ini")));
+    EXPECT_EQ(fileBytes(file("security.ini.damaged")), fileBytes(file("security.ini")));
     // A file that stays damaged is reported at every start, and copied once.
     CmsUserStore::checkFiles();
     EXPECT_EQ(DamagedDataFiles::takeNotices().size(), 1);

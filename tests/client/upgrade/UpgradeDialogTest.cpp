@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
@@ -446,5 +447,45 @@ INSTANTIATE_TEST_SUITE_P(Recorders, SilentRecorderHeaderCheck,
                                                            {"--delay", "/Quor/ToolService/Upload=30000"},
                                                            kImportConfiguration}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dialog deleted while its header check runs, as the closing of the page that owns it deletes it. The
+// wait box belongs to the main window and stays until the operator cancels it: the click that chose the file
+// then returns without touching the dialog.
+class UnconfirmedHeaderCheck : public UpgradeDialogTest {
+protected:
+    void SetUp() override {
+        session.deviceTimeout = std::chrono::seconds(3);
+        UpgradeDialogTest::SetUp();
+    }
+    bool confirmsUploads() const override { return false; }
+};
+
+TEST_F(UnconfirmedHeaderCheck, ADialogDeletedDuringTheCheckIsLeftAlone) {
+    const std::string package = makeFirmwarePackage("firmware.bin");
+    QPointer<UiUpgradeDialog> dialog = new UiUpgradeDialog(nullptr);
+    open(*dialog, kUpgradeFirmware);
+    UiCmsWaitDialog* wait = dialog->checkWaitDialog();
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, wait, [&dialog, wait] {
+        if (!wait->isVisible()) {
+            return;
+        }
+        if (!dialog.isNull()) {
+            dialog->deleteLater();
+        } else {
+            wait->reject();
+        }
+    });
+    closing.start(50);
+
+    choose(*dialog, package);
+
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(wait->isVisible());
+    delete dialog.data();
+    // The check's worker ends with the device time-out; its end has no dialog to reach.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+}
 
 } // namespace

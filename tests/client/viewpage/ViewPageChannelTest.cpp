@@ -183,7 +183,7 @@ TEST_F(ViewPageChannel, ARecorderReportingMoreCamerasThanItListsKeepsPlayingTheL
     put(0, cameraRecord(0));
     put(1, cameraRecord(3));
     put(2, cameraRecord(5));
-    model->setData(model->index(0, 0), cameratree::kCutCameraListCount, 38);
+    model->setData(model->index(0, 0), cameratree::kCutCameraListCount, cameratree::kCameraListCountRole);
 
     page.updatePortTitles(-1, ViewPageNodeRefresh);
 
@@ -198,7 +198,7 @@ TEST_F(ViewPageChannel, ARecorderReportingMoreCamerasThanItListsKeepsPlayingTheL
 
     // A list of none is no list to go by: every port keeps its camera.
     showTree(kRecorder, {});
-    model->setData(model->index(0, 0), cameratree::kCutCameraListCount, 38);
+    model->setData(model->index(0, 0), cameratree::kCutCameraListCount, cameratree::kCameraListCountRole);
     page.updatePortTitles(-1, ViewPageNodeRefresh);
     EXPECT_EQ(record(0).NVR_CH_ID, 0);
     EXPECT_EQ(record(0).nvrUuid, kRecorder);

@@ -3,14 +3,9 @@
 #include "EndConnectionManager.h"
 #include "core/DVRConnectManager.h"
 #include "interface/shell/UiGlobalHolder.h"
+#include "preview_playback/PreviewCameraTreeNames.h"
 
 namespace viewpagetest {
-
-namespace {
-
-constexpr int kCameraListCountRole = 38;
-
-} // namespace
 
 PageSignals::PageSignals(UiViewPageWidget& page) {
     const auto one = [this](const char* name) {
@@ -98,7 +93,7 @@ void ViewPageFixture::showTree(const QUuid& recorder, const QList<PreviewCameraI
     server.deviceUuid = recorder;
     auto next = std::make_unique<UiPreviewCameraTreeModel>(QStringList{QStringLiteral("Title")});
     next->addServerItem(server, cameras);
-    next->setData(next->index(0, 0), static_cast<int>(cameras.size()), kCameraListCountRole);
+    next->setData(next->index(0, 0), static_cast<int>(cameras.size()), cameratree::kCameraListCountRole);
     treeView.setModel(next.get());
     model = std::move(next);
     UiGlobalHolder::getInstance()->setCameraTreeMutex(&treeLock);
