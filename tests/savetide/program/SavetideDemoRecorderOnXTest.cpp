@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <optional>
 
 #include "DemoRecorderOptions.h"
 #include "IfSQLProcess.h"
@@ -88,11 +89,11 @@ protected:
     }
     static QDate today() { return QDateTime::currentDateTimeUtc().date(); }
     QString storagePath() const { return QString::fromStdString(scratch_.file("storage")); }
-    // The report rows' types, as sqlite3 reads them beside the running program.
-    std::vector<std::string> reports() const {
+    // The report rows' types, as sqlite3 reads them beside the running program; nothing while the program
+    // holds the database.
+    std::optional<std::vector<std::string>> reports() const {
         return savetidefiles::sqliteRows(savetidefiles::savetideFile(dataFolder_, "Savetide.db3"),
-                                         "SELECT reportType FROM report")
-            .value_or(std::vector<std::string>{"sqlite3 failed"});
+                                         "SELECT reportType FROM report");
     }
     // The engine's log lines, for a failure's message.
     std::string engineLog() const {
@@ -130,10 +131,16 @@ TEST_F(SavetideDemoRecorderOnXTest, YesterdaysHourOfCameraOneIsBackedUpAndReport
     ASSERT_TRUE(program_.waitForStarted(kProgramPatienceMs));
 
     // The first tick comes ten seconds after the start; the hour is then copied and reported.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports().empty(); }, std::chrono::seconds(200), 500ms))
+    std::vector<std::string> reported;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            reported = reports().value_or(std::vector<std::string>{});
+            return !reported.empty();
+        },
+        std::chrono::seconds(200), 500ms))
         << "no report; the engine's log:\n"
         << engineLog();
-    EXPECT_EQ(reports(), std::vector<std::string>{std::to_string(REPORT_TYPE_OK)});
+    EXPECT_EQ(reported, std::vector<std::string>{std::to_string(REPORT_TYPE_OK)});
 
     // The slice folder of the hour: "<storage>/127.0.0.1/<yyyyMMddhh0000>_<next hour>/0/DayBlockFile_...".
     const QDateTime start(today().addDays(-1), QTime(hour, 0));
