@@ -346,7 +346,7 @@ typedef int32_t (*KyvPlaybackMediaCallback)(KyvHandle stream, KyvUserDefinedData
  *   19  PLAYBACK_REVERSE                 sh                      -                     1 (backward, key
  *           frame by key frame); 0; 4030005; 4030011
  *   20  PLAYBACK_PREVIOUS                sh                      -                     one key frame back:
- *           0 when not paused; 4004001 busy; 4030002
+ *           1; 0 when not paused (it pauses then); 4004001 busy; 4000005; 4030002
  *   21  PLAYBACK_NEXT                    sh                      -                     one frame forward:
  *           1; 4030005 no frame within the time-out
  *   22  PLAYBACK_SET_DATA_REQ_TYPE       sh                      KYV_PLAYBACK_*        1; 0; 4030008
@@ -562,8 +562,9 @@ typedef struct SettingItem {
 
 /* The settings conversation of the settings services (KYV_SERVICE_SYSTEM_CONFIG to KYV_SERVICE_USER_CONFIG):
  * it POSTs to "/Quor/SettingService"; the PTZ service runs the same on "/Quor/PTZService" and the tool
- * service on "/Quor/ToolService" (with the document's action always 12 there). All run on the caller's
- * thread, one conversation at a time per service: queue items, send, read the reply's items.
+ * service on "/Quor/ToolService", each with one action for every document there (12 on the PTZ path, 15 on
+ * the tool path). All run on the caller's thread, one conversation at a time per service: queue items,
+ * send, read the reply's items.
  *
  *   call       option                            parameter1       answers
  *   kyvSetInfo 51 KYVOPT_SETTING_QUEUE_ITEM       SettingItem*     1 (nothing is sent)
@@ -649,7 +650,8 @@ enum {
  *                                                                                       4000005
  *   156 KYVOPT_TOOL_TWOWAY_STOP        -                          -                     1; 1002
  *   157 KYVOPT_TOOL_TWOWAY_SEND        KyvTwoWayAudio*            -                     1; 1002
- *   158 KYVOPT_TOOL_REGION_IMAGE_NAME  int32_t* image number      char[256] name out    the GET's code
+ *   158 KYVOPT_TOOL_REGION_IMAGE_NAME  int32_t* image number      char[256] name out    1 or the GET's
+ *                                                                                       code; 0 for null
  *   159 KYVOPT_TOOL_REGION_IMAGE       image path text            RegionImageRecord*    the GET's code;
  *                                                                                       1006 too large
  *
@@ -922,7 +924,8 @@ typedef struct IpCamActiveIpRequest {
  *                                                                               4004001; 1006 to 1008
  *   116 KYVOPT_BACKUP_STOP            -                   -                     1; 4004002
  *   117 KYVOPT_BACKUP_QUERY_PLAYER    uint32_t* size out  -                     1; 1004; 4000011
- *   118 KYVOPT_BACKUP_GET_PLAYER      user data           local folder (UTF-8)  1 once started; 4004001
+ *   118 KYVOPT_BACKUP_GET_PLAYER      user data           local folder (UTF-8)  1 once started; 1004;
+ *                                                                               4004001; 1006, 1008
  *
  * Events on a worker thread, data = the period's user data: 4130004 KYVCODE_M_BACKUP_PROGRESS (code = the
  * progress units done), 4130006 (data = the written file's path), 4130002 backup complete, 4130005 player

@@ -4,44 +4,13 @@
 // counts back. Under the sanitizers, a fault on the caller's side ends it otherwise.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <regex>
 #include <string>
 
 #include "CapturedProgram.h"
 #include "RecorderEmulatorProcess.h"
-#include "SpawnedOutput.h"
 
 namespace {
-
-struct ExampleRun {
-    int status = -1;
-    std::string output;
-};
-
-// Standard output and the exit status (-1 for a signal); standard error stays the test's, so that the
-// example's own complaints and a sanitizer's report show with the test's output.
-ExampleRun runExample(const std::vector<std::string>& arguments) {
-    ExampleRun run;
-    pid_t pid = -1;
-    int output = -1;
-    if (!testsupport::spawnWithOutput(arguments, testsupport::ErrorOutput::Inherited, pid, output))
-        return run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(output, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            run.output.append(buffer, static_cast<size_t>(n));
-    close(output);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 // The first line of the output that matches, with its groups.
 std::smatch lineMatching(const std::string& output, const std::string& pattern) {
@@ -56,25 +25,29 @@ TEST(C11Example, LogsInPreviewsPlaysBackReadsASettingAndReleases) {
     testsupport::RecorderEmulatorProcess emulator(
         {"--cameras", "2", "--video", "352x240@25", "--setting", "1200001/-1/69:Example Recorder"});
     ASSERT_TRUE(emulator.started());
-    const ExampleRun run = runExample({testsupport::programFolder() + "/sdk-c-example", "127.0.0.1",
-                                       std::to_string(emulator.port()), "admin", "admin"});
-    ASSERT_EQ(0, run.status) << run.output;
+    // Standard error stays the test's, so that the example's own complaints and a sanitizer's report show
+    // with the test's output.
+    const testsupport::ProgramRun example =
+        testsupport::CapturedProgram::runToEnd({testsupport::programFolder() + "/sdk-c-example", "127.0.0.1",
+                                                std::to_string(emulator.port()), "admin", "admin"},
+                                               testsupport::ErrorOutput::Inherited);
+    const std::string output(example.output.begin(), example.output.end());
+    ASSERT_EQ(0, example.status) << output;
 
-    EXPECT_FALSE(lineMatching(run.output, "login 1").empty());
+    EXPECT_FALSE(lineMatching(output, "login 1").empty());
     for (const char* camera : {"0", "1"}) {
         const std::smatch frames =
-            lineMatching(run.output, std::string("camera ") + camera + ": ([0-9]+) frames");
+            lineMatching(output, std::string("camera ") + camera + ": ([0-9]+) frames");
         ASSERT_FALSE(frames.empty()) << camera;
         EXPECT_GT(std::stoi(frames[2].str()), 0) << "camera " << camera;
     }
     const std::smatch seek = lineMatching(
-        run.output,
-        "playback: ([0-9]+) frames, seek to ([0-9]+) answered 1, first frame after it at ([0-9]+)");
-    ASSERT_FALSE(seek.empty()) << run.output;
+        output, "playback: ([0-9]+) frames, seek to ([0-9]+) answered 1, first frame after it at ([0-9]+)");
+    ASSERT_FALSE(seek.empty()) << output;
     EXPECT_GE(std::stoi(seek[2].str()), 10);
     EXPECT_EQ(seek[3].str(), seek[4].str()) << "the seek lands on the second asked for";
     EXPECT_FALSE(
-        lineMatching(run.output, "speed 1 answered 1, [0-9]+ frames after it, play time [0-9]+").empty());
-    EXPECT_FALSE(lineMatching(run.output, "setting 1200001: Example Recorder").empty());
-    EXPECT_FALSE(lineMatching(run.output, "release 1").empty());
+        lineMatching(output, "speed 1 answered 1, [0-9]+ frames after it, play time [0-9]+").empty());
+    EXPECT_FALSE(lineMatching(output, "setting 1200001: Example Recorder").empty());
+    EXPECT_FALSE(lineMatching(output, "release 1").empty());
 }

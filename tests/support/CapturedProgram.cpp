@@ -8,27 +8,34 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <utility>
 
 namespace testsupport {
 
 std::optional<std::vector<uint8_t>> CapturedProgram::run(const std::vector<std::string>& arguments, bool withErrors) {
+    ProgramRun run = runToEnd(arguments, withErrors ? ErrorOutput::WithOutput : ErrorOutput::Discarded);
+    if (run.status != 0)
+        return std::nullopt;
+    return std::move(run.output);
+}
+
+ProgramRun CapturedProgram::runToEnd(const std::vector<std::string>& arguments, ErrorOutput errors) {
+    ProgramRun run;
     pid_t pid = -1;
     int output = -1;
-    if (!spawnWithOutput(arguments, withErrors ? ErrorOutput::WithOutput : ErrorOutput::Discarded, pid, output))
-        return std::nullopt;
-    std::vector<uint8_t> captured;
+    if (!spawnWithOutput(arguments, errors, pid, output))
+        return run;
     uint8_t buffer[65536];
     ssize_t n;
     while ((n = read(output, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
         if (n > 0)
-            captured.insert(captured.end(), buffer, buffer + n);
+            run.output.insert(run.output.end(), buffer, buffer + n);
     close(output);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return captured;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 std::string programFolder() {

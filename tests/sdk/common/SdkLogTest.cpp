@@ -38,6 +38,13 @@ public:
     explicit FakeService(int32_t classId, KyvMessageHandler handler = nullptr) : Service(handler, nullptr, classId) {}
 };
 
+std::string logFileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
 } // namespace
 
 TEST_F(LogTest, SettingsAreChecked) {
@@ -123,10 +130,7 @@ TEST_F(LogTest, FileTargetWritesEntries) {
     kyvStartLog(0, 0);
     SDK_LOG(3, nullptr, "into the file");
     kyvStopLog(0);
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_NE(content.str().find("==> into the file"), std::string::npos);
+    EXPECT_NE(logFileText(path).find("==> into the file"), std::string::npos);
 }
 
 TEST_F(LogTest, MessageHandlerTargetPostsEvent1010) {
@@ -154,11 +158,7 @@ TEST_F(LogTest, DebuggerTargetGoesToStandardErrorWithPrefix) {
 }
 
 // Target NONE after any other: every writer of every level and module goes quiet, a log file is closed.
-class LogTargetNone : public ::testing::TestWithParam<int32_t> {
-protected:
-    void SetUp() override { SdkLog::reset(); }
-    void TearDown() override { SdkLog::reset(); }
-};
+class LogTargetNone : public LogTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(LogTargetNone, SilencesEveryWriter) {
     handlerCalls.clear();
@@ -178,10 +178,7 @@ TEST_P(LogTargetNone, SilencesEveryWriter) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(handlerCalls.empty());
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str().find("line"), std::string::npos) << "the file was closed before these lines";
+    EXPECT_EQ(logFileText(path).find("line"), std::string::npos) << "the file was closed before these lines";
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterEachTarget, LogTargetNone,

@@ -4,36 +4,27 @@
 
 #include <string>
 
+#include "../Setting/ServiceAgainstEmulator.h"
 #include "QuorSDK.h"
-#include "RecorderEmulatorProcess.h"
 
 namespace {
 
 // 0 stands for the device handle itself.
-class UnknownOption : public ::testing::TestWithParam<int32_t> {
+class UnknownOption : public servicetest::ServiceAgainstEmulator,
+                      public ::testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(emulator_.started());
-        ASSERT_EQ(KYVCODE_S_OKAY, kyvInitialize());
-        ASSERT_EQ(KYVCODE_S_OKAY, kyvInitializeDevice(&device_, "127.0.0.1", emulator_.port(), "admin",
-                                                      "admin", 1, 10, nullptr));
+        ServiceAgainstEmulator::SetUp();
+        startRecorder();
     }
-    void TearDown() override {
-        if (device_ != nullptr)
-            kyvReleaseDevice(device_);
-        kyvRelease();
-    }
-
-    testsupport::RecorderEmulatorProcess emulator_;
-    KyvHandle device_ = nullptr;
 };
 
 } // namespace
 
 TEST_P(UnknownOption, AnswersInvalidParameterThroughEveryCall) {
-    KyvHandle handle = device_;
+    KyvHandle handle = device();
     if (GetParam() != 0) {
-        ASSERT_EQ(KYVCODE_S_OKAY, kyvOpenService(&handle, device_, GetParam(), nullptr));
+        ASSERT_EQ(KYVCODE_S_OKAY, kyvOpenService(&handle, device(), GetParam(), nullptr));
     }
     for (int32_t option : {0, 999}) {
         SCOPED_TRACE("option " + std::to_string(option));
@@ -45,7 +36,7 @@ TEST_P(UnknownOption, AnswersInvalidParameterThroughEveryCall) {
         }
     }
     if (GetParam() != 0) {
-        EXPECT_EQ(KYVCODE_S_OKAY, kyvCloseService(device_, handle));
+        EXPECT_EQ(KYVCODE_S_OKAY, kyvCloseService(device(), handle));
     }
 }
 

@@ -3,20 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <iterator>
-#include <mutex>
 #include <vector>
 
 #include "../Setting/ServiceAgainstEmulator.h"
 #include "DemoRecorderOptions.h"
 #include "KyvCode.h"
+#include "SearchEvents.h"
 
 namespace {
 
-constexpr int32_t kDemoPlayback = 2;
 constexpr uint32_t kVideoLossKey = 1;
 constexpr uint32_t kMotionKey = 2;
 constexpr uint32_t kRecordingKey = 4;
@@ -24,39 +21,22 @@ constexpr uint32_t kRecordingKey = 4;
 constexpr long long kFirstMotionAgo = 300;
 constexpr long long kSecondMotionAgo = 240;
 
-// Whether the day index has come.
-class DemoSearchDone {
-public:
-    static intptr_t callback(intptr_t event, intptr_t, intptr_t) {
-        std::lock_guard lock(mutex_);
-        events_.push_back(event);
-        changed_.notify_all();
-        return 0;
+class DemoRecorderEventSearch : public servicetest::ServiceAgainstEmulator {
+protected:
+    void SetUp() override {
+        ServiceAgainstEmulator::SetUp();
+        eventsearchtest::SearchEvents::clear();
     }
-    static bool waitForEvent() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [] { return !events_.empty(); });
-    }
-    static std::vector<intptr_t> events() {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-
-private:
-    static inline std::mutex mutex_;
-    static inline std::condition_variable changed_;
-    static inline std::vector<intptr_t> events_;
 };
-
-class DemoRecorderEventSearch : public servicetest::ServiceAgainstEmulator {};
 
 TEST_F(DemoRecorderEventSearch, ListsTheRecordingAsRecordingAndTheMotionAsMotion) {
     const long long start = std::time(nullptr);
     startRecorder(testsupport::demoRecorderOptions());
-    KyvHandle service = open(kDemoPlayback);
+    KyvHandle service = open(KYV_SERVICE_RECORDED_MEDIA_PLAYBACK);
     ASSERT_NE(service, nullptr);
-    ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(service, KYVOPT_RECORDED_MEDIA_SET_SEARCH_CALL_BACK,
-                                         reinterpret_cast<intptr_t>(&DemoSearchDone::callback), 0));
+    ASSERT_EQ(KYVCODE_S_OKAY,
+              kyvControl(service, KYVOPT_RECORDED_MEDIA_SET_SEARCH_CALL_BACK,
+                         reinterpret_cast<intptr_t>(&eventsearchtest::SearchEvents::callback), 0));
 
     // Ten minutes up to the emulator's start, for the three kinds, within one day of the index.
     const long long end = start - start % 60;
@@ -81,8 +61,8 @@ TEST_F(DemoRecorderEventSearch, ListsTheRecordingAsRecordingAndTheMotionAsMotion
     request.windows = windows.data();
     ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(service, KYVOPT_RECORDED_MEDIA_START_SEARCH,
                                          reinterpret_cast<intptr_t>(&request), 0));
-    ASSERT_TRUE(DemoSearchDone::waitForEvent());
-    ASSERT_EQ(DemoSearchDone::events().front(), 1);
+    ASSERT_TRUE(eventsearchtest::SearchEvents::waitForCount(1));
+    ASSERT_EQ(eventsearchtest::SearchEvents::all().front().event, 1);
     ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(service, KYVOPT_RECORDED_MEDIA_GET_SEARCH_RESULT,
                                          reinterpret_cast<intptr_t>(&request), 0));
 

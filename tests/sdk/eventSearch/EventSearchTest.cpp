@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,12 +15,13 @@
 #include "KyvCode.h"
 #include "RawHttpClient.h"
 #include "ScratchFolder.h"
+#include "SearchEvents.h"
 
+using namespace eventsearchtest;
 using namespace servicetest;
 
 namespace {
 
-constexpr int32_t kPlayback = 2;
 constexpr intptr_t kUserValue = 0x5EA4C4;
 
 long long utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
@@ -38,45 +37,6 @@ long long utc(int year, int month, int day, int hour = 0, int minute = 0, int se
 
 const long long kDay = utc(2025, 1, 10);
 const long long kEleven = utc(2025, 1, 10, 11);
-
-struct SearchEvent {
-    intptr_t event;
-    intptr_t data;
-    intptr_t code;
-    // The fields of the request copy at the time of the event.
-    int32_t cameraId;
-    KyvUserDefinedData userData;
-};
-
-// Every search event, in order.
-class SearchEvents {
-public:
-    static intptr_t callback(intptr_t event, intptr_t data, intptr_t code) {
-        std::lock_guard lock(mutex_);
-        const auto* request = reinterpret_cast<const KyvEventSearchInfo*>(data);
-        events_.push_back({event, data, code, request != nullptr ? request->cameraId : -100,
-                           request != nullptr ? request->userData : nullptr});
-        changed_.notify_all();
-        return 0;
-    }
-    static void clear() {
-        std::lock_guard lock(mutex_);
-        events_.clear();
-    }
-    static std::vector<SearchEvent> all() {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-    static bool waitForCount(size_t count) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [count] { return events_.size() >= count; });
-    }
-
-private:
-    static inline std::mutex mutex_;
-    static inline std::condition_variable changed_;
-    static inline std::vector<SearchEvent> events_;
-};
 
 std::string timeText(long long seconds) {
     return "LINUX-" + std::to_string(seconds) + "-0";
@@ -112,7 +72,7 @@ protected:
         options.insert(options.end(), {"--recording-start", std::to_string(kDay + 6 * 3600), "--event",
                                        "2,3," + std::to_string(kEleven - 10) + "," + std::to_string(kEleven + 20)});
         startRecorder(std::move(options));
-        service_ = open(kPlayback);
+        service_ = open(KYV_SERVICE_RECORDED_MEDIA_PLAYBACK);
         ASSERT_NE(service_, nullptr);
         ASSERT_EQ(KYVCODE_S_OKAY, kyvControl(service_, KYVOPT_RECORDED_MEDIA_SET_SEARCH_CALL_BACK,
                                              reinterpret_cast<intptr_t>(&SearchEvents::callback), 0));

@@ -36,7 +36,7 @@ int DataSearchService::closeService() {
     return KYVCODE_S_OKAY;
 }
 
-int DataSearchService::control(int32_t option, intptr_t parameter1, intptr_t) {
+int DataSearchService::control(int32_t option, intptr_t parameter1, intptr_t parameter2) {
     switch (option) {
     case KYVOPT_EVENT_LOG_SEARCH_START:
         return eventLog_.start(reinterpret_cast<const KyvEventLogSearchInfo*>(parameter1));
@@ -47,7 +47,7 @@ int DataSearchService::control(int32_t option, intptr_t parameter1, intptr_t) {
     case KYVOPT_POS_SEARCH_STOP:
         return pos_.stop();
     default:
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
+        return Service::control(option, parameter1, parameter2);
     }
 }
 

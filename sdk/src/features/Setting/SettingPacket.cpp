@@ -8,12 +8,13 @@
 
 namespace Quor {
 
+namespace {
+// What every service answers to an option it does not know.
+constexpr int kUnknownOption = KYVCODE_E_INVALID_PARAMETER;
+} // namespace
+
 SettingPacket::SettingPacket(Service& service, std::string servicePath)
     : service_(service), servicePath_(std::move(servicePath)) {}
-
-// The settings kind has no close event, and 4040006 is the data search's: a closing settings, PTZ or tool
-// service posts nothing, as the other services with nothing running.
-SettingPacket::~SettingPacket() = default;
 
 std::optional<std::string> SettingPacket::buildCommand(int32_t option, const SettingItem* item) {
     switch (option) {
@@ -36,7 +37,7 @@ int SettingPacket::sendCommand(int32_t option, const SettingItem* item) {
     // Whatever happens, the reply of an earlier send is not read any more.
     reply_.invalidate();
     if (option != kQueueItem && option != kSendQueued && option != kOneItemRequest)
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
+        return kUnknownOption;
     if (option == kSendQueued && !builder_.hasQueued())
         return KYVCODE_E_INVALID_PARAMETER;
     std::string payload;
@@ -63,6 +64,15 @@ int SettingPacket::post(const std::string& command, std::string& payload) {
 
 int SettingPacket::getReplyItem(SettingItem* item) {
     return item != nullptr && reply_.next(*item) ? KYVCODE_S_OKAY : 0;
+}
+
+int SettingPacket::answerGetInfo(int32_t option, intptr_t parameter1, int32_t action) {
+    if (option == kNextReplyItem)
+        return getReplyItem(itemAt(parameter1));
+    if (option != kOneItemRequest)
+        return kUnknownOption;
+    setActionName(action);
+    return sendCommand(option, itemAt(parameter1));
 }
 
 void SettingPacket::onNotify(int32_t event, const char* text, int32_t size) {

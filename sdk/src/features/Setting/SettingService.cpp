@@ -35,11 +35,11 @@ void SettingService::destroyPacket() {
     packet_.reset();
 }
 
-int SettingService::control(int32_t option, intptr_t, intptr_t parameter2) {
+int SettingService::control(int32_t option, intptr_t parameter1, intptr_t parameter2) {
     if (!packet_)
         return 0;
     if (option != kBindNotifyCode)
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
+        return Service::control(option, parameter1, parameter2);
     packet_->setNotifyCode(parameter2);
     return KYVCODE_S_OKAY;
 }
@@ -47,12 +47,7 @@ int SettingService::control(int32_t option, intptr_t, intptr_t parameter2) {
 int SettingService::getInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!packet_)
         return 0;
-    if (option == SettingPacket::kNextReplyItem)
-        return packet_->getReplyItem(SettingPacket::itemAt(parameter1));
-    if (option != SettingPacket::kOneItemRequest)
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
-    packet_->setActionName(kReadAction);
-    return packet_->sendCommand(option, SettingPacket::itemAt(parameter1));
+    return packet_->answerGetInfo(option, parameter1, kReadAction);
 }
 
 int SettingService::setInfo(int32_t option, intptr_t parameter1, intptr_t) {

@@ -19,9 +19,9 @@ class SettingService : public Service {
 public:
     static constexpr const char* kServicePath = "/Quor/SettingService";
     // control option that binds the code of the events read from notifications (parameter2)
-    static constexpr int32_t kBindNotifyCode = 2;
+    static constexpr int32_t kBindNotifyCode = KYVOPT_SETTING_SET_NOTIFY_CODE;
     // Action name of a one-item request made with getInfo.
-    static constexpr int32_t kReadAction = 12;
+    static constexpr int32_t kReadAction = KYV_SETTING_CATEGORY_SETTING;
 
     SettingService(KyvMessageHandler messageHandler, Device* device);
     ~SettingService() override;

@@ -41,7 +41,7 @@ void AlarmMessageService::destroyPacket() {
     packet_.reset();
 }
 
-int AlarmMessageService::control(int32_t option, intptr_t parameter1, intptr_t) {
+int AlarmMessageService::control(int32_t option, intptr_t parameter1, intptr_t parameter2) {
     if (!packet_)
         return 0;
     switch (option) {
@@ -52,7 +52,7 @@ int AlarmMessageService::control(int32_t option, intptr_t parameter1, intptr_t) 
     case KYVOPT_ALARM_MESSAGE_SEARCH_STOP:
         return packet_->stopAlarmMessageSearch();
     default:
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
+        return Service::control(option, parameter1, parameter2);
     }
 }
 

@@ -68,7 +68,7 @@ int BackupService::control(int32_t option, intptr_t parameter1, intptr_t paramet
     case KYVOPT_BACKUP_GET_PLAYER:
         return getTivreel(reinterpret_cast<void*>(parameter1), reinterpret_cast<const char*>(parameter2));
     default:
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
+        return Service::control(option, parameter1, parameter2);
     }
 }
 

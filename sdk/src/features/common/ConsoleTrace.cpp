@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ConsoleTrace.h"
-
 namespace Quor {
 
 namespace {

@@ -1,7 +1,6 @@
 #include "Device.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <utility>
 

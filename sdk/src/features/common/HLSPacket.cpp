@@ -1,7 +1,6 @@
 #include "HLSPacket.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <new>

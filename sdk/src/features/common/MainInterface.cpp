@@ -191,7 +191,7 @@ int kyvControl(KyvHandle service, int32_t option, intptr_t parameter1, intptr_t 
     if (service == nullptr)
         return KYVCODE_E_INVALID_SERVICE_HANDLE;
     Service* serviceObj = serviceOf(service);
-    if (option == 1) {
+    if (option == KYVOPT_CHECK_ALIVE) {
         int alive = serviceObj->getDevice().isAlive();
         if (alive == KYVCODE_S_OKAY)
             return KYVCODE_S_OKAY;

@@ -128,8 +128,8 @@ void SdkLog::reset() {
 }
 
 int SdkLog::setTarget(int32_t type, const char* path) {
-    // Target 0 is accepted and switches every output off (closing a log file): refusing it left a caller no
-    // named way to silence the library.
+    // Target 0 is accepted and switches every output off (closing a log file): it is a caller's named way to
+    // silence the library.
     if (type > 5)
         return 1004;
     std::lock_guard lock(outputMutex);

@@ -1,7 +1,5 @@
 #include "Service.h"
 
-#include <cstdio>
-
 #include "ConsoleTrace.h"
 #include "HandlerCallScope.h"
 #include "KyvCode.h"
@@ -50,8 +48,8 @@ int Service::callHandler(KyvHandle device, KyvHandle service, int32_t event, voi
     return handler(device, service, event, data, code);
 }
 
-// An option a service does not know answers 1004 on every service and on a device, where each service used
-// to answer 0 or 1 of its own.
+// An option a service does not know answers 1004 on every service and on a device, so that a caller can
+// tell "no such option" from a result of the service's own.
 int Service::control(int32_t, intptr_t, intptr_t) {
     return KYVCODE_E_INVALID_PARAMETER;
 }

@@ -16,8 +16,8 @@ public:
     // Builds the class behind a type; each service class offers one and the type table names it.
     using Creator = std::unique_ptr<Service> (*)(KyvMessageHandler messageHandler, Device* device);
 
-    static constexpr int32_t kFirstServiceType = 1;
-    static constexpr int32_t kLastServiceType = 12;
+    static constexpr int32_t kFirstServiceType = KYV_SERVICE_LIVE_PREVIEW;
+    static constexpr int32_t kLastServiceType = KYV_SERVICE_IPCAM_SEARCH;
 
     static bool isServiceType(int32_t serviceType);
     // The class id of the type's class; -1 for a type outside 1..12.

@@ -45,7 +45,7 @@ int IPCamSearchService::control(int32_t option, intptr_t parameter1, intptr_t pa
     case KYVOPT_IPCAM_SET_ACTIVE_IP:
         return activeIp(option, parameter1, parameter2);
     default:
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
+        return Service::control(option, parameter1, parameter2);
     }
 }
 

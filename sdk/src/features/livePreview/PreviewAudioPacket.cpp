@@ -1,7 +1,5 @@
 #include "PreviewAudioPacket.h"
 
-#include <cstdio>
-
 #include "ConsoleTrace.h"
 #include "KyvCode.h"
 

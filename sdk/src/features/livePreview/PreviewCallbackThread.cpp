@@ -1,7 +1,6 @@
 #include "PreviewCallbackThread.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 
 #include "ConsoleTrace.h"

@@ -1,7 +1,5 @@
 #include "PreviewPosPacket.h"
 
-#include <cstdio>
-
 #include "ConsoleTrace.h"
 #include "KyvCode.h"
 

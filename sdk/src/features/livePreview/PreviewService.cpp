@@ -152,7 +152,7 @@ int PreviewService::control(int32_t option, intptr_t parameter1, intptr_t parame
     case kReserved:
         return KYVCODE_S_OKAY;
     default:
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
+        return Service::control(option, parameter1, parameter2);
     }
 }
 
@@ -406,7 +406,7 @@ int PreviewService::setUserData(KyvHandle handle, KyvUserDefinedData userData) {
 }
 
 int PreviewService::setKeyFrameOnly(KyvHandle handle, intptr_t keyFrameOnly) {
-    // Looked up like every other option's handle (4020004 when not a running stream), not used unchecked.
+    // Looked up like every other option's handle: one that names no running stream answers 4020004.
     Stream stream = find(handle);
     if (!stream)
         return KYVCODE_E_LIVE_PREVIEW_INVALID_STREAM_HANDLE;

@@ -22,18 +22,19 @@ class PreviewStreamContext;
 class PreviewService final : public Service {
 public:
     enum Option : int32_t {
-        kSetUserData = 2,
-        kSetVideoCallback = 3,
-        kSetAudioCallback = 4,
-        kSetPosCallback = 5,
-        kStart = 6,
-        kStop = 7,
-        kSetStream = 8,
-        kSetAudio = 9,
-        kVideoPause = 10,
-        kAudioPause = 11,
-        kPosPause = 12,
-        kKeyFrameOnly = 13,
+        kSetUserData = KYVOPT_SET_USER_DEFINED_DATA,
+        kSetVideoCallback = KYVOPT_PREVIEW_SET_VIDEO_CALLBACK,
+        kSetAudioCallback = KYVOPT_PREVIEW_SET_AUDIO_CALLBACK,
+        kSetPosCallback = KYVOPT_PREVIEW_SET_POS_CALLBACK,
+        kStart = KYVOPT_PREVIEW_START,
+        kStop = KYVOPT_PREVIEW_STOP,
+        kSetStream = KYVOPT_PREVIEW_SET_STREAM,
+        kSetAudio = KYVOPT_PREVIEW_SET_AUDIO,
+        kVideoPause = KYVOPT_PREVIEW_VIDEO_PAUSE,
+        kAudioPause = KYVOPT_PREVIEW_AUDIO_PAUSE,
+        kPosPause = KYVOPT_PREVIEW_POS_PAUSE,
+        kKeyFrameOnly = KYVOPT_PREVIEW_KEY_FRAME_ONLY,
+        // Accepted and ignored; the public header gives it no name.
         kReserved = 14
     };
 

@@ -1,6 +1,5 @@
 #include "PreviewStreamContext.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 

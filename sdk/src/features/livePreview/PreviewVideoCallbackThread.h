@@ -11,8 +11,8 @@ class DecodedPicturePool;
 
 // Delivers the video of every live stream of the process: the compressed frames of the streams that do
 // not decode, and the decoded pictures of the process-wide queue, each through the callback and handle of
-// the stream that produced it (not of the stream whose turn it was, which showed one camera's picture in
-// another's place).
+// the stream that produced it (not of the stream whose turn it is), so that one camera's picture never shows
+// in another's place.
 class PreviewVideoCallbackThread final : public PreviewCallbackThread {
 public:
     // Posts above this are refused; the thread then still finds the count above 0.

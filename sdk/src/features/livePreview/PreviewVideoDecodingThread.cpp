@@ -1,7 +1,6 @@
 #include "PreviewVideoDecodingThread.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 
 #include "ConsoleTrace.h"

@@ -1,7 +1,6 @@
 #include "VideoFramePool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "ConsoleTrace.h"

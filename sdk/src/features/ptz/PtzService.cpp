@@ -46,23 +46,14 @@ int PtzService::control(int32_t option, intptr_t parameter1, intptr_t parameter2
 int PtzService::getInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!settingPacket_)
         return 0;
-    if (option == SettingPacket::kNextReplyItem)
-        return settingPacket_->getReplyItem(SettingPacket::itemAt(parameter1));
-    if (option != SettingPacket::kOneItemRequest)
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
-    aimSettingPacket();
-    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
+    return settingPacket_->answerGetInfo(option, parameter1, kSettingAction);
 }
 
 int PtzService::setInfo(int32_t option, intptr_t parameter1, intptr_t) {
     if (!settingPacket_)
         return 0;
-    aimSettingPacket();
-    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
-}
-
-void PtzService::aimSettingPacket() {
     settingPacket_->setActionName(kSettingAction);
+    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
 }
 
 } // namespace Quor

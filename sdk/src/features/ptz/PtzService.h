@@ -17,7 +17,7 @@ class Device;
 class PtzService : public Service {
 public:
     // Action name of every PTZ settings document.
-    static constexpr int32_t kSettingAction = 12;
+    static constexpr int32_t kSettingAction = KYV_SETTING_CATEGORY_SETTING;
 
     PtzService(KyvMessageHandler messageHandler, Device* device);
     ~PtzService() override;
@@ -36,7 +36,6 @@ public:
 
 private:
     void destroyPackets();
-    void aimSettingPacket();
 
     std::unique_ptr<PtzPacket> commandPacket_;
     std::unique_ptr<SettingPacket> settingPacket_;

@@ -1,7 +1,6 @@
 #include "RecordedMediaInfoPacket.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "ConsoleTrace.h"
 #include "Device.h"

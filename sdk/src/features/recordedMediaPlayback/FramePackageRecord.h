@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FrameHeaderLayout.h"
+#include "QuorSDK.h"
 
 namespace Quor {
 
@@ -28,9 +29,12 @@ struct __attribute__((packed)) FramePackageRecord64 {
     FrameHeader64 header;
 };
 
-static_assert(sizeof(FramePackagePrefix) == 32 && offsetof(FramePackagePrefix, totalLength) == 12);
-static_assert(sizeof(FramePackageRecord32) == 104 && offsetof(FramePackageRecord32, header) == 32);
-static_assert(sizeof(FramePackageRecord64) == 120 && offsetof(FramePackageRecord64, header) == 32);
+static_assert(sizeof(FramePackagePrefix) == KYV_FRAME_PACKAGE_PREFIX_SIZE &&
+              offsetof(FramePackagePrefix, totalLength) == 12);
+static_assert(sizeof(FramePackageRecord32) == KYV_FRAME_PACKAGE_HEADER_SIZE &&
+              offsetof(FramePackageRecord32, header) == KYV_FRAME_PACKAGE_PREFIX_SIZE);
+static_assert(sizeof(FramePackageRecord64) == 120 &&
+              offsetof(FramePackageRecord64, header) == KYV_FRAME_PACKAGE_PREFIX_SIZE);
 
 constexpr uint32_t kFramePackagePrefixSize = sizeof(FramePackagePrefix);
 inline constexpr char kFramePackageMagic[4] = {'0', '6', 'T', 'R'};

@@ -162,8 +162,8 @@ int RecordedMediaPlaybackService::control(int32_t option, intptr_t parameter1, i
         result = stream != nullptr ? streamControl(option, *stream, parameter2) : KYVCODE_E_INVALID_PARAMETER;
         break;
     }
-    default:
-        result = KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service (36 and 37 included)
+    default: // 36 and 37 included
+        result = Service::control(option, parameter1, parameter2);
         break;
     }
     SDK_LOG(1, this, "===================>Ret = %d\n", result);

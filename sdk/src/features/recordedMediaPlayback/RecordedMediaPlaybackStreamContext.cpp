@@ -17,6 +17,7 @@
 #include "IdlePause.h"
 #include "KyvCode.h"
 #include "MediaControlThread.h"
+#include "QuorSDK.h"
 #include "RecordBytes.h"
 #include "RecordedMediaPlaybackPacket.h"
 #include "RecordedMediaPlaybackService.h"
@@ -34,8 +35,8 @@ constexpr uint32_t kNarrowRecordHead = sizeof(FramePackageRecord32);
 constexpr int32_t kWindowSeconds = 600;
 constexpr int32_t kGroupKeyBase = 2001;
 constexpr long kStreamPollMicroseconds = 100000;
-constexpr int kMinSpeed = -3;
-constexpr int kMaxSpeed = 6;
+constexpr int kMinSpeed = KYV_PLAYBACK_SPEED_SLOWEST;
+constexpr int kMaxSpeed = KYV_PLAYBACK_SPEED_FASTEST;
 // Path parts the stream sets on its packet.
 enum PathField { kDirection, kQuality, kKind, kArea, kCamera, kSuffix };
 

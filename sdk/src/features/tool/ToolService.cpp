@@ -1,6 +1,5 @@
 #include "ToolService.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -132,12 +131,7 @@ int ToolService::controlBody(int32_t option, intptr_t parameter1, intptr_t param
 int ToolService::getInfoBody(int32_t option, intptr_t parameter1) {
     if (!ensureSettingPacket())
         return 0;
-    if (option == SettingPacket::kNextReplyItem)
-        return settingPacket_->getReplyItem(SettingPacket::itemAt(parameter1));
-    if (option != SettingPacket::kOneItemRequest)
-        return KYVCODE_E_INVALID_PARAMETER; // an unknown option, as on every service
-    settingPacket_->setActionName(kSettingAction);
-    return settingPacket_->sendCommand(option, SettingPacket::itemAt(parameter1));
+    return settingPacket_->answerGetInfo(option, parameter1, kSettingAction);
 }
 
 int ToolService::setInfoBody(int32_t option, intptr_t parameter1) {

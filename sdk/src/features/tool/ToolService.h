@@ -20,7 +20,7 @@ class ToolTwoWayAudioPacket;
 // serialised, and a call that finds the service busy or closed returns 0.
 class ToolService : public Service {
 public:
-    static constexpr int32_t kSettingAction = 15;
+    static constexpr int32_t kSettingAction = KYV_SETTING_CATEGORY_ACTION;
     // Media connection groups of the transfers and of the two-way read stream.
     static constexpr int32_t kTransferGroupKey = 10001;
     static constexpr int32_t kTwoWayGroupKey = 10002;

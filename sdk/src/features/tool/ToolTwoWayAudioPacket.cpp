@@ -1,6 +1,5 @@
 #include "ToolTwoWayAudioPacket.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <thread>

@@ -1,7 +1,5 @@
 #include "ReceiveThread.h"
 
-#include <cstdio>
-
 #include "ConsoleTrace.h"
 #include "Exception.h"
 #include "SdkLog.h"

@@ -1,6 +1,5 @@
 #include "RecvHandlerPool.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "ConsoleTrace.h"
