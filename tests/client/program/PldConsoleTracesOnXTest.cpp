@@ -5,9 +5,13 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "PldConsoleOnXFixture.h"
+#include "WaitUntil.h"
 #include "WaitWithEvents.h"
 
 namespace {
@@ -25,6 +29,22 @@ protected:
         frame = waitForFullScreenFrame();
         ASSERT_TRUE(frame) << "no full-screen frame";
         ASSERT_TRUE(waitForMovingPictures()) << "the wall's cameras are not live";
+        // A changing port may still show its connecting picture: the streams count once the emulator has
+        // served each camera's live video twice.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return everyCameraStreamed(); }, kPatience, 200ms))
+            << "the emulator served no live video to every camera";
+    }
+
+    bool everyCameraStreamed() const {
+        const std::vector<std::string> lines = client.requestLines();
+        for (int camera = 0; camera < kWallPorts; ++camera) {
+            const std::string segment = "GET /Quor/PV/V/0/" + std::to_string(camera) + ".";
+            if (std::count_if(lines.begin(), lines.end(),
+                              [&](const std::string& line) { return line.rfind(segment, 0) == 0; }) < 2) {
+                return false;
+            }
+        }
+        return true;
     }
 
     void closeByTheChannel() {
