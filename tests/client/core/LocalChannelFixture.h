@@ -30,7 +30,7 @@ protected:
             qunsetenv("TMPDIR");
     }
 
-    static bool spinUntil(const std::function<bool()>& condition, int patienceMs = 5000) {
+    static bool spinUntil(const std::function<bool()>& condition, int patienceMs = 60000) {
         QDeadlineTimer deadline(patienceMs);
         while (!condition()) {
             if (deadline.hasExpired())

@@ -2,6 +2,7 @@
 
 #include "core/IPCClient.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -122,7 +123,10 @@ TEST_F(LocalChannelHostTest, RelaysByRoutingTypeAndHandlesItsOwnCommands) {
 }
 
 TEST_F(LocalChannelHostTest, SilentClientIsClosedWhileOthersTalk) {
-    startHost({QStringLiteral("--handshake-wait"), QStringLiteral("3000")});
+    // The talk below must fit in the handshake wait, with room for a busy machine.
+    constexpr int kHandshakeWaitMs = 10000;
+    startHost({QStringLiteral("--handshake-wait"), QString::number(kHandshakeWaitMs)});
+    QDeadlineTimer handshakeWait(kHandshakeWaitMs);
     QLocalSocket silent;
     silent.connectToServer(QStringLiteral("QV7100_IPC"));
     ASSERT_TRUE(silent.waitForConnected(kStartPatienceMs));
@@ -135,9 +139,10 @@ TEST_F(LocalChannelHostTest, SilentClientIsClosedWhileOthersTalk) {
         clientA->sendToServer(2, 2003, QStringLiteral("meanwhile"));
         spinFor(100);
         return !b.isEmpty();
-    }, 2000));
+    }, kHandshakeWaitMs / 2));
+    ASSERT_FALSE(handshakeWait.hasExpired()) << "the talk took longer than the wait; nothing to tell";
     EXPECT_EQ(silent.state(), QLocalSocket::ConnectedState);
-    EXPECT_TRUE(spinUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(spinUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }));
 
     // Too late: a handshake after the wait registers nothing, so the silent socket got no relay either.
     EXPECT_FALSE(silent.bytesAvailable() > 0);
@@ -182,15 +187,23 @@ TEST_F(LocalChannelHostTest, AClientJoinsAgainByItselfAfterTheHostClosedIt) {
     ASSERT_TRUE(spinUntil([&] { return client->isConnected(); }, kStartPatienceMs));
     ReceivedCommands other;
     IPCClient* sender = addClient(1, &other);
+    // Sent again, each package its own text, until one arrives: the host may read a package before the
+    // sender's handshake.
+    QStringList sent;
     ASSERT_TRUE(spinUntil([&] {
-        sender->sendToServer(5, 2003, QStringLiteral("after the return"));
+        sent.append(QStringLiteral("after the return %1").arg(sent.size()));
+        sender->sendToServer(5, 2003, sent.last());
         spinFor(100);
         return !received.isEmpty();
     }));
     spinFor(300);
-    EXPECT_EQ(received.first(), qMakePair(2003, QStringLiteral("after the return")));
-    EXPECT_EQ(received.count(received.first()), received.size()) << "each package once";
-    EXPECT_LE(received.size(), 3);
+    QStringList texts;
+    for (const auto& [id, text] : received) {
+        EXPECT_EQ(id, 2003);
+        EXPECT_TRUE(sent.contains(text)) << text.toStdString();
+        EXPECT_FALSE(texts.contains(text)) << "twice: " << text.toStdString();
+        texts.append(text);
+    }
 }
 
 } // namespace

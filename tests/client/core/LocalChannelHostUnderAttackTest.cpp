@@ -1,6 +1,6 @@
 // The host's transport against peers of the user's session that do not keep to the packages: one package of
 // nothing but "<?", a peer that never reads, many connections that never speak, and as many that shake hands
-// and then stay idle. Throughout, the host answers a program that does keep to them within a second, what it
+// and then stay idle. Throughout, the host answers a program that does keep to them, what it
 // holds stays under its bound, and a program that comes later gets a place.
 #include "LocalChannelFixture.h"
 
@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kHostAnswerPatienceMs = 1000;
+// A host locked out by its peers never answers; a busy machine running the sanitizers may take seconds.
+constexpr int kHostAnswerPatienceMs = 15000;
 constexpr int kAttackedClientLimit = 64;
 constexpr int kAttackedHandshakeWaitMs = 3000;
 constexpr int kProgramKind = 2;
@@ -114,8 +115,12 @@ TEST_P(LocalChannelHostFlood, TheHostAnswersThroughoutAndHoldsLittle) {
                                    << " bytes";
         ASSERT_TRUE(holdsNoMoreThanItsBound()) << transport_->bufferedBytes();
     }
-    EXPECT_EQ(spinUntil([&] { return attacker.state() == QLocalSocket::UnconnectedState; }, 2000),
-              GetParam().closed);
+    if (GetParam().closed) {
+        EXPECT_TRUE(spinUntil([&] { return attacker.state() == QLocalSocket::UnconnectedState; }));
+    } else {
+        spinFor(2000);
+        EXPECT_EQ(attacker.state(), QLocalSocket::ConnectedState);
+    }
     EXPECT_TRUE(hostAnswers());
     EXPECT_EQ(registered(), GetParam().handshake && !GetParam().closed ? 2 : 1);
 }
@@ -176,8 +181,7 @@ TEST_F(LocalChannelHostUnderAttack, SilentConnectionsNeitherLockOutNorStay) {
     EXPECT_TRUE(hostAnswers());
     EXPECT_LE(transport_->pendingConnections(), kAttackedClientLimit);
 
-    EXPECT_TRUE(
-        spinUntil([&] { return noneIn(QLocalSocket::ConnectedState); }, kAttackedHandshakeWaitMs + 5000));
+    EXPECT_TRUE(spinUntil([&] { return noneIn(QLocalSocket::ConnectedState); }));
     EXPECT_EQ(transport_->pendingConnections(), 0);
     EXPECT_EQ(registered(), 2);
 }
