@@ -9,12 +9,22 @@
 
 namespace {
 
-// The commands the host handles itself, and the id each is relayed with (0: not relayed).
+// The package's own routing type, for the relay of a host command.
+constexpr int kAsRouted = -1;
+
+// The commands the host handles itself, the id each is relayed with (0: not relayed) and to whom.
 struct HostCommand {
     int id;
     int relayedId;
+    int relayedRouting;
 };
-constexpr HostCommand kHostCommands[] = {{2, 2}, {3, 3}, {1004, 1004}, {1005, 2}, {2005, 0}};
+// The answer to command 3 also goes to the other programs (it is sent to the host): a first instance that
+// asks whether its other monitors' instances still run has no other way to hear them.
+constexpr HostCommand kHostCommands[] = {{2, 2, kAsRouted},
+                                         {3, 3, kAsRouted},
+                                         {1004, 1004, kAsRouted},
+                                         {1005, 2, kAsRouted},
+                                         {2005, 2005, IPCServer::RouteToOthers}};
 
 }  // namespace
 
@@ -78,14 +88,17 @@ void IPCServer::recvFromClient(QString name, QByteArray& bytes, qint64 count) {
     if (routingType < 0)
         return;
     int relayedId = commandId;
+    int relayedRouting = routingType;
     for (const HostCommand& command : kHostCommands) {
         if (command.id == commandId) {
             emit processCmd(commandId, text);
             relayedId = command.relayedId;
+            if (command.relayedRouting != kAsRouted)
+                relayedRouting = command.relayedRouting;
         }
     }
     if (relayedId != 0)
-        sendToClients(routingType, relayedId, text, name);
+        sendToClients(relayedRouting, relayedId, text, name);
 }
 
 void IPCServer::connected(QString name) {

@@ -11,6 +11,11 @@ std::optional<QString> IpcCommandText::valueOf(const QString& text, const QStrin
     return parts.at(1);
 }
 
+bool IpcCommandText::isDecimal(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}$"));
+    return decimal.match(text).hasMatch();
+}
+
 std::optional<IpcCommandText::CameraRefresh> IpcCommandText::cameraRefresh(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('%'));
     if (parts.size() != 2) {
@@ -22,8 +27,7 @@ std::optional<IpcCommandText::CameraRefresh> IpcCommandText::cameraRefresh(const
         return std::nullopt;
     }
     const QUuid recorder(*recorderText);
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}$"));
-    if (recorder.isNull() || !decimal.match(*cameraText).hasMatch()) {
+    if (recorder.isNull() || !isDecimal(*cameraText)) {
         return std::nullopt;
     }
     return CameraRefresh{recorder, cameraText->toInt()};
@@ -43,4 +47,12 @@ std::optional<bool> IpcCommandText::minimized(const QString& text) {
         return std::nullopt;
     }
     return *value == QLatin1String("TRUE");
+}
+
+std::optional<int> IpcCommandText::monitorAnswer(const QString& text) {
+    const std::optional<QString> monitor = valueOf(text, QStringLiteral("monitor"));
+    if (!monitor || !isDecimal(*monitor)) {
+        return std::nullopt;
+    }
+    return monitor->toInt();
 }

@@ -20,8 +20,12 @@ public:
     static std::optional<QString> loginUser(const QString& text);
     // Command 2003: exactly "Minimized=" and a value; true for "TRUE", false for any other value.
     static std::optional<bool> minimized(const QString& text);
+    // Command 2005: exactly "monitor=" and a decimal monitor number.
+    static std::optional<int> monitorAnswer(const QString& text);
 
 private:
     // The value of an exact "key=value" text with a non-empty key; the key is checked when one is given.
     static std::optional<QString> valueOf(const QString& text, const QString& key = QString());
+    // One to nine decimal digits, nothing else.
+    static bool isDecimal(const QString& text);
 };

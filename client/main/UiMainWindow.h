@@ -123,7 +123,8 @@ public:
     void openRolePosLog();
     void openRoleAlarmLog();
     // The first instance starts the instances of the monitors whose stored role is live preview or
-    // playback; after the login, whose user they take.
+    // playback and that do not answer its question within a few seconds; after the login, whose user they
+    // take.
     void startRoleInstances();
     bool login(bool silent);
     void toolBarExchange(int mode);
@@ -477,6 +478,9 @@ private:
     UiSplitterToolWidget* applyMonitorRole(int monitor, int role);
     void forgetDockedToolWindow(UiSplitterToolWidget* window);
     void startMonitorInstance(int monitor, int mode);
+    int unansweredRoleMonitors() const;
+    void takeMonitorAnswer(const QString& text);
+    void startUnansweredRoleInstances();
     void applyLanguageFont();
     void muteAllPorts();
     void replayHeldCommands();
@@ -716,6 +720,8 @@ private:
     int posLogRemembered_ = 0;
     int alarmLogRemembered_ = 0;
     int monitorUse_[kMonitorCount] = {};
+    // Runs while the first instance waits for the answers of its other monitors' instances; null otherwise.
+    QTimer* roleInstanceQuery_ = nullptr;
     bool consoleFlag_ = false;
     // Looks for the outside setup program's window while it starts; null otherwise.
     QTimer* setupWindowSearch_ = nullptr;

@@ -73,6 +73,9 @@ void MainWindow::recvCmd(int command, QString text) {
         sendCmdToIPC(kToHost, kMonitorAnswerCommand, answer);
         break;
     }
+    case kMonitorAnswerCommand:
+        takeMonitorAnswer(text);
+        break;
     case kMonitorRolesCommand:
         onMonitorRolesChanged();
         break;

@@ -4,12 +4,16 @@
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/AppType.h"
+#include "core/IPCClient.h"
 #include "core/IfGlobalObjects.h"
+#include "core/IpcCommandText.h"
 #include "interface/shell/CurrentUser.h"
 #include "main/MainWindowConstants.h"
 #include "preview_playback/UiNewPageTab.h"
@@ -20,6 +24,14 @@
 namespace {
 
 constexpr int kFirstOtherMonitor = 1;
+// How long the first instance waits for the instances of an earlier run to answer; an idle instance answers
+// within milliseconds, a busy machine's within a second.
+constexpr int kRoleInstanceAnswerWaitMs = 3000;
+
+// The roles whose monitor runs an instance of its own.
+bool isInstanceRole(int role) {
+    return role == APPTYPE_PREVIEW || role == APPTYPE_PLAYBACK;
+}
 
 // A role window with the role monitor it stands on, the monitor remembered across a role change, the
 // floating rectangle it gets back when closed for a role change, and its tool-bar buttons.
@@ -55,15 +67,72 @@ void MainWindow::announceMonitorRolesApplied() {
     IfGlobalObjects::getInstance()->recvCmd(kMonitorsAppliedCommand, text);
 }
 
+// An instance of an earlier run may still stand on its monitor (the relauncher restarts only the first one):
+// each is asked with command 3 and only the monitors that do not answer get a new one.
 void MainWindow::startRoleInstances() {
-    if (monitorIndex_ != 0 || closing_) {
+    if (monitorIndex_ != 0 || closing_ || roleInstanceQuery_ != nullptr) {
         return;
     }
     monitorSetting_.load();
+    if (unansweredRoleMonitors() == 0) {
+        return;
+    }
+    if (ipcClient_ == nullptr || !ipcClient_->isConnected()) {
+        startUnansweredRoleInstances();
+        return;
+    }
+    roleInstanceQuery_ = new QTimer(this);
+    roleInstanceQuery_->setSingleShot(true);
+    connect(roleInstanceQuery_, &QTimer::timeout, this, &MainWindow::startUnansweredRoleInstances);
+    roleInstanceQuery_->start(kRoleInstanceAnswerWaitMs);
+    sendCmdToIPC(kToOtherPrograms, kMonitorQueryCommand);
+}
+
+// The monitors within the screens whose stored role is live preview or playback and whose use says no
+// instance stands there.
+int MainWindow::unansweredRoleMonitors() const {
+    int count = 0;
     for (int monitor = kFirstOtherMonitor; monitor < kMonitorCount && monitor < monitorInfo_->screenCount;
          ++monitor) {
         const int role = monitorInfo_->appTypes[monitor];
-        if (role == APPTYPE_PREVIEW || role == APPTYPE_PLAYBACK) {
+        if (isInstanceRole(role) && monitorUse_[monitor] != 1 && monitorUse_[monitor] != 2) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Command 2005 while the first instance asks: that monitor's instance runs, in the mode its role gives.
+void MainWindow::takeMonitorAnswer(const QString& text) {
+    if (roleInstanceQuery_ == nullptr) {
+        return;
+    }
+    const std::optional<int> monitor = IpcCommandText::monitorAnswer(text);
+    if (!monitor || *monitor < kFirstOtherMonitor || *monitor >= kMonitorCount) {
+        return;
+    }
+    const int role = monitorInfo_->appTypes[*monitor];
+    if (isInstanceRole(role)) {
+        monitorUse_[*monitor] = (role == APPTYPE_PREVIEW ? kLivePreviewStartMode : kPlaybackStartMode) + 1;
+    }
+    if (unansweredRoleMonitors() == 0) {
+        startUnansweredRoleInstances();
+    }
+}
+
+void MainWindow::startUnansweredRoleInstances() {
+    if (roleInstanceQuery_ != nullptr) {
+        roleInstanceQuery_->stop();
+        roleInstanceQuery_->deleteLater();
+        roleInstanceQuery_ = nullptr;
+    }
+    if (closing_) {
+        return;
+    }
+    for (int monitor = kFirstOtherMonitor; monitor < kMonitorCount && monitor < monitorInfo_->screenCount;
+         ++monitor) {
+        const int role = monitorInfo_->appTypes[monitor];
+        if (isInstanceRole(role)) {
             applyMonitorRole(monitor, role);
         }
     }
@@ -74,8 +143,7 @@ void MainWindow::reloadMonitorSetting() {
     if (monitorIndex_ < kFirstOtherMonitor || monitorIndex_ >= kMonitorCount) {
         return;
     }
-    const int role = monitorInfo_->appTypes[monitorIndex_];
-    if (role != APPTYPE_PREVIEW && role != APPTYPE_PLAYBACK) {
+    if (!isInstanceRole(monitorInfo_->appTypes[monitorIndex_])) {
         begeinCloseProcess();
     }
 }

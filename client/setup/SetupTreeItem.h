@@ -28,6 +28,7 @@ enum class SetupNodeKind : int32_t {
     User = 16,
     ScheduleSetting = 17,
     RecordingSchedule = 18,
+    // The backup schedule page's node, the fourth under "Schedule Setting", which the tree's own table lacks.
     BackupSchedule = 19,
     AlarmSchedule = 20,
 };

@@ -31,12 +31,26 @@ void UiDesktopControl::watchScreen(QScreen* screen) {
             [this, screen] { workAreaResizedHandler(static_cast<int>(QGuiApplication::screens().indexOf(screen))); });
 }
 
-QRect UiDesktopControl::screenGeometry(int screen) {
+QScreen* UiDesktopControl::screenOf(int screen) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screen >= 0 && screen < screens.size()) {
-        return screens.at(screen)->geometry();
+        return screens.at(screen);
     }
-    return QGuiApplication::primaryScreen()->geometry();
+    return QGuiApplication::primaryScreen();
+}
+
+QRect UiDesktopControl::screenGeometry(int screen) {
+    return screenOf(screen)->geometry();
+}
+
+// Monitors that are X screens of their own all start at 0,0: only the window's screen tells them apart. On
+// one screen that spans several monitors the position does, and the window's screen follows it.
+void UiDesktopControl::placeOnScreen(int screen) {
+    QScreen* target = screenOf(screen);
+    if (controlledWidget_->isWindow()) {
+        controlledWidget_->setScreen(target);
+    }
+    controlledWidget_->move(target->geometry().topLeft());
 }
 
 // The screen that holds the point, else the nearest one.
@@ -66,7 +80,7 @@ bool UiDesktopControl::moveToScreen(int screen) {
     }
     if (screen != currentScreen_) {
         currentScreen_ = screen;
-        controlledWidget_->move(screenGeometry(screen).topLeft());
+        placeOnScreen(screen);
     }
     return true;
 }
@@ -77,7 +91,7 @@ bool UiDesktopControl::setScreenGeometry(int screen, const QRect& rect) {
     }
     currentScreen_ = screen;
     controlledWidget_->setGeometry(rect);
-    controlledWidget_->move(screenGeometry(screen).topLeft());
+    placeOnScreen(screen);
     return true;
 }
 

@@ -33,6 +33,9 @@ public slots:
 
 private:
     void watchScreen(QScreen* screen);
+    void placeOnScreen(int screen);
+    // The screen of that index, else the primary one.
+    static QScreen* screenOf(int screen);
     static QRect screenGeometry(int screen);
     static int screenNumber(const QPoint& point);
 

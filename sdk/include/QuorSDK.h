@@ -363,7 +363,7 @@ typedef int32_t (*KyvPlaybackMediaCallback)(KyvHandle stream, KyvUserDefinedData
  *   32  SNAPSHOT_CANCEL                  -                       -                     1
  *   33  GET_MONTH_STATUS                 KyvRecordStatusInfo*    -                     1 or the request's
  *   34  GET_DAY_STATUS                   KyvRecordStatusInfo*    -                     1 or the request's
- *   35  GET_HOUR_STATUS                  -                       -                     1, does nothing
+ *   35  GET_HOUR_STATUS                  -                       -                     1004, not implemented
  *   38  SET_SEARCH_CALL_BACK             KyvEventSearchCallback  -                     1
  *   39  START_SEARCH                     KyvEventSearchInfo*     -                     1; 4004001; 1004
  *   40  GET_SEARCH_RESULT                KyvEventSearchInfo*     -                     1; 1004
@@ -377,8 +377,12 @@ typedef int32_t (*KyvPlaybackMediaCallback)(KyvHandle stream, KyvUserDefinedData
  * while the stream plays (and on a whole-GOP stream just opened and not yet paused) it answers
  * 4030003 KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_WRONG_STATE and leaves the stream paused, so pause (24 with
  * 0), seek, then play (18) again. A seek in whole-GOP mode shows the GOP that holds the time, starting at its
- * key frame; a paused stream hands that frame over before the seek returns. Get play time (27) gives the time
- * of the newest video frame handed over, once; then zero until another one was.
+ * key frame. A paused stream hands that frame over before the seek returns, on the caller's thread; with
+ * KYV_PLAYBACK_FLAG_DECODED_QUEUE it is decoded into the queue before the seek returns and reaches the
+ * callback on the playback callback thread, often after the seek has returned. Get play time (27) gives the
+ * time of the newest video frame handed over (noted as its callback begins), once; then zero until another
+ * one was. A pause stops the fetching and decoding: with the decoded queue, the frames decoded before it
+ * (at most gopCount) still reach the callback after the pause has returned, and the play time follows them.
  *
  * Events: only a lost connection (4000017, data the URL or null) reaches the service's message handler;
  * every event of an event search goes to the search callback (38). */
@@ -425,7 +429,11 @@ typedef struct KyvRecordStatusInfo {
     uint8_t status[KYV_RECORD_STATUS_INFO_SIZE - KYV_RECORD_STATUS_OFFSET];
 } KyvRecordStatusInfo;
 
-/* The caller's buffer that an event search (option 39) fills with the recorder's day index. */
+/* The caller's buffer that an event search (option 39) fills with the recorder's day index, from its start:
+ * a header of 16 bytes (24 when KYV_DEVICE_INFO_IS_64BIT_SERVER is 1) whose first uint32_t is the day's
+ * start, then 24 hour blocks of four uint32_t (hour, offset of its first entry from the buffer's start, not
+ * read, entry count), then the KyvTimeLineSnapShot entries; little-endian. `size` is the capacity, never
+ * changed: a longer index is cut, and no length is reported. */
 typedef struct KyvEventSearchBuffer {
     uint32_t size;
     uint8_t* buffer;
@@ -450,8 +458,10 @@ typedef struct KyvEventSearchWindow {
     KyvEventSearchHit* hits;
 } KyvEventSearchWindow;
 
-/* An event search (options 39 and 40). The first window's times give the period fetched; `maximumHits`
- * bounds the hits of all windows together; `userData` is the code of every search event. */
+/* An event search (options 39 and 40). The first window's times give the period fetched: the index of the
+ * day it begins in, whose entries are those that begin that day (the recorder keeps one index a day). A
+ * period that crosses midnight is two searches: the whole period, then from midnight on.
+ * `maximumHits` bounds the hits of all windows together; `userData` is the code of every search event. */
 typedef struct KyvEventSearchInfo {
     int32_t cameraId;
     int32_t secondaryId;
@@ -463,7 +473,8 @@ typedef struct KyvEventSearchInfo {
     KyvUserDefinedData userData;
 } KyvEventSearchInfo;
 
-/* One entry of a day index as the recorder writes it (little-endian): seconds from the start of its hour. */
+/* One entry of a day index as the recorder writes it (little-endian): seconds from the start of its hour.
+ * Keys: 1 video loss, 2 motion, 4 recording, 8 intelligent video analysis. */
 typedef struct KyvTimeLineSnapShot {
     uint32_t key;
     uint16_t begin;

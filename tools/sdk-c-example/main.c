@@ -1,9 +1,13 @@
 /* The SDK's usage example, in C11 against QuorSDK.h alone: logs in to a recorder, previews two cameras for
- * two seconds, plays back a minute of camera 0 with a pause, a seek and a speed change, reads the recorder's
- * name from its settings and releases everything. It prints what it counted and ends with status 0 when
- * every step answered as documented.
+ * two seconds, plays back a minute of camera 0 with a pause, a seek and a speed change, searches camera 0's
+ * motion events of the ten minutes around a midnight, reads the recorder's and camera 0's names from the
+ * settings and releases everything. It prints what it counted and ends with status 0 when every step
+ * answered as documented.
  *
- *   sdk-c-example ADDRESS PORT USER PASSWORD */
+ *   sdk-c-example ADDRESS PORT USER PASSWORD [MIDNIGHT]
+ *
+ * MIDNIGHT is a midnight of the recorder's clock in seconds since 1970; the last one by this machine's clock
+ * when it is not given. */
 #include <stdatomic.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -14,7 +18,20 @@
 
 #include "QuorSDK.h"
 
-enum { CAMERAS = 2, PREVIEW_SECONDS = 2, WAIT_SECONDS = 30, SETTING_RECORDER_NAME = 1200001, ITEM_NAME = 69 };
+enum {
+    CAMERAS = 2,
+    PREVIEW_SECONDS = 2,
+    WAIT_SECONDS = 30,
+    SETTING_RECORDER = 1200001,
+    SETTING_CAMERA = 2100001,
+    ITEM_NAME = 69,
+    DAY_SECONDS = 24 * 3600,
+    SEARCH_SECONDS = 600,
+    EVENT_KEY_MOTION = 2,
+    MOST_HITS = 16,
+    /* Header, hour table and some 8000 entries of 8 bytes: more than a camera records in a day. */
+    INDEX_BUFFER_SIZE = 64 * 1024
+};
 
 /* Counted by the callbacks on the library's threads, read by main: atomics. */
 static atomic_int previewFrames[CAMERAS];
@@ -25,6 +42,8 @@ static atomic_uint lastPlaybackSecond;
 static atomic_uint firstSecondAfterSeek;
 static atomic_bool seeking;
 static atomic_int disconnects;
+/* The event that ended the running event search, 0 while it runs. */
+static atomic_intptr_t searchEnd;
 
 static int failures;
 
@@ -194,41 +213,110 @@ static void playBack(KyvHandle device, int32_t form) {
     check(kyvCloseService(device, service) == KYVCODE_S_OKAY, "close playback");
 }
 
-/* Queues one read of the setting's group, sends it and reads the reply's items until none is left. */
-static void readRecorderName(KyvHandle device) {
+/* Event search events come on a worker thread of the library: 1 when the day index is in the buffer, an
+ * error code otherwise. */
+static intptr_t onSearchEvent(intptr_t event, intptr_t data, intptr_t code) {
+    (void)data;
+    (void)code;
+    atomic_store(&searchEnd, event);
+    return 0;
+}
+
+/* One event search of camera 0's motion over [begin, end]: fetches the index of the day `begin` lies in,
+ * sorts it into one window and prints the hits. */
+static void searchMotion(KyvHandle service, int32_t form, uint32_t begin, uint32_t end, const char* what) {
+    static uint8_t dayIndex[INDEX_BUFFER_SIZE];
+    KyvEventSearchBuffer buffer = {sizeof dayIndex, dayIndex};
+    KyvEventSearchHit hits[MOST_HITS];
+    KyvEventSearchWindow window = {EVENT_KEY_MOTION, recorderTime(form, begin), recorderTime(form, end),
+                                   MOST_HITS, hits};
+    KyvEventSearchInfo search;
+    memset(&search, 0, sizeof search);
+    search.cameraId = 0;
+    search.windowCount = 1;
+    search.indexBuffer = &buffer;
+    search.maximumHits = MOST_HITS;
+    search.windows = &window;
+    atomic_store(&searchEnd, 0);
+    check(kyvControl(service, KYVOPT_RECORDED_MEDIA_START_SEARCH, (intptr_t)&search, 0) == KYVCODE_S_OKAY,
+          "start the event search");
+    for (int waited = 0; waited < WAIT_SECONDS * 100 && atomic_load(&searchEnd) == 0; ++waited)
+        sleepMilliseconds(10);
+    const intptr_t ended = atomic_load(&searchEnd);
+    /* 4040009: the recorder holds no index of that day. */
+    check(ended == 1 || ended == KYVCODE_E_EVENT_SEARCH_MEDIA_NO_ENTRY_DATA, "the event search ends");
+    if (ended != 1) {
+        printf("motion %s midnight: event %ld\n", what, (long)ended);
+        return;
+    }
+    check(kyvControl(service, KYVOPT_RECORDED_MEDIA_GET_SEARCH_RESULT, (intptr_t)&search, 0) ==
+              KYVCODE_S_OKAY,
+          "sort the day index");
+    printf("motion %s midnight: %u hits\n", what, window.hitCount);
+    for (uint32_t hit = 0; hit < window.hitCount; ++hit) {
+        printf("  key %u from %u to %u\n", hits[hit].key, hits[hit].beginTime.high, hits[hit].endTime.high);
+        check(hits[hit].beginTime.high >= begin && hits[hit].endTime.high <= end, "a hit lies in its window");
+    }
+}
+
+/* A recorder keeps one index a day, of the entries that begin that day; a search fetches the day its period
+ * begins in. The ten minutes around midnight are two searches: the whole period in the first day's index,
+ * then from midnight on in the second day's. */
+static void searchAcrossMidnight(KyvHandle device, int32_t form, uint32_t midnight) {
+    KyvHandle service = NULL;
+    check(kyvOpenService(&service, device, KYV_SERVICE_RECORDED_MEDIA_PLAYBACK, NULL) == KYVCODE_S_OKAY,
+          "open playback for the search");
+    if (service == NULL)
+        return;
+    kyvControl(service, KYVOPT_RECORDED_MEDIA_SET_SEARCH_CALL_BACK, (intptr_t)&onSearchEvent, 0);
+    searchMotion(service, form, midnight - SEARCH_SECONDS / 2, midnight + SEARCH_SECONDS / 2, "begun before");
+    searchMotion(service, form, midnight, midnight + SEARCH_SECONDS / 2, "begun after");
+    check(kyvCloseService(device, service) == KYVCODE_S_OKAY, "close the search's playback");
+}
+
+/* Queues one read of a setting group's uid (KYV_SETTING_INDEX_NONE for none), sends it and reads the
+ * reply's items until none is left; `name` gets the text of item 69 of that group and uid. */
+static void readName(KyvHandle service, int32_t group, int32_t uid, char name[256]) {
+    char value[256] = "";
+    char key[256] = "";
+    SettingItem item = {
+        KYV_SETTING_CATEGORY_SETTING, KYV_SETTING_SUBCODE_READ, group, uid, 0, 0, value, 0, key};
+    name[0] = '\0';
+    check(kyvSetInfo(service, KYVOPT_SETTING_QUEUE_ITEM, (intptr_t)&item, 0) == KYVCODE_S_OKAY, "queue");
+    check(kyvSetInfo(service, KYVOPT_SETTING_SEND_QUEUED, 0, 0) == KYVCODE_S_OKAY, "send");
+    /* Each fetch rewrites the item: the reply's group, uid (KYV_SETTING_REPLY_INDEX_NONE for none) and item.
+     */
+    while (kyvGetInfo(service, KYVOPT_SETTING_NEXT_REPLY_ITEM, (intptr_t)&item, 0) == KYVCODE_S_OKAY) {
+        if (item.settingId == group && (uid == KYV_SETTING_INDEX_NONE || item.index == uid) &&
+            item.kind == ITEM_NAME)
+            memcpy(name, value, 256);
+    }
+}
+
+/* The recorder's name (group 1200001, no uid) and camera 0's (group 2100001, uid 0), item 69 of each. */
+static void readNames(KyvHandle device) {
     KyvHandle service = NULL;
     check(kyvOpenService(&service, device, KYV_SERVICE_SYSTEM_CONFIG, NULL) == KYVCODE_S_OKAY,
           "open settings");
     if (service == NULL)
         return;
-    char value[256] = "";
-    char key[256] = "";
-    SettingItem item = {KYV_SETTING_CATEGORY_SETTING,
-                        KYV_SETTING_SUBCODE_READ,
-                        SETTING_RECORDER_NAME,
-                        KYV_SETTING_INDEX_NONE,
-                        0,
-                        0,
-                        value,
-                        0,
-                        key};
-    check(kyvSetInfo(service, KYVOPT_SETTING_QUEUE_ITEM, (intptr_t)&item, 0) == KYVCODE_S_OKAY, "queue");
-    check(kyvSetInfo(service, KYVOPT_SETTING_SEND_QUEUED, 0, 0) == KYVCODE_S_OKAY, "send");
-    char name[256] = "";
-    while (kyvGetInfo(service, KYVOPT_SETTING_NEXT_REPLY_ITEM, (intptr_t)&item, 0) == KYVCODE_S_OKAY) {
-        if (item.settingId == SETTING_RECORDER_NAME && item.kind == ITEM_NAME)
-            memcpy(name, value, sizeof name);
-    }
-    printf("setting %d: %s\n", SETTING_RECORDER_NAME, name);
+    char name[256];
+    readName(service, SETTING_RECORDER, KYV_SETTING_INDEX_NONE, name);
+    printf("setting %d: %s\n", SETTING_RECORDER, name);
     check(name[0] != '\0', "the recorder's name");
+    readName(service, SETTING_CAMERA, 0, name);
+    printf("camera 0 name: %s\n", name);
+    check(name[0] != '\0', "camera 0's name");
     check(kyvCloseService(device, service) == KYVCODE_S_OKAY, "close settings");
 }
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        fprintf(stderr, "usage: %s ADDRESS PORT USER PASSWORD\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        fprintf(stderr, "usage: %s ADDRESS PORT USER PASSWORD [MIDNIGHT]\n", argv[0]);
         return 2;
     }
+    const uint32_t now = (uint32_t)time(NULL);
+    const uint32_t midnight = argc == 6 ? (uint32_t)strtoul(argv[5], NULL, 10) : now - now % DAY_SECONDS;
     check(kyvInitialize() == KYVCODE_S_OKAY, "initialise");
     KyvHandle device = NULL;
     const int login =
@@ -242,9 +330,11 @@ int main(int argc, char** argv) {
         check(kyvControl(device, KYVOPT_CHECK_ALIVE, 0, 0) == KYVCODE_S_OKAY, "alive");
         previewTwoCameras(device);
         check(form == KYV_TIME_LINUX, "the recorder counts seconds since 1970");
-        if (form == KYV_TIME_LINUX)
+        if (form == KYV_TIME_LINUX) {
             playBack(device, form);
-        readRecorderName(device);
+            searchAcrossMidnight(device, form, midnight);
+        }
+        readNames(device);
         check(kyvReleaseDevice(device) == KYVCODE_S_OKAY, "release the device");
     } else {
         check(0, "login");

@@ -117,6 +117,7 @@ void UiSystemInformationForm::showRecords(const ReadRecords& read) {
     if (informationRecord_ == nullptr || networkRecord_ == nullptr || versionRecord_ == nullptr) {
         return;
     }
+    // A failed read leaves its rows empty and the sheet disabled: its zeroed record would read as values.
     const auto shown = [](bool wasRead, const QString& value) { return wasRead ? value : QString(); };
     addRows(
         {shown(read.network, FixedTextField::read(networkRecord_->serverName).left(kInformationNameLength)),

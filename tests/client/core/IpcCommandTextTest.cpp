@@ -92,4 +92,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, MinimizedText,
                                            MinimizedCase{"Minimized=TRUE=1", -1},
                                            MinimizedCase{"Other=TRUE", -1}, MinimizedCase{"", -1}));
 
+struct MonitorAnswerCase {
+    const char* text;
+    int monitor; // -1 refused
+};
+
+class MonitorAnswerText : public ::testing::TestWithParam<MonitorAnswerCase> {};
+
+TEST_P(MonitorAnswerText, TakesExactlyADecimalMonitorAfterMonitor) {
+    const auto monitor = IpcCommandText::monitorAnswer(QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(monitor.value_or(-1), GetParam().monitor) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonitorAnswerText,
+    ::testing::Values(MonitorAnswerCase{"monitor=2", 2}, MonitorAnswerCase{"monitor=0", 0},
+                      MonitorAnswerCase{"monitor=", -1}, MonitorAnswerCase{"monitor=-1", -1},
+                      MonitorAnswerCase{"monitor=1x", -1}, MonitorAnswerCase{"monitor=99999999999", -1},
+                      MonitorAnswerCase{"Monitor=1", -1}, MonitorAnswerCase{"monitor", -1},
+                      MonitorAnswerCase{"monitor=1=2", -1}, MonitorAnswerCase{"", -1}));
+
 } // namespace

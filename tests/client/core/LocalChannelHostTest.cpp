@@ -97,7 +97,8 @@ TEST_F(LocalChannelHostTest, RelaysByRoutingTypeAndHandlesItsOwnCommands) {
         {clientP1, 5, 3001, QStringLiteral("five"), false, false, true, false, 3001},
         {clientP1, 3, 2007, QStringLiteral("three"), false, false, false, true, 2007},
         {clientP2, 2, 1005, QStringLiteral("lang"), true, false, true, true, 2},
-        {clientP2, 0, 2005, QStringLiteral("monitor=1"), false, false, false, false, 0},
+        // The answer to command 3, sent to the host, reaches the other programs too.
+        {clientP2, 0, 2005, QStringLiteral("monitor=1"), true, false, true, true, 2005},
     };
     for (const auto& c : cases) {
         p1.clear();

@@ -49,16 +49,20 @@ QString titleBarParts(const QWidget& frame) {
     return shown.join(QLatin1Char(','));
 }
 
+// The index of the screen the window stands on: its position cannot tell screens that all start at 0,0.
+qsizetype screenIndex(const QWidget& window) {
+    return QGuiApplication::screens().indexOf(window.screen());
+}
+
 // The tool windows shown on their own, as "<title>@<screen>", in title order; "none" for none.
 QString floatingToolWindows() {
     QStringList shown;
-    const QList<QScreen*> screens = QGuiApplication::screens();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const auto* panel = qobject_cast<UiSplitterToolWidget*>(widget);
         if (panel != nullptr && panel->isVisible()) {
             shown << QStringLiteral("%1@%2")
                          .arg(panel->getTitleWidget()->getTitle().trimmed())
-                         .arg(screens.indexOf(QGuiApplication::screenAt(panel->geometry().center())));
+                         .arg(screenIndex(*panel));
         }
     }
     shown.sort();
@@ -70,6 +74,7 @@ std::map<QString, QString> stateOf(MainWindow& window) {
     auto* modes = window.findChild<QStackedWidget*>(QStringLiteral("stackModeControl"));
     return {
         {QStringLiteral("visible"), QString::number(frame->isVisible() ? 1 : 0)},
+        {QStringLiteral("screen"), QString::number(screenIndex(*frame))},
         {QStringLiteral("title"), frame->windowTitle()},
         {QStringLiteral("titlebar"), titleBarParts(*frame)},
         {QStringLiteral("user"), getCurrentUserName()},

@@ -73,8 +73,8 @@ protected:
         }
     }
 
-    QProcessEnvironment screens(int count) const {
-        return programtest::offscreenScreens(dataFolder.path(), count);
+    QProcessEnvironment screens(int count, bool atOrigin = false) const {
+        return programtest::offscreenScreens(dataFolder.path(), count, atOrigin);
     }
 
     // Sends a command to the other programs, as a program of the client would.
@@ -98,11 +98,14 @@ protected:
             kPatience);
     }
 
-    // The roles of monitors 0 and 1 as the setup writes them.
-    void writeMonitorRoles(const char* second) const {
+    // The roles of monitors 0 and 1 (and 2) as the setup writes them.
+    void writeMonitorRoles(const char* second, const char* third = nullptr) const {
         QDir().mkpath(QString::fromStdString(dataFolder.dataFile("")));
-        std::ofstream(dataFolder.dataFile("CMSMonitor.ini"))
-            << "[Monitor0]\nAPPTYPE=PREVIEW\n[Monitor1]\nAPPTYPE=" << second << "\n";
+        std::ofstream roles(dataFolder.dataFile("CMSMonitor.ini"));
+        roles << "[Monitor0]\nAPPTYPE=PREVIEW\n[Monitor1]\nAPPTYPE=" << second << "\n";
+        if (third != nullptr) {
+            roles << "[Monitor2]\nAPPTYPE=" << third << "\n";
+        }
     }
 
     // Gives the second monitor live preview and tells the programs: the one instance started for it.
@@ -250,6 +253,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredVideoRole{"PREVIEW", "-monitor 1 -mode 0 -loginuser admin"},
                       StoredVideoRole{"PLAYBACK", "-monitor 1 -mode 1 -loginuser admin"}),
     [](const ::testing::TestParamInfo<StoredVideoRole>& info) { return std::string(info.param.role); });
+
+// The first instance started again (as the relauncher does) while the second monitor's instance of the
+// earlier run still runs: it asks, starts only the third monitor's instance, which did not answer, and every
+// instance's window stands on its own monitor's screen although all screens start at 0,0 (X screens of
+// their own).
+TEST_F(PldConsoleMonitors, ASecondStartStartsOnlyTheStoredRolesInstancesThatDoNotAnswer) {
+    writeMonitorRoles("PREVIEW", "PLAYBACK");
+    MonitorsConsoleProcess running({QStringLiteral("-monitor"), QStringLiteral("1"), QStringLiteral("-mode"),
+                                    QStringLiteral("0"), QStringLiteral("-loginuser"),
+                                    QStringLiteral("admin")},
+                                   screens(3, true));
+    ASSERT_TRUE(running.waitForReport("visible", "1")) << running.errors().toStdString();
+    EXPECT_EQ(running.reported("screen"), "1");
+    ASSERT_TRUE(answers(1)) << running.errors().toStdString();
+
+    MonitorsConsoleProcess first({QStringLiteral("-silent")}, screens(3, true));
+    ASSERT_TRUE(first.waitForReport("user", "admin")) << first.errors().toStdString();
+    EXPECT_EQ(first.reported("screen"), "0");
+    ASSERT_TRUE(testsupport::waitWithEvents([] { return !detachedInstances().empty(); }, kPatience))
+        << "no instance started for the third monitor";
+    // Once the started instance answers, whatever the same start-up pass started runs too.
+    ASSERT_TRUE(answers(2)) << first.errors().toStdString();
+    const std::vector<DetachedInstance> started = detachedInstances();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, "-monitor 2 -mode 1 -loginuser admin");
+
+    send(kCloseCommand);
+    EXPECT_EQ(waitForEnd(started[0].pid), 0);
+    EXPECT_EQ(running.waitForExit(), 0);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_FALSE(first.sanitizerReported()) << first.errors().toStdString();
+    EXPECT_FALSE(running.sanitizerReported()) << running.errors().toStdString();
+}
 
 // The E-Map shown on the second monitor for its role goes from there when the role becomes "Disable", its
 // buttons work again, and the first instance tells the programs with 1008 that the roles are in place.

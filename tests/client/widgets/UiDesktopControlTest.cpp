@@ -1,4 +1,5 @@
-// Runs itself again on two offscreen screens side by side; the checks of that run skip on one screen.
+// Runs itself again on two offscreen screens side by side, and on two that both start at 0,0 as monitors
+// that are X screens of their own do; the checks of those runs skip elsewhere.
 #include "widgets/UiDesktopControl.h"
 
 #include <QGuiApplication>
@@ -27,10 +28,48 @@ protected:
     UiDesktopControl control_{&widget_};
 };
 
+class UiDesktopControlOnTwoXScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() != 2 || screens.at(1)->geometry().topLeft() != QPoint(0, 0)) {
+            GTEST_SKIP()
+                << "runs in the child of UiDesktopControl.PutsWindowsOnTwoXScreensThatBothStartAtTheOrigin";
+        }
+    }
+
+    static QScreen* screen(int index) { return QGuiApplication::screens().at(index); }
+};
+
 } // namespace
 
 TEST(UiDesktopControl, MovesWidgetsAcrossTwoScreens) {
     EXPECT_TRUE(testsupport::runTestsOnOffscreenScreens(TWO_SCREENS_FILE, "UiDesktopControlOnTwoScreens.*"));
+}
+
+TEST(UiDesktopControl, PutsWindowsOnTwoXScreensThatBothStartAtTheOrigin) {
+    EXPECT_TRUE(
+        testsupport::runTestsOnOffscreenScreens(TWO_X_SCREENS_FILE, "UiDesktopControlOnTwoXScreens.*"));
+}
+
+// The position cannot tell the screens apart: a window moved or sized onto the second one must be on it.
+TEST_F(UiDesktopControlOnTwoXScreens, AWindowGoesToTheChosenScreenShownOrNot) {
+    QWidget shown;
+    shown.resize(300, 200);
+    shown.show();
+    UiDesktopControl shownControl(&shown);
+    shownControl.moveToScreen(1);
+    EXPECT_EQ(shown.screen(), screen(1));
+    EXPECT_EQ(shown.pos(), QPoint(0, 0));
+    shownControl.moveToScreen(0);
+    EXPECT_EQ(shown.screen(), screen(0));
+
+    QWidget later;
+    UiDesktopControl laterControl(&later);
+    laterControl.setScreenGeometry(1, QRect(0, 0, 400, 300));
+    later.show();
+    EXPECT_EQ(later.screen(), screen(1));
+    EXPECT_EQ(later.geometry(), QRect(0, 0, 400, 300));
 }
 
 TEST_F(UiDesktopControlOnTwoScreens, PutsTheWidgetOnTheSecondScreenOnceAndLeavesItWhereItWasMoved) {

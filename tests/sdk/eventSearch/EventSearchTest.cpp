@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -182,6 +183,31 @@ TEST_F(EventSearchTest, FetchCopiesTheLastDayIndexIntoTheBufferAndReportsOnce) {
     EXPECT_EQ(2u, hits_[0].key);
     EXPECT_EQ(static_cast<uint32_t>(kEleven), hits_[0].beginTime.high);
     EXPECT_EQ(static_cast<uint32_t>(kEleven + 20), hits_[0].endTime.high);
+}
+
+// A period over midnight lists two day indexes: the fetch reports the first day's and ends there, so that
+// nothing is written into the caller's buffer after the report.
+TEST_F(EventSearchTest, AFetchOverMidnightReportsItsFirstDayAndWritesNothingAfterTheReport) {
+    openSearch();
+    const long long midnight = kDay + 24 * 3600;
+    prepare(midnight - 600, midnight + 600);
+    ASSERT_EQ(KYVCODE_S_OKAY, start());
+    ASSERT_TRUE(SearchEvents::waitForCount(1));
+    // The close waits for every job of the fetch.
+    EXPECT_EQ(KYVCODE_S_OKAY, kyvCloseService(device(), service_));
+    service_ = nullptr;
+
+    const std::vector<SearchEvent> events = SearchEvents::all();
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(1, events[0].event);
+    const std::string indexList =
+        "/Quor/PB/S/" + timeText(midnight - 600) + "/" + timeText(midnight + 600) + "/3.0.m3u8";
+    EXPECT_EQ(
+        (std::vector<std::string>{listPath(midnight - 600, midnight + 600), indexList, dayIndexPath(kDay)}),
+        getTargets());
+    uint32_t dayStart = 0;
+    std::memcpy(&dayStart, buffer_.data(), sizeof dayStart);
+    EXPECT_EQ(static_cast<uint32_t>(kDay), dayStart);
 }
 
 TEST_F(EventSearchTest, ListWithoutIndexListsEndsSilentlyAndOverlongLinesAreNotRequested) {

@@ -160,8 +160,8 @@ TEST(PlaybackService, OptionsAnswerAsTheTableSays) {
               harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_GET_PLAY_TIME, address(empty.streamHandle), address(&played)))
         << "its handle stays valid";
 
-    EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_GET_HOUR_STATUS));
-    for (int option : {36, 37})
+    // 35 is named but not implemented: like 36 and 37 it does nothing, and says so.
+    for (int option : {static_cast<int>(KYVOPT_RECORDED_MEDIA_GET_HOUR_STATUS), 36, 37})
         EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, harness.control(option)) << option;
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 0, address(&empty)));
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 1, 0));

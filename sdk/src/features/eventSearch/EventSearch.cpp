@@ -77,14 +77,16 @@ void EventSearch::closeAndWait() {
     idle_.wait(lock, [this] { return jobs_ == 0; });
 }
 
+// A fetch that has reported its index is over too: a period over several days lists one index a day, and
+// the next one would be written over the reported one, into a buffer the caller may have freed meanwhile.
 bool EventSearch::isStopping(uint32_t generation) const {
     std::lock_guard lock(mutex_);
-    return state_ == kStopping || generation != generation_.load();
+    return state_ != kRunning || generation != generation_.load();
 }
 
 bool EventSearch::indexBuffer(uint32_t generation, KyvEventSearchBuffer& buffer) const {
     std::lock_guard lock(mutex_);
-    if (state_ == kStopping || generation != generation_.load())
+    if (state_ != kRunning || generation != generation_.load())
         return false;
     buffer = *request_.indexBuffer;
     return true;

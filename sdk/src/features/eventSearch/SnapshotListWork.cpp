@@ -58,7 +58,7 @@ void SnapshotListWork::doWork() {
         if (word.empty() || word[0] == '#')
             continue;
         const int result = processLine(word);
-        if (result != KYVCODE_S_OKAY) {
+        if (result != KYVCODE_S_OKAY && !job_.isStopping()) {
             SDK_LOG(3, &job_.search().service(), "function processLine(str) return ERROR(%d)", result);
             job_.finish(result);
             break;

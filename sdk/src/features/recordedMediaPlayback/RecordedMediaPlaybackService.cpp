@@ -123,7 +123,9 @@ int RecordedMediaPlaybackService::control(int32_t option, intptr_t parameter1, i
         result = cancelSnapshot();
         break;
     case KYVOPT_RECORDED_MEDIA_GET_HOUR_STATUS:
+        // Not implemented: 1004 as for 36 and 37, so that doing nothing is never taken for an answer.
         SDK_LOG(5, this, "KYVOPT_RECORDED_MEDIA_GET_HOUR_STATUS: no implmentation now");
+        result = KYVCODE_E_INVALID_PARAMETER;
         break;
     case KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_QUALITY_MODE:
         result = setQualityMode(reinterpret_cast<const KyvPlaybackInfo*>(parameter1));
