@@ -338,15 +338,11 @@ protected:
 
     void SetUp() override {
         const qint64 gap = WallClockSeconds::fromLocal(gapStart());
-        emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::vector<std::string>{
-            "--user", "admin:admin", "--cameras", "1", "--codec", "0=h264", "--video", "64x48@25",
-            "--recording-start", "1000", "--recording-gap",
-            "0=" + std::to_string(gap) + "-" + std::to_string(gap + kGapSeconds)});
+        emulator = serveAdminRecorder({"--cameras", "1", "--codec", "0=h264", "--video", "64x48@25",
+                                       "--recording-start", "1000", "--recording-gap",
+                                       "0=" + std::to_string(gap) + "-" + std::to_string(gap + kGapSeconds)},
+                                      recorder);
         ASSERT_TRUE(emulator->started());
-        recorder.port = emulator->port();
-        recorder.user = "admin";
-        recorder.password = "admin";
-        store({&recorder});
         watchConnectionManager(manager, connected);
         FramesTest::SetUp();
         ASSERT_TRUE(testsupport::waitWithEvents([&] { return connected.load(); }, std::chrono::seconds(60)));
