@@ -218,42 +218,6 @@ TEST_F(EventSearchTest, FetchCopiesTheLastDayIndexIntoTheBufferAndReportsOnce) {
     EXPECT_EQ(static_cast<uint32_t>(kEleven + 20), hits_[0].endTime.high);
 }
 
-// Another thread starts the next fetch, with its own user data, the moment the one before has gone idle and
-// before that one's event has gone out: every completion still carries the request of its own fetch.
-TEST_F(EventSearchTest, ANextFetchStartedAsEachGoesIdleLeavesEveryCompletionItsOwnRequest) {
-    openSearch();
-    prepare(kEleven, kEleven + 3600);
-    const auto userValue = [](int fetch) { return reinterpret_cast<KyvUserDefinedData>(kUserValue + fetch); };
-    Quor::eventsearch::EventSearch::setIdleHookForTests(&IdleHandover::fetchIdle);
-
-    std::vector<int> results;
-    std::thread starter([&] {
-        for (int fetch = 1; fetch < IdleHandover::kFetches; ++fetch) {
-            if (!IdleHandover::waitForIdleBefore(fetch))
-                return;
-            KyvEventSearchInfo next = request_;
-            next.userData = userValue(fetch);
-            results.push_back(control(KYVOPT_RECORDED_MEDIA_START_SEARCH, &next));
-            IdleHandover::started();
-        }
-    });
-    request_.userData = userValue(0);
-    ASSERT_EQ(KYVCODE_S_OKAY, start());
-    const bool allCompleted = SearchEvents::waitForCount(IdleHandover::kFetches);
-    starter.join();
-    ASSERT_TRUE(allCompleted);
-
-    EXPECT_EQ(results, std::vector<int>(IdleHandover::kFetches - 1, KYVCODE_S_OKAY)) << "started while idle";
-    const std::vector<SearchEvent> events = SearchEvents::all();
-    ASSERT_EQ(static_cast<size_t>(IdleHandover::kFetches), events.size());
-    for (int fetch = 0; fetch < IdleHandover::kFetches; ++fetch) {
-        SCOPED_TRACE(fetch);
-        EXPECT_EQ(1, events[fetch].event);
-        EXPECT_EQ(reinterpret_cast<intptr_t>(userValue(fetch)), events[fetch].code);
-        EXPECT_EQ(userValue(fetch), events[fetch].userData);
-    }
-}
-
 TEST_F(EventSearchTest, ListWithoutIndexListsEndsSilentlyAndOverlongLinesAreNotRequested) {
     const std::string list = listPath(kEleven, kEleven + 3600);
     // Its tail, read on its own, would look like an index list.
@@ -319,6 +283,42 @@ TEST_F(EventSearchTest, BusyIdleAndIncompleteRequests) {
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, SearchEvents::all().at(1).event);
     EXPECT_EQ(kUserValue, SearchEvents::all().at(1).code);
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, control(KYVOPT_RECORDED_MEDIA_GET_SEARCH_RESULT, &incomplete));
+}
+
+// Another thread starts the next fetch, with its own user data, the moment the one before has gone idle and
+// before that one's event has gone out: every completion still carries the request of its own fetch.
+TEST_F(EventSearchTest, ANextFetchStartedAsEachGoesIdleLeavesEveryCompletionItsOwnRequest) {
+    openSearch();
+    prepare(kEleven, kEleven + 3600);
+    const auto userValue = [](int fetch) { return reinterpret_cast<KyvUserDefinedData>(kUserValue + fetch); };
+    Quor::eventsearch::EventSearch::setIdleHookForTests(&IdleHandover::fetchIdle);
+
+    std::vector<int> results;
+    std::thread starter([&] {
+        for (int fetch = 1; fetch < IdleHandover::kFetches; ++fetch) {
+            if (!IdleHandover::waitForIdleBefore(fetch))
+                return;
+            KyvEventSearchInfo next = request_;
+            next.userData = userValue(fetch);
+            results.push_back(control(KYVOPT_RECORDED_MEDIA_START_SEARCH, &next));
+            IdleHandover::started();
+        }
+    });
+    request_.userData = userValue(0);
+    ASSERT_EQ(KYVCODE_S_OKAY, start());
+    const bool allCompleted = SearchEvents::waitForCount(IdleHandover::kFetches);
+    starter.join();
+    ASSERT_TRUE(allCompleted);
+
+    EXPECT_EQ(results, std::vector<int>(IdleHandover::kFetches - 1, KYVCODE_S_OKAY)) << "started while idle";
+    const std::vector<SearchEvent> events = SearchEvents::all();
+    ASSERT_EQ(static_cast<size_t>(IdleHandover::kFetches), events.size());
+    for (int fetch = 0; fetch < IdleHandover::kFetches; ++fetch) {
+        SCOPED_TRACE(fetch);
+        EXPECT_EQ(1, events[fetch].event);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(userValue(fetch)), events[fetch].code);
+        EXPECT_EQ(userValue(fetch), events[fetch].userData);
+    }
 }
 
 TEST_F(EventSearchTest, StopAndCloseEndTheFetchWithoutLaterEvents) {
