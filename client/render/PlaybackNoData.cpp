@@ -26,6 +26,10 @@ bool PlaybackNoData::markPicture(int cell, qint64 frame, const std::function<qin
     const qint64 asked = requested[cell];
     bool ahead = false;
     if (asked != 0) {
+        // A frame still on its way from before the request shows another time: the cell goes on waiting.
+        if ((rewinding ? frame - asked : asked - frame) > kFarAheadSeconds) {
+            return false;
+        }
         const qint64 now = clock();
         const qint64 reference = rewinding ? std::min(asked, now) : std::max(asked, now);
         ahead = (rewinding ? reference - frame : frame - reference) > kFarAheadSeconds;

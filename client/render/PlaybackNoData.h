@@ -29,7 +29,8 @@ public:
     // These and the two below return true when what the cell shows changed.
     bool markEmpty(int cell, qint64 from, qint64 until);
     // A frame of that time was shown while the clock stood at `clock()`, which is asked only while the cell
-    // waits for a frame near the place asked for.
+    // waits for a frame near the place asked for. A frame far before that place in the play direction is one
+    // from before the request and changes nothing.
     bool markPicture(int cell, qint64 frame, const std::function<qint64()>& clock, bool rewinding);
     // Forgets what the cell showed (a new camera).
     bool clear(int cell);

@@ -14,17 +14,12 @@ namespace mainwindowtest {
 using namespace std::chrono_literals;
 
 void FourLiveCamerasFixture::SetUp() {
-    std::vector<std::string> options{"--user", "admin:admin", "--cameras", "4", "--video", "176x120@10", "--record",
-                                     recordPath};
+    std::vector<std::string> options{"--cameras", "4", "--video", "176x120@10", "--record", recordPath};
     for (const std::string& option : emulatorOptions()) {
         options.push_back(option);
     }
-    emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(options);
+    emulator = serveAdminRecorder(options, recorder);
     ASSERT_TRUE(emulator->started());
-    recorder.port = emulator->port();
-    recorder.user = "admin";
-    recorder.password = "admin";
-    store({&recorder});
     watchConnectionManager(manager, connected);
     makeWindow();
     setCurrentUser(CmsUserStore::builtInAdministratorName);

@@ -18,6 +18,19 @@ void MainWindowFixture::store(std::vector<StoredRecorder*> recorders) {
     managertest::storeRecorders(std::move(recorders));
 }
 
+std::unique_ptr<testsupport::RecorderEmulatorProcess> MainWindowFixture::serveAdminRecorder(
+    std::vector<std::string> options, StoredRecorder& recorder) {
+    options.insert(options.begin(), {"--user", "admin:admin"});
+    auto emulator = std::make_unique<testsupport::RecorderEmulatorProcess>(std::move(options));
+    recorder.port = emulator->port();
+    recorder.user = "admin";
+    recorder.password = "admin";
+    if (emulator->started()) {
+        store({&recorder});
+    }
+    return emulator;
+}
+
 MainWindow* MainWindowFixture::makeWindow(int monitor) {
     window = std::make_unique<MainWindow>(nullptr, monitor);
     return window.get();

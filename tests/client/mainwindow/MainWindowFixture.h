@@ -10,6 +10,7 @@
 
 #include "ManagerFixture.h"
 #include "OffscreenScreenConfig.h"
+#include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
 #include "SettingLibraryStandIn.h"
 #include "main/UiMainWindow.h"
@@ -27,6 +28,10 @@ protected:
 
     // Writes the recorders into the store in this order and gives each its QUuid.
     void store(std::vector<StoredRecorder*> recorders);
+    // Starts the recorder emulator with the account admin:admin and these options and, once it runs, stores
+    // it as `recorder`; the caller checks started().
+    std::unique_ptr<testsupport::RecorderEmulatorProcess> serveAdminRecorder(std::vector<std::string> options,
+                                                                             StoredRecorder& recorder);
     // Builds the window for the monitor; the window is the test's until TearDown.
     MainWindow* makeWindow(int monitor = 0);
     void destroyWindow();

@@ -1,29 +1,40 @@
 // The frame path of the window's wall: which frames reach a port's renderer cell and which are dropped, the
-// status images of ports without frames, the small live preview's frames, and the POS text over a port.
+// status images of ports without frames, the small live preview's frames, and the POS text over a port; a
+// port played back from the recorder emulator that is sought into a gap of the recording.
 // The status images are pictures of the test's own, each of its own size, so that a cell's draw size tells
 // which one it shows.
 #include "FourPortWallFixture.h"
 
 #include <QColor>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <QTime>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FrameRecords.h"
+#include "LiveCameraPage.h"
+#include "RecorderEmulatorProcess.h"
 #include "WaitUntil.h"
+#include "WaitWithEvents.h"
+#include "core/DVRConnectManager.h"
 #include "interface/preview_playback/IfPOSManager.h"
+#include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "preview_playback/UiLivePreview.h"
 #include "preview_playback/UiViewItemWidget.h"
 #include "render/D3DRender.h"
+#include "render/IfPlaybackStreamingControl.h"
 
 namespace mainwindowtest {
 namespace {
@@ -316,6 +327,53 @@ TEST_F(FramesTest, PosFramesAddTheirBytesAsLinesAndTheOverlayShowsTheNewestFive)
     FrameRecord recorded = FrameRecord::withBytes(QByteArrayLiteral("recorded"), KYV_FRAME_TYPE_POS);
     MainWindow::playbackMediaCallback(nullptr, portData(2), recorded.package());
     EXPECT_TRUE(window->getPosManager(2)->getDisplayText().endsWith(QStringLiteral("line 7\nrecorded")));
+}
+
+// The emulator's one camera on the picture port, recorded since 1970 but for five minutes from noon two days
+// ago (the recorder's wall clock), in H.264 as the playback decoder takes it.
+class PlaybackGapFramesTest : public FramesTest {
+protected:
+    static constexpr qint64 kGapSeconds = 300;
+    static constexpr QSize kRecordedPicture{64, 48};
+
+    void SetUp() override {
+        const qint64 gap = WallClockSeconds::fromLocal(gapStart());
+        emulator = serveAdminRecorder({"--cameras", "1", "--codec", "0=h264", "--video", "64x48@25",
+                                       "--recording-start", "1000", "--recording-gap",
+                                       "0=" + std::to_string(gap) + "-" + std::to_string(gap + kGapSeconds)},
+                                      recorder);
+        ASSERT_TRUE(emulator->started());
+        watchConnectionManager(manager, connected);
+        FramesTest::SetUp();
+        ASSERT_TRUE(testsupport::waitWithEvents([&] { return connected.load(); }, std::chrono::seconds(60)));
+    }
+    void TearDown() override {
+        FramesTest::TearDown();
+        DVRConnectManager::setConstructionObserver(nullptr);
+    }
+
+    static QDateTime gapStart() { return QDateTime(QDate::currentDate().addDays(-2), QTime(12, 0)); }
+    bool waitForDrawSize(QSize size) const {
+        return testsupport::waitWithEvents([&] { return drawSize(kPicturePort) == size; }, std::chrono::seconds(60));
+    }
+
+    std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;
+    StoredRecorder recorder;
+    DVRConnectManager* manager = nullptr;
+    std::atomic<bool> connected{false};
+};
+
+// The recorder has nothing where the port was sought: the picture it had is of another time.
+TEST_F(PlaybackGapFramesTest, ASeekIntoAGapAfterAPlaybackPictureShowsNoData) {
+    window->toolBarExchange(kPlayback);
+    node(kPicturePort) = liveCameraNodes(*manager, recorder.dvrId, 1)[0];
+    IfPlaybackStreamingControl* control = window->getPlaybackControl();
+    control->setPlayClock(gapStart().addSecs(-30));
+    window->startPlayback(kPicturePort);
+    ASSERT_TRUE(waitForDrawSize(kRecordedPicture)) << "no playback picture before the gap";
+
+    control->seek(gapStart().addSecs(100));
+    EXPECT_TRUE(waitForDrawSize(kNoDataImage)) << "the picture from before the gap stays";
 }
 
 } // namespace

@@ -161,4 +161,26 @@ TEST(D3DFontTest, EveryThreadDrawsWhatDrawTextDrawsWhileTheGuiThreadDrawsText) {
     EXPECT_EQ(surface->image(), expected[0]);
 }
 
+// A thread lays a text out and ends before any other has drawn with the font; other threads then draw the
+// same text. Qt took the ended thread's font engines with it: a drawing through them reads what is gone
+// (AddressSanitizer reports it) or draws without glyphs.
+TEST(D3DFontTest, ATextLaidOutByAnEndedThreadIsDrawnByTheNextThreadsAsDrawTextDrawsIt) {
+    auto font = D3DFont::create(18, 400, QStringLiteral("DejaVu Sans"));
+    ASSERT_TRUE(font);
+    const QString& text = kThreadTexts[2];
+    const QRect area(3, 5, 200, 60);
+    const QImage expected = drawnByPainter(*font, text, area, false);
+    const auto drawn = [&] {
+        auto surface = patterned();
+        font->drawText(*surface, text, D3DRect{3, 5, 203, 65}, kGreen);
+        return surface->image();
+    };
+
+    std::thread([&] { drawn(); }).join();
+    QImage second;
+    std::thread([&] { second = drawn(); }).join();
+    EXPECT_EQ(second, expected) << "a callback thread after the one that laid the text out";
+    EXPECT_EQ(drawn(), expected) << "the GUI thread";
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "ManagerFixture.h"
 #include "ScriptedPlaybackControl.h"
@@ -285,6 +287,48 @@ TEST_F(PlaybackControl, ASeekAnsweredBusyIsSentAgainAfterAPause) {
     control->flush();
     EXPECT_TRUE(sent().empty());
 }
+
+// A frame from before a seek that is still on its way when the seek has gone out (the wall draws the frames on
+// the SDK's threads) is a picture of another time: the cell goes on waiting for the place sought, whether the
+// recorder has nothing there or its first frame from there lies far beyond it; a frame of that place ends the
+// wait.
+struct StaleFrameCase {
+    const char* name;
+    int seekAnswer;
+    uint32_t firstFrameAfterTheSeek;
+};
+
+void PrintTo(const StaleFrameCase& staleCase, std::ostream* out) {
+    *out << staleCase.name;
+}
+
+class PlaybackControlStaleFrame : public PlaybackControl, public ::testing::WithParamInterface<StaleFrameCase> {};
+
+TEST_P(PlaybackControlStaleFrame, ShowsNoDataForTheTimeSoughtUntilAFrameOfThatTime) {
+    constexpr uint32_t kSought = kNoonRecorderSeconds + 1800;
+    control->setBoundStreaming(0, 1);
+    open(0, 2);
+    control->setChannelTime(0, KyvTime{0, kNoonRecorderSeconds, 0});
+    ASSERT_FALSE(control->showsNoData(0)) << "the open's first frame";
+    control->script(23, {GetParam().seekAnswer});
+    control->seek(tokyo(12, 30, 0));
+    control->flush();
+
+    control->setChannelTime(0, KyvTime{0, kNoonRecorderSeconds + 1, 0});
+    if (GetParam().firstFrameAfterTheSeek != 0) {
+        control->setChannelTime(0, KyvTime{0, GetParam().firstFrameAfterTheSeek, 0});
+    }
+    EXPECT_TRUE(control->showsNoData(0));
+
+    control->setChannelTime(0, KyvTime{0, kSought + 1, 0});
+    EXPECT_FALSE(control->showsNoData(0)) << "a frame of the time sought";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeks, PlaybackControlStaleFrame,
+    ::testing::Values(StaleFrameCase{"NothingRecordedThere", 4030005, 0},
+                      StaleFrameCase{"RecordingResumesFiveMinutesLater", 1, kNoonRecorderSeconds + 1800 + 300}),
+    [](const ::testing::TestParamInfo<StaleFrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlaybackControl, ASeekThatStaysBusyEndsAfterTwentyFiveTries) {
     control->setBoundStreaming(0, 1);

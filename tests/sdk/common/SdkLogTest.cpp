@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +44,18 @@ std::string logFileText(const std::string& path) {
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+// How many of the process's descriptors are open on the file.
+int descriptorsOn(const std::string& path) {
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        count += std::filesystem::read_symlink(entry.path(), unreadable) == file ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace
@@ -184,6 +197,17 @@ TEST_P(LogTargetNone, SilencesEveryWriter) {
 INSTANTIATE_TEST_SUITE_P(AfterEachTarget, LogTargetNone,
                          ::testing::Values(KYV_LOG_TARGET_STDOUT, KYV_LOG_TARGET_STDERR, KYV_LOG_TARGET_FILE,
                                            KYV_LOG_TARGET_MESSAGE_HANDLER, KYV_LOG_TARGET_DEBUGGER));
+
+// Target NONE lets go of the log file itself, not only of its lines: a caller may move or delete it.
+TEST_F(LogTest, TargetNoneLeavesNoDescriptorOnTheLogFile) {
+    const testsupport::ScratchFolder scratch;
+    const std::string path = scratch.file("sdk.log");
+    ASSERT_EQ(kyvSetLogTarget(KYV_LOG_TARGET_FILE, path.c_str()), 1);
+    ASSERT_EQ(descriptorsOn(path), 1);
+
+    EXPECT_EQ(kyvSetLogTarget(KYV_LOG_TARGET_NONE, nullptr), 1);
+    EXPECT_EQ(descriptorsOn(path), 0);
+}
 
 TEST(LogFunctionName, KeepsClassAndMethod) {
     char buffer[64];

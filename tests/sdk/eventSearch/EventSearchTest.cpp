@@ -5,15 +5,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../Setting/ServiceAgainstEmulator.h"
 #include "KyvCode.h"
+#include "features/eventSearch/EventSearch.h"
 #include "RawHttpClient.h"
 #include "ScratchFolder.h"
 #include "SearchEvents.h"
@@ -51,6 +54,36 @@ std::string dayIndexPath(long long day) {
     return "/Quor/PB/S/DAY/" + std::to_string(day) + "/3.0.idx";
 }
 
+// Holds each fetch between going idle and sending its event until the test has started the next fetch.
+class IdleHandover {
+public:
+    static constexpr int kFetches = 4;
+
+    // On the delivering thread.
+    static void fetchIdle() {
+        std::unique_lock lock(mutex_);
+        ++idle_;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::seconds(30), [] { return started_ >= idle_ || idle_ >= kFetches; });
+    }
+    // The fetch before `fetch` is idle; false when it did not get there in time.
+    static bool waitForIdleBefore(int fetch) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [fetch] { return idle_ >= fetch; });
+    }
+    static void started() {
+        std::lock_guard lock(mutex_);
+        ++started_;
+        changed_.notify_all();
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::condition_variable changed_;
+    static inline int idle_ = 0;
+    static inline int started_ = 0;
+};
+
 class EventSearchTest : public ServiceAgainstEmulator {
 protected:
     void SetUp() override {
@@ -62,6 +95,7 @@ protected:
         setenv("TMPDIR", tmpdir_.path().c_str(), 1);
     }
     void TearDown() override {
+        Quor::eventsearch::EventSearch::setIdleHookForTests(nullptr);
         ServiceAgainstEmulator::TearDown();
         if (hadTmpdir_)
             setenv("TMPDIR", previousTmpdir_.c_str(), 1);
@@ -275,6 +309,42 @@ TEST_F(EventSearchTest, BusyIdleAndIncompleteRequests) {
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, SearchEvents::all().at(1).event);
     EXPECT_EQ(kUserValue, SearchEvents::all().at(1).code);
     EXPECT_EQ(KYVCODE_E_INVALID_PARAMETER, control(KYVOPT_RECORDED_MEDIA_GET_SEARCH_RESULT, &incomplete));
+}
+
+// Another thread starts the next fetch, with its own user data, the moment the one before has gone idle and
+// before that one's event has gone out: every completion still carries the request of its own fetch.
+TEST_F(EventSearchTest, ANextFetchStartedAsEachGoesIdleLeavesEveryCompletionItsOwnRequest) {
+    openSearch();
+    prepare(kEleven, kEleven + 3600);
+    const auto userValue = [](int fetch) { return reinterpret_cast<KyvUserDefinedData>(kUserValue + fetch); };
+    Quor::eventsearch::EventSearch::setIdleHookForTests(&IdleHandover::fetchIdle);
+
+    std::vector<int> results;
+    std::thread starter([&] {
+        for (int fetch = 1; fetch < IdleHandover::kFetches; ++fetch) {
+            if (!IdleHandover::waitForIdleBefore(fetch))
+                return;
+            KyvEventSearchInfo next = request_;
+            next.userData = userValue(fetch);
+            results.push_back(control(KYVOPT_RECORDED_MEDIA_START_SEARCH, &next));
+            IdleHandover::started();
+        }
+    });
+    request_.userData = userValue(0);
+    ASSERT_EQ(KYVCODE_S_OKAY, start());
+    const bool allCompleted = SearchEvents::waitForCount(IdleHandover::kFetches);
+    starter.join();
+    ASSERT_TRUE(allCompleted);
+
+    EXPECT_EQ(results, std::vector<int>(IdleHandover::kFetches - 1, KYVCODE_S_OKAY)) << "started while idle";
+    const std::vector<SearchEvent> events = SearchEvents::all();
+    ASSERT_EQ(static_cast<size_t>(IdleHandover::kFetches), events.size());
+    for (int fetch = 0; fetch < IdleHandover::kFetches; ++fetch) {
+        SCOPED_TRACE(fetch);
+        EXPECT_EQ(1, events[fetch].event);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(userValue(fetch)), events[fetch].code);
+        EXPECT_EQ(userValue(fetch), events[fetch].userData);
+    }
 }
 
 TEST_F(EventSearchTest, StopAndCloseEndTheFetchWithoutLaterEvents) {

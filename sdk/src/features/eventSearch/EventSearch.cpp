@@ -1,5 +1,6 @@
 #include "EventSearch.h"
 
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -13,6 +14,8 @@
 namespace Quor::eventsearch {
 
 namespace {
+
+std::atomic<void (*)()> idleHookForTests{nullptr};
 
 bool isComplete(const KyvEventSearchInfo* request) {
     return request != nullptr && request->indexBuffer != nullptr && request->indexBuffer->buffer != nullptr &&
@@ -115,7 +118,13 @@ void EventSearch::deliver(uint32_t generation) {
         state_ = kIdle;
         ended = request_;
     }
+    if (const auto hook = idleHookForTests.load())
+        hook();
     post(1, ended);
+}
+
+void EventSearch::setIdleHookForTests(void (*hook)()) {
+    idleHookForTests.store(hook);
 }
 
 void EventSearch::addJob() {

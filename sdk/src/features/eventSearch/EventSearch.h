@@ -51,6 +51,10 @@ public:
     void addJob();
     void releaseJob();
 
+    // Tests only: runs on the delivering thread once a fetch has gone idle, before its event goes out, so
+    // that a test can start the next fetch in between. Null for none.
+    static void setIdleHookForTests(void (*hook)());
+
 private:
     // The event with the record of the search it ends.
     void post(int32_t event, const KyvEventSearchInfo& request);
