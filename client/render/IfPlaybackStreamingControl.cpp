@@ -232,7 +232,7 @@ void IfPlaybackStreamingControl::setChannelTime(int channel, const KyvTime& fram
         const QDateTime clock = getPlayTime();
         return clock.isValid() ? clock.toSecsSinceEpoch() : shown;
     };
-    if (noData.markPicture(channel, shown, now, playState == kRewind)) {
+    if (noData.markPicture(channel, shown, now)) {
         emit noDataChanged(channel);
     }
 }
