@@ -304,6 +304,13 @@ void IfOutputVideoClipDialog::onRecorderDisconnected() {
 
 uint32_t IfOutputVideoClipDialog::getClipSize(const QUuid* target, const int* cameras, int cameraCount,
                                               const QVector<QDateTime>* range) {
+    const auto size = static_cast<uint32_t>(getClipBytes(target, cameras, cameraCount, range) >> 20);
+    qDebug() << "fileSize::" << size;
+    return size;
+}
+
+uint64_t IfOutputVideoClipDialog::getClipBytes(const QUuid* target, const int* cameras, int cameraCount,
+                                               const QVector<QDateTime>* range) {
     if (target == nullptr || cameras == nullptr || cameraCount <= 0 || range == nullptr || range->size() < 2) {
         return 0;
     }
@@ -316,12 +323,7 @@ uint32_t IfOutputVideoClipDialog::getClipSize(const QUuid* target, const int* ca
     IfCommand command(*target, kOpControl, kClipBackupService, KYVOPT_BACKUP_QUERY_PERIOD,
                       reinterpret_cast<intptr_t>(&sizeRequest), 0, this);
     facade->executeCommand(&command, 0);
-    uint32_t size = 0;
-    if (command.result == KYVCODE_S_OKAY) {
-        size = static_cast<uint32_t>((uint64_t(sizeRequest.size) * sizeRequest.progressUnit) >> 20);
-    }
-    qDebug() << "fileSize::" << size;
-    return size;
+    return command.result == KYVCODE_S_OKAY ? uint64_t(sizeRequest.size) * sizeRequest.progressUnit : 0;
 }
 
 bool IfOutputVideoClipDialog::getRecorderAddress(const QUuid* target, QString* address) {

@@ -57,6 +57,8 @@ public:
                      bool keyFramesOnly, const QString& folder, const QString& recorderFolder);
     // The MiB the cameras hold in the range on the recorder; 0 on failure.
     uint32_t getClipSize(const QUuid* recorder, const int* cameras, int cameraCount, const QVector<QDateTime>* range);
+    // The same in bytes: a clip of a few seconds holds less than a MiB.
+    uint64_t getClipBytes(const QUuid* recorder, const int* cameras, int cameraCount, const QVector<QDateTime>* range);
     bool getRecorderAddress(const QUuid* recorder, QString* address);
     void onRecorderDisconnected();
 

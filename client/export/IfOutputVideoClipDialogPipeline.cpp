@@ -116,6 +116,9 @@ bool IfOutputVideoClipDialog::openForPackage(const KyvFrameData& header) {
             state.appendPending(header);
             return false;
         }
+        // No sound came with the first pictures: a camera without sound gets a file without a sound track,
+        // not an empty one. Sound that starts later is a format change and opens a file of its own.
+        state.bitsPerSample = state.samplesPerSecond = state.channels = 0;
     }
     const QString folder = periodFolderName();
     makeChildFolder(storagePath, folder);

@@ -26,6 +26,8 @@ constexpr char kClipKeyboardIcon[] = "./images/SoftKeyboard/soft-keyboard.png";
 constexpr int kClipDialogHeight = 275;
 constexpr int kInvalidFolderText = 2000005;
 constexpr int kConnectionFailedText = 4000005;
+constexpr uint64_t kBytesPerKiB = 1024;
+constexpr uint64_t kBytesPerMiB = 1024 * kBytesPerKiB;
 // Where the advanced window opens, in the dialog's coordinates.
 const QPoint kAdvancedWindowPlace(45, 30);
 
@@ -83,12 +85,20 @@ void UiOutputVideoClipDialog::clearClipSource() {
 }
 
 void UiOutputVideoClipDialog::estimate(const std::vector<int>& cameras) {
-    const uint32_t size =
+    estimatedBytes =
         timeRanges.isEmpty()
             ? 0
-            : logic->getClipSize(&recorder, cameras.data(), static_cast<int>(cameras.size()), &timeRanges.front());
-    ui->requiredSpaceLineEdit->setText(QStringLiteral("%1").arg(size));
-    ui->exportButton->setEnabled(size != 0);
+            : logic->getClipBytes(&recorder, cameras.data(), static_cast<int>(cameras.size()), &timeRanges.front());
+    showEstimate();
+    ui->exportButton->setEnabled(estimatedBytes != 0);
+}
+
+void UiOutputVideoClipDialog::showEstimate() {
+    const bool underOneMiB = estimatedBytes != 0 && estimatedBytes < kBytesPerMiB;
+    const uint64_t shown =
+        underOneMiB ? (estimatedBytes + kBytesPerKiB - 1) / kBytesPerKiB : estimatedBytes / kBytesPerMiB;
+    ui->requiredSpaceLineEdit->setText(QStringLiteral("%1").arg(shown));
+    ui->requiredSpaceLabel2->setText(underOneMiB ? tr("KB") : tr("MB"));
 }
 
 void UiOutputVideoClipDialog::on_advancedButton_clicked() {
@@ -244,6 +254,9 @@ void UiOutputVideoClipDialog::showWarning(const QString& text) {
 void UiOutputVideoClipDialog::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        if (!timeRanges.isEmpty()) {
+            showEstimate();
+        }
     }
     QFrame::changeEvent(event);
 }

@@ -18,7 +18,7 @@ namespace Ui {
 class UiOutputVideoClipDialog;
 }
 
-// The clip export: shows the recorder, the period picked on the playback time line and the MiB the export
+// The clip export: shows the recorder, the period picked on the playback time line and the space the export
 // needs, lets the operator choose key frames only, the text overlay, the save folder and further cameras of
 // the same recorder (the "Advanced" window), and exports through its engine into "<save path>/<recorder
 // address>/", showing the progress in a window of its own. The main window puts it into a framed panel,
@@ -65,6 +65,8 @@ private:
     void deleteAdvancedWindow();
     // The estimate of the cameras over the period: shown, and "Export" usable only when it is not 0.
     void estimate(const std::vector<int>& cameras);
+    // Whole MiB, or KiB under one MiB, so that a clip of a few seconds does not read as nothing.
+    void showEstimate();
     // The cameras chosen in the advanced window when it was closed with OK, else (or when none) the clip's own.
     std::array<char, kCameraSlots> exportMask() const;
     void showWarning(const QString& text);
@@ -81,4 +83,5 @@ private:
     int camera = 0;
     int channelCount = 0;
     bool advancedAccepted = false;
+    uint64_t estimatedBytes = 0;
 };

@@ -526,6 +526,9 @@ private:
     ProgressBarInfo progressBarInfo(int port) const;
     // The port's time-line row counted from the page's start channel.
     int progressBarOffset(int port) const;
+    // The time line's segment handles go to the row of the camera a clip export takes: the enlarged port's or
+    // the one port's.
+    void followClipRow();
     void stopTimersAndCounters();
     void releaseRenderer();
     void stopAudio();

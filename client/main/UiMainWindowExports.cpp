@@ -361,6 +361,12 @@ void MainWindow::openVideoOutputClipFromPlaybackBar(QList<ProgressBarInfo>* bars
     }
 }
 
+void MainWindow::followClipRow() {
+    if (playbackBar_ != nullptr && viewPage_ != nullptr) {
+        playbackBar_->setSegmentRow(clipRow(*viewPage_));
+    }
+}
+
 void MainWindow::deleteOutputVideoClip() {
     delete clipWindow_;
     clipWindow_ = nullptr;

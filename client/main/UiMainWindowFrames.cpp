@@ -212,6 +212,16 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
     const PortCellTable::Cell cell = page->portCells().cell(port);
     const QRect& rect = cell.videoArea;
     const bool selected = cell.selected;
+    // Only a frame of the stream tells where it stands: a status image the wall draws carries no time.
+    if (record.time.high != 0 && currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
+        playbackControl_->setChannelTime(port, record.time);
+    }
+    // A picture of another time than the play clock's (the recording resumes far from it) is not shown.
+    if (status == kPictureFrame && !visualSearch && currentMode_ == kPlaybackMode && playbackControl_ != nullptr &&
+        playbackControl_->showsNoData(port)) {
+        releaseDrawingPage(visualSearch);
+        return;
+    }
     {
         const QMutexLocker lock(&frameDrawMutex);
         // A live frame that passed the mode check just before setup was entered arrives after the renderer
@@ -242,10 +252,6 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
         if (record.motion != 0) {
             motionMask_ |= quint64{1} << port;
         }
-    }
-    // Only a frame of the stream tells where it stands: a status image the wall draws carries no time.
-    if (record.time.high != 0 && currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
-        playbackControl_->setChannelTime(port, record.time);
     }
     if (rect.height() > 0) {
         lastRedrawTimes_[port] = nowMs();

@@ -153,6 +153,7 @@ void MainWindow::setupProgressBar() {
         rows.append(progressBarInfo(port));
     }
     playbackBar_->setProgressBarItems(&rows);
+    followClipRow();
     if (playbackControl_ != nullptr) {
         playbackBar_->onUpdateDateTime(playbackControl_->getPlayTime());
     }

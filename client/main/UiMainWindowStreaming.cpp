@@ -272,6 +272,7 @@ void MainWindow::updateDisplay() {
 void MainWindow::onReceiveViewPageItemDClick(int) {
     if (currentMode_ == kPlaybackMode) {
         startPlayback(kAllPorts, 0);
+        followClipRow();
     } else {
         startPreView(kAllPorts);
     }

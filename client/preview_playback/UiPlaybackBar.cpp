@@ -68,6 +68,10 @@ void UiPlaybackBar::setSegmentChecked(bool checked) {
     ui_->btnSegment->setChecked(checked);
 }
 
+void UiPlaybackBar::setSegmentRow(int row) {
+    timeLine->setSegmentRow(row);
+}
+
 void UiPlaybackBar::pause() {
     emit pause_clicked();
     timeLine->setItemsActive(false);

@@ -39,6 +39,8 @@ public:
     // kRewindDown while rewind is held down, kPlayDown while play is.
     int getPressedPlayButtons() const;
     void setSegmentChecked(bool checked);
+    // The time-line row whose segment handles show: the camera a clip export takes; -1 for the first shown.
+    void setSegmentRow(int row);
     void pause();
     void setProgressBarItems(const QList<ProgressBarInfo>* items);
     void setProgressBarItem(int row, const ProgressBarInfo* item);

@@ -365,7 +365,9 @@ void UiProgressBar::onScrollBarValueChanged(int value) {
     }
     const QLabel* oldLeft = segmentHandle(2 * old);
     const QLabel* oldRight = segmentHandle(2 * old + 1);
-    if (oldLeft != nullptr && oldRight != nullptr && (oldLeft->isVisible() || oldRight->isVisible())) {
+    // Handles of a chosen row stay on it.
+    if (segmentRow < 0 && oldLeft != nullptr && oldRight != nullptr &&
+        (oldLeft->isVisible() || oldRight->isVisible())) {
         for (int index = 0; index < segmentHandles.size(); ++index)
             segmentHandles[index]->setVisible(index / 2 == value);
     }
@@ -413,8 +415,8 @@ void UiProgressBar::onSetCurDateTime(QDateTime time, bool playing) {
 
 // Playback repeats the marked segment, with at most one jump every five seconds.
 void UiProgressBar::jumpToSegmentStart(const QDateTime& time) {
-    const QLabel* left = segmentHandle(2 * firstVisibleRow);
-    const QLabel* right = segmentHandle(2 * firstVisibleRow + 1);
+    const QLabel* left = segmentHandle(2 * handleRow());
+    const QLabel* right = segmentHandle(2 * handleRow() + 1);
     if (left == nullptr || right == nullptr || !left->isVisible())
         return;
     const QDateTime leftTime = timeOf(left);
@@ -511,10 +513,25 @@ void UiProgressBar::setSegmentMode(bool on) {
         return;
     }
     referenceDateTime = curDateTime;
-    if (QLabel* left = segmentHandle(2 * firstVisibleRow)) {
-        left->show();
-        segmentHandles[2 * firstVisibleRow + 1]->show();
-    }
+    showSegmentHandles();
+}
+
+void UiProgressBar::setSegmentRow(int row) {
+    segmentRow = row;
+    if (segmentMode)
+        showSegmentHandles();
+}
+
+int UiProgressBar::handleRow() const {
+    return segmentRow >= 0 && segmentRow < segmentHandles.size() / 2 ? segmentRow : firstVisibleRow;
+}
+
+void UiProgressBar::showSegmentHandles() {
+    const int row = handleRow();
+    for (int index = 0; index < segmentHandles.size(); ++index)
+        segmentHandles[index]->setVisible(index / 2 == row);
+    if (!isVisibleRow(row))
+        itemTable->verticalScrollBar()->setValue(row);
 }
 
 void UiProgressBar::onSegmentLabelMoved(QLabel* handle, int x) {
@@ -523,10 +540,14 @@ void UiProgressBar::onSegmentLabelMoved(QLabel* handle, int x) {
         QLabel* pairLeft = segmentHandles[2 * row];
         QLabel* pairRight = segmentHandles[2 * row + 1];
         QLabel* moved = left ? pairLeft : pairRight;
-        (left ? pairRight : pairLeft)->setProperty(kBoundary, left ? x + kHandleGap : x - kHandleGap);
+        QLabel* other = left ? pairRight : pairLeft;
+        other->setProperty(kBoundary, left ? x + kHandleGap : x - kHandleGap);
         if (moved != handle)
             moved->move(x, kHandleY);
-        moved->setProperty(kTime, timeAt(moved, moved->x()));
+        // Touching handles mark one instant: the other handle's time was read while the axis stood elsewhere,
+        // and would differ by the axis' rounding.
+        const bool touching = pairLeft->x() + kHandleGap >= pairRight->x();
+        moved->setProperty(kTime, touching ? timeOf(other) : timeAt(moved, moved->x()));
     }
 }
 

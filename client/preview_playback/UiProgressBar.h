@@ -54,6 +54,9 @@ public:
     void setMinimized(bool minimize);
     void adjustColumnWidth();
     void setSegmentMode(bool on);
+    // The row whose handles the operator drags: the row of the camera a clip export takes (the enlarged
+    // port's), or -1 for the first visible row. The row is scrolled into view while its handles show.
+    void setSegmentRow(int row);
     void resetSegmentLabels();
     QList<ProgressBarInfo>* progressBarInfoList() { return &cameraRows; }
     QList<QVector<QDateTime>>* segmentTimeList();
@@ -113,6 +116,8 @@ private:
     int timeColumnWidth() const;
     void placeHandles(int row);
     void placeAllHandles();
+    int handleRow() const;
+    void showSegmentHandles();
     void setBoundaries(int row);
     QDateTime timeAt(const QLabel* handle, int x) const;
     void jumpToSegmentStart(const QDateTime& time);
@@ -133,6 +138,7 @@ private:
     QDateTime referenceDateTime;
     int secondsPerPixelValue = 72;
     int firstVisibleRow = 0;
+    int segmentRow = -1;
     bool segmentMode = false;
     bool forwardPlay = true;
     QDateTime jumpHoldOff;

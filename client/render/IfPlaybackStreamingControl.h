@@ -191,6 +191,10 @@ private:
     // With the control mutex held: an empty cell whose span the clock has left is opened again there; `now`
     // is the clock in seconds.
     void followEmptyCell(int channel, const QDateTime& clock, qint64 now, bool forwards);
+    // With the control mutex held: the cell is placed again where the clock stands, without a picture until
+    // it brings one.
+    void placeAtClock(int channel, const QDateTime& clock, qint64 now);
+    void placeUnansweredCell(int channel, const QDateTime& clock, qint64 now, bool forwards, qint64 tolerance);
     KyvTime channelTimeOf(int channel);
     QDateTime playClockValue();
     void setPlayClockValue(const QDateTime& time);

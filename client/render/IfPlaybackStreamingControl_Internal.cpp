@@ -221,7 +221,14 @@ void IfPlaybackStreamingControl::stepFrame(bool next) {
             onInternalPause(channel, false);
         }
         const qint64 shown = channelTimeOf(channel).high;
-        if (channelState[channel] != kPaused || shown == 0) {
+        if (channelState[channel] != kPaused) {
+            continue;
+        }
+        if (shown == 0) {
+            // A cell without a picture for the old time looks again at the new one.
+            if (noData.showsNoData(channel) && isBoundStreaming(channel, false)) {
+                emit internalStart(channel, clock);
+            }
             continue;
         }
         if (std::llabs(now - shown) > kFrameStepReachSeconds) {
@@ -415,6 +422,7 @@ void IfPlaybackStreamingControl::syncPlayTime() {
         followEmptyCell(channel, clock, now, forwards);
         const qint64 shown = channelTimeSnapshot[channel].high;
         if (shown == 0) {
+            placeUnansweredCell(channel, clock, now, forwards, tolerance);
             continue;
         }
         if (channelState[channel] == kPlaying) {
@@ -427,13 +435,36 @@ void IfPlaybackStreamingControl::syncPlayTime() {
             // A cell behind the clock's direction is opened again where the clock is; one ahead waits for it.
             if (lags == forwards) {
                 PLAYBACK_LOG(kTrace, "syncPlayTime", "ch=%d", channel);
-                emit internalStart(channel, clock);
+                placeAtClock(channel, clock, now);
             }
         } else if (channelState[channel] == kPaused && (forwards ? now >= shown : shown >= now)) {
             emit internalResume(channel);
         }
     }
     emit updatePlayTime(clock);
+}
+
+// The picture the cell shows is of a time the clock has left: until the cell brings one near the clock it has
+// none.
+void IfPlaybackStreamingControl::placeAtClock(int channel, const QDateTime& clock, qint64 now) {
+    if (noData.markReplaced(channel, now)) {
+        emit noDataChanged(channel);
+    }
+    emit internalStart(channel, clock);
+}
+
+// A cell that has brought nothing since it was placed while the clock moved on: a backward play into a gap
+// finds nothing and hears nothing of it from the recorder. It is placed again where the clock stands, and
+// brings pictures once the clock reaches a recording.
+void IfPlaybackStreamingControl::placeUnansweredCell(int channel, const QDateTime& clock, qint64 now, bool forwards,
+                                                     qint64 tolerance) {
+    const qint64 asked = noData.awaitedAt(channel);
+    if (channelState[channel] == kStopped || asked == 0 || (forwards ? now - asked : asked - now) <= tolerance) {
+        return;
+    }
+    PLAYBACK_LOG(kTrace, "placeUnansweredCell", "ch=%d", channel);
+    onInternalPause(channel, false);
+    placeAtClock(channel, clock, now);
 }
 
 void IfPlaybackStreamingControl::followEmptyCell(int channel, const QDateTime& clock, qint64 now,

@@ -18,28 +18,37 @@ bool PlaybackNoData::markEmpty(int cell, qint64 from, qint64 until) {
     return !empty[cell].exchange(true);
 }
 
+bool PlaybackNoData::markReplaced(int cell, qint64 seconds) {
+    if (!valid(cell)) {
+        return false;
+    }
+    requested[cell] = seconds;
+    return !replaced[cell].exchange(true);
+}
+
 bool PlaybackNoData::markPicture(int cell, qint64 frame, const std::function<qint64()>& clock,
                                  bool rewinding) {
     if (!valid(cell)) {
         return false;
     }
     const qint64 asked = requested[cell];
-    bool ahead = false;
+    bool far = false;
     if (asked != 0) {
         // A frame still on its way from before the request shows another time: the cell goes on waiting.
-        if ((rewinding ? frame - asked : asked - frame) > kFarAheadSeconds) {
+        if ((rewinding ? frame - asked : asked - frame) > kNearSeconds) {
             return false;
         }
+        // Near the place asked for or the clock, whichever way the clock has moved from there since.
         const qint64 now = clock();
-        const qint64 reference = rewinding ? std::min(asked, now) : std::max(asked, now);
-        ahead = (rewinding ? reference - frame : frame - reference) > kFarAheadSeconds;
-        if (!ahead) {
+        far = frame < std::min(asked, now) - kNearSeconds || frame > std::max(asked, now) + kNearSeconds;
+        if (!far) {
             requested[cell] = 0;
         }
     }
     const bool wasEmpty = empty[cell].exchange(false);
-    const bool wasAhead = farAhead[cell].exchange(ahead);
-    return wasEmpty || wasAhead != ahead;
+    const bool wasReplaced = replaced[cell].exchange(false);
+    const bool wasFar = farOff[cell].exchange(far);
+    return wasEmpty || wasReplaced || wasFar != far;
 }
 
 bool PlaybackNoData::clear(int cell) {
@@ -48,8 +57,9 @@ bool PlaybackNoData::clear(int cell) {
     }
     requested[cell] = 0;
     const bool wasEmpty = empty[cell].exchange(false);
-    const bool wasAhead = farAhead[cell].exchange(false);
-    return wasEmpty || wasAhead;
+    const bool wasFarOff = farOff[cell].exchange(false);
+    const bool wasReplaced = replaced[cell].exchange(false);
+    return wasEmpty || wasFarOff || wasReplaced;
 }
 
 void PlaybackNoData::swap(int cellA, int cellB) {
@@ -57,14 +67,15 @@ void PlaybackNoData::swap(int cellA, int cellB) {
         return;
     }
     empty[cellA] = empty[cellB].exchange(empty[cellA]);
-    farAhead[cellA] = farAhead[cellB].exchange(farAhead[cellA]);
+    farOff[cellA] = farOff[cellB].exchange(farOff[cellA]);
+    replaced[cellA] = replaced[cellB].exchange(replaced[cellA]);
     requested[cellA] = requested[cellB].exchange(requested[cellA]);
     std::swap(emptyFrom[cellA], emptyFrom[cellB]);
     std::swap(emptyUntil[cellA], emptyUntil[cellB]);
 }
 
 bool PlaybackNoData::showsNoData(int cell) const {
-    return valid(cell) && (empty[cell] || farAhead[cell]);
+    return valid(cell) && (empty[cell] || farOff[cell] || replaced[cell]);
 }
 
 bool PlaybackNoData::isEmpty(int cell) const {
@@ -76,4 +87,8 @@ bool PlaybackNoData::reopenDue(int cell, qint64 now, bool forward) const {
         return false;
     }
     return forward ? now >= emptyUntil[cell] : now < emptyFrom[cell];
+}
+
+qint64 PlaybackNoData::awaitedAt(int cell) const {
+    return valid(cell) && !empty[cell] ? requested[cell].load() : 0;
 }

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"OnlyTheGap", "1", 2000, 3000, "65536", "0", "65536"},
                       SizeCase{"BeforeTheRecordingStart", "0|2", 0, 1000, "65536", "0", "65536"},
                       SizeCase{"PartUnitsAreDropped", "0", 1000, 1001, "131072", "0", "131072"},
-                      SizeCase{"WithoutAUnitInMiB", "3", 1000, 2024, "0", "64", "1048576"}),
+                      SizeCase{"WithoutAUnitInKiB", "3", 1000, 1005, "0", "320", "1024"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupPeriodSize, AChosenAnswerReplacesTheSizeUntilItIsTakenBack) {

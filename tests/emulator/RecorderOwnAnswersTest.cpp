@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kOwnSettingPath = "/Quor/SettingService";
 constexpr const char* kOwnBackupPath = "/Quor/BackupService";
 constexpr long long kOwnBytesPerSecond = 65536;
-constexpr long long kOwnMebibyte = 1048576;
+constexpr long long kOwnKibibyte = 1024;
 
 // The text of the first Item of that name (and attributes written after it) in a reply; empty when absent.
 std::string ownItemText(const std::string& reply, const std::string& opening) {
@@ -162,9 +162,9 @@ TEST_F(RecordedBackupAnswers, SizeListsAndFilesAreTheRecordedSecondsOfThePeriod)
     startRecorded();
     const std::string size = okBody(kOwnBackupPath, periodQuery("0", 1500, 2600));
     EXPECT_EQ(ownItemText(size, "<Item name=\"138\">"),
-              std::to_string(1000 * kOwnBytesPerSecond / kOwnMebibyte))
+              std::to_string(1000 * kOwnBytesPerSecond / kOwnKibibyte))
         << size;
-    EXPECT_EQ(ownItemText(size, "<Item name=\"122\">"), std::to_string(kOwnMebibyte)) << size;
+    EXPECT_EQ(ownItemText(size, "<Item name=\"122\">"), std::to_string(kOwnKibibyte)) << size;
 
     const auto cameraList = get("/Quor/BU/list/" + timeText(1500) + "/" + timeText(2600) + "/0.m3u8");
     ASSERT_TRUE(cameraList && cameraList->status == 200);

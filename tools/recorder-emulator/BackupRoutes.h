@@ -29,8 +29,9 @@ namespace emulator {
 // service's own.
 class BackupRoutes {
 public:
-    // The progress unit of a size from the recordings while none is set.
-    static constexpr long long kDefaultRecordedUnit = 1048576;
+    // The progress unit of a size from the recordings while none is set: fine enough that a period of a few
+    // recorded seconds does not answer as nothing.
+    static constexpr long long kDefaultRecordedUnit = 1024;
 
     BackupRoutes(const EmulatorOptions& options, const DeviceState& state, const RecordingRoutes& recordings,
                  SearchRoutes& chosenAnswers);

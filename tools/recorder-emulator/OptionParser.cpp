@@ -411,7 +411,7 @@ Control requests (never recorded, no authorization):
   POST /emulator/backup?[size=N|recorded][&unit=N][&range=0|1]
                                     the period query's size and progress unit ("recorded", the
                                     default: the asked cameras' recorded seconds in the period at
-                                    65536 bytes each, in the unit, 1048576 while it is 0), and
+                                    65536 bytes each, in the unit, 1024 while it is 0), and
                                     whether a "Range" request is answered with a "Range" line
                                     (default 1)
   POST /emulator/recorded-media[?slots=day|month]

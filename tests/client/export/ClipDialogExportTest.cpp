@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 
@@ -70,10 +71,9 @@ TEST_F(ClipDialogExport, TheRecordingBecomesAviClipsOfTheWholeRangeAndOkClosesTh
         const auto container = testsupport::probeContainer(file);
         ASSERT_TRUE(container);
         EXPECT_EQ(container->format, "avi");
-        // The writer keeps a sound track of its own whether or not the recording has sound.
-        const auto videos = std::count_if(container->streams.begin(), container->streams.end(),
-                                          [](const auto& stream) { return stream.type == "video"; });
-        EXPECT_EQ(videos, 1);
+        // The camera records no sound: the file has no sound track.
+        ASSERT_EQ(container->streams.size(), 1u);
+        EXPECT_EQ(container->streams.front().type, "video");
         const auto video = testsupport::streamOfType(container->streams, "video");
         ASSERT_TRUE(video);
         EXPECT_EQ(video->width, 320);
@@ -165,6 +165,31 @@ TEST_F(ClipDialogExport, TheRecordersDisconnectionStopsTheExportAndClosesTheDial
     ASSERT_TRUE(waitProcessing([&] { return done.count() == 1; }));
     EXPECT_TRUE(log.waitFor("deviceDisconnected", a.dvrId));
     EXPECT_EQ(mediaListsOf(1), 0) << "the second camera was never asked for";
+}
+
+// A clip of five seconds: the recorder sizes it at less than a MiB, and all of it is exported.
+class ClipDialogShortClip : public ClipDialogFixture {};
+
+TEST_F(ClipDialogShortClip, IsSizedInKibibytesAndExportedWholeWithoutASoundTrack) {
+    constexpr uint32_t kShortClipSeconds = 5;
+    dialog->setClipSource(a.dvrId, kRowA, 0, wallClock(kClipStart), wallClock(kClipStart + kShortClipSeconds));
+    EXPECT_EQ(text("requiredSpaceLineEdit"), "320") << "five recorded seconds of 64 KiB";
+    EXPECT_EQ(child<QLabel>("requiredSpaceLabel2")->text(), "KB");
+    ASSERT_TRUE(button("exportButton")->isEnabled());
+
+    QSignalSpy progress(dialog->exportLogic(), &IfOutputVideoClipDialog::currentProgress);
+    click(button("exportButton"));
+    ASSERT_TRUE(waitProcessing([&] { return !progress.isEmpty() && !dialog->exportLogic()->holdsUnit(); },
+                               std::chrono::seconds(100)));
+    EXPECT_EQ(progress.back().front().toInt(), 100);
+
+    const std::vector<std::string> files = clipFiles(saveFolder.file("127.0.0.1"));
+    ASSERT_EQ(files.size(), 1u);
+    const auto streams = testsupport::probeClip(files.front());
+    ASSERT_TRUE(streams);
+    ASSERT_EQ(streams->size(), 1u) << "no sound track";
+    EXPECT_EQ(streams->front().type, "video");
+    EXPECT_NEAR(streams->front().frames, kShortClipSeconds * 25, 5) << "25 frames a second";
 }
 
 } // namespace

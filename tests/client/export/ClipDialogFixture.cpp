@@ -20,7 +20,7 @@ constexpr int kClipCameraCount = 4;
 std::vector<std::string> ClipDialogFixture::emulatorOptions() {
     std::vector<std::string> options = acceptingOptions(recordPath("a"));
     options.insert(options.end(), {"--cameras", std::to_string(kClipCameraCount), "--codec", "0=h264", "--video",
-                                   "320x240@10", "--recording-start", std::to_string(kClipStart - 60), "--delay",
+                                   "320x240@25", "--recording-start", std::to_string(kClipStart - 60), "--delay",
                                    "/Quor/PB/G/*=150"});
     return options;
 }

@@ -24,8 +24,9 @@ namespace exporttest {
 // The clip export dialog in its framed panel, shown offscreen, as the main window opens it: over the
 // connection manager with a stored recorder C that never connects (row 0 of the camera tree, no camera) and
 // emulator A (row 1, four cameras; the login user may see cameras 0, 1 and 3). A records camera 0 in H.264 at
-// 320 x 240 from a minute before kClipStart; each GOP is answered a little late, so that an export of 20 s
-// takes a few seconds. The manager's disconnection reaches the dialog queued; its status check runs often.
+// 320 x 240, 25 frames a second, without sound, from a minute before kClipStart; each GOP is answered a little
+// late, so that an export of 20 s takes a few seconds. The manager's disconnection reaches the dialog queued;
+// its status check runs often.
 class ClipDialogFixture : public FramedDialogFixture<UiOutputVideoClipDialog> {
 public:
     // 2024-03-04 09:00:00 of the recorder's wall clock, read as UTC.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
@@ -80,7 +81,9 @@ TEST_F(ClipDialog, TheKeyboardButtonAsksForTheSoftKeyboard) {
 struct EstimateCase {
     const char* name;
     uint32_t size;
+    uint32_t unit;
     const char* shown;
+    const char* shownUnit;
     bool exportable;
 };
 
@@ -91,7 +94,7 @@ void PrintTo(const EstimateCase& estimate, std::ostream* out) {
 class ClipSourceEstimate : public ClipDialog, public ::testing::WithParamInterface<EstimateCase> {};
 
 TEST_P(ClipSourceEstimate, ShowsTheRecorderTheRangeAndTheRequiredSpace) {
-    ASSERT_NO_FATAL_FAILURE(answerSize(GetParam().size, kHundredMiB));
+    ASSERT_NO_FATAL_FAILURE(answerSize(GetParam().size, GetParam().unit));
     showCameraZero();
     EXPECT_EQ(text("serverLineEdit"), "DVR 2");
     const QDateTime start = wallClock(kClipStart);
@@ -102,6 +105,7 @@ TEST_P(ClipSourceEstimate, ShowsTheRecorderTheRangeAndTheRequiredSpace) {
     EXPECT_EQ(child<QTimeEdit>("endTimeEdit")->time(), end.time());
     EXPECT_EQ(child<QTimeEdit>("endTimeEdit")->text(), end.time().toString("hh:mm:ss"));
     EXPECT_EQ(text("requiredSpaceLineEdit"), GetParam().shown);
+    EXPECT_EQ(child<QLabel>("requiredSpaceLabel2")->text(), GetParam().shownUnit);
     EXPECT_EQ(button("exportButton")->isEnabled(), GetParam().exportable);
     EXPECT_EQ(sizeRequestCameras(), std::vector<std::string>{"0"});
     // The wall-clock digits travel as they stand.
@@ -112,8 +116,12 @@ TEST_P(ClipSourceEstimate, ShowsTheRecorderTheRangeAndTheRequiredSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ClipSourceEstimate,
-                         ::testing::Values(EstimateCase{"ThreeHundredMiB", 3, "300", true},
-                                           EstimateCase{"Nothing", 0, "0", false}),
+                         ::testing::Values(EstimateCase{"ThreeHundredMiB", 3, kHundredMiB, "300", "MB", true},
+                                           EstimateCase{"Nothing", 0, kHundredMiB, "0", "MB", false},
+                                           // Five seconds of the emulator's recording.
+                                           EstimateCase{"UnderAMebibyteInKibibytes", 5, 65536, "320", "KB", true},
+                                           EstimateCase{"APartKibibyteCounts", 1, 1, "1", "KB", true},
+                                           EstimateCase{"OneMebibyte", 1024, 1024, "1", "MB", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipDialog, AFailedEstimateShowsNothingToExport) {

@@ -19,8 +19,8 @@ namespace {
 
 constexpr uint32_t kSeconds = 60;
 
-// Every file has the audio stream of the format it opened with (16-bit 8000 Hz mono when the camera sent no
-// audio), except those of a key-frame-only export.
+// A file has an audio stream when sound came before it opened, or when sound opened it; a camera without
+// sound and a key-frame-only export give files without one.
 struct ExpectedClip {
     std::string file;
     int width;
@@ -122,6 +122,18 @@ void groupsWithAudio(ClipPackages& packages) {
     packages.end(kSeconds);
 }
 
+// Sound starts after two seconds of pictures: the file without sound ends there and one with it follows.
+void soundFromTheThirdSecond(ClipPackages& packages) {
+    packages.keySeconds(0, 2, 10, 352, 240);
+    for (uint32_t second = 2; second < kSeconds; ++second) {
+        for (int index = 0; index < 10; ++index) {
+            packages.audio(second);
+            packages.key(second, 352, 240);
+        }
+    }
+    packages.end(kSeconds);
+}
+
 void twoSizeChanges(ClipPackages& packages) {
     packages.keySeconds(0, 20, 10, 352, 240);
     packages.keySeconds(20, 40, 10, 704, 480);
@@ -160,22 +172,25 @@ void twentyInOneSecond(ClipPackages& packages) {
 INSTANTIATE_TEST_SUITE_P(
     Feeds, ClipPipeline,
     ::testing::Values(
-        PipelineCase{"TenKeyFramesASecond", tenPerSecond, false, {{"1.avi", 352, 240, "10/1", 600, true}}},
-        PipelineCase{"FiveMissingAreRepeated", fiveInSecondFifteen, false, {{"1.avi", 352, 240, "10/1", 600, true}}},
+        PipelineCase{"TenKeyFramesASecond", tenPerSecond, false, {{"1.avi", 352, 240, "10/1", 600, false}}},
+        PipelineCase{"FiveMissingAreRepeated", fiveInSecondFifteen, false, {{"1.avi", 352, 240, "10/1", 600, false}}},
         PipelineCase{"AGapIsNotFilled", withoutSecondsTwentyToTwentyNine, false,
-                     {{"1.avi", 352, 240, "10/1", 500, true}}},
+                     {{"1.avi", 352, 240, "10/1", 500, false}}},
         PipelineCase{"TenFramesMakeNoFile", tenFramesOnly, false, {}},
         PipelineCase{"KeyFramesOnlyCountEveryPredictedFrame", groupsWithAudio, true,
                      {{"1.avi", 352, 240, "10/1", 600, false}}},
+        PipelineCase{"SoundBehindEachPicture", groupsWithAudio, false, {{"1.avi", 352, 240, "10/1", 600, true}}},
+        PipelineCase{"SoundFromTheThirdSecondOn", soundFromTheThirdSecond, false,
+                     {{"1.avi", 352, 240, "10/1", 20, false}, {"1_01.avi", 352, 240, "10/1", 580, true}}},
         PipelineCase{"EachSizeItsFile", twoSizeChanges, false,
-                     {{"1.avi", 352, 240, "10/1", 200, true},
-                      {"1_01.avi", 704, 480, "10/1", 200, true},
-                      {"1_02.avi", 176, 120, "10/1", 200, true}}},
+                     {{"1.avi", 352, 240, "10/1", 200, false},
+                      {"1_01.avi", 704, 480, "10/1", 200, false},
+                      {"1_02.avi", 176, 120, "10/1", 200, false}}},
         PipelineCase{"PredictedFramesOfAnotherSizeAreDropped", largerPredictedFrames, false,
-                     {{"1.avi", 352, 240, "10/1", 600, true}}},
+                     {{"1.avi", 352, 240, "10/1", 600, false}}},
         PipelineCase{"KeyFramesAfterAFirstAudioPackage", audioFirst, false,
                      {{"1.avi", 0, 0, "", 0, true}, {"1_01.avi", 352, 240, "10/1", 600, true}}},
-        PipelineCase{"TwentyInOneSecond", twentyInOneSecond, false, {{"1.avi", 352, 240, "20/1", 20, true}}}),
+        PipelineCase{"TwentyInOneSecond", twentyInOneSecond, false, {{"1.avi", 352, 240, "20/1", 20, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,8 +2,12 @@
 // playback control and the control's state comes back to it.
 #include "MainWindowFixture.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "LoadErrorTexts.h"
+#include "ModalBoxAnswerer.h"
 #include "QtMessageCapture.h"
 #include "StoredClientUser.h"
 #include "WaitWithEvents.h"
@@ -19,6 +25,7 @@
 #include "interface/shell/CurrentUser.h"
 #include "preview_playback/UiPlaybackBar.h"
 #include "preview_playback/UiProgressBar.h"
+#include "preview_playback/UiViewPageWidget.h"
 #include "render/IfPlaybackStreamingControl.h"
 
 namespace mainwindowtest {
@@ -26,6 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr int kOnePort = 0;
 constexpr int kFourPorts = 1;
 constexpr int kNinePorts = 2;
 constexpr int kSixteenPorts = 3;
@@ -63,6 +71,20 @@ protected:
             cameras.push_back(row.NVR_CH_ID);
         }
         return cameras;
+    }
+    // The rows whose segment handles are not hidden.
+    std::vector<int> rowsWithHandles() const {
+        std::vector<int> rows;
+        for (int index = 0; timeLine()->segmentHandle(index) != nullptr; ++index) {
+            if (!timeLine()->segmentHandle(index)->isHidden() && (rows.empty() || rows.back() != index / 2)) {
+                rows.push_back(index / 2);
+            }
+        }
+        return rows;
+    }
+    // A double click's enlargement (or its return to the page) of the port.
+    void toggleEnlarged(int port) {
+        window->getViewPage()->switchToSinglePortFullScreen(window->getViewPage()->getPort(port));
     }
     UiPlaybackBar* bar() const { return window->getPlaybackBar(); }
     UiProgressBar* timeLine() const { return bar()->progressBar(); }
@@ -172,6 +194,70 @@ TEST_F(PlaybackBarTest, DraggingTheTimeLineSeeksTheControlBetweenTheScrollsStart
 
     // The play clock goes on from there once the end of the scroll plays again.
     EXPECT_LE(std::abs(control->getPlayTime().secsTo(target)), 2);
+}
+
+TEST_F(PlaybackBarTest, TheSegmentHandlesSitOnTheRowOfTheEnlargedPort) {
+    const struct {
+        int mode;
+        int port;
+    } cases[] = {{kFourPorts, 2}, {kNinePorts, 7}};
+    enterPlayback();
+    window->resize(1280, 720);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(barButton("btnSegment"), Qt::LeftButton);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << each.mode << ", port " << each.port);
+        showPage(each.mode, 0);
+        window->setupProgressBar();
+        EXPECT_EQ(rowsWithHandles(), std::vector<int>{0});
+
+        toggleEnlarged(each.port);
+
+        EXPECT_EQ(rowsWithHandles(), std::vector<int>{each.port});
+        const int firstShown = timeLine()->rowTable()->verticalScrollBar()->value();
+        EXPECT_LE(firstShown, each.port);
+        EXPECT_GT(firstShown + UiProgressBar::kVisibleRows, each.port) << "the row is in view";
+        toggleEnlarged(each.port);
+        EXPECT_EQ(rowsWithHandles(), std::vector<int>{timeLine()->rowTable()->verticalScrollBar()->value()});
+    }
+}
+
+// While playback runs the time axis moves under the handles; handles dragged together still mark one instant,
+// which the window refuses as a clip.
+TEST_F(PlaybackBarTest, HandlesDraggedTogetherWhilePlayingAskForALongerSegment) {
+    loadErrorTexts(ENGLISH_TRANSLATION_FILE);
+    enterPlayback();
+    showPage(kOnePort, 0);
+    ViewPortChannelInfo& node = (*window->getViewPage()->getChannelTable())[0];
+    node.nvrUuid = QUuid::createUuid();
+    node.cameraEnable = 1;
+    node.connetOrDisplayMode = ViewPortChannelInfo::kConnect;
+    window->setupProgressBar();
+    window->resize(1280, 720);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(barButton("btnSegment"), Qt::LeftButton);
+    QLabel* left = timeLine()->segmentHandle(0);
+    QLabel* right = timeLine()->segmentHandle(1);
+    const QDateTime start = bar()->getCurrentDateTime();
+    for (int second = 1; second <= 90; ++second) {
+        bar()->onUpdateDateTime(start.addMSecs(second * 1000 + 300));
+        QCoreApplication::processEvents();
+    }
+
+    QWidget* rows = timeLine()->rowTable()->viewport();
+    const QPoint grip = left->mapTo(rows, left->rect().center());
+    const QPoint touching = grip + QPoint(right->x() - 10 - left->x(), 0);
+    QTest::mousePress(rows, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(rows, touching);
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, touching);
+    ASSERT_EQ(left->x() + 10, right->x()) << "the left handle stops at the right one";
+    ModalBoxAnswerer answerer;
+    QTest::mouseClick(barButton("btnOutput"), Qt::LeftButton);
+
+    ASSERT_EQ(answerer.boxes().size(), 1);
+    EXPECT_EQ(answerer.boxes().at(0).text, QStringLiteral("Video segment duration must be longer than 1 second !!!"));
 }
 
 } // namespace

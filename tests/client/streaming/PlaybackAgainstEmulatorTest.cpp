@@ -62,6 +62,8 @@ struct Frames {
     std::mutex mutex;
     std::set<intptr_t> userData;
     int timedFrames = 0;
+    // The recorder's seconds of each cell's latest frame.
+    std::map<intptr_t, uint32_t> lastSecond;
     CountingPlaybackControl* control = nullptr;
 };
 
@@ -78,6 +80,7 @@ int32_t frameCallback(KyvHandle, KyvUserDefinedData userData, KyvFramePackageHea
     if (seen.control != nullptr && record != nullptr && record->header.time.high != 0) {
         seen.control->setChannelTime(static_cast<int>(channel), record->header.time);
         ++seen.timedFrames;
+        seen.lastSecond[channel] = record->header.time.high;
     }
     return 0;
 }
@@ -111,6 +114,7 @@ protected:
         frames().control = control.get();
         frames().userData.clear();
         frames().timedFrames = 0;
+        frames().lastSecond.clear();
     }
 
     void TearDown() override {
@@ -139,6 +143,18 @@ protected:
     std::set<intptr_t> userDataSeen() {
         std::lock_guard lock(frames().mutex);
         return frames().userData;
+    }
+
+    // A frame of the cell from before `time` (local) has come.
+    bool frameBefore(int channel, const QDateTime& time) {
+        return testsupport::waitUntil(
+            [&] {
+                std::lock_guard lock(frames().mutex);
+                const auto last = frames().lastSecond.find(channel);
+                return last != frames().lastSecond.end() && last->second != 0 &&
+                       last->second < WallClockSeconds::fromLocal(time);
+            },
+            std::chrono::seconds(30));
     }
 
     std::unique_ptr<RecorderEmulatorProcess> emulator;
@@ -213,21 +229,34 @@ TEST_F(PlaybackAgainstSilentRecorder, StopAllEndsAnOpenWaitingOnTheRecorderAndFr
     EXPECT_EQ(entry(a.dvrId).playbackCount->available(), 64) << "the unit is given back";
 }
 
-// Camera 1 has no recording for five minutes from noon two days ago (the recorder's wall clock).
+// Camera 1 has no recording for five minutes (or a shorter gap) from noon two days ago (the recorder's wall
+// clock).
 class PlaybackThroughAGap : public PlaybackAgainstEmulator {
 protected:
     static constexpr qint64 kGapSeconds = 300;
 
+    virtual qint64 gapSeconds() const { return kGapSeconds; }
+
     std::vector<std::string> faultOptions() const override {
         const qint64 from = WallClockSeconds::fromLocal(gapStart());
-        return {"--recording-gap", "1=" + std::to_string(from) + "-" + std::to_string(from + kGapSeconds)};
+        return {"--recording-gap", "1=" + std::to_string(from) + "-" + std::to_string(from + gapSeconds())};
     }
 
     static QDateTime gapStart() { return QDateTime(QDate::currentDate().addDays(-2), QTime(12, 0)); }
+    QDateTime gapEnd() const { return gapStart().addSecs(gapSeconds()); }
 
     bool waitForNoData(bool noData) {
         return testsupport::waitUntil([&] { return control->showsNoData(0) == noData; },
                                       std::chrono::seconds(30));
+    }
+    // The play time is at `time` or beyond it in the direction of play.
+    bool playTimeReaches(const QDateTime& time, bool forward) {
+        return testsupport::waitUntil(
+            [&] {
+                const QDateTime now = control->getPlayTime();
+                return forward ? now >= time : now <= time;
+            },
+            std::chrono::seconds(90));
     }
 };
 
@@ -254,6 +283,46 @@ TEST_F(PlaybackThroughAGap, ACellWithoutRecordingShowsNoDataUntilTheTimeReachesA
     control->forward();
     EXPECT_TRUE(waitForNoData(false)) << "the play time reached the recording";
     EXPECT_GE(control->getPlayTime(), gap.addSecs(kGapSeconds - 3));
+}
+
+// A gap longer than the recorder's lists that a backward play asks for.
+class PlaybackThroughALongGap : public PlaybackThroughAGap {
+protected:
+    qint64 gapSeconds() const override { return 700; }
+};
+
+TEST_F(PlaybackThroughALongGap, RewoundIntoTheGapACellShowsNoDataUntilTheTimeHasLeftIt) {
+    control->setBoundStreaming(0, 1);
+    control->setPlayClock(gapEnd().addSecs(8));
+    showCamera(0, 1);
+    control->flush();
+    control->rewind();
+    ASSERT_TRUE(frameBefore(0, gapEnd().addSecs(8))) << "the recording after the gap plays backward";
+
+    ASSERT_TRUE(playTimeReaches(gapEnd().addSecs(-2), false));
+    EXPECT_TRUE(waitForNoData(true)) << "rewound into the gap";
+    ASSERT_TRUE(playTimeReaches(gapEnd().addSecs(-40), false));
+    EXPECT_TRUE(control->showsNoData(0)) << "deeper in the gap";
+    // Through the rest of the gap 64 times as fast.
+    for (int faster = 0; faster < 6; ++faster) {
+        control->setSpeedUp();
+    }
+    ASSERT_TRUE(playTimeReaches(gapStart().addSecs(-2), false));
+    EXPECT_TRUE(frameBefore(0, gapStart())) << "rewound out of the gap";
+    EXPECT_TRUE(waitForNoData(false));
+}
+
+TEST_F(PlaybackThroughALongGap, FrameStepsOutOfTheGapBringThePictureBack) {
+    control->setBoundStreaming(0, 1);
+    control->setPlayClock(gapStart().addSecs(1));
+    showCamera(0, 1);
+    control->flush();
+    ASSERT_TRUE(waitForNoData(true)) << "paused in the gap";
+
+    control->previousFrame();
+    control->previousFrame();
+    EXPECT_TRUE(frameBefore(0, gapStart())) << "stepped out of the gap";
+    EXPECT_TRUE(waitForNoData(false));
 }
 
 } // namespace
