@@ -99,7 +99,11 @@ void IfSavetideControl::load() {
     }
     QStringList failed;
     sql_->queryFailedToDeleteInfo(&failed);
-    recycleProcess_->setFailedFolders(failed);
+    QStringList storages;
+    for (const StorageInfo* storage : storageInfoList_) {
+        storages.append(storage->path);
+    }
+    recycleProcess_->setFailedFolders(failed, storages);
     for (const StorageInfo* storage : storageInfoList_) {
         recycleProcess_->deleteOldRecordingByDay(storage->path, settingInfo_.recordingKeepDays);
     }
