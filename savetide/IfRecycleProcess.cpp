@@ -7,12 +7,15 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 #include "BackupLog.h"
 
 namespace {
 
 constexpr char kSliceTimeFormat[] = "yyyyMMddhhmmss";
 constexpr int kBytesPerMB = 1048576;
+const QStringList kRecorderFolderFilter = {QStringLiteral("*.*.*.*")};
 
 QDateTime sliceStart(const QString& name) {
     static const QRegularExpression slicePattern("^([0-9]{14})_[0-9]{14}$");
@@ -43,7 +46,9 @@ QString IfRecycleProcess::normalized(const QString& path) {
 QStringList IfRecycleProcess::recorderFolders(const QString& storage) {
     const QDir dir(storage);
     QStringList folders;
-    for (const QString& name : dir.entryList({"*.*.*.*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    // A recorder folder that is a link leads out of the storage: its slices are not the storage's.
+    for (const QString& name :
+         dir.entryList(kRecorderFolderFilter, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         folders.append(normalized(dir.filePath(name)));
     }
     return folders;
@@ -183,13 +188,34 @@ void IfRecycleProcess::deleteFailedFolder(bool lock) {
     writeBackupLog(kBackupLogEngine, kBackupLogTrace, __LINE__, "IfRecycleProcess::deleteFailedFolder", "Leave");
 }
 
-void IfRecycleProcess::setFailedFolders(const QStringList& paths) {
+void IfRecycleProcess::setFailedFolders(const QStringList& paths, const QStringList& storages) {
     QMutexLocker locker(&mutex_);
     failedPaths_.clear();
     for (const QString& path : paths) {
-        failedPaths_.append(normalized(path));
+        if (isSliceOfStorage(path, storages)) {
+            failedPaths_.append(normalized(path));
+        } else {
+            writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfRecycleProcess::setFailedFolders",
+                           "not a slice folder of a storage, left alone:%s", qPrintable(path));
+        }
     }
     deleteFailedFolder(false);
+}
+
+bool IfRecycleProcess::isSliceOfStorage(const QString& path, const QStringList& storages) {
+    if (QDir::isRelativePath(path) || path.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+        return false;
+    }
+    const QFileInfo slice(normalized(path));
+    const QFileInfo recorder(slice.path());
+    if (!sliceStart(slice.fileName()).isValid() || !QDir::match(kRecorderFolderFilter, recorder.fileName()) ||
+        recorder.isSymLink()) {
+        return false;
+    }
+    const QString storage = recorder.path();
+    return std::any_of(storages.begin(), storages.end(), [&storage](const QString& managed) {
+        return !managed.isEmpty() && normalized(managed) == storage;
+    });
 }
 
 QStringList IfRecycleProcess::failedFolders() {

@@ -35,7 +35,9 @@ public:
     bool deleteOldRecordingBySpace(const QString& storage, uint32_t requestedMB);
     // One retry pass over the folders that failed to delete.
     void deleteFailedFolder(bool lock);
-    void setFailedFolders(const QStringList& paths);
+    // Takes the folders that failed to delete before (the database's list) and retries them. Only slice
+    // folders of the given storage folders are taken; any other path is logged and left alone.
+    void setFailedFolders(const QStringList& paths, const QStringList& storages);
     QStringList failedFolders();
 
     void addUsingPath(const QString& path);
@@ -49,6 +51,10 @@ public:
 
     // The volume's total and free bytes (not a caller's quota), each shifted right by 20.
     static bool volumeSpace(const QString& folder, uint32_t& freeMB, uint32_t& totalMB);
+    // Whether the path names a slice folder as the backup process lays it out, "<storage>/<recorder
+    // address>/<start>_<end>", below one of the storage folders: an absolute path without "..", whose
+    // recorder folder is no symbolic link.
+    static bool isSliceOfStorage(const QString& path, const QStringList& storages);
 
 signals:
     void deleteRecordingFailed(const QString& path);

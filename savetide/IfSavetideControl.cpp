@@ -86,7 +86,7 @@ void IfSavetideControl::connectEngine() {
         [this](BackupInfo* task, REPORT_TYPE type) { onInternalCompleteBackupProcess(task, type, true); }, direct);
 }
 
-void IfSavetideControl::load() {
+QStringList IfSavetideControl::load() {
     sql_->querySettingInfo(&settingInfo_);
     if (sql_->queryBackupInfo(&backupInfoList_)) {
         scheduleProcess_->initBackupInfoList(backupInfoList_);
@@ -94,16 +94,42 @@ void IfSavetideControl::load() {
     if (sql_->queryScheduleInfo(&scheduleInfoList_)) {
         scheduleProcess_->initScheduleInfoList(scheduleInfoList_);
     }
+    const QStringList notices = unreadableScheduleNotices();
     if (sql_->queryStorageInfo(&storageInfoList_)) {
         onReceiveGetStorageInfoSpace(&storageInfoList_, false);
     }
     QStringList failed;
     sql_->queryFailedToDeleteInfo(&failed);
-    recycleProcess_->setFailedFolders(failed);
+    QStringList storages;
+    for (const StorageInfo* storage : storageInfoList_) {
+        storages.append(storage->path);
+    }
+    recycleProcess_->setFailedFolders(failed, storages);
     for (const StorageInfo* storage : storageInfoList_) {
         recycleProcess_->deleteOldRecordingByDay(storage->path, settingInfo_.recordingKeepDays);
     }
     sql_->deleteReportInfo(settingInfo_.reportKeepDays);
+    return notices;
+}
+
+// Such a schedule never falls due (the tick passes over a schedule without a date), so it is told once here.
+QStringList IfSavetideControl::unreadableScheduleNotices() const {
+    QStringList notices;
+    for (qsizetype index = 0; index < scheduleInfoList_.size(); ++index) {
+        const ScheduleInfo* schedule = scheduleInfoList_[index];
+        if (schedule->taskStartDate.isValid()) {
+            continue;
+        }
+        writeBackupLog(kBackupLogEngine, kBackupLogWarning, __LINE__, "IfSavetideControl::load",
+                       "schedule %s: its next run date cannot be read, it does not run",
+                       qUtf8Printable(schedule->uid.toString()));
+        notices.append(tr("The next run date of backup schedule No. %1 in the task database %2 cannot be read, "
+                          "so the schedule does not run. Select it on the Schedule page and press Modify and "
+                          "Apply to set its date again.")
+                           .arg(index + 1)
+                           .arg(QDir::toNativeSeparators(IfSQLProcess::databasePath())));
+    }
+    return notices;
 }
 
 void IfSavetideControl::run() {
@@ -141,13 +167,15 @@ IfSavetideControl::DatabaseStatus IfSavetideControl::takeDatabaseStatus() {
 }
 
 void IfSavetideControl::setDatabaseStatus(bool available, const QString& unavailableText,
-                                          const QString& notice) {
+                                          const QStringList& notices) {
     {
         QMutexLocker locker(&statusMutex_);
         databaseStatus_.available = available;
         databaseStatus_.unavailableText = unavailableText;
-        if (!notice.isEmpty()) {
-            databaseStatus_.notices.append(notice);
+        for (const QString& notice : notices) {
+            if (!notice.isEmpty()) {
+                databaseStatus_.notices.append(notice);
+            }
         }
     }
     emit databaseStatusChanged();
@@ -164,13 +192,14 @@ void IfSavetideControl::settleDatabase() {
                        notice.toUtf8().constData());
     }
     switch (sql_->state()) {
-    case IfSQLProcess::FileState::Open:
+    case IfSQLProcess::FileState::Open: {
         lock();
-        load();
+        const QStringList loadNotices = load();
         unlock();
         databaseLoaded_ = true;
-        setDatabaseStatus(true, QString(), notice);
+        setDatabaseStatus(true, QString(), QStringList{notice} + loadNotices);
         return;
+    }
     case IfSQLProcess::FileState::Busy: {
         const QString text =
             tr("The task database %1 is held locked by another program. Its schedules, storage "
@@ -182,7 +211,7 @@ void IfSavetideControl::settleDatabase() {
                        qint64(databaseRetry_.interval.count()));
         databaseBusyFor_.start();
         databaseRetryTimer_->start();
-        setDatabaseStatus(false, text, notice);
+        setDatabaseStatus(false, text, {notice});
         return;
     }
     case IfSQLProcess::FileState::Closed: {
@@ -192,7 +221,7 @@ void IfSavetideControl::settleDatabase() {
                 .arg(path, sql_->fault());
         writeBackupLog(kBackupLogEngine, kBackupLogError, __LINE__, "IfSavetideControl::settleDatabase", "%s",
                        text.toUtf8().constData());
-        setDatabaseStatus(false, text, notice.isEmpty() ? text : notice);
+        setDatabaseStatus(false, text, {notice.isEmpty() ? text : notice});
         return;
     }
     }
@@ -223,7 +252,7 @@ void IfSavetideControl::retryDatabase() {
             .arg(QDir::toNativeSeparators(IfSQLProcess::databasePath()));
     writeBackupLog(kBackupLogEngine, kBackupLogError, __LINE__, "IfSavetideControl::retryDatabase", "%s",
                    text.toUtf8().constData());
-    setDatabaseStatus(false, text, text);
+    setDatabaseStatus(false, text, {text});
 }
 
 bool IfSavetideControl::carriedOutOnOwnThread(const std::function<void()>& call) {

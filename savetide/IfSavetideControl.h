@@ -131,8 +131,11 @@ private:
     void settleDatabase();
     // The next try of a database that was busy; gives up after the retry budget.
     void retryDatabase();
-    void setDatabaseStatus(bool available, const QString& unavailableText, const QString& notice);
-    void load();
+    void setDatabaseStatus(bool available, const QString& unavailableText, const QStringList& notices);
+    // Loads the database's data; what the operator is to be told of it.
+    QStringList load();
+    // A notice for each schedule whose next run date the database did not give; mutex_ held.
+    QStringList unreadableScheduleNotices() const;
     void dailyMaintenance();
     void fillSpace(StorageInfo* storage);
     // Whether the calling thread holds mutex_ (the tick or a request slot up the stack).

@@ -1,5 +1,6 @@
 #include "TaskDatabaseRows.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace taskdatabaserows {
@@ -16,6 +17,14 @@ QUuid uidAt(const QSqlQuery& row, int column) {
 QDateTime dateTimeAt(const QSqlQuery& row, int column) {
     const QString text = row.value(column).toString();
     return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, kDateTimeFormat);
+}
+
+// Only the form the program writes: eight digits of a calendar date. Qt would also take a signed year, and
+// a date thousands of years back would be caught up with one task a tick.
+QDate dateAt(const QSqlQuery& row, int column) {
+    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
+    const QString text = row.value(column).toString();
+    return eightDigits.match(text).hasMatch() ? QDate::fromString(text, kDateFormat) : QDate();
 }
 
 uint32_t maskAt(const QSqlQuery& row, int column) {
@@ -135,7 +144,7 @@ void readSchedule(const QSqlQuery& row, ScheduleInfo* schedule) {
     schedule->resume = row.value(3).toBool();
     schedule->downloadPlayer = row.value(4).toBool();
     schedule->taskTriggerDay = row.value(5).toInt();
-    schedule->taskStartDate = QDate::fromString(row.value(6).toString(), kDateFormat);
+    schedule->taskStartDate = dateAt(row, 6);
     schedule->camera = row.value(7).toULongLong();
     schedule->storagePath = row.value(8).toString();
     schedule->scheduleType = row.value(9).toInt();

@@ -46,10 +46,13 @@ void CmsInfo::writeDefaults() {
     settings->setValue(QLatin1String(kLanguageKey), getSystemLanguage());
 }
 
-void CmsInfo::saveLanguage() const {
+bool CmsInfo::saveLanguage() const {
     if (!QFileInfo::exists(cmsInfoFilePath()))
-        return;
-    openCmsInfo()->setValue(QLatin1String(kLanguageKey), language_);
+        return true;
+    const auto settings = openCmsInfo();
+    settings->setValue(QLatin1String(kLanguageKey), language_);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 QString CmsInfo::getSystemLanguage(const QLocale& locale) {

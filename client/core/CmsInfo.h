@@ -15,8 +15,9 @@ public:
     void load(const QString& versionFolder = QString());
     // Empties the settings file and writes the default name and the system language.
     static void writeDefaults();
-    // Writes the record's language, only into a settings file that exists.
-    void saveLanguage() const;
+    // Writes the record's language, only into a settings file that exists; false when that file could not be
+    // written (it is then left as it was).
+    bool saveLanguage() const;
 
     // The language name of the locale ("Catalonian" for Catalan, "Traditional Chinese" or "Simplified
     // Chinese" for Chinese by its territory); the system locale by default.

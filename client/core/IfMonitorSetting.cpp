@@ -55,11 +55,13 @@ void IfMonitorSetting::load(int screenCount) {
     }
 }
 
-void IfMonitorSetting::save() {
+bool IfMonitorSetting::save() {
     const MonitorInfo& info = getMonitorInfo();
     const auto settings = openMonitorSettings();
     for (int monitor = 0; monitor < coveredMonitors(info.screenCount); ++monitor) {
         settings->setValue(QStringLiteral("Monitor%1/").arg(monitor) + QLatin1String(kAppTypeKey),
                            getAppTypeName(info.appTypes[monitor]));
     }
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }

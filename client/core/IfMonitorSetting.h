@@ -19,8 +19,9 @@ public:
     void load();
     // The same with a screen count the caller gives.
     void load(int screenCount);
-    // Writes the role names of the monitors the screen count covers, at most four.
-    void save();
+    // Writes the role names of the monitors the screen count covers, at most four; false when the file could
+    // not be written (it is then left as it was).
+    bool save();
 
     static MonitorInfo& getMonitorInfo();
 };

@@ -545,10 +545,18 @@ void UiEmap::on_btnOK_clicked() {
     if (currentMapItem != nullptr) {
         currentMapItem->setData(0, Qt::UserRole, QVariant::fromValue(currentMap));
     }
+    const QList<EmapMapNode> maps = EmapTreeItems::nodesOf(mapTree);
+    if (!emapStore.saveEmapSetting(&maps, &dvrList, &serverMapIdList)) {
+        // The edit stays open with the pictures it replaced, so that Cancel can still go back to the store.
+        showMessageBox(tr("Warning"),
+                       tr("The e-map could not be saved in %1. The stored e-map is left as it was; press OK to "
+                          "save the changes again, or Cancel to go back to the stored e-map.")
+                           .arg(QDir::toNativeSeparators(emapStore.getEmapPath())),
+                       MessageBoxWarning, this);
+        return;
+    }
     setFrameMode(kWideView);
     relayoutIcons();
-    const QList<EmapMapNode> maps = EmapTreeItems::nodesOf(mapTree);
-    emapStore.saveEmapSetting(&maps, &dvrList, &serverMapIdList);
     resolveOldFiles(emapStore.getEmapPath(), false);
     alarmMapMask = 0;
 }

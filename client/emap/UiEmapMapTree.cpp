@@ -350,8 +350,15 @@ void UiEmap::onReceiveDvrDeleted(QUuid dvr) {
     renumberRecorders();
     emapStore.uploadOnSave = false;
     const QList<EmapMapNode> maps = EmapTreeItems::nodesOf(mapTree);
-    emapStore.saveEmapSetting(&maps, &dvrList, &serverMapIdList);
+    const bool saved = emapStore.saveEmapSetting(&maps, &dvrList, &serverMapIdList);
     emapStore.uploadOnSave = true;
+    if (!saved) {
+        showMessageBox(tr("Warning"),
+                       tr("The e-map could not be saved in %1 after a recorder was removed: the stored e-map "
+                          "still holds that recorder until the e-map is saved again.")
+                           .arg(QDir::toNativeSeparators(emapStore.getEmapPath())),
+                       MessageBoxWarning, this);
+    }
     refillResourceRecorders();
     if (currentMapItem != nullptr) {
         updateResourceTree(&currentMap, currentMapItem->parent());

@@ -532,6 +532,8 @@ private:
     void stopTimersAndCounters();
     void releaseRenderer();
     void stopAudio();
+    // The close could not save the live pages: the operator is told in a box.
+    void warnPagesNotSaved();
     void stopAllStreams();
     // The streaming controls, then the audio player they write into.
     void releaseStreamingControls();

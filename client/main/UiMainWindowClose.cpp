@@ -2,6 +2,7 @@
 
 #include "ui_UiMainWindow.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMutexLocker>
@@ -21,6 +22,7 @@
 #include "render/D3DRender.h"
 #include "render/IfPlaybackStreamingControl.h"
 #include "render/IfPreviewStreamingControl.h"
+#include "widgets/ShowMessageBox.h"
 #include "widgets/UiGlobalMessageWidget.h"
 
 namespace {
@@ -71,7 +73,9 @@ void MainWindow::begeinCloseProcess() {
         ui_->widget_3->clearSelection();
     }
     storePreviewPage(-1);
-    previewPageSettings_.savePages(monitorIndex_);
+    if (previewPageSettings_.savePages(monitorIndex_) == 0) {
+        warnPagesNotSaved();
+    }
     stopAllStreams();
     deleteToolWindows();
     stopTimersAndCounters();
@@ -81,6 +85,15 @@ void MainWindow::begeinCloseProcess() {
     // The manager ends once its recorders' work has: a login that stalls holds it up to the login's time-out.
     // The window has nothing more to show and goes now; the program ends with the manager.
     window()->hide();
+}
+
+// Said before the window goes: the operator waits for the close anyway, and would not learn it otherwise.
+void MainWindow::warnPagesNotSaved() {
+    showMessageBox(tr("Warning"),
+                   tr("The view pages could not be saved in %1. The pages saved before are kept and come back "
+                      "at the next start.")
+                       .arg(QDir::toNativeSeparators(IfViewPageSettingManager::filePath(monitorIndex_))),
+                   MessageBoxWarning, this);
 }
 
 void MainWindow::stopAllStreams() {

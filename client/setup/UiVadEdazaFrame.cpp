@@ -221,8 +221,14 @@ void UiVadEdazaFrame::on_generalApplyButton_clicked() {
         return;
     }
     const QString language = form_->generalLanguageCombo->currentData().toString();
+    const QString previous = identity_.getLanguage();
     identity_.setLanguage(language);
-    identity_.saveLanguage();
+    // Not stored, not applied: the choice stays on the page for another Apply or a Cancel.
+    if (!identity_.saveLanguage()) {
+        identity_.setLanguage(previous);
+        warnWriteError();
+        return;
+    }
     QString text = QStringLiteral("Language=") + language;
     sendCmdToIPC(kEveryClient, kLanguageCommand, text);
     setGeneralModified(false);
@@ -411,7 +417,12 @@ void UiVadEdazaFrame::modifyMonitorIni() {
     for (int slot = 0; slot < kRoleMonitors; ++slot) {
         monitorTable_->appTypes[slot + 1] = roleCombo(slot)->currentIndex();
     }
-    monitorSetting_.save();
+    // The other instances read the roles from the file: roles that were not stored are not announced.
+    if (!monitorSetting_.save()) {
+        waitDialog_.hide();
+        warnWriteError();
+        return;
+    }
     setMonitorRolesModified(false);
     QString text;
     sendCmdToIPC(kEveryOtherClient, kMonitorsChangedCommand, text);

@@ -127,6 +127,8 @@ private:
     void selectSlot(int slot);
     bool isBuiltInAdministrator(const QString& name) const;
     void warnUser(const QString& title, const QString& text);
+    // A settings file of the page could not be written: the error text of a failed disk write.
+    void warnWriteError();
 
     Ui::UiVadEdazaFrame* form_;
     bool modified_ = false;

@@ -146,6 +146,10 @@ void UiVadEdazaFrame::warnUser(const QString& title, const QString& text) {
     showMessageBox(title, text, MessageBoxWarning, this);
 }
 
+void UiVadEdazaFrame::warnWriteError() {
+    warnUser(tr("Error"), UiGlobalHolder::getInstance()->getErrorText(kWriteErrorCode));
+}
+
 void UiVadEdazaFrame::onSelectionChanged(const QItemSelection& /*selected*/, const QItemSelection& /*deselected*/) {
     const QModelIndexList rows = form_->userListTableView->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
@@ -342,7 +346,7 @@ void UiVadEdazaFrame::on_applyModifyPushButton_clicked() {
     const QString name = userStore_.getUser(slot)->name;
     if (!saveUser(slot)) {
         userStore_.load();
-        warnUser(tr("Error"), UiGlobalHolder::getInstance()->getErrorText(kWriteErrorCode));
+        warnWriteError();
         return;
     }
     if (newUser) {
@@ -454,7 +458,7 @@ bool UiVadEdazaFrame::deleteUser(int index) {
     settings->remove(userStore_.getSlotGroup(index));
     settings->sync();
     if (settings->status() != QSettings::NoError) {
-        warnUser(tr("Error"), UiGlobalHolder::getInstance()->getErrorText(kWriteErrorCode));
+        warnWriteError();
         return false;
     }
     return true;

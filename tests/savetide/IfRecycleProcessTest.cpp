@@ -206,12 +206,79 @@ TEST_F(RecycleProcess, FailedFoldersAreRetriedAndReportedWhenDeleted) {
     const QString gone = makeFolder("192.168.1.20/20240101000000_20240101010000");
     QSignalSpy deleted(&process, &IfRecycleProcess::deletedFailedRecording);
 
-    process.setFailedFolders({gone, storage + "/192.168.1.20/20240102000000_20240102010000"});
+    process.setFailedFolders({gone, storage + "/192.168.1.20/20240102000000_20240102010000"}, {storage});
 
     EXPECT_FALSE(QDir(gone).exists());
     ASSERT_EQ(deleted.size(), 2);
     EXPECT_EQ(deleted[0][0].toString(), gone);
     EXPECT_TRUE(process.failedFolders().isEmpty());
 }
+
+TEST_F(RecycleProcess, RecorderFolderThatIsALinkIsNotWalked) {
+    ScratchFolder outside;
+    const QString elsewhere = QString::fromStdString(outside.path()) + "/recorder";
+    const QString foreignSlice = elsewhere + "/20240101000000_20240101010000";
+    QDir().mkpath(foreignSlice);
+    QDir().mkpath(storage);
+    ASSERT_TRUE(QFile::link(elsewhere, storage + "/192.168.1.20"));
+    setVolume(100, 1000);
+
+    process.deleteOldRecordingByDay(storage, 7);
+    EXPECT_FALSE(process.deleteOldRecordingBySpace(storage, 500));
+
+    EXPECT_TRUE(QDir(foreignSlice).exists());
+}
+
+// Rows of the database's list of folders that failed to delete, as a damaged or planted database may hold
+// them: none names a slice folder of the storage, so each is left alone with all it holds.
+struct PlantedRow {
+    const char* name;
+    // The row; "<storage>" and "<outside>" stand for the two folders, "<outsideName>" for the last name of
+    // the outside folder, which lies beside the storage's scratch folder.
+    const char* row;
+};
+
+void PrintTo(const PlantedRow& planted, std::ostream* out) {
+    *out << planted.row;
+}
+
+class RecycleProcessPlantedRow : public RecycleProcess, public ::testing::WithParamInterface<PlantedRow> {};
+
+TEST_P(RecycleProcessPlantedRow, IsLeftAloneWithEverythingInIt) {
+    ScratchFolder outside;
+    const QString outsidePath = QString::fromStdString(outside.path());
+    // A folder outside the storage shaped as a slice, and a recorder folder of the storage leading to it.
+    const QString victim = outsidePath + "/10.0.0.9/20240101000000_20240101010000";
+    QDir().mkpath(victim);
+    QFile(victim + "/keep.bin").open(QIODevice::WriteOnly);
+    makeFolder("192.168.1.20/20240301000000_20240301010000");
+    ASSERT_TRUE(QFile::link(outsidePath + "/10.0.0.9", storage + "/10.0.0.7"));
+    const QString row = QString::fromLatin1(GetParam().row)
+                            .replace("<storage>", storage)
+                            .replace("<outsideName>", QFileInfo(outsidePath).fileName())
+                            .replace("<outside>", outsidePath);
+    QSignalSpy deleted(&process, &IfRecycleProcess::deletedFailedRecording);
+
+    process.setFailedFolders({row}, {storage});
+    process.deleteFailedFolder(true);
+
+    EXPECT_TRUE(QFile::exists(victim + "/keep.bin"));
+    EXPECT_TRUE(QDir(storage + "/192.168.1.20/20240301000000_20240301010000").exists());
+    EXPECT_TRUE(QFileInfo(storage + "/10.0.0.7").isSymLink());
+    EXPECT_TRUE(deleted.isEmpty());
+    EXPECT_TRUE(process.failedFolders().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RecycleProcessPlantedRow,
+    ::testing::Values(PlantedRow{"FolderOutside", "<outside>"},
+                      PlantedRow{"SliceShapedOutside", "<outside>/10.0.0.9/20240101000000_20240101010000"},
+                      PlantedRow{"ClimbingOut", "<storage>/192.168.1.20/../../../<outsideName>/10.0.0.9/"
+                                                "20240101000000_20240101010000"},
+                      PlantedRow{"ThroughALinkedRecorderFolder", "<storage>/10.0.0.7/20240101000000_20240101010000"},
+                      PlantedRow{"TheStorageItself", "<storage>"},
+                      PlantedRow{"ARecorderFolder", "<storage>/192.168.1.20"},
+                      PlantedRow{"Relative", "192.168.1.20/20240301000000_20240301010000"}),
+    [](const ::testing::TestParamInfo<PlantedRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -216,6 +216,42 @@ TEST_F(TaskDatabase, AScheduleGetsItsDateOnlyFromTheDateUpdate) {
     EXPECT_EQ(rows("SELECT count(*) FROM schedule"), Rows{"0"});
 }
 
+// The next run date as a damaged or edited file may hold it: only the eight digits of a calendar date, as the
+// program writes it, are a date.
+struct StoredScheduleDate {
+    const char* name;
+    const char* text;
+    QDate read;
+};
+
+void PrintTo(const StoredScheduleDate& stored, std::ostream* out) {
+    *out << '"' << stored.text << '"';
+}
+
+class TaskDatabaseScheduleDate : public TaskDatabase, public ::testing::WithParamInterface<StoredScheduleDate> {};
+
+TEST_P(TaskDatabaseScheduleDate, IsReadOnlyInTheFormTheProgramWrites) {
+    {
+        IfSQLProcess database;
+        ASSERT_TRUE(database.addScheduleInfo(sampleSchedule()));
+    }
+    ASSERT_TRUE(sqliteRows(file(), std::string("UPDATE schedule SET taskStartDate = '") + GetParam().text + "'"));
+    IfSQLProcess database;
+
+    OwnedList<ScheduleInfo> schedules;
+    ASSERT_TRUE(database.queryScheduleInfo(&schedules.items));
+
+    ASSERT_EQ(schedules.items.size(), 1);
+    EXPECT_EQ(schedules.items[0]->taskStartDate, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TaskDatabaseScheduleDate,
+    ::testing::Values(StoredScheduleDate{"Written", "20261217", QDate(2026, 12, 17)},
+                      StoredScheduleDate{"NegativeYear", "-20261217", QDate()},
+                      StoredScheduleDate{"CutShort", "2026121", QDate()}),
+    [](const ::testing::TestParamInfo<StoredScheduleDate>& info) { return std::string(info.param.name); });
+
 // Texts with quotes would end a statement written as text: the path comes from the operator, the name from
 // the recorder.
 TEST_F(TaskDatabase, TextsWithQuotesAreStoredAsTheyStand) {

@@ -157,26 +157,33 @@ bool IfEmap::loadEmapSetting(QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrLi
     return true;
 }
 
-void IfEmap::saveEmapSetting(const QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrList,
+bool IfEmap::saveEmapSetting(const QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrList,
                              QStringList* serverMapIdList) {
     if (keptInPlace_.contains(getEmapIniPath())) {
         qDebug() << "IfEmap::saveEmapSetting: the damaged store is not written over" << getEmapIniPath();
-        return;
+        return false;
     }
     QDir().mkpath(emapFolder_);
     const auto store = openMainStore();
     writeDvrList(dvrList, serverMapIdList, store.get());
-    if (maps == nullptr) {
-        return;
+    recorderStoresWritten_ = true;
+    if (maps != nullptr) {
+        store->setValue(QStringLiteral("EMAP_INFO/MapCount"), maps->size());
+        QString list;
+        for (const EmapMapNode& node : *maps) {
+            writeMapItem(node, EmapItemData::kLocalMap, QStringLiteral("MAP"), &list, store.get(), 0);
+        }
+        if (!list.isEmpty()) {
+            store->setValue(QStringLiteral("EMAP_INFO/MapList"), list);
+        }
     }
-    store->setValue(QStringLiteral("EMAP_INFO/MapCount"), maps->size());
-    QString list;
-    for (const EmapMapNode& node : *maps) {
-        writeMapItem(node, EmapItemData::kLocalMap, QStringLiteral("MAP"), &list, store.get(), 0);
+    // Qt writes the file whole through a temporary one: a failed write leaves the stored e-map as it was.
+    store->sync();
+    if (store->status() != QSettings::NoError) {
+        qDebug() << "IfEmap::saveEmapSetting: the store could not be written" << getEmapIniPath();
+        return false;
     }
-    if (!list.isEmpty()) {
-        store->setValue(QStringLiteral("EMAP_INFO/MapList"), list);
-    }
+    return recorderStoresWritten_;
 }
 
 int IfEmap::readDvrList(QList<EmapDvrData>* dvrList, QStringList* serverMapIdList, QSettings* store) {
@@ -239,8 +246,8 @@ void IfEmap::writeMapItem(const EmapMapNode& node, int parentType, const QString
     const QString group = dotted ? QStringLiteral("%1.%2").arg(prefix).arg(map.ID)
                                  : QStringLiteral("%1%2").arg(prefix).arg(map.ID);
     const bool recorderRoot = map.Type == EmapItemData::kRecorderMap && parentType == EmapItemData::kLocalMap;
-    if (recorderRoot && uploadOnSave) {
-        writeDvrMapSetting(node);
+    // A recorder's store that could not be written is not sent: the recorder keeps the set it has.
+    if (recorderRoot && uploadOnSave && writeDvrMapSetting(node)) {
         uploadEmap(map.ServerUID);
     }
     store->setValue(group + QStringLiteral("/ID"), map.ID);
@@ -315,11 +322,12 @@ void IfEmap::readChildMaps(EmapMapNode* node, const QStringList& groups, QSettin
     }
 }
 
-void IfEmap::writeDvrMapSetting(const EmapMapNode& root) {
+bool IfEmap::writeDvrMapSetting(const EmapMapNode& root) {
     const QString storePath = dvrStorePath(root.map.ServerID);
     if (keptInPlace_.contains(storePath)) {
         qDebug() << "IfEmap::writeDvrMapSetting: the damaged store is not written over" << storePath;
-        return;
+        recorderStoresWritten_ = false;
+        return false;
     }
     QDir().mkpath(dvrFolder(root.map.ServerID));
     const auto store = openDvrStore(root.map.ServerID);
@@ -332,6 +340,13 @@ void IfEmap::writeDvrMapSetting(const EmapMapNode& root) {
     if (!list.isEmpty()) {
         store->setValue(QStringLiteral("EMAP_INFO/MapList"), list);
     }
+    store->sync();
+    if (store->status() != QSettings::NoError) {
+        qDebug() << "IfEmap::writeDvrMapSetting: the store could not be written" << storePath;
+        recorderStoresWritten_ = false;
+        return false;
+    }
+    return true;
 }
 
 bool IfEmap::readDvrMapSetting(EmapMapNode* root, bool copyDefault) {

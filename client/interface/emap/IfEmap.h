@@ -55,8 +55,9 @@ public:
     // Appends the recorder entries to the two lists and, with `maps`, the top-level maps with their subtrees;
     // true when maps were read.
     bool loadEmapSetting(QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrList, QStringList* serverMapIdList);
-    // Writes the recorder entries and, with `maps`, every map.
-    void saveEmapSetting(const QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrList,
+    // Writes the recorder entries and, with `maps`, every map. False when a store was not written (a full
+    // disk, a damaged store kept in place): such a store is left as it was.
+    bool saveEmapSetting(const QList<EmapMapNode>* maps, QList<EmapDvrData>* dvrList,
                          QStringList* serverMapIdList);
     // The recorder entries alone; a null store is the main store. readDvrList returns 1.
     int readDvrList(QList<EmapDvrData>* dvrList, QStringList* serverMapIdList, QSettings* store);
@@ -71,8 +72,8 @@ public:
     // root without a recorder), and then the caller drops it.
     bool readMapItem(EmapMapNode* node, int parentType, const QString& group, QSettings* store, int levelOffset,
                      int serverNumber);
-    // The sub-maps under a recorder root, in the recorder's store.
-    void writeDvrMapSetting(const EmapMapNode& root);
+    // The sub-maps under a recorder root, in the recorder's store; false when the store was not written.
+    bool writeDvrMapSetting(const EmapMapNode& root);
     // Replaces the root's children by the recorder store's sub-maps; true when it lists maps. A damaged store
     // is set aside first, as the main store is. With `copyDefault`, a missing or empty store is first copied
     // from "emap.ini" of the working folder.
@@ -147,4 +148,6 @@ private:
     int readDepth_ = 0;
     // Damaged stores that could not be moved aside: never written.
     QSet<QString> keptInPlace_;
+    // Of the running save: every recorder store it wrote was written.
+    bool recorderStoresWritten_ = true;
 };

@@ -18,9 +18,60 @@ namespace {
 
 constexpr char kBookmarkApplication[] = "bookmark";
 constexpr char kBookmarkCountKey[] = "Bookmark/Count";
+// Every key the store writes for a bookmark.
+constexpr const char* kBookmarkKeys[] = {"DVR_IP", "DVR_Port", "DVR_UserName", "DVR_DvrUuid", "Time", "Mark"};
 
 QString bookmarkKey(int index, const char* suffix) {
     return QStringLiteral("Bookmark%1/%2").arg(index).arg(QLatin1String(suffix));
+}
+
+QString bookmarkGroup(int index) {
+    return QStringLiteral("Bookmark%1").arg(index);
+}
+
+// The store ends every line it writes. A last line without its end was cut: the section it stands in is
+// named (empty when the file ends whole, or the cut line is no key).
+struct StoreEnd {
+    bool whole = true;
+    QString cutSection;
+};
+
+StoreEnd storeEnd(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty() || bytes.endsWith('\n')) {
+        return {};
+    }
+    StoreEnd end{false, {}};
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.last().trimmed().startsWith('[')) {
+        return end;
+    }
+    for (auto line = lines.crbegin() + 1; line != lines.crend(); ++line) {
+        const QByteArray text = line->trimmed();
+        if (text.startsWith('[') && text.endsWith(']')) {
+            end.cutSection = QString::fromUtf8(text.mid(1, text.size() - 2));
+            break;
+        }
+    }
+    return end;
+}
+
+// A bookmark can be listed only with its moment and its recorder: a section without them (or whose last
+// line was cut) holds nothing to open playback at.
+bool isListable(const QSettings& settings, int index, const StoreEnd& end) {
+    bool timeRead = false;
+    const uint seconds = settings.value(bookmarkKey(index, "Time")).toUInt(&timeRead);
+    return timeRead && seconds != 0 && settings.contains(bookmarkKey(index, "DVR_DvrUuid")) &&
+           end.cutSection != bookmarkGroup(index);
+}
+
+bool isWhole(const QSettings& settings, int index) {
+    return std::all_of(std::begin(kBookmarkKeys), std::end(kBookmarkKeys),
+                       [&settings, index](const char* key) { return settings.contains(bookmarkKey(index, key)); });
 }
 
 StoredBookmark readBookmark(const QSettings& settings, int index) {
@@ -61,11 +112,15 @@ QList<int> storedIndexes(const QSettings& settings) {
     return indexes;
 }
 
-// Whether the file holds something that its count does not describe: a format error, a count that is no
-// number or out of range, sections beyond the count or missing below it (a file cut short), or text without
-// any count in it.
-bool isDamaged(const QSettings& settings, bool countValid, int count, const QList<int>& indexes) {
-    if (settings.status() != QSettings::NoError) {
+// Whether the file holds something that its count does not describe: a format error, a last line without
+// its end, a count that is no number or out of range, sections beyond the count or missing below it (a file
+// cut short), a section without every key, or text without any count in it.
+bool isDamaged(const QSettings& settings, const StoreEnd& end, bool countValid, int count,
+               const QList<int>& indexes) {
+    if (settings.status() != QSettings::NoError || !end.whole) {
+        return true;
+    }
+    if (!std::all_of(indexes.begin(), indexes.end(), [&settings](int index) { return isWhole(settings, index); })) {
         return true;
     }
     const int highestIndex = indexes.isEmpty() ? -1 : indexes.last();
@@ -96,11 +151,13 @@ KyvCode BookmarkStore::load(QList<StoredBookmark>& bookmarks) {
     const bool countValid = countRead && stored >= 0 && stored <= kMaxCount;
     const int count = countValid ? stored : 0;
     const QList<int> indexes = storedIndexes(*settings);
-    const bool damaged = isDamaged(*settings, countValid, count, indexes);
-    // A bookmark whose section is missing has nothing to show: it is dropped, not saved back blank. Sections
-    // that the count leaves out follow in their order, so that the next save keeps them.
+    const StoreEnd end = storeEnd(filePath());
+    const bool damaged = isDamaged(*settings, end, countValid, count, indexes);
+    // A bookmark whose section is missing, or holds no moment or recorder, has nothing to show: it is
+    // dropped, not saved back blank. Sections that the count leaves out follow in their order, so that the
+    // next save keeps them.
     for (const int index : indexes) {
-        if (bookmarks.size() < kMaxCount) {
+        if (bookmarks.size() < kMaxCount && isListable(*settings, index, end)) {
             bookmarks.append(readBookmark(*settings, index));
         }
     }

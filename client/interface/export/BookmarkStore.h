@@ -9,8 +9,9 @@
 // The bookmarks' file "bookmark.ini" of the client's data folder (organisation "QuorPld", application
 // "bookmark", INI format): "Bookmark/Count" and, per bookmark i in list order, the keys of section
 // "Bookmark<i>". The file is read whole and rewritten whole; Qt writes it through a temporary file, so a
-// failed write leaves the previous file as it was. A file that cannot be read as a store is copied aside
-// before anything replaces it. Keeps no state between calls; GUI thread.
+// failed write leaves the previous file as it was. A file that cannot be read as a store (a file cut short
+// anywhere among them) is copied aside before anything replaces it; a bookmark without its moment or its
+// recorder is never listed. Keeps no state between calls; GUI thread.
 class BookmarkStore {
 public:
     static constexpr KyvCode kDone = KYVCODE_S_OKAY;

@@ -26,6 +26,7 @@
 #include "ManagerFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "OffscreenScreenConfig.h"
+#include "SmallVolume.h"
 #include "WaitWithEvents.h"
 #include "emap/UiEmap.h"
 #include "emap/UiEmapIcon.h"
@@ -492,6 +493,47 @@ TEST_F(EmapFrameMapView, ADroppedCameraIsPlacedAndAMovedOneReplacesItsEntry) {
     cut.chop(3);
     EXPECT_FALSE(drop(cut, QPoint(10, 10)));
     EXPECT_EQ(frame->currentMap.Icons.size(), 1);
+}
+
+// A full disk writes no e-map: OK says so, the stored e-map stays as it was and the edit stays open, so that
+// Cancel could still go back to it; once there is room again, the next OK saves the moved icon.
+TEST_F(EmapFrameMapView, OkOnAFullDiskSaysSoAndKeepsTheStoredEmapAndTheEdit) {
+    RUN_ON_SMALL_VOLUME();
+    const EmapItemData camera = placed(EmapItemData::kCamera, 2, 0, -1, 100, 100);
+    showSecondMap({camera});
+    enterEditMode();
+    QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+    ASSERT_EQ(frame->frameMode(), UiEmap::kWideView);
+    const QByteArray stored = readFile(QStringLiteral("emap.ini"));
+    enterEditMode();
+    paint();
+    label()->resize(400, 300);
+    ASSERT_TRUE(drop(EmapDragPayload::write(camera, QPoint(0, 0)), QPoint(300, 20), Qt::MoveAction));
+    const int movedX = frame->currentMap.Icons[0].X;
+    ASSERT_NE(movedX, camera.X);
+    ASSERT_TRUE(testsupport::SmallVolume::fill());
+    {
+        ModalBoxAnswerer answerer;
+        QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+
+        ASSERT_EQ(answerer.boxes().size(), 1);
+        EXPECT_EQ(answerer.boxes()[0].title, "Warning");
+        const QString text = answerer.boxes()[0].text;
+        EXPECT_TRUE(text.contains("could not be saved") &&
+                    text.contains(QDir::toNativeSeparators(QString::fromStdString(dataFolder.dataFile("emap")))))
+            << text.toStdString();
+    }
+    EXPECT_EQ(readFile(QStringLiteral("emap.ini")), stored);
+    EXPECT_EQ(frame->frameMode(), UiEmap::kEditMode);
+
+    testsupport::SmallVolume::release();
+    QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+    EXPECT_EQ(frame->frameMode(), UiEmap::kWideView);
+    delete frame;
+    makeFrame();
+    const EmapMapData saved = EmapMapData::fromVariant(frame->mapTree->topLevelItem(1)->data(0, Qt::UserRole));
+    ASSERT_EQ(saved.Icons.size(), 1);
+    EXPECT_EQ(saved.Icons[0].X, movedX);
 }
 
 TEST_F(EmapFrameMapView, ADroppedRecorderNotesTheMapNumberItStandsOn) {

@@ -224,8 +224,8 @@ TEST_F(BookMarkDialog, AMissingStoreLoadsNoRows) {
 }
 
 // Stores the dialog cannot take as they stand: it lists what it can, tells the operator, and keeps the file
-// as it was beside the store before writing anything. A bookmark whose section is missing (a file cut short)
-// has nothing to list and is not written back blank.
+// as it was beside the store before writing anything. A bookmark whose section is missing, or was cut before
+// its moment and recorder were whole (a file cut short), has nothing to list and is not written back blank.
 struct DamagedStoreCase {
     const char* name;
     std::string bytes;
@@ -237,6 +237,16 @@ void PrintTo(const DamagedStoreCase& damagedCase, std::ostream* out) {
 }
 
 class DamagedBookmarkStore : public BookMarkDialogFixture, public ::testing::WithParamInterface<DamagedStoreCase> {};
+
+// The lines of a whole bookmark section after its head.
+std::string sectionBody(const std::string& mark) {
+    return "DVR_IP=127.0.0.1\nDVR_Port=81\nDVR_UserName=ops\nDVR_DvrUuid={5c4e0d2a-8f8b-4d0e-9a51-4c1d2b8e7f10}\n"
+           "Time=" + std::to_string(kStoredSeconds) + "\nMark=" + mark + "\n";
+}
+
+std::string wholeSection(int index, const std::string& mark) {
+    return "[Bookmark" + std::to_string(index) + "]\n" + sectionBody(mark);
+}
 
 TEST_P(DamagedBookmarkStore, IsKeptAsideBeforeTheDialogWrites) {
     writeRawStore(GetParam().bytes);
@@ -256,19 +266,29 @@ TEST_P(DamagedBookmarkStore, IsKeptAsideBeforeTheDialogWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, DamagedBookmarkStore,
-    ::testing::Values(DamagedStoreCase{"CountIsNoNumber", "[Bookmark]\nCount=many\n[Bookmark0]\nMark=x\n", 1},
+    ::testing::Values(DamagedStoreCase{"CountIsNoNumber", "[Bookmark]\nCount=many\n" + wholeSection(0, "x"), 1},
                       DamagedStoreCase{"NegativeCount", "[Bookmark]\nCount=-4\n", 0},
-                      DamagedStoreCase{"HugeCount", "[Bookmark]\nCount=2147483647\n[Bookmark0]\nMark=x\n", 1},
+                      DamagedStoreCase{"HugeCount", "[Bookmark]\nCount=2147483647\n" + wholeSection(0, "x"), 1},
                       DamagedStoreCase{"SectionsBeyondTheCount",
-                                       "[Bookmark]\nCount=1\n[Bookmark0]\nMark=x\n[Bookmark1]\nMark=y\n", 2},
-                      DamagedStoreCase{"NoCountButSections", "[Bookmark0]\nMark=x\n", 1},
+                                       "[Bookmark]\nCount=1\n" + wholeSection(0, "x") + wholeSection(1, "y"), 2},
+                      DamagedStoreCase{"NoCountButSections", wholeSection(0, "x"), 1},
                       DamagedStoreCase{"CutShortBelowItsCount",
-                                       "[Bookmark]\nCount=3\n[Bookmark0]\nDVR_IP=127.0.0.1\nMark=x\n"
-                                       "[Bookmark1]\nDVR_IP=127.0.0.1\nMark=y\n",
-                                       2},
+                                       "[Bookmark]\nCount=3\n" + wholeSection(0, "x") + wholeSection(1, "y"), 2},
                       DamagedStoreCase{"ASectionMissingInTheMiddle",
-                                       "[Bookmark]\nCount=3\n[Bookmark0]\nMark=x\n[Bookmark2]\nMark=z\n", 2},
-                      DamagedStoreCase{"BrokenSectionHead", "[Bookmark]\nCount=1\n[Bookmark0\nMark=x\n", 1},
+                                       "[Bookmark]\nCount=3\n" + wholeSection(0, "x") + wholeSection(2, "z"), 2},
+                      DamagedStoreCase{"BrokenSectionHead", "[Bookmark]\nCount=1\n[Bookmark0\n" + sectionBody("x"), 1},
+                      DamagedStoreCase{"CutAtALineEndInsideTheLastSection",
+                                       "[Bookmark]\nCount=2\n" + wholeSection(0, "x") +
+                                           "[Bookmark1]\nDVR_IP=127.0.0.1\n",
+                                       1},
+                      DamagedStoreCase{"CutInsideAValueOfTheLastSection",
+                                       "[Bookmark]\nCount=2\n" + wholeSection(0, "x") +
+                                           "[Bookmark1]\nDVR_IP=127.0.0.1\nDVR_Port=8",
+                                       1},
+                      DamagedStoreCase{"CutInsideTheTimeOfTheLastSection",
+                                       "[Bookmark]\nCount=2\n" + wholeSection(0, "x") + "[Bookmark1]\n" +
+                                           sectionBody("y").substr(0, sectionBody("y").find("Time=") + 8),
+                                       1},
                       DamagedStoreCase{"Garbage",
                                        std::string("\x7f"
                                                    "ELF\x01\x00\x00\xff garbage\n",

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLayout>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "MainWindowFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "RecorderEmulatorProcess.h"
+#include "SmallVolume.h"
 #include "WaitWithEvents.h"
 #include "core/DVRConnectManager.h"
 #include "interface/setup/user/CmsUserStore.h"
@@ -109,6 +111,11 @@ TEST_F(FullScreen, LeavingInTheCompactLayoutKeepsTheLeftPanelHidden) {
 }
 
 // Pages.
+QByteArray pageFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class Pages : public PageActionsFixture {
 protected:
     // A camera of a recorder the store does not hold on port 2, and a second page.
@@ -182,6 +189,37 @@ TEST_F(Pages, SaveAsDefaultWritesTheLivePagesForTheMonitor) {
     EXPECT_TRUE(values.contains(QStringLiteral("PAGE_INFO/activepages=2")))
         << values.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(values.contains(QStringLiteral("PAGE0_NODE2/nvr_ch_id=5")));
+}
+
+// A full disk at the close: the split changed since the last save cannot be written. The close says so and
+// goes on; the pages saved before, and their backup, stay as they were.
+TEST_F(Pages, ACloseOnAFullDiskSaysThePagesWereNotSavedAndKeepsTheSavedOnes) {
+    RUN_ON_SMALL_VOLUME();
+    ModalBoxAnswerer answerer;
+    // The second save keeps the first as the backup.
+    window->onSendSaveMode();
+    window->onSendSaveMode();
+    ASSERT_EQ(answerer.boxes().size(), 2);
+    const QString file = QString::fromStdString(dataFolder.dataFile("page_info.ini"));
+    const QByteArray saved = pageFileBytes(file);
+    const QByteArray backup = pageFileBytes(file + QStringLiteral(".bak"));
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_FALSE(backup.isEmpty());
+    std::vector<ViewPortChannelInfo> nodes(MainWindow::kPortCount);
+    showOnFourPorts(*window, nodes);
+    QSignalSpy ended(window.get(), &MainWindow::exitAppNotify);
+    ASSERT_TRUE(testsupport::SmallVolume::fill());
+
+    window->recvCmd(2, QString());
+
+    ASSERT_EQ(answerer.boxes().size(), 3);
+    EXPECT_EQ(answerer.boxes().at(2).title, QStringLiteral("Warning"));
+    const QString text = answerer.boxes().at(2).text;
+    EXPECT_TRUE(text.contains(QStringLiteral("could not be saved")) && text.contains(QDir::toNativeSeparators(file)))
+        << text.toStdString();
+    EXPECT_EQ(pageFileBytes(file), saved);
+    EXPECT_EQ(pageFileBytes(file + QStringLiteral(".bak")), backup);
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return ended.count() == 1; }));
 }
 
 TEST_F(Pages, SaveAsDefaultOverAFolderReportsFailedAndLeavesTheFolder) {

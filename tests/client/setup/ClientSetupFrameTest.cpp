@@ -22,6 +22,7 @@
 #include "ModalBoxAnswerer.h"
 #include "ScopedEnvironment.h"
 #include "ShownDialog.h"
+#include "SmallVolume.h"
 #include "WaitWithEvents.h"
 #include "core/CmsInfo.h"
 #include "core/IfGlobalObjects.h"
@@ -69,6 +70,11 @@ std::string withheldOnOtherMonitors(QComboBox* third, QComboBox* fourth) {
         }
     }
     return withheld;
+}
+
+QByteArray settingsFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -252,6 +258,48 @@ TEST_F(ClientSetupFrameFixture, ExclusiveMonitorRolesAreWithheldFromTheOtherMoni
     const QByteArray stored = iniSections(QString::fromStdString(dataFolder.dataFile("CMSMonitor.ini")));
     EXPECT_EQ(stored, R"({"Monitor0": {"apptype": "PREVIEW"}, "Monitor1": {"apptype": "PLAYBACK"}})");
     EXPECT_TRUE(receives("<CMD type=\"2\" id=\"1004\"></CMD>"));
+}
+
+// A full disk writes neither the language nor the monitor roles: each Apply says so with the text of a failed
+// disk write, leaves the file as it was, announces nothing and stays to be pressed again. The channel keeps
+// the order of the commands, so each one announced once there is room again was not announced before.
+TEST_F(ClientSetupFrameFixture, ApplyOnAFullDiskSaysSoAnnouncesNothingAndCanBePressedAgain) {
+    RUN_ON_SMALL_VOLUME();
+    writeIdentity("English");
+    writeLanguageList(kTwoLanguages);
+    makeFrame();
+    frame->onScreenCountChanged(2);
+    const QString identityFile = QString::fromStdString(dataFolder.dataFile("cms_info.ini"));
+    const QString monitorFile = QString::fromStdString(dataFolder.dataFile("CMSMonitor.ini"));
+    const QByteArray identity = settingsFileBytes(identityFile);
+    const QByteArray monitors = settingsFileBytes(monitorFile);
+    part<QComboBox>("generalLanguageCombo")->setCurrentIndex(1);
+    part<QComboBox>("comboBox2")->setCurrentIndex(2);
+    ASSERT_TRUE(testsupport::SmallVolume::fill());
+    {
+        ModalBoxAnswerer answerer;
+        part<QPushButton>("generalApplyButton")->click();
+        part<QPushButton>("applyPushButton")->click();
+
+        ASSERT_EQ(answerer.boxes().size(), 2);
+        for (const ModalBoxAnswerer::Box& box : answerer.boxes()) {
+            EXPECT_EQ(box.title, "Error");
+            EXPECT_EQ(box.text, "Write to disk error !!!");
+        }
+    }
+    EXPECT_EQ(settingsFileBytes(identityFile), identity);
+    EXPECT_EQ(settingsFileBytes(monitorFile), monitors);
+    EXPECT_EQ(testsupport::shownDialog<UiCmsWaitDialog>(), nullptr);
+    EXPECT_TRUE(part<QPushButton>("generalApplyButton")->isEnabled());
+    EXPECT_TRUE(part<QPushButton>("applyPushButton")->isEnabled());
+
+    testsupport::SmallVolume::release();
+    part<QPushButton>("generalApplyButton")->click();
+    part<QPushButton>("applyPushButton")->click();
+    ASSERT_TRUE(receives("<CMD type=\"2\" id=\"1004\"></CMD>"));
+    EXPECT_EQ(received().count("Language=German"), 1);
+    EXPECT_EQ(received().count("<CMD type=\"2\" id=\"1004\"></CMD>"), 1);
+    EXPECT_TRUE(iniSections(identityFile).contains(R"("language": "German")"));
 }
 
 TEST_F(ClientSetupFrameFixture, TheWaitDialogOfAppliedRolesGoesWhenTheMonitorsChanged) {

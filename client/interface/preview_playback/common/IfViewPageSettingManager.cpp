@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/DamagedDataFiles.h"
 #include "core/PldLog.h"
@@ -185,8 +187,12 @@ QString IfViewPageSettingManager::fileName(int monitor) {
     return monitor == 0 ? QStringLiteral("page_info") : QStringLiteral("page_info%1").arg(monitor);
 }
 
+QString IfViewPageSettingManager::filePath(int monitor) {
+    return settingsFilePath(kOrganisationName, fileName(monitor));
+}
+
 int IfViewPageSettingManager::savePages(int monitor) {
-    keepPreviousFile(settingsFilePath(kOrganisationName, fileName(monitor)));
+    keepPreviousFile(filePath(monitor));
     std::unique_ptr<QSettings> settings = openSettings(kOrganisationName, fileName(monitor));
     settings->setValue(key(kInfoGroup, "viewports"), nodesPerPage);
     uint32_t written = 0;
@@ -206,8 +212,17 @@ void IfViewPageSettingManager::keepPreviousFile(const QString& path) {
         return;
     }
     const QString backup = path + QStringLiteral(".bak");
-    QFile::remove(backup);
-    if (!QFile::copy(path, backup)) {
+    // Copied beside it first: a copy that fails (a full disk) leaves the backup there was.
+    const QString copy = backup + QStringLiteral(".new");
+    QFile::remove(copy);
+    bool kept = QFile::copy(path, copy);
+    if (kept) {
+        std::error_code error;
+        std::filesystem::rename(copy.toStdString(), backup.toStdString(), error);
+        kept = !error;
+    }
+    if (!kept) {
+        QFile::remove(copy);
         writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "%s could not be kept as %s", qUtf8Printable(path),
                     qUtf8Printable(backup));
     }

@@ -46,6 +46,8 @@ public:
     // range. A file that cannot be read or lacks its page list is kept aside (DamagedDataFiles) and the store
     // stays as it was.
     int loadPages(int monitor);
+    // The file of the monitor's pages.
+    static QString filePath(int monitor);
 
     uint32_t getPageCount() const { return pageCount; }
     uint32_t getNodesPerPage() const { return nodesPerPage; }
