@@ -785,6 +785,9 @@ private:
     // Read by the stream callbacks: frames are dropped while it is 0.
     std::atomic<int> renderEnabled_{1};
     UiSplitterToolWidget* visualSearchWindow_ = nullptr;
+    // The thumbnails of the visual-search level shown; the cells after them have no slice. Read by the
+    // image counter's thread.
+    std::atomic<int> visualSearchThumbnails_{0};
     bool visualSearchOpen_ = false;
     int visualSearchViewUsers_ = 0;
     bool visualSearchViewClosing_ = false;
