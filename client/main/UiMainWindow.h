@@ -555,7 +555,7 @@ private:
     // Snapshot, print, full screen, auto scan: the tool-bar buttons and the full-screen exit button.
     void connectPageActionButtons();
     bool renderWallSnapshot(SnapshotInfo& info);
-    bool saveWallSnapshot(SnapshotInfo& info, const QString& fileName, const QString& filter);
+    bool saveWallSnapshot(SnapshotInfo& info, const QString& fileName, int format);
     void leaveFullScreen(UiCommonToolBar& bar);
     void enterFullScreen(UiCommonToolBar& bar);
     void setAutoScanChecked(bool checked);
