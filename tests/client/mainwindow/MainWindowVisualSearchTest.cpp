@@ -223,28 +223,23 @@ protected:
     bool showsPicture(int cell) const { return !drawSize(cell).isEmpty() && !showsNoData(cell); }
     // The cells' snapshots come one after the other.
     bool waitForPictures(int first, int last) const {
-        return testsupport::waitWithEvents(
-            [&] {
-                for (int cell = first; cell <= last; ++cell) {
-                    if (!showsPicture(cell)) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            60s);
+        return waitForCells(first, last, &VisualSearchOverRecordedDays::showsPicture, 60s);
     }
     bool waitForNoData(int first, int last) const {
+        return waitForCells(first, last, &VisualSearchOverRecordedDays::showsNoData, 20s);
+    }
+    bool waitForCells(int first, int last, bool (VisualSearchOverRecordedDays::*shows)(int) const,
+                      std::chrono::seconds patience) const {
         return testsupport::waitWithEvents(
             [&] {
                 for (int cell = first; cell <= last; ++cell) {
-                    if (!showsNoData(cell)) {
+                    if (!(this->*shows)(cell)) {
                         return false;
                     }
                 }
                 return true;
             },
-            20s);
+            patience);
     }
 
     const QSize noData = QImage(QStringLiteral("images/ViewItem/nodata.png")).size();
