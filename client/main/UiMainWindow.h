@@ -564,7 +564,7 @@ private:
     // Snapshot, print, full screen, auto scan: the tool-bar buttons and the full-screen exit button.
     void connectPageActionButtons();
     bool renderWallSnapshot(SnapshotInfo& info);
-    bool saveWallSnapshot(SnapshotInfo& info, const QString& fileName, const QString& filter);
+    bool saveWallSnapshot(SnapshotInfo& info, const QString& fileName, int format);
     void leaveFullScreen(UiCommonToolBar& bar);
     void enterFullScreen(UiCommonToolBar& bar);
     void setAutoScanChecked(bool checked);
@@ -796,6 +796,9 @@ private:
     // Read by the stream callbacks: frames are dropped while it is 0.
     std::atomic<int> renderEnabled_{1};
     UiSplitterToolWidget* visualSearchWindow_ = nullptr;
+    // The thumbnails of the visual-search level shown; the cells after them have no slice. Read by the
+    // image counter's thread.
+    std::atomic<int> visualSearchThumbnails_{0};
     bool visualSearchOpen_ = false;
     int visualSearchViewUsers_ = 0;
     bool visualSearchViewClosing_ = false;

@@ -335,6 +335,10 @@ void MainWindow::refreshCell(const PortCellTable::Cell& cell, int port) {
 }
 
 int MainWindow::portRedrawKind(const UiViewPageWidget& page, int port) const {
+    if (page.getPageKind() == UiViewPageWidget::VisualSearchPage) {
+        // A cell without a slice would keep the picture of the level before.
+        return port < visualSearchThumbnails_ ? kRefreshCell : FrameNoData;
+    }
     const ViewPortChannelTable* table = page.getChannelTable();
     if (table == nullptr) {
         return kRefreshCell;

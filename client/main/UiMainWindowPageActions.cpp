@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPainter>
@@ -62,6 +63,22 @@ constexpr int kPlaybackDivision = 1;
 QMutex& fullScreenMutex() {
     static QMutex mutex;
     return mutex;
+}
+
+// The filter chosen in the snapshot's file dialog; JPEG, the dialog's first, when it names neither.
+int snapshotFormat(const QString& filter) {
+    return filter.contains(QLatin1String("png")) ? kPngFormat : kJpegFormat;
+}
+
+// The file dialog keeps a name as typed: a name without an extension of the format gets the format's own.
+QString withFormatExtension(const QString& fileName, int format) {
+    const QStringList extensions = format == kPngFormat
+                                       ? QStringList{QStringLiteral("png")}
+                                       : QStringList{QStringLiteral("jpeg"), QStringLiteral("jpg")};
+    if (extensions.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive)) {
+        return fileName;
+    }
+    return fileName + QLatin1Char('.') + extensions.first();
 }
 
 // Read once: the operator's later changes of the working folder do not move the snapshot folder.
@@ -136,13 +153,23 @@ void MainWindow::snapshotAction() {
                                 .arg(QStringLiteral("JPEG"), QStringLiteral("jpeg"), QStringLiteral("PNG"),
                                      QStringLiteral("png"));
     QString filter;
-    const QString fileName =
+    const QString chosen =
         QFileDialog::getSaveFileName(this, tr("Save As"), pageactions::snapshotFolder(), filters, &filter,
                                      QFileDialog::DontResolveSymlinks | QFileDialog::ReadOnly);
-    if (fileName.isEmpty() || !rendered) {
+    if (chosen.isEmpty() || !rendered) {
         return;
     }
-    if (!saveWallSnapshot(info, fileName, filter)) {
+    const int format = pageactions::snapshotFormat(filter);
+    const QString fileName = pageactions::withFormatExtension(chosen, format);
+    // The dialog asked about replacing the name it was given, not about this one.
+    if (fileName != chosen && QFileInfo::exists(fileName) &&
+        showMessageBox(
+            tr("Question"),
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(fileName).fileName()),
+            MessageBoxYesCancel, nullptr) == QMessageBox::Cancel) {
+        return;
+    }
+    if (!saveWallSnapshot(info, fileName, format)) {
         showMessageBox(tr("Warning"),
                        tr("Save Error! You don't have sufficient privileges to access this folder"),
                        MessageBoxWarning, nullptr);
@@ -168,17 +195,13 @@ bool MainWindow::renderWallSnapshot(SnapshotInfo& info) {
 }
 
 // A renderer replaced while the operator chose the file no longer holds the picture: not saved.
-bool MainWindow::saveWallSnapshot(SnapshotInfo& info, const QString& fileName, const QString& filter) {
+bool MainWindow::saveWallSnapshot(SnapshotInfo& info, const QString& fileName, int format) {
     const QMutexLocker lock(&frameDrawMutex);
     if (renderer_ == nullptr) {
         return false;
     }
     info.fileName = fileName;
-    if (filter.contains(QLatin1String("jpeg"))) {
-        info.imageFormat = pageactions::kJpegFormat;
-    } else if (filter.contains(QLatin1String("png"))) {
-        info.imageFormat = pageactions::kPngFormat;
-    }
+    info.imageFormat = format;
     const bool saved = renderer_->saveSnapshot(info);
     qDebug() << "Snapshot saved?" << saved;
     return saved;

@@ -120,6 +120,9 @@ void MainWindow::openIntelligentSearch() {
                 &UiIntelligentSearch::onTopLevelChanged);
         connect(toolKitWindow_, &UiBaseWidget::normalizedWidget, panel, &UiIntelligentSearch::onNormalized);
         connect(toolKitWindow_, &UiBaseWidget::minimizedWidget, panel, &UiIntelligentSearch::onMinimized);
+        // Queued: the panel is hidden only once the close has run.
+        connect(toolKitWindow_, &UiBaseWidget::widgetClose, panel, &UiIntelligentSearch::onToolWindowClosed,
+                Qt::QueuedConnection);
         connect(panel, &UiIntelligentSearch::playbackIntelligentSearch, this, &MainWindow::onPlaybackIntelligentSearch);
         const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
         const int left = (desktop.width() - kIntelligentSearchWidth) / 2;
@@ -135,6 +138,9 @@ void MainWindow::openIntelligentSearch() {
     playbackPageLayout_->removeWidget(toolKitWindow_);
     layout->insertWidget(layout->count() - 1, toolKitWindow_, 1);
     floatToolKitWhenCollapsed();
+    if (auto* panel = qobject_cast<UiIntelligentSearch*>(toolKitWindow_->getFloatContentWidget())) {
+        panel->onToolWindowOpened();
+    }
 }
 
 void MainWindow::switchIntelligentSearchChannel() {

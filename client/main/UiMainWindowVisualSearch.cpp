@@ -283,15 +283,9 @@ void MainWindow::buildVisualSearchBar(UiBaseWidget* page) {
     }
 }
 
+// The cells forget their pictures and status images: the counter draws the thumbnails of the new level anew.
 void MainWindow::clearVisualSearchCells() {
-    {
-        const QMutexLocker lock(&frameDrawMutex);
-        if (renderer_ != nullptr) {
-            for (int cell = 0; cell < kRendererCells; ++cell) {
-                renderer_->resetDrawSize(cell);
-            }
-        }
-    }
+    clearPortDrawing(-1);
     clearPosDisplay(-1);
 }
 
@@ -302,6 +296,7 @@ void MainWindow::visualSearchRefreshTimeSpace(QDateTime time, int space) {
     }
     const int count = panel->getThumbnailCount(-1);
     qDebug() << "VaildChannelNums" << count;
+    visualSearchThumbnails_ = count;
     if (panel->getCurrentLevel() == 0) {
         time = movedOnWallClock(time, -qint64{kVisualSearchDaysBefore} * space);
     }
@@ -316,6 +311,7 @@ void MainWindow::visualSearchRefreshTimeSpace(QDateTime time, int space) {
             visualSearchView_->setPortEnabled(port, false);
         }
     }
+    wakeImageCounter();
 }
 
 void MainWindow::visualSearchPrePage() {

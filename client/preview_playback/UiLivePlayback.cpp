@@ -1,5 +1,6 @@
 #include "preview_playback/UiLivePlayback.h"
 
+#include "core/SettingUtility.h"
 #include "interface/preview_playback/common/IfLivePlayback.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "preview_playback/UiBarCalendar.h"
@@ -21,7 +22,7 @@ constexpr int kSliderWidth = 512;
 constexpr int kButtonsWidth = 256;
 constexpr int kLiveGopCount = 10;
 constexpr uint32_t kPlayFlags = 2567;
-const char* const kFolderName = "/temp/";
+const char* const kFolderName = "temp/";
 const char* const kFillImage = "./images/liveplayback/slider-full.png";
 
 QDateTime startOfHour(const QDateTime& t) {
@@ -32,8 +33,9 @@ KyvTime recorderTime(const QDateTime& local) {
     return KyvTime{KYV_TIME_LINUX, static_cast<uint32_t>(WallClockSeconds::fromLocal(local)), 0};
 }
 
+// In the data folder: an installed program may not write into its own folder, the working folder.
 QString temporaryFolder() {
-    return QDir::currentPath() + QString::fromLatin1(kFolderName);
+    return getDataPath() + QString::fromLatin1(kFolderName);
 }
 
 } // namespace

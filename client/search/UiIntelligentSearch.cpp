@@ -118,11 +118,23 @@ void UiIntelligentSearch::onMinimized() {
     followFocusedPort();
 }
 
+void UiIntelligentSearch::onToolWindowClosed() {
+    if (!isVisible()) {
+        closed = true;
+        followFocusedPort();
+    }
+}
+
+void UiIntelligentSearch::onToolWindowOpened() {
+    closed = false;
+    followFocusedPort();
+}
+
 void UiIntelligentSearch::followFocusedPort() {
     if (viewPage == nullptr) {
         return;
     }
-    if (minimised) {
+    if (minimised || closed) {
         viewPage->disableSearchRect(false);
         return;
     }

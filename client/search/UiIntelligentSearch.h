@@ -25,7 +25,8 @@ class UiViewPageWidget;
 // The "Intelligent Search" tool window: motion inside a rectangle that the operator drags on the focused
 // port of the playback view page, searched over a span of that port's recording. Each hit becomes a tile
 // (one column docked, two when floating); a double-clicked tile asks for playback from its time. While the
-// panel lives, the focused port stays in rectangle mode unless the tool window is minimised. GUI thread only.
+// panel lives, the focused port stays in rectangle mode unless the tool window is minimised or closed. GUI
+// thread only.
 class UiIntelligentSearch : public QFrame {
     Q_OBJECT
 
@@ -49,6 +50,11 @@ public slots:
     void onNormalized();
     void onMinimized();
     void onTopLevelChanged(int floating);
+    // The tool window was closed: the panel stays for the next opening, but leaves no port in rectangle mode
+    // while the operator does not see it (a panel that floats on is still seen).
+    void onToolWindowClosed();
+    // The tool window shows the panel again.
+    void onToolWindowOpened();
     void onReceiveDvrDisconnected(QUuid recorder);
     void onReceiveResult(QList<IntelligentSearchResult*>& results);
     void onReceiveError(KyvCode code);
@@ -83,4 +89,5 @@ private:
     int currentPort = -1;
     bool floating = false;
     bool minimised = false;
+    bool closed = false;
 };

@@ -55,9 +55,12 @@ TEST_F(RecordingTest, MediaListNamesTheGopAndKeyFrameListsOfThePeriod) {
     EXPECT_EQ(401, anonymous->status);
 }
 
+// Camera 2 has sound and camera 3 is the moving square, whose pictures change at its move: the sizes a list
+// names are those of the replies there too.
 TEST_F(RecordingTest, GopListsNameOneGopPerRecordedSecond) {
     startWithSession({"--cameras", "4", "--recording-start", "1000", "--recording-gap", "3=1002-1004",
-                      "--recording-gap", "3=1020-1030"});
+                      "--recording-gap", "3=1020-1030", "--audio", "2", "--moving-square", "3=16,40,64,32",
+                      "--square-move", "3=1005"});
     struct Case {
         const char* path;
         const char* sequence;

@@ -32,7 +32,7 @@ std::vector<uint8_t> AudioTrack::samples(int camera, long long frameNumber) cons
     const double step = 2.0 * M_PI * toneOf(camera) / kSampleRate;
     const long long first = frameNumber * kSamplesPerFrame;
     std::vector<uint8_t> data;
-    data.reserve(static_cast<std::size_t>(kSamplesPerFrame) * 2);
+    data.reserve(static_cast<std::size_t>(kSamplesPerFrame) * static_cast<std::size_t>(bytesPerSample()));
     for (int i = 0; i < kSamplesPerFrame; ++i) {
         const auto sample =
             static_cast<int16_t>(std::lround(kAmplitude * std::sin(step * double(first + i))));

@@ -28,6 +28,10 @@ public:
     MediaPart frame(int camera, long long frameNumber) const override;
     // The frame's header and samples, stamped with `time` (a recording's frame keeps its own time).
     std::string frameAt(int camera, long long frameNumber, ServerTime::Words time) const;
+    // The bytes of every frame.
+    std::size_t frameSize() const {
+        return headers_.frameSize(std::size_t{kSamplesPerFrame} * bytesPerSample());
+    }
 
     // The tone's pitch of a camera, in hertz.
     static int toneOf(int camera) { return 300 + 100 * camera; }
@@ -35,6 +39,7 @@ public:
 
 private:
     std::vector<uint8_t> samples(int camera, long long frameNumber) const;
+    int bytesPerSample() const { return codec_ == kCodecPcm16 ? 2 : 1; }
 
     const int codec_;
     const FrameHeaderWriter headers_;

@@ -27,7 +27,7 @@ std::string FrameHeaderWriter::frame(const FrameDescription& description,
     const Offsets at = wide_ ? Offsets{28, 32, 40, 48, 52, 72, 76} : Offsets{24, 28, 32, 36, 40, 60, 64};
     const std::size_t header = headerSize();
     const auto dataSize = static_cast<uint32_t>(data.size());
-    std::string bytes(header + data.size() + 4, '\0');
+    std::string bytes(frameSize(data.size()), '\0');
     put16(bytes, 0, description.channel);
     put32(bytes, 8, dataSize);
     put32(bytes, 12, description.frameType);

@@ -34,6 +34,8 @@ public:
     explicit FrameHeaderWriter(bool wideHeader) : wide_(wideHeader) {}
 
     std::size_t headerSize() const { return wide_ ? kWideHeaderSize : kNarrowHeaderSize; }
+    // The bytes of a frame with `dataSize` bytes of data.
+    std::size_t frameSize(std::size_t dataSize) const { return headerSize() + dataSize + 4; }
     std::string frame(const FrameDescription& description, const std::vector<uint8_t>& data) const;
 
     static uint32_t fourCC(const char (&code)[5]);

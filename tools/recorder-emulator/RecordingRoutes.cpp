@@ -113,8 +113,8 @@ std::string RecordingRoutes::gopLine(const RecordingPath& path, long long second
     const long long fromStart = second - recordingStart_.load();
     return "Quor/PB/" + path.mediaKind + "/" + timeText(second) + "/" + timeText(second + 1) + "/" +
            std::to_string(path.camera) + "." + std::to_string(path.secondary) + ".0." +
-           std::to_string(fromStart / kSecondsPerBlock) + "." + std::to_string(fromStart % kSecondsPerBlock) + "." +
-           std::to_string(records(path.mediaKind, path.camera, second).size()) +
+           std::to_string(fromStart / kSecondsPerBlock) + "." + std::to_string(fromStart % kSecondsPerBlock) +
+           "." + std::to_string(recordsSize(path.mediaKind, path.camera, second)) +
            (path.mediaKind == "K" ? ".key" : ".gop");
 }
 
@@ -140,6 +140,18 @@ std::string RecordingRoutes::records(const std::string& kind, int camera, long l
     return bytes;
 }
 
+std::size_t RecordingRoutes::recordsSize(const std::string& kind, int camera, long long second) const {
+    const int frames = kind == "K" ? 1 : clips_.framesPerClip();
+    const bool sound = kind != "K" && options_.audioCameras.count(camera) != 0;
+    std::size_t size = 0;
+    for (int index = 0; index < frames; ++index) {
+        size += kPrefixSize + headers_.frameSize(clipFrame(camera, second, index).data.size());
+        if (sound)
+            size += kPrefixSize + audio_.frameSize();
+    }
+    return size;
+}
+
 // The time `part` / `parts` frame intervals into the GOP of `second`.
 ServerTime::Words RecordingRoutes::frameTime(long long second, int part, int parts) const {
     const auto intervals = static_cast<uint64_t>(clips_.framesPerClip()) * static_cast<uint64_t>(parts);
@@ -147,10 +159,14 @@ ServerTime::Words RecordingRoutes::frameTime(long long second, int part, int par
                           static_cast<uint64_t>(second) * 1000000ULL + 1000000ULL * static_cast<uint64_t>(part) / intervals);
 }
 
+const ClipFrame& RecordingRoutes::clipFrame(int camera, long long second, int index) const {
+    return squareClips_.covers(camera) ? squareClips_.frame(camera, second, index)
+                                       : clips_.frame(camera, second * clips_.framesPerClip() + index);
+}
+
 std::string RecordingRoutes::record(int camera, long long second, int index) const {
     const long long frameNumber = second * clips_.framesPerClip() + index;
-    const ClipFrame& frame =
-        squareClips_.covers(camera) ? squareClips_.frame(camera, second, index) : clips_.frame(camera, frameNumber);
+    const ClipFrame& frame = clipFrame(camera, second, index);
     FrameDescription description;
     description.channel = static_cast<uint16_t>(camera);
     description.frameType = frame.key ? 16 : 32;

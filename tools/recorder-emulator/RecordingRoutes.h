@@ -47,7 +47,10 @@ private:
     std::string timeText(long long second) const;
     // The records of one GOP (kind "G") or of its key frame (kind "K").
     std::string records(const std::string& kind, int camera, long long second) const;
+    // Their byte size, without making them: a list names the size of each of its GOPs.
+    std::size_t recordsSize(const std::string& kind, int camera, long long second) const;
     std::string record(int camera, long long second, int index) const;
+    const ClipFrame& clipFrame(int camera, long long second, int index) const;
     // A frame's header and data behind the record prefix.
     static std::string prefixed(const std::string& frameBytes);
     ServerTime::Words frameTime(long long second, int part, int parts) const;

@@ -15,6 +15,7 @@
 
 #include "LivePlaybackBarFixture.h"
 #include "QtMessageCapture.h"
+#include "ScopedEnvironment.h"
 #include "WaitWithEvents.h"
 #include "preview_playback/UiBarCalendar.h"
 #include "preview_playback/UiSlider.h"
@@ -51,27 +52,20 @@ void click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// The process's working directory, put back at the end.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const QString& path) : previous(QDir::currentPath()) {
-        QDir().mkpath(path);
-        QDir::setCurrent(path);
-    }
-    ~WorkingDirectory() { QDir::setCurrent(previous); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+// The temporary folder below an all-users data folder.
+const QString kTemporaryBelowDataFolder = QStringLiteral("/QuorPld/temp/");
 
-private:
-    const QString previous;
-};
+QByteArray temporaryFolderOf(const QString& allUsersDataFolder) {
+    return (allUsersDataFolder + kTemporaryBelowDataFolder).toUtf8();
+}
 
-// A folder below `base` whose temporary folder path "<folder>/temp/" has exactly `bytes` bytes in UTF-8,
-// with two-byte characters in its names.
+// A folder below `base` as the all-users data folder whose temporary folder path "<folder>/QuorPld/temp/"
+// has exactly `bytes` bytes in UTF-8, with two-byte characters in its names.
 QString folderWithTemporaryPathOf(const QString& base, int bytes) {
+    const int below = static_cast<int>(kTemporaryBelowDataFolder.size());
     QString folder = base;
-    while (folder.toUtf8().size() + 6 < bytes) {
-        const int left = bytes - 6 - static_cast<int>(folder.toUtf8().size());
+    while (folder.toUtf8().size() + below < bytes) {
+        const int left = bytes - below - static_cast<int>(folder.toUtf8().size());
         QString name = QStringLiteral("/");
         while (left - name.toUtf8().size() >= 2 && name.toUtf8().size() < 100) {
             name += QChar(0xe9);
@@ -94,7 +88,8 @@ TEST_F(LivePlaybackBar, AnOpenPlaysTheLastTwoMinutesFromTheRecordItHandsToContro
     const KyvPlaybackInfo record = openedRecord(opening);
     EXPECT_EQ(record.cameraId, kCamera);
     EXPECT_EQ(record.secondaryId, 0);
-    const QByteArray folder = (QDir::currentPath() + "/temp/").toUtf8();
+    // In the data folder, never in the program folder, the working folder.
+    const QByteArray folder = temporaryFolderOf(QString::fromStdString(dataFolder.path()));
     EXPECT_EQ(QByteArray(record.path), folder);
     EXPECT_TRUE(std::all_of(record.path + folder.size(), std::end(record.path), [](char byte) { return byte == 0; }));
     EXPECT_TRUE(QDir(QString::fromUtf8(folder)).exists());
@@ -374,8 +369,9 @@ TEST_F(LivePlaybackBar, ATemporaryFolderPathOverTheRecordsRoomOpensNothing) {
         SCOPED_TRACE(row.bytes);
         const QString folder = folderWithTemporaryPathOf(base + "/" + QString::number(row.bytes), row.bytes);
         ASSERT_LE(base.toUtf8().size() + 10, 200) << "the data folder leaves no room for the case";
-        const WorkingDirectory inside(folder);
-        ASSERT_EQ((QDir::currentPath() + "/temp/").toUtf8().size(), row.bytes);
+        QDir().mkpath(folder);
+        const testsupport::ScopedEnvironment inside({{"QUORPLD_DATA_DIR", folder.toStdString()}});
+        ASSERT_EQ(temporaryFolderOf(folder).size(), row.bytes);
         testsupport::QtMessageCapture warnings(QtWarningMsg);
         bar->closePlayback();
         requests();
@@ -383,7 +379,7 @@ TEST_F(LivePlaybackBar, ATemporaryFolderPathOverTheRecordsRoomOpensNothing) {
         EXPECT_EQ(bar->openChannel(channelOf(kCamera)), row.opens);
         const std::vector<InstantRequest> opening = requests();
         if (row.opens) {
-            EXPECT_EQ(QByteArray(openedRecord(opening).path), (QDir::currentPath() + "/temp/").toUtf8());
+            EXPECT_EQ(QByteArray(openedRecord(opening).path), temporaryFolderOf(folder));
             EXPECT_FALSE(warnings.messages().join(' ').contains(QStringLiteral("temporary folder")));
         } else {
             EXPECT_TRUE(opening.empty());

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <chrono>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "FourLiveCamerasFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "ScratchFolder.h"
 #include "StoredClientUser.h"
 #include "WaitWithEvents.h"
 #include "interface/shell/CurrentUser.h"
@@ -87,6 +90,30 @@ TEST_F(InstantPlaybackTest, TheIndicatorPlaysThePortsRecordingOverItsBottomInPla
     EXPECT_FALSE(bar->isOpen());
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(liveStreamGrows(kPort)) << "the live stream did not start again";
+}
+
+// PLDConsole runs in its program folder, which an installed program may not write: the instant playback's
+// temporary folder lies in the data folder.
+TEST_F(InstantPlaybackTest, PlayingWritesNothingIntoTheWorkingFolder) {
+    const testsupport::ScratchFolder programFolder;
+    const QString programPath = QString::fromStdString(programFolder.path());
+    const QString previous = QDir::currentPath();
+    const long connectionsBefore = playbackConnections(kPort);
+    QDir::setCurrent(programPath);
+
+    indicator(kPort)->click();
+    const bool opened =
+        testsupport::waitWithEvents([&] { return playbackConnections(kPort) > connectionsBefore; }, 20s);
+    QDir::setCurrent(previous);
+
+    ASSERT_TRUE(opened) << "no playback was opened for the camera";
+    ASSERT_TRUE(window->getLivePlaybackWindow(kPort)->isOpen());
+    EXPECT_EQ(QDir(programPath)
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .join(' ')
+                  .toStdString(),
+              "");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(dataFolder.dataFile("temp"))).isDir());
 }
 
 TEST_F(InstantPlaybackTest, WithoutThePlaybackRightTheIndicatorGoesBackAndNothingOpens) {

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "WaitWithEvents.h"
 #include "interface/search/PlaybackCallbackTarget.h"
 #include "preview_playback/UiViewItemWidget.h"
+#include "preview_playback/UiViewOutputWidget.h"
 #include "render/IfPlaybackStreamingControl.h"
 #include "search/UiEventSearch.h"
 #include "search/UiIntelligentSearch.h"
@@ -34,6 +36,8 @@
 #include "search/UiVisualSearch.h"
 #include "widgets/PlaybackToolBar.h"
 #include "widgets/UiProcessDialog.h"
+#include "widgets/UiTitleBarButton.h"
+#include "widgets/UiTitleWidget.h"
 #include "widgets/UiToolMenu.h"
 
 namespace mainwindowtest {
@@ -171,6 +175,57 @@ TEST_F(SearchKitTest, TheKitFloatsAtEachPanelsSizeAndOnlyMoves) {
     EXPECT_TRUE(floating->isMovable());
     EXPECT_FALSE(floating->isResizable());
     EXPECT_NE(qobject_cast<UiEventSearch*>(floating->getContentWidget()), nullptr);
+}
+
+// The operator's double click on the port's picture, to whichever widget lies on top of it.
+void doubleClickPicture(UiViewPageWidget& page, int port) {
+    QWidget* output = page.getPort(port)->getOutputWidget();
+    QWidget* top = output->childAt(output->rect().center());
+    QTest::mouseDClick(top != nullptr ? top : output, Qt::LeftButton);
+}
+
+// The panel outlives its closed window; its port leaves rectangle mode (the overlay that takes the double
+// click goes), also when the operator focuses another port meanwhile, and opening the panel again brings the
+// mode back on the focused port.
+TEST_F(SearchKitTest, ClosingTheIntelligentSearchWindowFloatingOrDockedEndsRectangleMode) {
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"the floating window's close button",
+         [&] {
+             toolKit()->floattingWindow();
+             ASSERT_NE(toolKit()->getFloatWindow(), nullptr);
+             QTest::mouseClick(toolKit()->getFloatWindow()->getTitleWidget()->closeButton(), Qt::LeftButton);
+         }},
+        {"the docked window closed by the visual search",
+         [&] { window->getPlaybackToolBar()->getVisualSearchAction()->trigger(); }},
+    };
+    const auto inRectangleMode = [&](int port) {
+        return page()->getPort(port)->getOutputWidget()->isSearchRectMode();
+    };
+    for (const auto& each : ways) {
+        SCOPED_TRACE(each.way);
+        page()->onViewPortSelected(page()->getPort(kPort));
+        window->openIntelligentSearch();
+        ASSERT_TRUE(inRectangleMode(kPort));
+
+        each.close();
+
+        ASSERT_TRUE(toolKit()->isHidden());
+        EXPECT_TRUE(testsupport::waitWithEvents([&] { return !inRectangleMode(kPort); }, 5s));
+        doubleClickPicture(*page(), kPort);
+        EXPECT_TRUE(page()->isSingleMode()) << "the double click does not enlarge the port";
+        doubleClickPicture(*page(), kPort);
+        EXPECT_FALSE(page()->isSingleMode()) << "the double click does not go back to four ports";
+        QTest::mouseClick(page()->getPort(kPort + 1)->getOutputWidget(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(inRectangleMode(kPort + 1)) << "a port focused while the panel is closed";
+
+        window->openIntelligentSearch();
+
+        EXPECT_TRUE(inRectangleMode(kPort + 1));
+    }
 }
 
 TEST_F(SearchKitTest, AMotionResultForAPortNowShowingAnotherCameraAsksAndCancelChangesNothing) {

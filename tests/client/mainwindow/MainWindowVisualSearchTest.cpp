@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "FourLiveCamerasFixture.h"
 #include "LoadErrorTexts.h"
@@ -193,6 +196,85 @@ TEST_F(VisualSearchOverEmulator, LevelsGoDownByTheSelectedThumbnailAndStopAtBoth
 
     EXPECT_EQ(panel()->getCurrentLevel(), 2);
     EXPECT_EQ(thumbnails()->getPortTitle(0), day.addSecs(7200).toString(format));
+}
+
+// Sixteen and a half days recorded, so that every thumbnail of every level finds its picture; a listing names
+// only the seconds a thumbnail needs.
+// The pictures reach the playback callback the playback page registered with the recorder when it opened the
+// camera's stream.
+class VisualSearchOverRecordedDays : public VisualSearchOverEmulator {
+protected:
+    std::vector<std::string> emulatorOptions() const override {
+        return {"--recording-start", "now-1425600", "--gops-per-list", "30"};
+    }
+
+    void SetUp() override {
+        VisualSearchOverEmulator::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(testsupport::waitWithEvents(
+            [&] { return emulator->stateValue("media-connections-" + std::to_string(kPort)) > 0; }, 20s))
+            << "the playback page does not play the camera";
+    }
+
+    QSize drawSize(int cell) const { return window->getD3DRender()->cellDrawSize(cell); }
+    bool showsNoData(int cell) const { return drawSize(cell) == noData; }
+    bool showsPicture(int cell) const { return !drawSize(cell).isEmpty() && !showsNoData(cell); }
+    // The cells' snapshots come one after the other.
+    bool waitForPictures(int first, int last) const {
+        return waitForCells(first, last, &VisualSearchOverRecordedDays::showsPicture, 60s);
+    }
+    bool waitForNoData(int first, int last) const {
+        return waitForCells(first, last, &VisualSearchOverRecordedDays::showsNoData, 20s);
+    }
+    bool waitForCells(int first, int last, bool (VisualSearchOverRecordedDays::*shows)(int) const,
+                      std::chrono::seconds patience) const {
+        return testsupport::waitWithEvents(
+            [&] {
+                for (int cell = first; cell <= last; ++cell) {
+                    if (!(this->*shows)(cell)) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            patience);
+    }
+
+    const QSize noData = QImage(QStringLiteral("images/ViewItem/nodata.png")).size();
+};
+
+// 16 days, 12 two-hour slices, 15 eight-minute slices, 16 thirty-second slices: a cell without a slice shows
+// the no-data image, never the picture the level before left in it, going down and coming back up.
+TEST_F(VisualSearchOverRecordedDays, CellsWithoutASliceShowNoDataAtEveryLevel) {
+    ASSERT_FALSE(noData.isEmpty());
+    window->goVisualSearch(start);
+    ASSERT_TRUE(waitForPictures(0, 15)) << "the days";
+
+    drillInto(3);
+    ASSERT_EQ(panel()->getCurrentLevel(), 1);
+    EXPECT_TRUE(waitForPictures(0, 11)) << "the two-hour slices";
+    EXPECT_TRUE(waitForNoData(12, 15)) << "the cells after the two-hour slices keep the days";
+
+    drillInto(1);
+    ASSERT_EQ(panel()->getCurrentLevel(), 2);
+    EXPECT_TRUE(waitForPictures(0, 14)) << "the eight-minute slices";
+    EXPECT_TRUE(waitForNoData(15, 15));
+
+    drillInto(0);
+    ASSERT_EQ(panel()->getCurrentLevel(), 3);
+    ASSERT_TRUE(waitForPictures(0, 15)) << "the thirty-second slices";
+
+    window->visualSearchPrePage();
+    ASSERT_EQ(panel()->getCurrentLevel(), 2);
+    EXPECT_TRUE(waitForPictures(0, 14));
+    EXPECT_TRUE(waitForNoData(15, 15)) << "the last cell keeps its thirty seconds";
+
+    window->visualSearchPrePage();
+    ASSERT_EQ(panel()->getCurrentLevel(), 1);
+    EXPECT_TRUE(waitForPictures(0, 11));
+    EXPECT_TRUE(waitForNoData(12, 15)) << "the cells after the two-hour slices keep the eight minutes";
 }
 
 TEST_F(VisualSearchOverEmulator, PlayingAThumbnailShowsThePortAloneFromTheThumbnailsTime) {

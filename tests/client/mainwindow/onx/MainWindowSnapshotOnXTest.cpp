@@ -3,16 +3,19 @@
 #include "FourLiveCamerasFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "CapturedProgram.h"
@@ -90,32 +93,62 @@ protected:
 };
 
 struct SnapshotFormat {
+    const char* name;
     const char* filter;
-    const char* fileName;
+    // As typed in the dialog, and as written.
+    const char* typed;
+    const char* written;
     const char* identified;
 };
 
+void PrintTo(const SnapshotFormat& format, std::ostream* out) {
+    *out << format.filter << ", \"" << format.typed << '"';
+}
+
 class SnapshotFormats : public SnapshotOnX, public ::testing::WithParamInterface<SnapshotFormat> {};
 
-TEST_P(SnapshotFormats, TheChosenFilterGivesTheFileItsFormatAtThePagesSize) {
-    const QString fileName = scratchFile(GetParam().fileName);
-    SnapshotDialogAnswerer dialog(QString::fromLatin1(GetParam().filter), fileName);
+TEST_P(SnapshotFormats, TheChosenFilterGivesTheFileItsFormatAndExtensionAtThePagesSize) {
+    const QString fileName = scratchFile(GetParam().written);
+    SnapshotDialogAnswerer dialog(QString::fromLatin1(GetParam().filter), scratchFile(GetParam().typed));
     ModalBoxAnswerer boxes;
     window->snapshotAction();
 
     ASSERT_EQ(dialog.titles(), QStringList{QStringLiteral("Save As")});
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(QDir(QString::fromStdString(scratch.path())).entryList(QDir::Files).join(' ').toStdString(),
+              GetParam().written);
     EXPECT_EQ(identify(fileName.toStdString()), GetParam().identified + (" " + pageSize()));
     // The live camera's picture, not only the black ground the wall is composed on.
     EXPECT_GT(meanGrey(QImage(fileName), window->getViewPage()->getPortGeometry(0, true)), 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, SnapshotFormats,
-                         ::testing::Values(SnapshotFormat{"PNG Image (*.png)", "wall.png", "PNG"},
-                                           SnapshotFormat{"JPEG Image (*.jpeg)", "wall.jpeg", "JPEG"}),
-                         [](const ::testing::TestParamInfo<SnapshotFormat>& info) {
-                             return std::string(info.param.identified);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Filters, SnapshotFormats,
+    ::testing::Values(
+        SnapshotFormat{"Png", "PNG Image (*.png)", "wall.png", "wall.png", "PNG"},
+        SnapshotFormat{"Jpeg", "JPEG Image (*.jpeg)", "wall.jpeg", "wall.jpeg", "JPEG"},
+        SnapshotFormat{"PngWithoutExtension", "PNG Image (*.png)", "wall", "wall.png", "PNG"},
+        SnapshotFormat{"JpegWithoutExtension", "JPEG Image (*.jpeg)", "wall", "wall.jpeg", "JPEG"},
+        SnapshotFormat{"JpegAsJpg", "JPEG Image (*.jpeg)", "wall.JPG", "wall.JPG", "JPEG"},
+        SnapshotFormat{"PngAfterAnotherDot", "PNG Image (*.png)", "wall.v2", "wall.v2.png", "PNG"}),
+    [](const ::testing::TestParamInfo<SnapshotFormat>& info) { return std::string(info.param.name); });
+
+// The dialog asked about the name typed, not about the one with the extension: a file there is replaced only
+// when the operator says so.
+TEST_F(SnapshotOnX, AFileUnderTheExtendedNameIsReplacedOnlyWhenTheOperatorSaysSo) {
+    const std::string kept = scratch.write("wall.png", std::string("an earlier snapshot"));
+    SnapshotDialogAnswerer dialog(QStringLiteral("PNG Image (*.png)"), scratchFile("wall"));
+    ModalBoxAnswerer boxes(QMessageBox::Cancel);
+    window->snapshotAction();
+
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().at(0).title, QStringLiteral("Question"));
+    EXPECT_EQ(boxes.boxes().at(0).text,
+              QStringLiteral("wall.png already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(QFileInfo(QString::fromStdString(kept)).size(), 19) << "the earlier snapshot was replaced";
+    EXPECT_EQ(QDir(QString::fromStdString(scratch.path())).entryList(QDir::Files).join(' ').toStdString(),
+              "wall.png");
+}
 
 TEST_F(SnapshotOnX, AFolderThatCannotBeThereGivesOneWarning) {
     ASSERT_FALSE(scratch.write("blocker", std::string("a plain file")).empty());
