@@ -12,7 +12,9 @@ bool runChild(const QProcessEnvironment& environment, const QString& filter) {
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-    return child.waitForFinished(90000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    // The child runs a whole fixture, which takes long on a busy machine; ctest's time limit ends a hung one
+    // with its children.
+    return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 QProcessEnvironment twoScreens() {

@@ -35,7 +35,9 @@ bool runTestsOnOffscreenScreens(const std::string& configFile, const std::string
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + QString::fromStdString(filter)});
-    return child.waitForFinished(100000) && child.exitStatus() == QProcess::NormalExit &&
+    // The child runs a whole fixture, which takes long on a busy machine; ctest's time limit ends a hung one
+    // with its children.
+    return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit &&
            child.exitCode() == 0;
 }
 
