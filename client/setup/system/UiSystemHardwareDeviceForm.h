@@ -76,6 +76,9 @@ private:
     ChedkBoxDelegate* checkBoxDelegate_ = nullptr;
     IfCameraSetting cameraSetting_;
     const HardwareDeviceCapability* capability_ = nullptr;
+    // Whether the last capability read found its file, and the last refresh read the device list.
+    bool capabilityFileRead_ = false;
+    bool listRead_ = false;
     QList<UiSetupButtonWidget*> settingButtons_;
     IfSystemCapability capabilityReader_;
 };

@@ -29,9 +29,7 @@ void IfSystemSetting::getSystemOverview(const QUuid& recorder) {
         return;
     }
     OperationTrace trace(*this, "IfSystemSetting::getSystemOverview");
-    if (readList(&overview->diskList->disks, kDiskListId, kOverviewDiskCapacity, recorder) != kSuccess) {
-        overview->diskList->disks.count = 0;
-    }
-    request(recorder, kOpGet, kConfigurationId, nullptr, overview->configuration);
+    diskListRead = readList(&overview->diskList->disks, kDiskListId, kOverviewDiskCapacity, recorder) == kSuccess;
+    configurationRead = request(recorder, kOpGet, kConfigurationId, nullptr, overview->configuration) == kSuccess;
     timeRead = request(recorder, kOpControl, kReadTime, overview->time, nullptr) == kSuccess;
 }
