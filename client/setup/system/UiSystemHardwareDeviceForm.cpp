@@ -112,7 +112,7 @@ void UiSystemHardwareDeviceForm::refreshSetting() {
 }
 
 int UiSystemHardwareDeviceForm::deviceCount() const {
-    return std::clamp<int>(deviceList_->posDevices.count, 0, IfSystemHardwareDevice::kCapacity);
+    return listRead_ ? std::clamp<int>(deviceList_->posDevices.count, 0, IfSystemHardwareDevice::kCapacity) : 0;
 }
 
 void UiSystemHardwareDeviceForm::refreshList() {

@@ -64,7 +64,7 @@ private:
     void openDialog(int deviceIndex, bool capabilityFirst);
     int readCameraCount();
     HardwareDeviceCapability* shareCapability();
-    // At most the list's capacity, whatever the recorder's header says.
+    // At most the list's capacity, whatever the recorder's header says; none from a list not read whole.
     int deviceCount() const;
 
     Ui::UiSystemHardwareDeviceForm* form_;

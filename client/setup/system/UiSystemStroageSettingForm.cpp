@@ -198,7 +198,11 @@ void UiSystemStroageSettingForm::refreshStorage() {
     freeModel_.removeAllRows();
     usedModel_.removeAllRows();
     raidModel_.removeAllRows();
-    fillStorageTables();
+    if (storageRead_) {
+        fillStorageTables();
+    } else {
+        clearStorageOptions();
+    }
     showReadState();
     resizeViewsToContents();
     adjustTableWidths();

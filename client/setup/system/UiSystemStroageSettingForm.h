@@ -155,7 +155,7 @@ private:
     StorageRecord* diskList_ = nullptr;
     SettingListHeader* diskArrayList_ = nullptr;
     bool modified_ = false;
-    // Whether the last refresh read the disk list.
+    // Whether the last refresh read the disk list whole; its tables stay empty otherwise.
     bool storageRead_ = false;
     int currentTabIndex_ = 0;
     int formattingIndex_ = -1;

@@ -20,13 +20,12 @@ int IfRequestBase::request(const QUuid& recorder, int op, int id, void* first, v
 
 int IfRequestBase::readList(SettingListHeader* header, int listId, int capacity, const QUuid& recorder) {
     header->capacity = capacity;
-    int result = request(recorder, kOpGet, listId + 1, nullptr, header);
-    if (result == kSuccess) {
-        result = request(recorder, kOpGet, listId, nullptr, header);
+    const int headerResult = request(recorder, kOpGet, listId + 1, nullptr, header);
+    if (headerResult == kSuccess) {
+        request(recorder, kOpGet, listId, nullptr, header);
     }
-    // Entries that did not come would be shown as read: a list read in part holds none.
-    header->count = result == kSuccess ? countWithin(header->count, capacity) : 0;
-    return result;
+    header->count = countWithin(header->count, capacity);
+    return headerResult;
 }
 
 IfRequestBase::OperationTrace::OperationTrace(IfRequestBase& owner, const char* operation)

@@ -32,8 +32,9 @@ protected:
     int request(const QUuid& recorder, int op, int id, void* first, void* second, int mode = 0);
 
     // The list protocol: the class's capacity into the header, the header request (the list id + 1) and, when
-    // it succeeded, the list request that fills the entries; the count is then held within the capacity, and
-    // is 0 when either request failed. Returns the first failed request's result, else success.
+    // it succeeded, the list request that fills the entries; the count is then held within the capacity.
+    // Returns the header request's result; lastResult() is then the list request's, success only when the
+    // entries came too.
     int readList(SettingListHeader* header, int listId, int capacity, const QUuid& recorder);
 
     // Logs "Enter" at once and "Exit" when it goes, both at Trace with the operation's qualified name, which

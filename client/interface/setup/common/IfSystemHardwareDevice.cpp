@@ -37,7 +37,8 @@ void IfSystemHardwareDevice::clearPosDeviceList() {
 
 bool IfSystemHardwareDevice::getPosDeviceList(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemHardwareDevice::getPosDeviceList");
-    return readList(&posList->posDevices, kPosListId, kCapacity, recorder) == kSuccess;
+    readList(&posList->posDevices, kPosListId, kCapacity, recorder);
+    return lastResult() == kSuccess;
 }
 
 int IfSystemHardwareDevice::addPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {

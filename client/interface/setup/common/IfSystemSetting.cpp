@@ -29,7 +29,10 @@ void IfSystemSetting::getSystemOverview(const QUuid& recorder) {
         return;
     }
     OperationTrace trace(*this, "IfSystemSetting::getSystemOverview");
-    diskListRead = readList(&overview->diskList->disks, kDiskListId, kOverviewDiskCapacity, recorder) == kSuccess;
+    if (readList(&overview->diskList->disks, kDiskListId, kOverviewDiskCapacity, recorder) != kSuccess) {
+        overview->diskList->disks.count = 0;
+    }
+    diskListRead = lastResult() == kSuccess;
     configurationRead = request(recorder, kOpGet, kConfigurationId, nullptr, overview->configuration) == kSuccess;
     timeRead = request(recorder, kOpControl, kReadTime, overview->time, nullptr) == kSuccess;
 }
