@@ -11,6 +11,11 @@ struct BackupInfo : BackupInfoFields {
     BackupInfo& operator=(const BackupInfo& other);
     ~BackupInfo() = default;
 
+    // The size units of the task copied so far, the player's share and earlier runs of the slice included.
+    uint64_t copiedUnits() const {
+        return uint64_t{completeBackupSize} + earlierSliceProgress + sliceProgress;
+    }
+
 private:
     void pointRequestHere(const BackupInfo& source);
 };

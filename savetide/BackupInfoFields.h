@@ -44,10 +44,15 @@ struct BackupInfoFields {
     std::array<int32_t, kMaxCameras> cameraList = {};
     // In bytes.
     uint64_t totalBackupSize = 0;
-    // The next three in the recorder's size unit.
+    // The next four in the recorder's size unit.
     uint32_t completeBackupSize = 0;
     uint32_t sliceProgress = 0;
+    // What earlier runs of the slice under way copied: a slice started again after an interruption goes on
+    // with the files it had begun, and its progress counts only what it copies now.
+    uint32_t earlierSliceProgress = 0;
     std::array<uint32_t, 24> hourSize = {};
+    // The task copied the player package: its share stays part of the task when it is sized again.
+    bool playerCopied = false;
     BackupRequest backupRequest = {};
     uint32_t responseCode = 0;
     uint32_t errorCode = 0;

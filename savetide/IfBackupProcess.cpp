@@ -273,6 +273,9 @@ bool IfBackupProcess::startBackupProcess(BackupInfo* task) {
         const int hour = task->sliceStartDateTime.time().hour();
         task->completeBackupSize += task->hourSize[hour];
         task->completeBackupDay[task->dayIndex] |= 1u << hour;
+        // The hour's progress is in the complete size now.
+        task->sliceProgress = 0;
+        task->earlierSliceProgress = 0;
         if (task->completeBackupDay[task->dayIndex] == task->backupDay[task->dayIndex]) {
             logTask(kBackupLogTrace, __LINE__, "IfBackupProcess::startBackupProcess", *task,
                     "BACKUP_STATUS_COMPLETE");
@@ -325,6 +328,11 @@ bool IfBackupProcess::calculateBackupSize(BackupInfo* task) {
     task->hourSize = hourSize;
     task->totalBackupSize = total * sizeUnit(*task);
     task->completeBackupSize = complete;
+    // The player this task copied before an interruption is still part of it, or the percent would fall.
+    if (task->playerCopied) {
+        task->totalBackupSize += kPlayerShareBytes;
+        task->completeBackupSize += static_cast<uint32_t>(kPlayerShareBytes / sizeUnit(*task));
+    }
     if (total != 0) {
         task->backupStatus = BACKUP_STATUS_CALCULATED;
     }
@@ -350,7 +358,12 @@ bool IfBackupProcess::startBackup(BackupInfo* task, int from) {
     }
     // The wall clock read as UTC, as the request sends it: the folder is named after the recorded hour even
     // where the local clock skips or repeats an hour, and hour 23 ends at 00:00 of the next day.
-    task->sliceStartDateTime = asUtc(task->backupDate, hour);
+    const QDateTime sliceStart = asUtc(task->backupDate, hour);
+    // The same slice again (after an interruption or a busy recorder) goes on with its files: what it copied
+    // before still counts.
+    const bool again = sliceStart == task->sliceStartDateTime && task->backupStatus != BACKUP_STATUS_COMPLETE;
+    task->earlierSliceProgress = again ? task->earlierSliceProgress + task->sliceProgress : 0;
+    task->sliceStartDateTime = sliceStart;
     task->sliceEndDateTime = asUtc(task->backupDate, hour + 1);
     setRequestHour(task, hour);
     task->sliceFolder = task->recorderFolder + task->sliceStartDateTime.toString("/yyyyMMddhhmmss_") +
@@ -392,6 +405,9 @@ void IfBackupProcess::onCompleteBackupPlayer(bool) {
     emit setDeviceCheckFlag(task->dvrUuid, true);
     task->backupStatus = BACKUP_STATUS_READY;
     task->completeBackupSize += static_cast<uint32_t>(kPlayerShareBytes / sizeUnit(*task));
+    // The package's progress is in the complete size now.
+    task->sliceProgress = 0;
+    task->playerCopied = true;
 }
 
 void IfBackupProcess::onReceiveNotification(QUuid, int service, KyvCode code, void* data, void* value) {
@@ -430,10 +446,11 @@ void IfBackupProcess::completeBackup(BackupInfo* task) {
     runBackupProcess(task);
 }
 
+// A file that a resumed slice fetches whole again is counted twice: the percent stops at 100.
 void IfBackupProcess::reportProgress(BackupInfo* task, uint32_t value) {
     task->sliceProgress = value;
     const uint64_t totalUnits = task->totalBackupSize / sizeUnit(*task);
-    const uint64_t done = static_cast<uint64_t>(value) + task->completeBackupSize;
+    const uint64_t done = std::min(task->copiedUnits(), totalUnits);
     emit updateBackupProgress(task->uid, totalUnits == 0 ? 0u : static_cast<uint>(done * 100 / totalUnits));
 }
 

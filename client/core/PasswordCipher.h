@@ -6,6 +6,7 @@
 
 // The cipher text under which the clients store a password (recorder files, client users, the local user
 // file), with the key of the "security" settings. Each call builds its own TextCipher; any thread may call.
+// While "security.ini" is damaged there is no key: nothing enciphers (an empty text) and nothing deciphers.
 QString encryptPassword(const QString& password);
 
 // The password of a stored cipher text; empty when the text is not a cipher text of this key.

@@ -20,28 +20,27 @@ bool isKeyText(const QString& text) {
     return sixteenHexDigits.match(text).hasMatch();
 }
 
-uint64_t readTextCipherKey() {
+std::optional<uint64_t> readTextCipherKey() {
+    if (!securityFileFault().isEmpty()) {
+        qWarning("security.ini is damaged: no stored password can be read until it is repaired");
+        return std::nullopt;
+    }
     const QVariant value = openSecretSettings(QLatin1String(kOrganisationName), kApplication)
                                ->value(QStringLiteral("TextCipher/key"));
     if (!value.isValid()) {
         return kDefaultTextCipherKey;
     }
-    const QString text = value.toString();
-    if (!isKeyText(text)) {
-        qWarning("security.ini: TextCipher/key is not 16 hexadecimal digits; the built-in key is used");
-        return kDefaultTextCipherKey;
-    }
-    return text.toULongLong(nullptr, 16);
+    return value.toString().toULongLong(nullptr, 16);
 }
 
 } // namespace
 
-uint64_t textCipherKey() {
+std::optional<uint64_t> textCipherKey() {
     // The key must not change under a running program, or what it stored would no longer decipher; only a
     // test moves the data folder.
     static std::mutex mutex;
     static QString readFrom;
-    static uint64_t key = kDefaultTextCipherKey;
+    static std::optional<uint64_t> key;
     const QString path = securityFilePath();
     std::lock_guard<std::mutex> lock(mutex);
     if (path != readFrom) {
@@ -73,9 +72,8 @@ QString securityFileFault() {
     return SettingsFileCheck::fault(securityFilePath(), [](const QSettings& settings) {
         const QVariant key = settings.value(QStringLiteral("TextCipher/key"));
         if (key.isValid() && !isKeyText(key.toString())) {
-            return QCoreApplication::translate(
-                "SecuritySettings", "its TextCipher/key is not 16 hexadecimal digits, so the stored "
-                                    "passwords cannot be read");
+            return QCoreApplication::translate("SecuritySettings",
+                                               "its TextCipher/key is not 16 hexadecimal digits");
         }
         return QString();
     });
@@ -83,7 +81,15 @@ QString securityFileFault() {
 
 void reportDamagedSecurityFile() {
     const QString fault = securityFileFault();
-    if (!fault.isEmpty()) {
-        DamagedDataFiles::copyAside(securityFilePath(), fault);
+    if (fault.isEmpty()) {
+        return;
     }
+    DamagedDataFiles::copyAside(
+        securityFilePath(),
+        fault + QCoreApplication::translate(
+                    "SecuritySettings",
+                    ". Until it is repaired no stored password can be read: no one can log in and no recorder "
+                    "is logged in to. Put back the TextCipher/key (16 hexadecimal digits) under which the "
+                    "passwords were stored, or remove the file when they were stored without one, and start "
+                    "the program again"));
 }

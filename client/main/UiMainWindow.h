@@ -126,6 +126,7 @@ public:
     // playback and that do not answer its question within a few seconds; after the login, whose user they
     // take.
     void startRoleInstances();
+    // False when the operator cancelled the login panel or the close process began before or during it.
     bool login(bool silent);
     void toolBarExchange(int mode);
     // The programs this instance starts for other monitors get -console too.
@@ -194,6 +195,8 @@ signals:
     void viewItemFocusChanged(int port, int channel, bool focused, bool single);
     void autoScanBlock(int block);
     void exitAppNotify();
+    // The close process has begun: a login panel still open gives way to it.
+    void closeProcessBegun();
     void updateSystemTimeSignal();
     void updateSystemStatusSignal();
     void updateMotionStatusSignal();

@@ -66,6 +66,7 @@ void MainWindow::begeinCloseProcess() {
         sendCmdToIPC(kToOtherPrograms, kCloseCommand);
     }
     closing_ = true;
+    emit closeProcessBegun();
     if (connectManager_ != nullptr) {
         connect(connectManager_, &DVRConnectManager::terminatedThread, this, &MainWindow::exitAppNotify);
     }

@@ -52,6 +52,8 @@ std::optional<QString> askForUser(MainWindow& window, int monitor) {
                          &UiLoginDialog::onDeviceDisconnected);
         QObject::connect(loginDialog, &QDialog::accepted, &dialog, &QDialog::accept);
         QObject::connect(loginDialog, &QDialog::rejected, &dialog, &QDialog::reject);
+        // Another program's close (command 2 or 1005) ends the program from the panel as after a login.
+        QObject::connect(&window, &MainWindow::closeProcessBegun, &dialog, &QDialog::reject);
         if (dialog.exec() == QDialog::Accepted) {
             user = loginDialog->getUserName();
         }
@@ -72,6 +74,10 @@ bool MainWindow::login(bool silent) {
     if (silent) {
         setCurrentUser(CmsUserStore().getLoginUserName());
         return true;
+    }
+    // A close that came before the panel (during the start-up's warning, say) ends the program without it.
+    if (closing_) {
+        return false;
     }
     const std::optional<QString> user = askForUser(*this, monitorIndex_);
     // The keyboard opened for the login's fields has nothing left to type into.

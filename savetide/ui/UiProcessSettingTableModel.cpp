@@ -1,5 +1,6 @@
 #include "UiProcessSettingTableModel.h"
 
+#include <algorithm>
 #include <array>
 
 #include "BackupInfo.h"
@@ -45,8 +46,7 @@ uint UiProcessSettingTableModel::taskPercent(const BackupInfo& task) {
     if (units == 0) {
         return 0;
     }
-    const uint64_t done = static_cast<uint64_t>(task.completeBackupSize) + task.sliceProgress;
-    return static_cast<uint>(done * 100 / units);
+    return static_cast<uint>(std::min(task.copiedUnits(), units) * 100 / units);
 }
 
 QString UiProcessSettingTableModel::statusText(int backupStatus) {

@@ -3,8 +3,11 @@
 // recorder during a slice, and a task back from an interruption whose recorder cannot be asked.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTimeZone>
+
+#include <algorithm>
 
 #include <map>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "OwnedManager.h"
 #include "ScopedDataFolder.h"
 #include "ScopedTimeZone.h"
+#include "WaitWithEvents.h"
 
 namespace {
 
@@ -263,6 +267,65 @@ TEST_F(InterruptedTaskAtTheGate, ATaskThatNeverResumesIsReportedWithWhatItCopied
     EXPECT_EQ(task.totalBackupSize, 8u * 1048576);
     EXPECT_EQ(task.completeBackupSize, 5u);
 }
+
+// A task back from an interruption during hour 10, with or without the player package it copied first: the
+// percent the engine reports and what the task table reads never fall, while it waits, when it is resumed and
+// as its slice goes on with the files it had begun (the recorder then reports only what it copies now).
+class ResumedTaskPercent : public InterruptedTaskAtTheGate, public ::testing::WithParamInterface<bool> {
+protected:
+    ResumedTaskPercent() {
+        QObject::connect(&process, &IfBackupProcess::updateBackupProgress,
+                         [this](QUuid, uint percent) { reported.push_back(percent); });
+        task.storagePath = QString::fromStdString(data.path());
+        task.downloadPlayer = GetParam();
+    }
+
+    // The first run: the player package when wanted (unpacked into the recorder's folder), hour 9 and 2 MiB of
+    // hour 10.
+    void runUntilTheRecorderGoes() {
+        tick();
+        if (task.downloadPlayer) {
+            ASSERT_EQ(task.backupStatus, BACKUP_STATUS_DOWNLOAD_PLAYER);
+            ASSERT_TRUE(QDir(task.recorderFolder).mkpath(QStringLiteral("Tivreel")));
+            sliceProgress(40);
+            emit task.backup->completeBackup(true);
+            ASSERT_TRUE(testsupport::waitWithEvents([&] { return task.backupStatus == BACKUP_STATUS_READY; }));
+            tick();
+        }
+        ASSERT_EQ(task.backupStatus, BACKUP_STATUS_BACKUP);
+        sliceProgress(5);
+        sliceCopied();
+        sliceProgress(2);
+        process.onReceiveDvrDisconnected(task.dvrUuid);
+        ASSERT_EQ(waiting, QList<BackupInfo*>{&task});
+    }
+
+    std::vector<uint> reported;
+};
+
+TEST_P(ResumedTaskPercent, NeverFallsAndCountsWhatTheSliceCopiedBefore) {
+    ASSERT_NO_FATAL_FAILURE(runUntilTheRecorderGoes());
+    // 8 MiB of recordings and the package's 64 MiB when it was copied.
+    const uint64_t units = task.downloadPlayer ? 72 : 8;
+    const uint64_t beforeTheStop = units - 1;
+    EXPECT_EQ(task.copiedUnits(), beforeTheStop);
+
+    tick();
+    ASSERT_EQ(gate.requests.back(), "start 1709546400-1709550000 " +
+                                        task.recorderFolder.toStdString() + "/20240304100000_20240304110000");
+    EXPECT_EQ(task.totalBackupSize, units * 1048576);
+    EXPECT_EQ(task.copiedUnits(), beforeTheStop) << "the resumed task lost what it had copied";
+
+    sliceProgress(1);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 100u);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << ::testing::PrintToString(reported);
+    sliceCopied();
+    EXPECT_EQ(endedWith, std::vector<REPORT_TYPE>{REPORT_TYPE_OK});
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, ResumedTaskPercent, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithThePlayer" : "WithoutThePlayer"; });
 
 // The task table is rebuilt when a slice starts in a tick of its own and when a busy recorder stops one; the
 // next slice of a running task and its end are not announced.

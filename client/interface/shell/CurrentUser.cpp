@@ -55,7 +55,7 @@ int loginCurrentUser(const QString& userName, const QString& password) {
     for (int index = 0; index < store.count; ++index) {
         const CmsUserRecord* user = store.getUser(index);
         if (user->name == userName) {
-            if (user->password != password) {
+            if (user->passwordUnreadable || user->password != password) {
                 return 1;
             }
             record() = *user;

@@ -17,5 +17,5 @@ int getCurrentUserLevel(const QString& userName);
 // ID changes nothing.
 void setCurrentUser(const QString& userName);
 // 0 and the user taken when the first user of the table with exactly this ID has exactly this password;
-// 1 otherwise.
+// 1 otherwise, and always for a user whose stored password cannot be read.
 int loginCurrentUser(const QString& userName, const QString& password);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStringList>
@@ -145,8 +146,16 @@ void IfSystemCapability::clearList(CapabilityListItem& item, EntryTable& table) 
 }
 
 // "0" is the setup tree's answer when the recorder has no capability file: like the empty path, no file.
-void IfSystemCapability::read(int typeId, void* record, const QString& path) {
+bool IfSystemCapability::canRead(const QString& path) {
     if (path.isEmpty() || path == QLatin1String("0")) {
+        return false;
+    }
+    const QFileInfo file(path);
+    return file.isFile() && file.isReadable();
+}
+
+void IfSystemCapability::read(int typeId, void* record, const QString& path) {
+    if (!canRead(path)) {
         return;
     }
     kyvReadCapabilityFromFile(typeId, record, path.toUtf8().constData());

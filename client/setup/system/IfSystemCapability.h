@@ -22,6 +22,10 @@ public:
     // The Session of the server with the zero-based index.
     DdnsServerCapability* readDdnsServer(const QString& path, int serverIndex);
 
+    // Whether the path names a capability file there is to read; a record read from any other path stays
+    // empty, which is no capability of the recorder's.
+    static bool canRead(const QString& path);
+
     // The entry at the zero-based index; empty outside the list.
     static QString getListValue(int index, const CapabilityListItem& item);
 

@@ -101,6 +101,7 @@ HardwareDeviceCapability* UiSystemHardwareDeviceForm::readCapability() {
     IfSetupTreeView lookup(nullptr);
     lookup.getCapabilityFilePath(currentSetupDevice(), kHardwareFormSystemCapabilityKind, path, QString(),
                                  QString(), -1);
+    capabilityFileRead_ = IfSystemCapability::canRead(path);
     return capabilityReader_.readHardwareDevice(path);
 }
 
@@ -111,13 +112,13 @@ void UiSystemHardwareDeviceForm::refreshSetting() {
 }
 
 int UiSystemHardwareDeviceForm::deviceCount() const {
-    return std::clamp<int>(deviceList_->posDevices.count, 0, IfSystemHardwareDevice::kCapacity);
+    return listRead_ ? std::clamp<int>(deviceList_->posDevices.count, 0, IfSystemHardwareDevice::kCapacity) : 0;
 }
 
 void UiSystemHardwareDeviceForm::refreshList() {
     form_->vaziDeletePushButton->setEnabled(false);
     hardwareDevice_.clearPosDeviceList();
-    hardwareDevice_.getPosDeviceList(currentSetupDevice());
+    listRead_ = hardwareDevice_.getPosDeviceList(currentSetupDevice());
     attachSelectionModel();
     clearSettingButtons();
     model_.removeAllRows();
@@ -156,16 +157,18 @@ void UiSystemHardwareDeviceForm::addSettingButton(int row) {
     connect(cell->getButton(), &QPushButton::clicked, this, &UiSystemHardwareDeviceForm::onsettingPushButtonclicked);
 }
 
-// No capability file, or one without local ports, allows no new device.
+// No capability file, or one without local ports, allows no new device; nor does a list that was not read.
+// The maximum is told only as the recorder's file gives it, never as the 0 of a file that could not be read.
 void UiSystemHardwareDeviceForm::showMaximumCount() {
-    if (capability_ != nullptr && deviceCount() >= capability_->POSLocal.listValue.count) {
+    const bool atMaximum = capability_ != nullptr && deviceCount() >= capability_->POSLocal.listValue.count;
+    if (listRead_ && atMaximum && capabilityFileRead_) {
         form_->vaziAddPushButton->setEnabled(false);
         form_->label->setText(tr("Max vAZI number is ") + QStringLiteral("%1 !").arg(capability_->POSLocal.listValue.count));
         form_->label->setStyleSheet(QStringLiteral("QLabel{color:rgb(255,0,0);}"));
         form_->label->show();
         return;
     }
-    form_->vaziAddPushButton->setEnabled(true);
+    form_->vaziAddPushButton->setEnabled(listRead_ && !atMaximum);
     form_->label->setText(QString());
     form_->label->setStyleSheet(QStringLiteral("QLabel{color:rgb(0,0,0);}"));
     form_->label->hide();

@@ -64,7 +64,7 @@ private:
     void openDialog(int deviceIndex, bool capabilityFirst);
     int readCameraCount();
     HardwareDeviceCapability* shareCapability();
-    // At most the list's capacity, whatever the recorder's header says.
+    // At most the list's capacity, whatever the recorder's header says; none from a list not read whole.
     int deviceCount() const;
 
     Ui::UiSystemHardwareDeviceForm* form_;
@@ -76,6 +76,9 @@ private:
     ChedkBoxDelegate* checkBoxDelegate_ = nullptr;
     IfCameraSetting cameraSetting_;
     const HardwareDeviceCapability* capability_ = nullptr;
+    // Whether the last capability read found its file, and the last refresh read the device list.
+    bool capabilityFileRead_ = false;
+    bool listRead_ = false;
     QList<UiSetupButtonWidget*> settingButtons_;
     IfSystemCapability capabilityReader_;
 };

@@ -84,18 +84,20 @@ UiSystemSettingForm::~UiSystemSettingForm() {
     delete form_;
 }
 
+// A record that was not read shows nothing: not the language of index 0, a time of 1970, "Free space 0 KB" nor
+// what an earlier refresh read.
 void UiSystemSettingForm::refreshSetting() {
     systemSetting_.getSystemOverview(currentSetupDevice());
     systemSetting_.network.getNetwork(currentSetupDevice());
+    const bool networkRead = systemSetting_.network.lastResult() == KYVCODE_S_OKAY;
     model_.removeAllRows();
     basicCapability_ = capability_.readSystemBasic(currentSystemCapabilityPath());
-    model_.addRow(tr("Language"), languageText());
-    // A time that was not read is no date.
-    model_.addRow(tr("Date/Time"),
-                  systemSetting_.isTimeRead() ? deviceTimeToString(overview_->time) : QString());
-    model_.addRow(tr("Network1"), interfaceAddress(overview_->network->interfaces[0]));
-    model_.addRow(tr("Network2"), interfaceAddress(overview_->network->interfaces[1]));
-    model_.addRow(tr("Storage"), freeSpaceText(*overview_->diskList));
+    const auto shown = [](bool read, const QString& text) { return read ? text : QString(); };
+    model_.addRow(tr("Language"), shown(systemSetting_.isConfigurationRead(), languageText()));
+    model_.addRow(tr("Date/Time"), shown(systemSetting_.isTimeRead(), deviceTimeToString(overview_->time)));
+    model_.addRow(tr("Network1"), shown(networkRead, interfaceAddress(overview_->network->interfaces[0])));
+    model_.addRow(tr("Network2"), shown(networkRead, interfaceAddress(overview_->network->interfaces[1])));
+    model_.addRow(tr("Storage"), shown(systemSetting_.isDiskListRead(), freeSpaceText(*overview_->diskList)));
     addSettingButtons();
     for (int pass = 0; pass < 2; ++pass) {
         form_->systemStatusTableView->resizeColumnsToContents();

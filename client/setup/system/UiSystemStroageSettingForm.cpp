@@ -1,5 +1,6 @@
 #include "setup/system/UiSystemStroageSettingForm.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
@@ -192,12 +193,17 @@ void UiSystemStroageSettingForm::setCurrentTab(int index) {
 void UiSystemStroageSettingForm::refreshStorage() {
     attachSelectionModels();
     storageSetting_.initDataStructure();
-    storageSetting_.getStorageInfo();
+    storageRead_ = storageSetting_.getStorageInfo();
     clearFormatButtons();
     freeModel_.removeAllRows();
     usedModel_.removeAllRows();
     raidModel_.removeAllRows();
-    fillStorageTables();
+    if (storageRead_) {
+        fillStorageTables();
+    } else {
+        clearStorageOptions();
+    }
+    showReadState();
     resizeViewsToContents();
     adjustTableWidths();
     setModified(false);
@@ -232,7 +238,18 @@ void UiSystemStroageSettingForm::showStorageLevel() {
     form_->raidWidget->setEnabled(raid);
 }
 
+// A disk list that was not read leaves nothing to show or to apply: its table and options stay empty and off,
+// rather than show what an earlier read left or zero days as the recorder's.
+void UiSystemStroageSettingForm::showReadState() {
+    form_->storageUsedTableView->setEnabled(storageRead_);
+    form_->groupBox_2->setEnabled(storageRead_);
+}
+
 void UiSystemStroageSettingForm::loadStorageOptions() {
+    if (!storageRead_) {
+        clearStorageOptions();
+        return;
+    }
     const StorageOptions& options = diskList_->options;
     form_->overWriteEnalbeCheckBox->setChecked(options.overwrite != 0);
     form_->deleteEventAndAlarmCheckBox->setChecked(options.deleteEventsAndAlarms != 0);
@@ -241,6 +258,18 @@ void UiSystemStroageSettingForm::loadStorageOptions() {
     form_->deleteRecordedDataCheckBox->setChecked(options.deleteRecordedData != 0);
     form_->deleteRecordLineEdit->setEnabled(options.deleteRecordedData != 0);
     form_->deleteRecordLineEdit->setText(QString::number(options.deleteRecordedDataDays));
+    setModified(false);
+}
+
+void UiSystemStroageSettingForm::clearStorageOptions() {
+    for (QCheckBox* box : {form_->overWriteEnalbeCheckBox, form_->deleteEventAndAlarmCheckBox,
+                           form_->deleteRecordedDataCheckBox}) {
+        box->setChecked(false);
+    }
+    for (QLineEdit* field : {form_->deleteEventLineEdit, form_->deleteRecordLineEdit}) {
+        field->clear();
+        field->setEnabled(false);
+    }
     setModified(false);
 }
 

@@ -116,6 +116,8 @@ private:
     void hideProgressColumns();
     void resizeViewsToContents();
     void showStorageLevel();
+    void showReadState();
+    void clearStorageOptions();
     void fillTableFromDiskArrayList(UiSystemTableModel& model, QTableView* view, int level);
     void fillTableFromDiskList(UiSystemTableModel& model, int level);
     void addFormatButton(const DiskEntry& disk, int row);
@@ -153,6 +155,8 @@ private:
     StorageRecord* diskList_ = nullptr;
     SettingListHeader* diskArrayList_ = nullptr;
     bool modified_ = false;
+    // Whether the last refresh read the disk list whole; its tables stay empty otherwise.
+    bool storageRead_ = false;
     int currentTabIndex_ = 0;
     int formattingIndex_ = -1;
     QList<UiSetupButtonWidget*> formatButtons_;

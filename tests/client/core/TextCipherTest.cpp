@@ -150,13 +150,17 @@ TEST_F(TextCipherFile, TheFileGivesTheAdministratorPassword) {
     EXPECT_EQ(builtInAdministratorPassword(), QStringLiteral("Grün 7"));
 }
 
-TEST_F(TextCipherFile, AMalformedKeyFallsBackToTheDefaultWithAWarning) {
+// The built-in key in place of one that cannot be read would open every password stored under it.
+TEST_F(TextCipherFile, AMalformedKeyGivesNoKeyAtAllWithAWarning) {
     writeSecurityFile(data, "[TextCipher]\nkey=01020304050607\n");
     QtMessageCapture warnings(QtWarningMsg);
 
-    EXPECT_EQ(textCipherKey(), kDefaultTextCipherKey);
+    EXPECT_EQ(textCipherKey(), std::nullopt);
     ASSERT_EQ(warnings.messages().size(), 1);
     EXPECT_FALSE(warnings.messages()[0].contains(QStringLiteral("01020304050607")));
+    EXPECT_EQ(readStoredPassword(TextCipher(kDefaultTextCipherKey).encipherText(QStringLiteral("pw"))),
+              std::nullopt);
+    EXPECT_EQ(encryptPassword(QStringLiteral("pw")), QString());
 }
 
 TEST_F(TextCipherFile, TheSecurityFileIsOwnerOnlyAndStaysSo) {

@@ -223,6 +223,26 @@ INSTANTIATE_TEST_SUITE_P(
                       MaximumCountCase{POS_CAPABILITY_FILE, 0, true, ""},
                       MaximumCountCase{NO_LOCAL_PORTS_CAPABILITY_FILE, 0, false, "Max vAZI number is 0 !"}));
 
+// What the recorder did not give is no limit of its own: a capability file that could not be fetched (a slow
+// recorder) tells no maximum of 0, and a device list that failed shows no rows and allows no Add.
+TEST_F(HardwareDevicePageTest, AFailedReadTellsNoMaximumAndAllowsNoAdd) {
+    auto* label = child<QLabel>("label");
+    auto* add = child<QPushButton>("vaziAddPushButton");
+    script({});
+    page->refreshSetting();
+    EXPECT_FALSE(add->isEnabled()) << "no capability file";
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_EQ(label->text(), QString());
+
+    placeSystemCapability(QStringLiteral(POS_CAPABILITY_FILE));
+    script({posDevice(5, "POS1", 0)});
+    answer(SettingExport::Get, 1410000, SettingScript::answering(KYVCODE_E_FAILURE));
+    page->refreshSetting();
+    EXPECT_EQ(view()->model()->rowCount(), 0);
+    EXPECT_FALSE(add->isEnabled()) << "a list that failed";
+    EXPECT_TRUE(label->isHidden());
+}
+
 TEST_F(HardwareDevicePageTest, TheSettingButtonOfRowThreeOpensTheDialogOnDeviceThree) {
     placeSystemCapability(QStringLiteral(POS_CAPABILITY_FILE));
     script({posDevice(5, "POS1", 0), posDevice(6, "POS2", 1), posDevice(9, "Remote1", 3, 1)});

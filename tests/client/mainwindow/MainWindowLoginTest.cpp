@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -125,6 +126,47 @@ TEST_F(MainWindowLogin, CancelClosesEveryWindowAndFails) {
     }
     EXPECT_EQ(window->findChild<UiLoginDialog*>(), nullptr) << "the panel is gone";
 }
+
+// Another program's close (2) or import (1005) while the login panel is open: the panel gives way at once and
+// the close process runs as after a login. A panel still open long after the command is cancelled, so that a
+// failure ends.
+class CommandDuringTheLogin : public MainWindowLogin, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CommandDuringTheLogin, ClosesThePanelAndRunsTheCloseProcess) {
+    makeWindow();
+    QSignalSpy ended(window.get(), &MainWindow::exitAppNotify);
+    std::optional<QDeadlineTimer> sent;
+    bool stuck = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<UiBaseDialog*>(QApplication::activeModalWidget());
+        auto* login = dialog != nullptr ? dialog->findChild<UiLoginDialog*>() : nullptr;
+        if (login == nullptr) {
+            return;
+        }
+        if (!sent) {
+            sent.emplace(std::chrono::seconds(20));
+            window->recvCmd(GetParam(), QString());
+        } else if (sent->hasExpired() && !stuck) {
+            stuck = true;
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        }
+    });
+    poll.start(10);
+
+    EXPECT_FALSE(window->login(false));
+
+    EXPECT_TRUE(sent.has_value());
+    EXPECT_FALSE(stuck) << "the panel stayed open";
+    EXPECT_TRUE(window->isClosing());
+    EXPECT_EQ(window->findChild<UiLoginDialog*>(), nullptr) << "the panel is gone";
+    EXPECT_EQ(getCurrentUserName(), QString());
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return ended.count() == 1; }));
+    destroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandDuringTheLogin, ::testing::Values(2, 1005),
+                         [](const auto& info) { return info.param == 2 ? "Close" : "Import"; });
 
 // Without the playback right a user who logs in while playback is shown is warned; with it, or in live
 // preview, nothing is said.

@@ -60,6 +60,22 @@ TEST_F(PldConsoleOnXTest,
     EXPECT_EQ(received.count(kCloseCommand), 1) << received.toStdString();
 }
 
+// Another program's close while the login panel is open: the panel goes and the program ends as after a login.
+TEST_F(PldConsoleOnXTest, TheCloseCommandEndsTheProgramFromTheLoginPanel) {
+    QPoint corner;
+    ASSERT_NO_FATAL_FAILURE(startToLoginPanel(&corner));
+
+    // The program joins the channel in its own time: the command goes again until the program's close process
+    // passes it on to the other programs.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            client.sendFromPeer(kCloseCommand);
+            return client.received().contains(kCloseCommand);
+        },
+        kPatience, 1s));
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit());
+}
+
 // Without a window manager a minimised frame stays mapped: what shows is the frame's request to be iconic.
 TEST_F(PldConsoleOnXTest, MinimiseFromTheTitleBarOrTheChannelAndPowerExitTellTheOtherPrograms) {
     ASSERT_NO_FATAL_FAILURE(startAndLogIn());

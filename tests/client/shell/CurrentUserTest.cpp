@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include "FileBytes.h"
 #include "UserFileFixture.h"
 #include "core/DamagedDataFiles.h"
+#include "core/RecorderStore.h"
 #include "core/SecuritySettings.h"
+#include "core/TextCipher.h"
 #include "interface/setup/user/CmsUserStore.h"
 #include "interface/shell/CurrentUser.h"
 #include "interface/shell/UserRightType.h"
@@ -157,6 +160,59 @@ TEST_F(CurrentUserTest, ADamagedSecurityFileOpensTheClientToNoBuiltInPassword) {
     EXPECT_EQ(DamagedDataFiles::takeNotices().size(), 1);
     EXPECT_FALSE(QFile::exists(file("security.ini.damaged.1")));
 }
+
+// The data folder of an installation whose passwords were stored under the built-in key, then its
+// "security.ini" damaged: no key opens them in its place, so neither the administrator's stored password nor an
+// empty one logs in and the recorder's password is not read; the operator is told which file to repair, and
+// how.
+struct DamagedKeyFileCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const DamagedKeyFileCase& damagedCase, std::ostream* out) {
+    *out << damagedCase.name;
+}
+
+class DamagedKeyFile : public UserFileFixture, public ::testing::WithParamInterface<DamagedKeyFileCase> {
+protected:
+    static QByteArray storedUnderTheBuiltInKey(const char* password) {
+        return TextCipher(kDefaultTextCipherKey).encipherText(QString::fromLatin1(password)).toLatin1();
+    }
+};
+
+TEST_P(DamagedKeyFile, RefusesEveryStoredPasswordAndSaysHowToRepairIt) {
+    writeBytes(file("security.ini"), GetParam().bytes);
+    writeBytes(file("CMSUser.ini"), "[admin]\nusername=admin\npassword=" + storedUnderTheBuiltInKey("velko") +
+                                        "\nlevel=1\nplayback=1\npreview=1\nsetup=1\n");
+    const QByteArray recorder = QUuid::createUuid().toString().toLatin1();
+    writeBytes(file("NVR/NVRLIST.ini"), recorder + "\n");
+    writeBytes(file("NVR") + "/" + recorder + ".ini", "[DVR]\nip=127.0.0.1\nport=80\nusername=ops\npassword=" +
+                                                          storedUnderTheBuiltInKey("s3cret") + "\nservername=A\n");
+
+    EXPECT_EQ(loginCurrentUser("admin", "velko"), 1);
+    EXPECT_EQ(loginCurrentUser("admin", ""), 1);
+    EXPECT_EQ(getCurrentUserName(), QString());
+    const QList<DvrConnectionInfo> recorders = RecorderStore().readIni();
+    ASSERT_EQ(recorders.size(), 1);
+    EXPECT_TRUE(recorders[0].passwordUnreadable);
+    EXPECT_EQ(recorders[0].password, QString());
+
+    DamagedDataFiles::takeNotices();
+    CmsUserStore::checkFiles();
+    const QStringList notices = DamagedDataFiles::takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    for (const QString& told : {file("security.ini") + ": ", QStringLiteral("no one can log in"),
+                                QStringLiteral("Put back the TextCipher/key"), QStringLiteral("remove the file")}) {
+        EXPECT_TRUE(notices[0].contains(told)) << notices[0].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedKeyFile,
+    ::testing::Values(DamagedKeyFileCase{"ATenDigitKey", "[TextCipher]\nkey=0123456789\n"},
+                      DamagedKeyFileCase{"RandomBytes", QByteArray("\x8f\x01\xff\0=\x7fQ\x02\n\x90\xe4", 11)}),
+    [](const ::testing::TestParamInfo<DamagedKeyFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CurrentUserTest, AMalformedCipherKeyIsADamagedSecurityFile) {
     writeBytes(file("security.ini"), "[TextCipher]\nkey=not-a-key\n");

@@ -204,6 +204,40 @@ TEST_F(StoragePageTest, AFailedDiskListReadSendsNothingMoreAndEmptiesTheStorageT
     EXPECT_EQ(raidView()->model()->rowCount(), 0);
 }
 
+// A disk list the recorder did not give whole (its header or its entries failed, a recorder too slow to
+// answer) shows the page's failure state: no disk, no retention value of an earlier read nor zero days, and
+// nothing to apply; the next good read brings everything back.
+class StoragePageFailedRead : public StoragePageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoragePageFailedRead, LeavesTheTableAndOptionsEmptyAndOff) {
+    refreshWithThreeDisks();
+    answer(SettingExport::Get, GetParam(), SettingScript::answering(KYVCODE_E_FAILURE));
+
+    page->refreshSetting();
+
+    EXPECT_EQ(usedView()->model()->rowCount(), 0);
+    EXPECT_FALSE(usedView()->isEnabled());
+    EXPECT_FALSE(child<QWidget>("groupBox_2")->isEnabled());
+    for (const char* name : {"deleteRecordedDataCheckBox", "deleteEventAndAlarmCheckBox", "overWriteEnalbeCheckBox"}) {
+        EXPECT_FALSE(child<QCheckBox>(name)->isChecked()) << name;
+    }
+    for (const char* name : {"deleteRecordLineEdit", "deleteEventLineEdit"}) {
+        EXPECT_EQ(child<QLineEdit>(name)->text(), QString()) << name;
+    }
+    EXPECT_FALSE(applyButton()->isEnabled());
+    EXPECT_FALSE(page->isModified());
+
+    refreshWithThreeDisks();
+    EXPECT_EQ(usedView()->model()->rowCount(), 1);
+    EXPECT_TRUE(usedView()->isEnabled());
+    EXPECT_TRUE(child<QWidget>("groupBox_2")->isEnabled());
+    EXPECT_EQ(recordDays()->text(), "30");
+    EXPECT_TRUE(recordDays()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, StoragePageFailedRead, ::testing::Values(1100001, 1100000),
+                         [](const auto& info) { return info.param == 1100001 ? "Header" : "Entries"; });
+
 TEST_F(StoragePageTest, TheUsedTableIsFittedToTheSetupAreaLessItsMargin) {
     FramedSetupArea window;
     UiGlobalHolder::getInstance()->setMainWindow(&window);

@@ -114,6 +114,26 @@ TEST_F(ProcessTaskTable, ProgressIsZeroWhereNothingCanBeDividedBy) {
     EXPECT_EQ(cell(tasks(), 0, 8), QStringLiteral("0 %"));
 }
 
+// A task back from an interruption: its row counts what earlier runs of its slice copied (the resumed run
+// reports only its own), and never more than the whole task when a file is fetched whole again.
+TEST_F(ProcessTaskTable, AResumedTasksRowCountsWhatItsSliceCopiedBefore) {
+    struct Case {
+        uint32_t complete;
+        uint32_t earlier;
+        uint32_t slice;
+        uint percent;
+    };
+    for (const Case& entry : {Case{5, 2, 0, 87}, Case{5, 2, 1, 100}, Case{5, 2, 3, 100}}) {
+        BackupInfo task;
+        task.totalBackupSize = 8 * kMiB;
+        task.backupRequest.progressUnit = kMiB;
+        task.completeBackupSize = entry.complete;
+        task.earlierSliceProgress = entry.earlier;
+        task.sliceProgress = entry.slice;
+        EXPECT_EQ(UiProcessSettingTableModel::taskPercent(task), entry.percent) << entry.slice;
+    }
+}
+
 TEST_F(ProcessTaskTable, ATaskOfAnUnlistedRecorderHasAnEmptyRecorderCell) {
     addTask(BACKUP_STATUS_WAITING, 0, QUuid::createUuid());
     ASSERT_EQ(tasks()->model()->rowCount(), 1);

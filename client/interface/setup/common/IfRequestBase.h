@@ -33,7 +33,8 @@ protected:
 
     // The list protocol: the class's capacity into the header, the header request (the list id + 1) and, when
     // it succeeded, the list request that fills the entries; the count is then held within the capacity.
-    // Returns the header request's result.
+    // Returns the header request's result; lastResult() is then the list request's, success only when the
+    // entries came too.
     int readList(SettingListHeader* header, int listId, int capacity, const QUuid& recorder);
 
     // Logs "Enter" at once and "Exit" when it goes, both at Trace with the operation's qualified name, which

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "interface/setup/common/SettingCallResult.h"
+
 namespace {
 
 constexpr int kPosListId = 1410000;
@@ -33,9 +35,10 @@ void IfSystemHardwareDevice::clearPosDeviceList() {
     posHead.posDevices.entries = posEntries.data();
 }
 
-void IfSystemHardwareDevice::getPosDeviceList(const QUuid& recorder) {
+bool IfSystemHardwareDevice::getPosDeviceList(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemHardwareDevice::getPosDeviceList");
     readList(&posList->posDevices, kPosListId, kCapacity, recorder);
+    return lastResult() == kSuccess;
 }
 
 int IfSystemHardwareDevice::addPosDevice(PosDeviceRecord* entry, const QUuid& recorder) {

@@ -14,8 +14,9 @@ public:
 
     IfSystemHardwareDevice();
 
-    // The list protocol; a failed header request leaves the list as it was.
-    void getPosDeviceList(const QUuid& recorder = QUuid());
+    // The list protocol; a failed header request leaves the list as it was. False when the list was not read
+    // whole (its header or its entries failed): its records are then nothing to show.
+    bool getPosDeviceList(const QUuid& recorder = QUuid());
     // The recorder gives the new device its id. Both give the command's result, so that a refused save is
     // not taken for a stored one.
     int addPosDevice(PosDeviceRecord* entry, const QUuid& recorder = QUuid());

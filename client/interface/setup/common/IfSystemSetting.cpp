@@ -32,6 +32,7 @@ void IfSystemSetting::getSystemOverview(const QUuid& recorder) {
     if (readList(&overview->diskList->disks, kDiskListId, kOverviewDiskCapacity, recorder) != kSuccess) {
         overview->diskList->disks.count = 0;
     }
-    request(recorder, kOpGet, kConfigurationId, nullptr, overview->configuration);
+    diskListRead = lastResult() == kSuccess;
+    configurationRead = request(recorder, kOpGet, kConfigurationId, nullptr, overview->configuration) == kSuccess;
     timeRead = request(recorder, kOpControl, kReadTime, overview->time, nullptr) == kSuccess;
 }

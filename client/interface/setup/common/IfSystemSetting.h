@@ -30,7 +30,9 @@ public:
     // Once: clears the embedded objects' records and fills the overview table.
     void initDataStructure();
     void getSystemOverview(const QUuid& recorder = QUuid());
-    // Whether the overview's last read of the recorder's time came back.
+    // Whether the overview's last read of each record came back: a record that did not holds nothing to show.
+    bool isDiskListRead() const { return diskListRead; }
+    bool isConfigurationRead() const { return configurationRead; }
     bool isTimeRead() const { return timeRead; }
 
     IfSystemStorageSetting storage;
@@ -42,5 +44,7 @@ public:
 private:
     SystemOverviewTable overviewTable;
     bool prepared = false;
+    bool diskListRead = false;
+    bool configurationRead = false;
     bool timeRead = false;
 };

@@ -53,14 +53,16 @@ void IfSystemStorageSetting::initDataStructure() {
     diskArrayList = &diskArrayHead;
 }
 
-void IfSystemStorageSetting::getStorageInfo(const QUuid& recorder) {
+bool IfSystemStorageSetting::getStorageInfo(const QUuid& recorder) {
     OperationTrace trace(*this, "IfSystemStorageSetting::getStorageInfo");
     if (readList(&diskList->disks, kDiskListId, kCapacity, recorder) != kSuccess) {
         diskList->disks.count = 0;
-        return;
+        return false;
     }
+    const bool entriesRead = lastResult() == kSuccess;
     // The arrays of the recorder the caller names, which need not be the one selected in the setup tree.
     getDiskArrayList(recorder);
+    return entriesRead;
 }
 
 void IfSystemStorageSetting::getDiskArrayList(const QUuid& recorder) {

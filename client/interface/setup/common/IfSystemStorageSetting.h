@@ -17,8 +17,10 @@ public:
 
     IfSystemStorageSetting();
 
-    // The disk list (the header request first; count 0 when it fails), then the disk-array list.
-    void getStorageInfo(const QUuid& recorder = QUuid());
+    // The disk list (the header request first; count 0 when it fails), then the disk-array list. False when
+    // the disk list was not read whole (its header or its entries failed): its options and disks are then
+    // nothing to show.
+    bool getStorageInfo(const QUuid& recorder = QUuid());
     void getDiskArrayList(const QUuid& recorder = QUuid());
     // Sends the storage options of the disk list; the command's result (1 applied).
     int setStorageOptions(const QUuid& recorder = QUuid());

@@ -51,7 +51,10 @@ void readUser(QSettings& settings, const QString& group, CmsUserRecord& user) {
     settings.beginGroup(group);
     user.name = readText(settings, QStringLiteral("username"));
     if (settings.contains(QStringLiteral("password"))) {
-        user.password = decryptPassword(settings.value(QStringLiteral("password")).toString());
+        const std::optional<QString> password =
+            readStoredPassword(settings.value(QStringLiteral("password")).toString());
+        user.password = password.value_or(QString());
+        user.passwordUnreadable = !password.has_value();
     }
     user.description = readText(settings, QStringLiteral("descript"));
     user.level = readText(settings, QStringLiteral("level")).toInt();
@@ -109,8 +112,10 @@ void CmsUserStore::load() {
     writePldLog(kTraceLevel, __FILE__, __LINE__, "CmsUserStore::load", "Exit");
 }
 
+// Without a key the account would be written with no password and the older file lost: it waits for the
+// repair of "security.ini".
 void CmsUserStore::takeOverDefaultUser() {
-    if (!QFile::exists(olderFilePath())) {
+    if (!QFile::exists(olderFilePath()) || !securityFileFault().isEmpty()) {
         return;
     }
     const QStringList olderGroups = readIniGroupOrder(olderFilePath());

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,59 @@ TEST_F(SystemOverviewPageTest, AClockThatWasNotReadShowsNoDate) {
     EXPECT_EQ(view()->model()->index(1, 0).data().toString(), "Date/Time");
     EXPECT_EQ(status(1), "");
 }
+
+// A record the recorder did not give (a failing disk, a recorder too slow to answer) shows nothing in its rows:
+// not "Free space 0 KB", not the language of index 0, not what the refresh before read.
+struct FailedReadCase {
+    const char* name;
+    SettingExport kind;
+    int setting;
+    std::vector<int> emptiedRows;
+};
+
+void PrintTo(const FailedReadCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SystemOverviewFailedRead : public SystemOverviewPageTest,
+                                 public ::testing::WithParamInterface<FailedReadCase> {};
+
+TEST_P(SystemOverviewFailedRead, EmptiesItsRowsAndLeavesTheOthersAsRead) {
+    placeSystemCapability();
+    holdDisks({{1, 900, 3}});
+    holdLanguage(0);
+    holdClock();
+    NetworkSettingRecord network{};
+    for (auto& interface : network.interfaces) {
+        interface.basics.addressMode = 1;
+        FixedTextField::write(interface.staticAddress.ipAddress, QStringLiteral("192.0.2.40"));
+    }
+    holdNetwork(network);
+    refresh();
+    std::vector<QString> read;
+    for (int row = 0; row < 5; ++row) {
+        read.push_back(status(row));
+        ASSERT_FALSE(read.back().isEmpty()) << row;
+    }
+
+    answer(GetParam().kind, GetParam().setting, SettingScript::answering(KYVCODE_E_FAILURE));
+    refresh();
+
+    ASSERT_EQ(view()->model()->rowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        const bool emptied = std::find(GetParam().emptiedRows.begin(), GetParam().emptiedRows.end(), row) !=
+                             GetParam().emptiedRows.end();
+        EXPECT_EQ(status(row), emptied ? QString() : read[size_t(row)]) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SystemOverviewFailedRead,
+    ::testing::Values(FailedReadCase{"DiskListHeader", SettingExport::Get, kDiskListSetting + 1, {4}},
+                      FailedReadCase{"DiskEntries", SettingExport::Get, kDiskListSetting, {4}},
+                      FailedReadCase{"Configuration", SettingExport::Get, kConfigurationSetting, {0}},
+                      FailedReadCase{"Network", SettingExport::Get, 1200000, {2, 3}}),
+    [](const ::testing::TestParamInfo<FailedReadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SystemOverviewPageTest, AnInterfaceOfAnUnknownModeShowsNoAddress) {
     NetworkSettingRecord network{};
