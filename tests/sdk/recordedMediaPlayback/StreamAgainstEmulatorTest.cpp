@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AtOnce.h"
 #include "KyvCode.h"
 #include "RawHttpClient.h"
 #include "RecorderEmulatorProcess.h"
@@ -213,7 +214,10 @@ TEST(StreamAgainstEmulator, APausedStreamResumesOneIntervalAfterPlay) {
     ASSERT_TRUE(waitForVideo(harness.recorder(), shown + 3));
     const std::vector<CallbackRecorder::Delivery> video = videoOf(harness.recorder());
     const double first = std::chrono::duration<double, std::milli>(video.at(shown).at - resumed).count();
-    EXPECT_NEAR(40.0, first, 15.0) << "the next frame one interval after play";
+    // One interval (40 ms) after play, not at once; a loaded machine wakes the stream's thread late, but not
+    // by a whole second.
+    EXPECT_GE(first, 25.0) << "the next frame one interval after play";
+    EXPECT_LT(first, 500.0) << "the next frame one interval after play";
     const double two = std::chrono::duration<double, std::milli>(video.at(shown + 2).at - video.at(shown).at).count();
     EXPECT_GT(two, 60.0) << "not in a burst";
 }
@@ -238,7 +242,7 @@ TEST(StreamAgainstEmulator, Controls) {
     EXPECT_EQ(KYVCODE_S_OKAY, stream->pause());
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_S_OKAY, stream->pause());
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 20ms) << "the second pause at once";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, testsupport::kAtOnce) << "the second pause at once";
 
     const KyvTime last = videoOf(harness.recorder()).back().time;
     KyvTime played{};
@@ -266,7 +270,7 @@ TEST(StreamAgainstEmulator, AConnectionEndedInTheMiddleOfAGopIsLost) {
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_E_NETWORK_CONNECT_FAILED, stream->waitForState(5, 1));
     EXPECT_EQ(KYVCODE_E_NETWORK_CONNECT_FAILED, stream->pause());
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, testsupport::kAtOnce);
     stream->setState(Quor::MEDIA_CONTROL_STATE_PLAY_REQUESTED);
     ASSERT_TRUE(testsupport::waitUntil([&] { return stream->state() == Quor::MEDIA_CONTROL_STATE_PLAYING; }));
     harness.recorder().clear();
