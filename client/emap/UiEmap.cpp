@@ -795,6 +795,10 @@ void UiEmap::onCloseLivePreview() {
 
 // The displayed map's offer is set again over the new entries.
 void UiEmap::onReceiveDvrAdded() {
+    if (mapItemHolds > 0) {
+        recorderAddedMeanwhile = true;
+        return;
+    }
     refillResourceRecorders();
     if (currentMapItem != nullptr) {
         updateResourceTree(&currentMap, currentMapItem->parent());

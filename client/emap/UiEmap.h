@@ -174,9 +174,23 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // While a map-set download waits, the buttons that change the tree do nothing: the add and the expansion
-    // that started the download go on with their items afterwards.
-    bool transferWaits() const { return emapStore.isDownloading(); }
+    // Held by a handler that goes on with map or resource items after its waits (the setting dialog, a box,
+    // the map-set download, the requests that fill the resource tree), which handle events. Recorders removed
+    // or added meanwhile are taken in once the last hold ends.
+    class MapItemHold {
+    public:
+        explicit MapItemHold(UiEmap* frame);
+        ~MapItemHold();
+        MapItemHold(const MapItemHold&) = delete;
+        MapItemHold& operator=(const MapItemHold&) = delete;
+
+    private:
+        UiEmap* frame_;
+    };
+
+    // While a handler holds map items or a map-set download waits, the buttons that change the tree do
+    // nothing: the add, the setting and the expansion go on with their items afterwards.
+    bool transferWaits() const { return mapItemHolds > 0 || emapStore.isDownloading(); }
     void warn(const QString& text);
     void showDamagedStores();
     void removeIconEntry(const EmapItemData& item);
@@ -206,5 +220,8 @@ private:
     void deleteSubMap(int mapId);
     void takeOutOfParentMap(const EmapMapData& map, QTreeWidgetItem* parent);
 
+    int mapItemHolds = 0;
+    QList<QUuid> recordersRemovedMeanwhile;
+    bool recorderAddedMeanwhile = false;
     Ui::UiEmap* ui;
 };

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+
 #include "emap/EmapItemMatch.h"
 #include "emap/EmapTreeItems.h"
 #include "emap/UiEmap.h"
@@ -81,10 +83,28 @@ bool UiEmap::isRecorderIndex(int index) const {
     return index >= 0 && index < dvrList.size() && index < serverMapIdList.size();
 }
 
+UiEmap::MapItemHold::MapItemHold(UiEmap* frame) : frame_(frame) {
+    ++frame_->mapItemHolds;
+}
+
+// Removals first: they find their recorders in the lists as they were before the addition.
+UiEmap::MapItemHold::~MapItemHold() {
+    if (--frame_->mapItemHolds > 0) {
+        return;
+    }
+    for (const QUuid& dvr : std::exchange(frame_->recordersRemovedMeanwhile, {})) {
+        frame_->onReceiveDvrDeleted(dvr);
+    }
+    if (std::exchange(frame_->recorderAddedMeanwhile, false)) {
+        frame_->onReceiveDvrAdded();
+    }
+}
+
 void UiEmap::on_btnAdd_clicked() {
     if (currentMapItem == nullptr || transferWaits()) {
         return;
     }
+    const MapItemHold hold(this);
     if (currentMap.Level + 1 >= kLevelCount) {
         warn(tr("You could't add new map above %1 level!").arg(kLevelCount));
         return;
@@ -191,6 +211,7 @@ void UiEmap::onMapItemExpanded(QTreeWidgetItem* item) {
     if (map.Type != EmapItemData::kRecorderMap) {
         return;
     }
+    const MapItemHold hold(this);
     if (downloadOnExpand && emapStore.downloadEmap(map.ServerUID)) {
         dropRecorderMaps(item);
         readRecorderMaps(item);
@@ -258,6 +279,7 @@ void UiEmap::on_btnSetting_clicked() {
     if (item == nullptr || mapTree->currentItem() != item || transferWaits()) {
         return;
     }
+    const MapItemHold hold(this);
     const EmapMapData undo = currentMap;
     QTreeWidgetItem* parent = item->parent();
     const bool parentIsLocal = parent != nullptr && mapOf(parent).Type == EmapItemData::kLocalMap;
@@ -338,6 +360,10 @@ void UiEmap::onMapItemEdited() {
 }
 
 void UiEmap::onReceiveDvrDeleted(QUuid dvr) {
+    if (mapItemHolds > 0) {
+        recordersRemovedMeanwhile << dvr;
+        return;
+    }
     int removed = -1;
     for (int i = 0; i < dvrList.size() && removed < 0; ++i) {
         if (dvrList[i].ServerUID == dvr) {

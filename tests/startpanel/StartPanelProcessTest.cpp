@@ -1,6 +1,7 @@
 // The panel as a program on a virtual X display of its own, fed by the writer.
 #include "StartPanelChannel.h"
 #include "VirtualDisplay.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,15 @@ protected:
 
     // Gives the panel time to take the message and to paint it.
     void settle() { QTest::qWait(1000); }
+    // The screen once the panel shows a text; the last screen taken when it did not within the patience.
+    QImage waitForText(const QString& name) {
+        QImage screen;
+        testsupport::waitUntil([&] {
+            screen = screenshot(name);
+            return textPixels(screen) > 100;
+        });
+        return screen;
+    }
 
     StartPanelChannel channel_;
     testsupport::VirtualDisplay display_{QStringLiteral("640x120x24")};
@@ -97,8 +107,7 @@ TEST_F(StartPanelProcessTest, ShowsMessagesAndEndsOnTheEndText) {
     EXPECT_LT(textPixels(empty), 20);
 
     ASSERT_TRUE(channel_.write({QStringLiteral("Loading ÄÖ")}));
-    settle();
-    const QImage loading = screenshot(QStringLiteral("startpanel-loading.png"));
+    const QImage loading = waitForText(QStringLiteral("startpanel-loading.png"));
     ASSERT_FALSE(loading.isNull());
     EXPECT_GT(textPixels(loading), 100);
 
@@ -115,7 +124,7 @@ TEST_F(StartPanelProcessTest, ShowsMessagesAndEndsOnTheEndText) {
 TEST_F(StartPanelProcessTest, ClosingTheWindowWhileTheReaderWaitsEndsTheProgram) {
     // A message taken and shown: the panel's loop runs and its reader waits for the next one.
     ASSERT_TRUE(channel_.write({QStringLiteral("Loading")}));
-    settle();
+    ASSERT_GT(textPixels(waitForText(QStringLiteral("startpanel-reading.png"))), 100);
     // Without a window manager a close request sent on a loaded machine is now and then not taken; it is
     // repeated, as an operator would click again.
     bool ended = false;

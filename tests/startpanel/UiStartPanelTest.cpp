@@ -22,7 +22,7 @@ QString labelText(const UiStartPanel& panel) {
 
 // Waits until the label shows text that matches, up to a few seconds.
 bool labelMatches(const UiStartPanel& panel, const QRegularExpression& expected) {
-    return QTest::qWaitFor([&] { return expected.match(labelText(panel)).hasMatch(); }, 5000);
+    return QTest::qWaitFor([&] { return expected.match(labelText(panel)).hasMatch(); }, 60000);
 }
 
 QRegularExpression withDots(const QString& message) {
@@ -96,7 +96,7 @@ TEST(UiStartPanelTest, EndTextClosesThePanel) {
     UiStartPanel panel;
     panel.show();
     ASSERT_TRUE(channel.write({QStringLiteral("end communicate")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 60000));
 }
 
 TEST(UiStartPanelTest, ClosingWhileTheReaderWaitsEndsWithin2s) {

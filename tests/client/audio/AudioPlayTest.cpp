@@ -100,7 +100,7 @@ TEST_F(AudioPlay, TheSinkPlaysWhatTheCallbackQueued) {
     player.start();
 
     EXPECT_EQ(feedLikeTheAudioCallback(player, sine(16000, 1000)), 16000 / kBlockBytes);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return player.queuedBytes() == 0; }, 10s));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return player.queuedBytes() == 0; }));
     // Until the sink has played the last block.
     std::this_thread::sleep_for(1500ms);
     recorder->end();

@@ -94,7 +94,7 @@ TEST_F(ConnectionDialogTest, AnAttemptWithoutOutcomeEndsAsFailedAfterTheWait) {
     dialog->setAnswerWait(std::chrono::milliseconds(200));
     openConnecting();
 
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !dialog->isConnecting(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !dialog->isConnecting(); }));
     EXPECT_EQ(label(), "connection fail");
     EXPECT_TRUE(shown(kOkId));
     EXPECT_FALSE(shown(kCancelId));

@@ -52,14 +52,14 @@ TEST_F(CameraSettingPageFixture, PagesComeAndGoUnderARunningStream) {
         ASSERT_NO_FATAL_FAILURE(makePage());
         enter(kCamera);
         const long before = stream.delivered();
-        if (testsupport::waitUntil([&] { return stream.delivered() > before + 1; }, std::chrono::seconds(5))) {
+        if (testsupport::waitUntil([&] { return stream.delivered() > before + 1; })) {
             drawnRounds += drawing.count() > 0 ? 1 : 0;
         }
 
         page->leavePage();
         drawing.clear();
         const long left = stream.delivered();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return stream.delivered() > left + 2; }, std::chrono::seconds(5)));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stream.delivered() > left + 2; }));
         EXPECT_EQ(drawing.count(), 0U) << "round " << round;
 
         page.reset();

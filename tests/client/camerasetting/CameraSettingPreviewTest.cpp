@@ -148,7 +148,7 @@ TEST_F(CameraSettingPreview, AfterTheSmartStreamTabThePreviewRunsOnTheCamerasStr
     FrameRecord status = FrameRecord::status(260);
     deliver(status);
     drawing.clear();
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !drawing.calls().empty(); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !drawing.calls().empty(); }))
         << "the preview's timer draws the status image again";
 }
 
@@ -166,7 +166,7 @@ TEST_F(CameraSettingBusyPreviewService, ARefusedPreviewStartIsTriedAgain) {
     manager->returnServiceHandle(recorder.dvrId, kPreviewService);
 
     EXPECT_TRUE(testsupport::waitWithEvents(
-        [&] { return page->getPreview().previewInfo().streamHandle != nullptr; }, std::chrono::seconds(10)));
+        [&] { return page->getPreview().previewInfo().streamHandle != nullptr; }));
 }
 
 TEST_F(CameraSettingPreview, RectanglesGoToTheirSlots) {

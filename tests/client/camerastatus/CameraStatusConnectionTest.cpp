@@ -2,6 +2,7 @@
 // status after an Apply, the page reloads, tells the other programs on the local channel which camera
 // connected and ends its connection dialog.
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST_F(CameraStatusConnectionOverRecorder, AConnectedCameraIsAnnouncedOnTheLocal
     const QByteArray expected = QStringLiteral("<CMD type=\"4\" id=\"1007\">DvrUid=%1%CameraId=2</CMD>")
                                     .arg(recorder.dvrId.toString(QUuid::WithBraces))
                                     .toUtf8();
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received().contains(expected); }, 10s))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received().contains(expected); }))
         << received().toStdString();
     EXPECT_EQ(dialogText(), "connection success");
     EXPECT_FALSE(page->getConnectionDialog()->isConnecting());
@@ -111,10 +112,9 @@ TEST_F(CameraStatusConnectionOverRecorder, AConnectedCameraIsAnnouncedOnTheLocal
 TEST_F(CameraStatusConnectionOverRecorder, ABusyRecorderSendsNothing) {
     ASSERT_NO_FATAL_FAILURE(notifyStatus(4001503));
 
-    EXPECT_TRUE(testsupport::waitWithEvents(
-        [&] { return dialogText() == "Server is busy, please wait and apply the configuration again."; },
-        10s))
-        << dialogText().toStdString();
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        return dialogText() == "Server is busy, please wait and apply the configuration again.";
+    })) << dialogText().toStdString();
     testsupport::handleEventsFor(500ms);
     EXPECT_FALSE(received().contains("id=\"1007\"")) << received().toStdString();
 }
@@ -137,21 +137,27 @@ protected:
         name->clear();
         QTest::keyClicks(name, QStringLiteral("Gate"));
         chooseCameraNumber(3);
-        apply();
+        QTest::mouseClick(child<QPushButton>("infoApplyButton"), Qt::LeftButton);
+        // Taken before any event is handled: on a loaded machine the short wait may end in the first of them.
+        connectingOnApply = page->getConnectionDialog()->isConnecting();
+        textOnApply = dialogText();
     }
     QString dialogText() const {
         return page->getConnectionDialog()->findChild<QLabel*>(QStringLiteral("label"))->text();
     }
+
+    bool connectingOnApply = false;
+    QString textOnApply;
 };
 
 TEST_F(CameraRenameWithoutAnswer, EndsItsWaitWithTheFailureText) {
     ASSERT_EQ(connectRequests().size(), 1U);
     UiCameraConnectionDialog* dialog = page->getConnectionDialog();
     ASSERT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->isConnecting());
-    EXPECT_TRUE(dialogText().startsWith("Connecting"));
+    EXPECT_TRUE(connectingOnApply);
+    EXPECT_TRUE(textOnApply.startsWith("Connecting")) << textOnApply.toStdString();
 
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !dialog->isConnecting(); }, 20s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !dialog->isConnecting(); }));
     EXPECT_EQ(dialogText(), "connection fail");
     EXPECT_TRUE(dialog->isVisible()) << "the operator closes it with OK";
 }

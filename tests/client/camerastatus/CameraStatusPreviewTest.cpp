@@ -60,7 +60,7 @@ TEST_F(CameraStatusPreview, ARowClickPreviewsItsCameraOnce) {
     QTest::mouseClick(cameras->viewport(), Qt::LeftButton, {}, row.center());
 
     EXPECT_EQ(page->getPreview().previewInfo().cameraUid, kFirstCameraId + 4);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return listRequests() >= 1; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return listRequests() >= 1; }));
     testsupport::handleEventsFor(std::chrono::milliseconds(500));
     EXPECT_EQ(listRequests(), 1);
 }

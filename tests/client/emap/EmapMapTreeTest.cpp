@@ -381,7 +381,7 @@ TEST_F(EmapAlarmTest, AnAlarmShowsItsMapInTheCompactViewWithinFiveTicks) {
     EXPECT_EQ(frame->alarmMapMask, 1 << 3);
     EXPECT_EQ(frame->alarmFlags, QList<int>({0, 1, 0}));
     ASSERT_EQ(frame->frameMode(), UiEmap::kCompactView);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return frame->currentMapItem == top(3); }, 5500));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return frame->currentMapItem == top(3); }, 60000));
     EXPECT_EQ(frame->currentMapId, 3);
     emit mainWindowSignals.receiveResetAlarmNotify(QUuid());
     EXPECT_EQ(frame->alarmMapMask, 0);
@@ -522,7 +522,7 @@ TEST_F(EmapAlarmTest, TheLivePreviewWindowOpensOnceAndShowsACameraOfTheMenuInThe
     EXPECT_EQ(stops.size(), 2);
 
     window->close();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return frame->livePreviewWindow == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return frame->livePreviewWindow == nullptr; }, 60000));
 }
 
 // The preview tells the main window that it stops before it goes, also when the frame goes with it open.

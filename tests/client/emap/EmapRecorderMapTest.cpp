@@ -17,7 +17,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -285,27 +284,73 @@ TEST_F(EmapRecorderMapTest, ASetTheRecorderDoesNotHaveGivesTheMapItsEarlierDataB
     EXPECT_TRUE(frame->serverMapIdList[1].isEmpty());
 }
 
-// A sub-map made a recorder map waits for the recorder's set with the main window's input switched off; Cancel
-// or Delete pressed during the wait would drop the map that the change goes on with, so they do nothing then.
-class EmapFetchWait : public EmapRecorderMapTest, public ::testing::WithParamInterface<const char*> {};
+// A sub-map made a recorder map waits for the recorder's set with the main window's input switched off. The
+// Setting handler keeps the map's item through every wait it runs into: the setting dialog, the set's
+// download and the requests that refill the resource tree after it. Cancel or Delete pressed meanwhile would
+// free that item, and a recorder added meanwhile the resource entries being filled: the buttons do nothing
+// until the handler is done, and the recorder is taken in after it.
+enum class Interruption { Cancel, Delete, RecorderAdded };
+enum class InterruptionMoment { InTheDialog, InTheDownload, AfterTheDownload };
 
-TEST_P(EmapFetchWait, SwitchesInputOffAndKeepsTheMapItChanges) {
-    startFrame(0, {"--delay", "/Download/Quor/emap=1500"});
+struct HandlerInterruption {
+    Interruption what;
+    InterruptionMoment when;
+};
+
+class EmapSettingWait : public EmapRecorderMapTest,
+                        public ::testing::WithParamInterface<HandlerInterruption> {
+protected:
+    void interrupt() {
+        switch (GetParam().what) {
+        case Interruption::Cancel:
+            click("btnCancel");
+            break;
+        case Interruption::Delete:
+            click("btnDel");
+            break;
+        case Interruption::RecorderAdded:
+            frame->onReceiveDvrAdded();
+            break;
+        }
+    }
+};
+
+TEST_P(EmapSettingWait, TheHandlerKeepsItsMapThroughEveryWait) {
+    startFrame(0);
     QTreeWidgetItem* hall = addHall();
     click("btnEdit");
+    frame->resourceTree->topLevelItem(0)->setText(0, QStringLiteral("before"));
     QSignalSpy input(frame, &UiEmap::inputSwitchRequested);
-    QList<QVariant> inputWhenPressed;
-    QTimer::singleShot(500ms, frame, [&] {
-        inputWhenPressed = input.isEmpty() ? QList<QVariant>() : input.last();
-        click(GetParam());
+    bool handlerRuns = false;
+    bool interruptedWhileHandlerRuns = false;
+    int interruptions = 0;
+    const auto interruptNow = [&] {
+        ++interruptions;
+        interruptedWhileHandlerRuns = handlerRuns;
+        interrupt();
+    };
+    // Posted when the download's wait begins or ends: it runs in the next wait that handles events.
+    QObject::connect(frame, &UiEmap::inputSwitchRequested, frame, [&](bool on) {
+        if (GetParam().when ==
+            (on ? InterruptionMoment::AfterTheDownload : InterruptionMoment::InTheDownload)) {
+            QMetaObject::invokeMethod(frame, interruptNow, Qt::QueuedConnection);
+        }
     });
-    SettingDialogAnswerer dialogs(chooseRecorder(QStringLiteral("DVR 1")));
+    SettingDialogAnswerer dialogs([&](UiEmapSettingDialog& dialog) {
+        if (GetParam().when == InterruptionMoment::InTheDialog) {
+            interruptNow();
+        }
+        chooseRecorder(QStringLiteral("DVR 1"))(dialog);
+    });
     ModalBoxAnswerer boxes;
 
+    handlerRuns = true;
     click("btnSetting");
+    handlerRuns = false;
 
     ASSERT_EQ(dialogs.opened(), 1);
-    EXPECT_EQ(inputWhenPressed, QList<QVariant>{false}) << "pressed during the wait";
+    ASSERT_EQ(interruptions, 1);
+    EXPECT_TRUE(interruptedWhileHandlerRuns);
     ASSERT_EQ(input.size(), 2);
     EXPECT_EQ(input.at(0), QList<QVariant>{false});
     EXPECT_EQ(input.at(1), QList<QVariant>{true});
@@ -314,11 +359,60 @@ TEST_P(EmapFetchWait, SwitchesInputOffAndKeepsTheMapItChanges) {
     EXPECT_EQ(top(2)->child(0), hall);
     EXPECT_EQ(mapOf(hall).Type, EmapItemData::kRecorderMap);
     EXPECT_EQ(hall->childCount(), 2);
+    EXPECT_EQ(frame->currentMapItem, hall);
     EXPECT_EQ(frame->frameMode(), UiEmap::kEditMode);
+    // The resource tree was filled anew after the handler only for an added recorder.
+    EXPECT_EQ(frame->resourceTree->topLevelItem(0)->text(0) == "before",
+              GetParam().what != Interruption::RecorderAdded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, EmapFetchWait, ::testing::Values("btnCancel", "btnDel"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+constexpr HandlerInterruption kHandlerInterruptions[] = {
+    {Interruption::Cancel, InterruptionMoment::InTheDialog},
+    {Interruption::Delete, InterruptionMoment::InTheDialog},
+    {Interruption::Cancel, InterruptionMoment::InTheDownload},
+    {Interruption::Delete, InterruptionMoment::InTheDownload},
+    {Interruption::Cancel, InterruptionMoment::AfterTheDownload},
+    {Interruption::Delete, InterruptionMoment::AfterTheDownload},
+    {Interruption::RecorderAdded, InterruptionMoment::AfterTheDownload}};
+
+std::string handlerInterruptionName(const ::testing::TestParamInfo<HandlerInterruption>& info) {
+    static const char* const kWhat[] = {"Cancel", "Delete", "RecorderAdded"};
+    static const char* const kWhen[] = {"InTheDialog", "InTheDownload", "AfterTheDownload"};
+    return std::string(kWhat[static_cast<int>(info.param.what)]) + kWhen[static_cast<int>(info.param.when)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, EmapSettingWait, ::testing::ValuesIn(kHandlerInterruptions),
+                         handlerInterruptionName);
+
+// Expanding a recorder map fetches its set anew and then replaces the sub-maps: the recorder removed during
+// the wait takes its recorder map away only after that.
+TEST_F(EmapRecorderMapTest, ARecorderRemovedWhileItsSetDownloadsIsForgottenAfterTheExpansion) {
+    startFrame(0);
+    QTreeWidgetItem* recorderMap = addHall([this](EmapMapData& map) {
+        map.Type = EmapItemData::kRecorderMap;
+        map.ServerID = 0;
+        map.ServerUID = recorder.dvrId;
+    });
+    frame->serverMapIdList[0] = frame->getMapNumber(recorderMap, QString());
+    bool removedInTheWait = false;
+    QObject::connect(frame, &UiEmap::inputSwitchRequested, frame, [&](bool on) {
+        if (!on) {
+            QMetaObject::invokeMethod(
+                frame,
+                [&] {
+                    removedInTheWait = frame->emapStore.isDownloading();
+                    frame->onReceiveDvrDeleted(recorder.dvrId);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+
+    recorderMap->setExpanded(true);
+
+    EXPECT_TRUE(removedInTheWait);
+    EXPECT_EQ(top(2)->childCount(), 0);
+    EXPECT_EQ(frame->currentMapItem, top(2));
+}
 
 TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtOnce) {
     startFrame(0);
@@ -340,7 +434,7 @@ TEST_F(EmapRecorderMapTest, ResetNvrAlarmInTheMenuResetsTheRecorderAndItsFlagAtO
         }
         return count;
     };
-    EXPECT_TRUE(testsupport::waitUntil([&] { return resets() == 1; }, 10s));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return resets() == 1; }));
     QTest::qWait(300);
     EXPECT_EQ(resets(), 1);
 }

@@ -14,6 +14,7 @@
 
 #include "EmapResourceFixture.h"
 #include "ScreenShotOnX.h"
+#include "WaitWithEvents.h"
 #include "emap/UiEmap.h"
 #include "emap/UiEmapIcon.h"
 #include "emap/UiEmapTreeWidget.h"
@@ -27,6 +28,10 @@ QRect onScreen(const QWidget* widget) {
     return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
 }
 
+QImage grabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
 TEST_F(EmapResourcesOnX, TheEditModeShowsTheMapWithItsIconsBesideTheResourceTree) {
     writeStore();
     makeFrame();
@@ -37,15 +42,22 @@ TEST_F(EmapResourcesOnX, TheEditModeShowsTheMapWithItsIconsBesideTheResourceTree
     ASSERT_TRUE(dropEntry(recorderEntry()->child(1), QPoint(label()->width() / 3, label()->height() / 3)));
     ASSERT_TRUE(dropEntry(recorderEntry()->child(2), QPoint(label()->width() / 2, label()->height() / 2)));
     frame->resourceTree->setCurrentItem(nullptr);
-    QTest::qWait(300);
 
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // The screen once the tree's texts and the map with its icons are drawn; the place is read with each
+    // screen, as the layout may still settle.
+    QRect tree;
+    QImage screen;
+    testsupport::waitWithEvents([&] {
+        tree = onScreen(frame->resourceTree);
+        screen = grabScreen();
+        return screentest::inkIn(screen, tree).pixels > 300 && screentest::colourCount(screen, tree) >= 8 &&
+               screentest::colourCount(screen, onScreen(label())) >= 20;
+    });
     const QString kept = screentest::keepScreen(screen.copy(onScreen(frame)), QStringLiteral(SCREENS_FOLDER),
                                                 QStringLiteral("emap-resource-tree"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
 
-    const QRect tree = onScreen(frame->resourceTree);
     EXPECT_TRUE(onScreen(frame).contains(tree));
     // The recorder, its two cameras, the IP camera's sensors and relay and its own sensors and relay as text.
     EXPECT_GT(screentest::inkIn(screen, tree).pixels, 300);
@@ -89,15 +101,24 @@ TEST_F(EmapFreshOnX, ShowsMap1OnTheWorldMapAndPlacesTheRecorderDroppedFromTheRes
     frame->setWindowStyleChanged(1);
     ASSERT_EQ(frame->frameMode(), UiEmap::kWideView);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
-    QTest::qWait(300);
-    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QWidget* area = frame->findChild<QWidget*>(QStringLiteral("widgetSmall"));
+    // "Map 1" in white outlined in black at the top left, and neither colour below it on the world map.
+    // The screen once the name is drawn over the map and the map below it; the place is read with each
+    // screen, as the frame's layout may still settle after the window is exposed.
+    QRect name;
+    QImage screen;
+    testsupport::waitWithEvents([&] {
+        name = QRect(area->mapToGlobal(QPoint(3, 5)), QSize(60, 20));
+        screen = grabScreen();
+        const auto [white, black] = whiteAndBlack(screen, name);
+        const auto [whiteBelow, blackBelow] = whiteAndBlack(screen, name.translated(0, 40));
+        return white > 20 && black > 20 && whiteBelow + blackBelow == 0 &&
+               screentest::colourCount(screen, onScreen(label())) >= 4;
+    });
     const QString kept = screentest::keepScreen(screen.copy(onScreen(frame)), QStringLiteral(SCREENS_FOLDER),
                                                 QStringLiteral("emap-wide-view"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
-    // "Map 1" in white outlined in black at the top left, and neither colour below it on the world map.
-    const QRect name(area->mapToGlobal(QPoint(3, 5)), QSize(60, 20));
     const auto [white, black] = whiteAndBlack(screen, name);
     EXPECT_GT(white, 20);
     EXPECT_GT(black, 20);

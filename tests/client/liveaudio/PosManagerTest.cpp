@@ -59,17 +59,17 @@ TEST(PosManager, SilenceDropsTheOldestLineAtEachTickAfterTwoSeconds) {
     }
     silence.start();
 
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 2; }, 6s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 2; }));
     const qint64 firstDrop = silence.elapsed();
     EXPECT_GE(firstDrop, 1900);
     EXPECT_LE(firstDrop, 4500);
     EXPECT_EQ(manager.getDisplayText(), QStringLiteral("second\nthird"));
 
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 1; }, 4s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 1; }));
     const qint64 secondDrop = silence.elapsed() - firstDrop;
     EXPECT_GE(secondDrop, 1500);
     EXPECT_LE(secondDrop, 3000);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return updates.count() == 2; }, 1s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return updates.count() == 2; }));
     EXPECT_EQ(updates.at(0).at(0).toInt(), 7);
     EXPECT_EQ(updates.at(1).at(0).toInt(), 7);
 }

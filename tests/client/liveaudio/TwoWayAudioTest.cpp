@@ -223,7 +223,7 @@ TEST_F(LostRecorder, TheConnectionManagersStopReturnsOnceTheGuiThreadStoppedTheT
     EXPECT_TRUE(testsupport::waitWithEvents(
         [&] { return log.count("deviceDisconnected", recorder.dvrId) > 0; }, 60s));
     EXPECT_EQ(stoppedOnReturn.load(), 1);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return unit->talkThread() == nullptr; }, 10s))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return unit->talkThread() == nullptr; }))
         << "the recorder's disconnection closes the talk";
     DVRConnectManager::setTwoWayAudioStopper(nullptr);
 }
@@ -326,7 +326,7 @@ TEST_F(WithMicrophone, TheRecordersAudioPlaysOnlyInLiveView) {
     owner.liveView = true;
     ASSERT_EQ(emulator->control("POST", "/emulator/two-way/part?stream=0", second), 200);
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return server.playingFormats() == std::vector<std::string>{"s16le 1ch 8000Hz"}; }, 10s, 50ms));
+        [&] { return server.playingFormats() == std::vector<std::string>{"s16le 1ch 8000Hz"}; }, 60s, 50ms));
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(LivePreviewOnX, FourPortsShowTheMovingPicturesOfTheirCameras) {
             }
             return true;
         },
-        std::chrono::seconds(5), std::chrono::milliseconds(50));
+        std::chrono::seconds(60), std::chrono::milliseconds(50));
     const QString kept =
         screentest::keepScreen(first, QStringLiteral(SCREENS_FOLDER), QStringLiteral("small-live-preview"));
     std::printf("screenshot: %s\n", qPrintable(kept));
@@ -105,7 +105,7 @@ TEST_F(LivePreviewOnX, FourPortsShowTheMovingPicturesOfTheirCameras) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 return screen().copy(area) != first.copy(area);
             },
-            std::chrono::seconds(5), std::chrono::milliseconds(50)))
+            std::chrono::seconds(60), std::chrono::milliseconds(50)))
             << "port " << port << " does not move";
     }
 }

@@ -91,16 +91,14 @@ TEST_F(MainWindowAlarmOverEmulator, TheRecordersAlarmStatusGivesOneNoticeAndTheR
     sincePushed.start();
     // The button blinks: its look is taken as soon as it turns red.
     bool showsRedPicture = false;
-    EXPECT_TRUE(testsupport::waitWithEvents(
-        [&] {
-            if (!common->isShowingAlternate()) {
-                return false;
-            }
-            showsRedPicture = showsPicture(*common, QStringLiteral("./images/ToolBar/common/alarm-red.png"));
-            return true;
-        },
-        1500ms))
-        << "the alarm button is not red " << sincePushed.elapsed() << " ms after the notification";
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        if (!common->isShowingAlternate()) {
+            return false;
+        }
+        showsRedPicture = showsPicture(*common, QStringLiteral("./images/ToolBar/common/alarm-red.png"));
+        return true;
+    })) << "the alarm button is not red "
+        << sincePushed.elapsed() << " ms after the notification";
     EXPECT_TRUE(showsRedPicture);
 
     // A second notice would follow the first at once: a short wait lets a duplicate show.

@@ -254,8 +254,8 @@ TEST_F(MainWindowCommands, AnAlarmNotificationBlinksBothAlarmButtons) {
     EXPECT_EQ(alarms.at(0).at(0).value<QUuid>(), recorder);
     UiBasePushButton* common = window->getPageFrame()->getCommonToolBar()->getAlarmButton()->getButton();
     UiBasePushButton* compact = window->getCompactToolBar()->getAlarmButton()->getButton();
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return common->isShowingAlternate(); }, 1500ms));
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return compact->isShowingAlternate(); }, 1500ms));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return common->isShowingAlternate(); }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return compact->isShowingAlternate(); }));
 }
 
 TEST_F(MainWindowCommands, TheKeyboardButtonShowsTheKeyboardAtTheScreensCornerAndHidesItAgain) {

@@ -126,15 +126,15 @@ TEST_F(EmapAlarmThroughMainWindow, TheCompactViewShowsTheAlarmedMapAndTheRecorde
     EXPECT_EQ(frame->alarmMapMask, 1 << kAlarmedMap);
     EXPECT_EQ(alarmFlag(), 1);
     // The map shows at the cycle's next turn, every fifth tick of a second.
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return frame->currentMapItem == alarmedMap(); }, 15s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return frame->currentMapItem == alarmedMap(); }));
     EXPECT_EQ(frame->currentMapId, kAlarmedMap);
     ASSERT_EQ(icons().size(), 1);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return icons()[0]->isChecked(); }, 15s))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return icons()[0]->isChecked(); }))
         << "the recorder's icon does not blink";
 
     window->onReceiveAlarmReset(recorder.dvrId);
     EXPECT_EQ(alarmFlag(), 0);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !icons()[0]->isChecked(); }, 15s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return !icons()[0]->isChecked(); }));
     testsupport::handleEventsFor(2500ms);
     EXPECT_FALSE(icons()[0]->isChecked()) << "blinks after its reset";
     EXPECT_EQ(frame->alarmMapMask, 1 << kAlarmedMap);

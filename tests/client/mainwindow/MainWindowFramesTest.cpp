@@ -146,12 +146,10 @@ TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
             const qint64 switched = QDateTime::currentMSecsSinceEpoch();
             window->toolBarExchange(kPlayback);
             // The counter stamps the redraw time after it has drawn the image.
-            ASSERT_TRUE(testsupport::waitUntil(
-                [&] {
-                    return drawSize(kPicturePort) == kNoDataImage &&
-                           window->getPortRedrawTime(kPicturePort) >= switched;
-                },
-                std::chrono::seconds(5)));
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return drawSize(kPicturePort) == kNoDataImage &&
+                       window->getPortRedrawTime(kPicturePort) >= switched;
+            }));
         }
         const QSize drawn = drawSize(kPicturePort);
         const qint64 redrawn = window->getPortRedrawTime(kPicturePort);

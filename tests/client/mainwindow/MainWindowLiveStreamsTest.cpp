@@ -105,14 +105,14 @@ TEST_F(LiveStreamsTest, ASecondStreamTheCameraLacksFallsBackToTheFirstWithOneWar
     ModalBoxAnswerer answerer;
     showFourCameras();
 
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !answerer.boxes().isEmpty(); }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !answerer.boxes().isEmpty(); }));
     EXPECT_EQ(answerer.boxes().at(0).title, QStringLiteral("Warning"));
     EXPECT_EQ(
         answerer.boxes().at(0).text,
         QStringLiteral("There is no 2nd stream support in this camera, system will set to 1st stream."));
     EXPECT_EQ(node(kStreamPort).streamMode, 0);
     EXPECT_EQ(node(kStreamPort).userStreamSelected, 0);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return requestsFor("/Quor/PV/V/0/2.") > 0; }, 10s))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return requestsFor("/Quor/PV/V/0/2.") > 0; }))
         << "the port plays the camera's first stream";
     testsupport::handleEventsFor(3s);
     EXPECT_EQ(answerer.boxes().size(), 1);
@@ -123,15 +123,15 @@ TEST_F(LiveStreamsTest, MotionMarksCheckThePortsIndicatorWhileTheyLastAndOnlyInT
     showFourCameras();
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return emulator.stateValue("frames") > 0; }, 20s));
 
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return motionShown(kMotionPort); }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return motionShown(kMotionPort); }));
     EXPECT_FALSE(motionShown(0)) << "a camera without motion marks";
 
     // The mark goes with the pictures that lack motion; how soon is a matter of the stream's pace, not of a test.
     ASSERT_TRUE(setMotion(false));
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !motionShown(kMotionPort); }, 5s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !motionShown(kMotionPort); }));
 
     ASSERT_TRUE(setMotion(true));
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return motionShown(kMotionPort); }, 5s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return motionShown(kMotionPort); }));
     window->toolBarExchange(kPlayback);
     ASSERT_TRUE(setMotion(false));
     testsupport::handleEventsFor(3s);

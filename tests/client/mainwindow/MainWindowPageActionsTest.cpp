@@ -249,7 +249,7 @@ TEST_F(AutoScanWithoutCameras, EachTickOnlyRestartsThePreview) {
     auto* timer = window->findChild<QTimer*>(QStringLiteral("autoScanTimer"));
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 3000);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return starts.count() >= 1; }, 15s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return starts.count() >= 1; }));
     EXPECT_EQ(starts.at(0).at(0).toInt(), -1);
     EXPECT_EQ(page()->getStartChannel(), 0);
     EXPECT_EQ(page()->getDivisionMode(), kFourPorts);
@@ -311,10 +311,10 @@ TEST_F(AutoScan, MovesToTheNextGroupWithACameraEveryPeriodAndStopsOutsideLiveVie
 
     QElapsedTimer moves;
     moves.start();
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return page()->getStartChannel() == 8; }, 15s))
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return page()->getStartChannel() == 8; }))
         << "the empty group from port 4 is passed over";
     const qint64 firstMove = moves.restart();
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return page()->getStartChannel() == 0; }, 15s))
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return page()->getStartChannel() == 0; }))
         << "after the last group the scan comes back to the first";
     // A tick never comes early by more than the coarse timer's 5 %; the machine may make it late.
     EXPECT_GE(firstMove, 2500);

@@ -171,15 +171,15 @@ TEST_F(PlaybackBarTest, TheButtonsDriveTheControlAndItsStateComesBackToTheBar) {
     QSignalSpy speed(control, &IfPlaybackStreamingControl::updateSpeed);
 
     QTest::mouseClick(barButton("btnPlay"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return bar()->getPressedPlayButtons() == 1; }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return bar()->getPressedPlayButtons() == 1; }));
     EXPECT_EQ(forwardPlay.count(), 1);
 
     QTest::mouseClick(barButton("btnFaster"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return speed.count() == 1; }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return speed.count() == 1; }));
     EXPECT_EQ(speed.at(0).at(0).toInt(), 2);
 
     QTest::mouseClick(barButton("btnPause"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return bar()->getPressedPlayButtons() == 0; }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return bar()->getPressedPlayButtons() == 0; }));
     EXPECT_GE(pausePlay.count(), 1);
 }
 

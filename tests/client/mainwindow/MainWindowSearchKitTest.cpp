@@ -167,7 +167,7 @@ TEST_F(SearchKitTest, TheKitFloatsAtEachPanelsSizeAndOnlyMoves) {
 
     EXPECT_FALSE(toolKit()->isFloating()) << "the kit docks back for the new panel";
     EXPECT_EQ(toolKit()->getFloatWindow(), nullptr);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return floating.isNull(); }, 5s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return floating.isNull(); }));
     toolKit()->floattingWindow();
     floating = toolKit()->getFloatWindow();
     ASSERT_FALSE(floating.isNull());
@@ -264,12 +264,9 @@ TEST_F(SearchKitTest, AMotionResultAnsweredYesPlaysItsPortFromTheHitsTime) {
     EXPECT_EQ(page()->getSingleChannel(), kPort);
     EXPECT_LE(std::abs(control()->getPlayTime().secsTo(hit)), 2)
         << "the clock is at the hit, not where it was";
-    EXPECT_TRUE(testsupport::waitWithEvents(
-        [&] {
-            return forwardPlay.count() > 0 &&
-                   control()->getPlayState() == IfPlaybackStreamingControl::kForward;
-        },
-        10s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        return forwardPlay.count() > 0 && control()->getPlayState() == IfPlaybackStreamingControl::kForward;
+    }));
 }
 
 TEST_F(SearchKitTest, AnEventResultAnsweredYesShowsItsPortAloneSeeksToItsTimeAndPlaysForward) {
@@ -289,9 +286,9 @@ TEST_F(SearchKitTest, AnEventResultAnsweredYesShowsItsPortAloneSeeksToItsTimeAnd
     EXPECT_FALSE(page()->getPort(kPort)->isHidden());
     EXPECT_TRUE(page()->getPort(0)->isHidden());
     EXPECT_LE(std::abs(control()->getPlayTime().secsTo(at)), 2);
-    EXPECT_TRUE(testsupport::waitWithEvents(
-        [&] { return forwardPlay.count() > 0 && control()->getPlayState() == IfPlaybackStreamingControl::kForward; },
-        10s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        return forwardPlay.count() > 0 && control()->getPlayState() == IfPlaybackStreamingControl::kForward;
+    }));
 }
 
 TEST_F(SearchKitTest, AMatchingResultPlaysWithoutAsking) {
@@ -304,7 +301,7 @@ TEST_F(SearchKitTest, AMatchingResultPlaysWithoutAsking) {
 
     EXPECT_TRUE(answerer.boxes().isEmpty());
     EXPECT_EQ(page()->getSingleChannel(), kPort);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return forwardPlay.count() > 0; }, 10s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return forwardPlay.count() > 0; }));
 }
 
 // What an event search leaves behind for the library's late calls once its panel is gone: its kind with the
@@ -352,7 +349,7 @@ TEST_F(SearchKitTest, DeletingTheEventSearchPanelWhileItSearchesLeavesItsLateAns
         }
         return false;
     };
-    EXPECT_TRUE(testsupport::waitWithEvents(asked, 10s)) << "the day's listing was not asked for";
+    EXPECT_TRUE(testsupport::waitWithEvents(asked)) << "the day's listing was not asked for";
     QTest::qWait(4000);
     EXPECT_NE(panel<UiIntelligentSearch>(), nullptr);
 }

@@ -50,7 +50,7 @@ TEST_F(MainWindowFixture, TheOperatorsDateFormatShowsInTheTextPanelEverySecond) 
             shown = QDateTime::fromString(panel->text(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
             return shown.isValid();
         },
-        std::chrono::seconds(2)))
+        std::chrono::seconds(60)))
         << panel->text().toStdString();
     EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTime())), 2);
 }
@@ -65,8 +65,8 @@ TEST_F(MainWindowFixture, InputSwitchesTheTitleFrameAndTheWaitCursor) {
     EXPECT_TRUE(cursor.at(0).at(0).toBool());
     ASSERT_EQ(input.count(), 1);
     EXPECT_EQ(input.at(0).at(0).toInt(), 0);
-    ASSERT_TRUE(processEventsUntil(
-        [] { return QApplication::overrideCursor() != nullptr; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(processEventsUntil([] { return QApplication::overrideCursor() != nullptr; },
+                                   std::chrono::seconds(60)));
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     // Off twice stacks no second cursor.
@@ -75,8 +75,8 @@ TEST_F(MainWindowFixture, InputSwitchesTheTitleFrameAndTheWaitCursor) {
     ASSERT_EQ(input.count(), 3);
     EXPECT_EQ(input.at(2).at(0).toInt(), 3);
     EXPECT_FALSE(cursor.at(2).at(0).toBool());
-    EXPECT_TRUE(processEventsUntil(
-        [] { return QApplication::overrideCursor() == nullptr; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(processEventsUntil([] { return QApplication::overrideCursor() == nullptr; },
+                                   std::chrono::seconds(60)));
 }
 
 TEST_F(MainWindowFixture, GlobalMessageShowsNearTheTopRightAndLowerInFullScreen) {

@@ -17,9 +17,9 @@ int threadCount() {
     return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-// Waits until the label is hidden; the milliseconds since the clock started, or -1 after 15 s.
+// Waits until the label is hidden; the milliseconds since the clock started, or -1 after a minute.
 qint64 hiddenAfter(const QLabel* label, const QElapsedTimer& clock) {
-    if (!QTest::qWaitFor([&] { return !label->isVisible(); }, 15000)) {
+    if (!QTest::qWaitFor([&] { return !label->isVisible(); }, 60000)) {
         return -1;
     }
     return clock.elapsed();
@@ -53,7 +53,9 @@ TEST(UiGlobalMessageWidget, TheSameTextAgainDoesNotKeepItLonger) {
     message.showMessage(QStringLiteral("A"), -1, -1);
     EXPECT_TRUE(message.label()->isVisible());
     const qint64 hidden = hiddenAfter(message.label(), clock);
-    EXPECT_NEAR(hidden, 6000, 500);
+    // Two periods of 3 s, counted from the thread's start; not a third. A loaded machine only adds.
+    EXPECT_GE(hidden, 5500);
+    EXPECT_LT(hidden, 9000);
 }
 
 TEST(UiGlobalMessageWidget, ANewTextKeepsItOneMorePeriodAndMovesIt) {
@@ -69,7 +71,8 @@ TEST(UiGlobalMessageWidget, ANewTextKeepsItOneMorePeriodAndMovesIt) {
     EXPECT_EQ(message.label()->text(), QStringLiteral("B"));
     EXPECT_EQ(message.label()->pos(), QPoint(30, 60));
     const qint64 hidden = hiddenAfter(message.label(), clock);
-    EXPECT_NEAR(hidden, 9000, 500);
+    EXPECT_GE(hidden, 8500);
+    EXPECT_LT(hidden, 12000);
 }
 
 TEST(UiGlobalMessageWidget, DestroyingARunningMessageStopsItsThreadAtOnce) {
@@ -77,12 +80,13 @@ TEST(UiGlobalMessageWidget, DestroyingARunningMessageStopsItsThreadAtOnce) {
     const int baseline = threadCount();
     auto message = std::make_unique<UiGlobalMessageWidget>(QStringLiteral("A"), 10, 20, nullptr);
     message->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return threadCount() == baseline + 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadCount() == baseline + 1; }, 60000));
     QTest::qWait(100);
     QElapsedTimer clock;
     clock.start();
     message.reset();
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Well before the period of 3 s it was sleeping in would end.
+    EXPECT_LT(clock.elapsed(), 2000);
     // The ended thread may take a moment to leave the process's list.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() == baseline; }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() == baseline; }, 60000));
 }

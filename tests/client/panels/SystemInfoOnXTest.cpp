@@ -106,7 +106,7 @@ TEST_F(UiSystemInfoOnX, WithoutAVersionFileTheVersionIsNullAndThereIsNoDetailBut
     EXPECT_TRUE(part<QLabel>(info, "labelVersion")->isVisible());
 
     QTest::mouseClick(info->getTitleWidget()->closeButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info.isNull(); }, 60000));
 }
 
 TEST_F(UiSystemInfoOnX, DetailListsTheVersionStringsOfTheVersionFile) {
@@ -155,6 +155,6 @@ TEST_F(UiSystemInfoOnX, MovesByItsTitleButNeverResizesFromItsEdges) {
     panels::drag(info, QPoint(placed.width() / 2, placed.height() - 2), QPoint(0, 40));
     EXPECT_EQ(info->size(), placed.size());
     panels::drag(info, QPoint(60, 8), QPoint(-30, 20));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info->pos() == placed.topLeft() + QPoint(-30, 20); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->pos() == placed.topLeft() + QPoint(-30, 20); }, 60000));
     delete info;
 }

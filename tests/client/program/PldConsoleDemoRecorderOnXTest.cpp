@@ -99,10 +99,13 @@ protected:
             kPatience, 100ms))
             << "no folder dialog";
         const QPoint bottomLeft = dialog->geometry.bottomLeft();
-        ASSERT_TRUE(client.xdotool(
-            {QStringLiteral("mousemove"), QString::number(bottomLeft.x() + kDemoDirectoryField.x()),
-             QString::number(bottomLeft.y() + kDemoDirectoryField.y()), QStringLiteral("click"),
-             QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")}));
+        // Keys go where the X input focus is: the program gives it to the dialog once it has taken the click,
+        // which a loaded machine may do late. The field's text is then selected with the keyboard, as a
+        // triple click is taken as one only while its clicks come quickly.
+        ASSERT_TRUE(client.clickAt(bottomLeft + kDemoDirectoryField));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return client.focusedWindow() == dialog->id; }, kPatience, 100ms))
+            << "the folder dialog does not take the keys";
+        ASSERT_TRUE(client.xdotool({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")}));
         ASSERT_TRUE(client.typeText(QString::fromStdString(folder)));
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return !viewable(title) || !client.clickAt(bottomLeft + kDemoChooseButton); }, kPatience,

@@ -203,6 +203,12 @@ std::optional<PldConsoleOnX::XWindow> PldConsoleOnX::windowNamed(const QString& 
     return description ? parseXwininfo(*description) : std::nullopt;
 }
 
+unsigned long PldConsoleOnX::focusedWindow() const {
+    const std::optional<QByteArray> output =
+        runTool(environment_, QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    return output ? output->trimmed().toULong() : 0;
+}
+
 bool PldConsoleOnX::xdotool(const QStringList& arguments) const {
     return runTool(environment_, QStringLiteral("xdotool"), arguments).has_value();
 }

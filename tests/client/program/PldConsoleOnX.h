@@ -62,6 +62,8 @@ public:
     // xwininfo of the window with that name (e.g. "QV7100").
     std::optional<XWindow> windowNamed(const QString& name) const;
 
+    // The window that has the X input focus, where typed keys go; 0 when it could not be asked.
+    unsigned long focusedWindow() const;
     bool xdotool(const QStringList& arguments) const;
     // xdotool running on with these arguments (a chain of commands) until it ends or the process goes.
     std::unique_ptr<QProcess> startXdotool(const QStringList& arguments) const;

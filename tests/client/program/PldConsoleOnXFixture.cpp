@@ -176,11 +176,12 @@ bool PldConsoleOnXFixture::everyPortChangedFrom(const QImage& before, const QRec
     return true;
 }
 
+// A loaded machine draws few pictures a second and takes its screens slowly: each port has a while to change.
 bool PldConsoleOnXFixture::waitForMovingPictures(const QRect& page) const {
     return testsupport::waitUntil(
         [&] {
             const QImage first = client.screen();
-            return testsupport::waitUntil([&] { return everyPortChangedFrom(first, page); }, 2s, 200ms);
+            return testsupport::waitUntil([&] { return everyPortChangedFrom(first, page); }, 10s, 200ms);
         },
         kPatience, 500ms);
 }

@@ -28,8 +28,9 @@ public:
 protected:
     using XWindow = PldConsoleOnX::XWindow;
 
-    static constexpr std::chrono::seconds kStartPatience{90};
-    static constexpr std::chrono::seconds kPatience{30};
+    // Room for a machine twice as loaded as a busy one; the waits end as soon as their state is there.
+    static constexpr std::chrono::seconds kStartPatience{120};
+    static constexpr std::chrono::seconds kPatience{60};
 
     static constexpr QSize kStartForm{480, 55};
     static constexpr QSize kLoginPanel{392, 187};

@@ -63,7 +63,7 @@ TEST_F(PldConsoleStalledLoginOnXTest, TheWindowClosesWhileARecorderLoginStalls) 
             const std::optional<XWindow> shown = client.windowNamed(kFrameTitle);
             return !shown || !shown->viewable;
         },
-        3s, 100ms))
+        60s, 100ms))
         << "the frame stays on the screen while the login stalls";
     // The program itself ends once the stalled login has given up, after the client's time-out at the latest.
     ASSERT_NO_FATAL_FAILURE(expectCleanExit(90s));

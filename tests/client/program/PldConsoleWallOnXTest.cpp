@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -56,7 +57,16 @@ std::vector<QPoint> missingTitleBars(const QImage& screen, int n) {
     return missing;
 }
 
-using PldConsoleWallOnXTest = PldConsoleOnXFixture;
+class PldConsoleWallOnXTest : public PldConsoleOnXFixture {
+protected:
+    // Whether a popup (a window smaller than the screen) is mapped over the point: the division menu.
+    bool popupOver(QPoint point) const {
+        const std::vector<XWindow> windows = client.visibleWindows();
+        return std::any_of(windows.begin(), windows.end(), [point](const XWindow& window) {
+            return window.geometry.contains(point) && window.geometry.size() != PldConsoleOnX::kScreen;
+        });
+    }
+};
 
 TEST_F(PldConsoleWallOnXTest, ReturnInTheStartUpLoginLogsIn) {
     QPoint corner;
@@ -97,12 +107,14 @@ TEST_F(PldConsoleWallOnXTest, EachDivisionModeRedrawsTheWholeWallWithEveryTitleB
     const Mode modes[] = {{0, 1}, {2, 3}, {3, 4}, {4, 0}, {5, 0}, {6, 6}, {1, 2}};
     for (const Mode& mode : modes) {
         SCOPED_TRACE("menu item " + std::to_string(mode.item));
-        const QRgb underMenu = client.screen().pixel(kFirstDivisionItem);
         ASSERT_TRUE(client.clickAt(kDivisionButton));
-        // The menu shows before its items take clicks.
-        ASSERT_TRUE(testsupport::waitUntil([&] { return client.screen().pixel(kFirstDivisionItem) != underMenu; },
-                                           kPatience, 200ms));
+        // The menu is mapped before its items take clicks, and gone once one took the click. (A pixel of the
+        // screen tells neither: the wall redraws beneath while the menu comes and goes.)
+        ASSERT_TRUE(testsupport::waitUntil([&] { return popupOver(kFirstDivisionItem); }, kPatience, 100ms))
+            << "no division menu";
         ASSERT_TRUE(client.clickAt(kFirstDivisionItem + QPoint(0, mode.item * kDivisionItemStep)));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !popupOver(kFirstDivisionItem); }, kPatience, 100ms))
+            << "the division menu stays";
         if (mode.grid == 0) {
             continue;
         }
@@ -114,7 +126,7 @@ TEST_F(PldConsoleWallOnXTest, EachDivisionModeRedrawsTheWholeWallWithEveryTitleB
                 missing = screen.isNull() ? std::vector<QPoint>{QPoint()} : missingTitleBars(screen, mode.grid);
                 return missing.empty();
             },
-            10s, 500ms);
+            kPatience, 500ms);
         EXPECT_TRUE(whole) << missing.size() << " ports without title bar, the first at " << missing.front().x()
                            << "," << missing.front().y();
         if (!whole) {

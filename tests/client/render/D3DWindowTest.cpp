@@ -58,7 +58,8 @@ TEST(D3DWindowTest, APresentRightAfterARepaintIsPaintedToo) {
     // The first present's repaint is asked for now; the second comes within the gathering time after it.
     QCoreApplication::sendPostedEvents(window);
     window->present(*backBuffer, D3DRect{120, 50, 180, 80});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(first) && log.painted.contains(second); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return log.painted.contains(first) && log.painted.contains(second); }, 60000));
     canvas->removeEventFilter(&log);
     window->destroy();
 }
@@ -97,10 +98,12 @@ TEST(D3DWindowTest, APresentedAreaShowsOverChildrenAddedBeforeAndAfterTheWindow)
     window->present(*backBuffer, D3DRect{140, 20, 180, 60});
     QImage shown;
     const auto white = [&](int x, int y) { return shown.pixel(x, y) == qRgb(255, 255, 255); };
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        shown = widget.grab().toImage();
-        return white(40, 40) && white(160, 40);
-    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = widget.grab().toImage();
+            return white(40, 40) && white(160, 40);
+        },
+        60000));
     EXPECT_EQ(shown.pixel(80, 80), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(190, 90), qRgb(255, 0, 0));
     window->destroy();
@@ -127,7 +130,7 @@ TEST(D3DWindowTest, WhatWasNeverPresentedShowsTheWidgetsBackgroundAndThePresente
         return shown.pixel(100, 50) == white && shown.pixel(11, 11) == white && shown.pixel(5, 5) == grey &&
                shown.pixel(195, 50) == grey && shown.pixel(100, 95) == grey;
     };
-    ASSERT_TRUE(QTest::qWaitFor(showsPictureInItsFrame, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(showsPictureInItsFrame, 60000));
 
     auto* canvas = widget.findChild<QWidget*>(QString::fromLatin1(platform::D3DWindow::kCanvasName));
     ASSERT_NE(canvas, nullptr);
@@ -159,17 +162,23 @@ TEST(D3DWindowTest, WhatWasPresentedOutsideTheKeptRegionUncoversTheChildrenThere
     window->present(*backBuffer, D3DRect{0, 0, 200, 100});
     QImage shown;
     const auto pixel = [&](int x, int y) { return shown.pixel(x, y); };
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        shown = widget.grab().toImage();
-        return pixel(100, 50) == qRgb(255, 255, 255);
-    }, 5000)) << "the late picture covers the title bar";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = widget.grab().toImage();
+            return pixel(100, 50) == qRgb(255, 255, 255);
+        },
+        60000))
+        << "the late picture covers the title bar";
 
     window->keepPresentedWithin(QRegion(0, 60, 200, 40));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        shown = widget.grab().toImage();
-        return pixel(100, 50) == qRgb(255, 0, 0);
-    }, 5000)) << "the title bar is still covered";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = widget.grab().toImage();
+            return pixel(100, 50) == qRgb(255, 0, 0);
+        },
+        60000))
+        << "the title bar is still covered";
     EXPECT_EQ(pixel(100, 80), qRgb(255, 255, 255)) << "the picture in the kept region went";
     window->destroy();
 }
@@ -205,7 +214,7 @@ TEST(D3DWindowTest, ASharedFrontShowsWhatIsDrawnIntoItAlsoAfterTheFrontGrows) {
                     return shown.pixel(pixel.first) == pixel.second;
                 });
             },
-            5000);
+            60000);
     };
 
     draw(QRect(0, 0, 100, 100), red);

@@ -227,7 +227,7 @@ TEST_F(AlarmLogLogic, ASearchCompletesWithTheRecordersLabelAndAStopWithoutSearch
     EXPECT_STREQ(entries[2].text, "door 2");
 
     logic->stopSearch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors->size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors->size() == 1; }, 60000));
     EXPECT_EQ(errors->at(0).at(0).toInt(), KYVCODE_E_COMMAND_NOT_STARTED);
     EXPECT_EQ(errors->at(0).at(1).toInt(), 1);
 

@@ -170,7 +170,7 @@ TEST_F(EventLogViewer, BadInputWarnsAndSendsNothing) {
     click("btnSearch");
     child<QComboBox>("cbxServer")->setCurrentIndex(-1);
     click("btnSearch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.boxes().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.boxes().size() == 2; }, 60000));
     EXPECT_EQ(boxes.boxes()[0].text, "The begin time must be early than the end time, please set again!");
     EXPECT_EQ(boxes.boxes()[1].text, "Please select a server to connect!!!");
     EXPECT_TRUE(pageRequests().empty());

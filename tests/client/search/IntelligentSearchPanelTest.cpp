@@ -377,7 +377,7 @@ TEST_F(IntelligentSearchPanel, ASearchRefusedForItsRecorderOrFindingNothingSaysS
     }
     ModalBoxAnswerer answerer;
     handOver(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.boxes().size() == 1; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.boxes().size() == 1; }, 60000))
         << "a batch without hits";
     EXPECT_EQ(answerer.boxes()[0].text, UiGlobalHolder::getInstance()->getErrorText(2000088));
     handOver(3);

@@ -186,7 +186,7 @@ TEST_F(PosViewerPanel, BadInputWarnsAndSendsNothing) {
     search(-1, at(2, 0), at(2, 23));
     child<QComboBox>("serverComboBox")->clear();
     search(kTill, at(2, 0), at(2, 23));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.boxes().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.boxes().size() == 2; }, 60000));
     QTest::qWait(100);
     ASSERT_EQ(boxes.boxes().size(), 2) << "no box for no camera";
     EXPECT_EQ(boxes.boxes()[0].text, "The begin time must be early than the end time, please set again!");

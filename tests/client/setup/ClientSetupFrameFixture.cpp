@@ -92,7 +92,7 @@ QByteArray ClientSetupFrameFixture::received() {
 }
 
 bool ClientSetupFrameFixture::receives(const QByteArray& command) {
-    return testsupport::waitWithEvents([&] { return received().contains(command); }, 10s);
+    return testsupport::waitWithEvents([&] { return received().contains(command); });
 }
 
 QByteArray ClientSetupFrameFixture::python(const char* script, const QStringList& arguments) {

@@ -202,7 +202,7 @@ TEST_F(ClientSetupFrameFixture, ALanguageChangeRenamesTheEntriesButAppliesTheLan
     combo->setCurrentIndex(1);
     GermanNames german;
     QCoreApplication::installTranslator(&german);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return combo->itemText(1) == "Deutsch"; }, 5s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return combo->itemText(1) == "Deutsch"; }));
     EXPECT_EQ(part<QComboBox>("comboBox2")->itemText(2), "Wiedergabe");
     // The change shows the applied language again.
     EXPECT_EQ(combo->currentData().toString(), "English");
@@ -211,7 +211,7 @@ TEST_F(ClientSetupFrameFixture, ALanguageChangeRenamesTheEntriesButAppliesTheLan
     frame->apply();
     QCoreApplication::removeTranslator(&german);
     EXPECT_TRUE(receives("<CMD type=\"1\" id=\"1006\">Language=German</CMD>"));
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return combo->itemText(1) == "German"; }, 5s));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return combo->itemText(1) == "German"; }));
 }
 
 TEST_F(ClientSetupFrameFixture, WithoutALanguageListTheComboStaysEmptyAndApplySendsNothing) {

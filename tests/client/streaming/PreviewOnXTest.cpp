@@ -155,7 +155,7 @@ TEST_F(PreviewOnX, EachCellShowsTheMovingPictureOfItsOwnCamera) {
             QCoreApplication::processEvents();
             return everyCellHasFrames(5);
         },
-        std::chrono::seconds(5), std::chrono::milliseconds(20)))
+        std::chrono::seconds(60), std::chrono::milliseconds(20)))
         << wall.frames(0) << " " << wall.frames(1) << " " << wall.frames(2) << " " << wall.frames(3);
 
     const auto grab = [&] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };

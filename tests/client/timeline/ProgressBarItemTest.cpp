@@ -133,7 +133,7 @@ TEST_F(ProgressBarItem, OnlyADisconnectOfItsOwnRecorderEmptiesTheRow) {
 
     // Through the row's thread, as the manager reports it.
     emit manager->deviceDisconnecting(a.dvrId);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return row->camera() == -1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return row->camera() == -1; }, 60000));
     EXPECT_FALSE(paintedWith(paintedRow(), 300, Qt::green));
     EXPECT_TRUE(row->recorder().isNull());
     EXPECT_EQ(row->status(), UiProgressBarItem::kStatusRestart);

@@ -56,7 +56,7 @@ TEST_F(SearchThread, SendsTheCallbackThenTheDaysRequestAndFillsTheDay) {
 
     EXPECT_EQ(freePlaybackUnits(), kPlaybackUnits - 1);
     thread->terminateSearch();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return freePlaybackUnits() == kPlaybackUnits; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return freePlaybackUnits() == kPlaybackUnits; }, 60000));
 }
 
 TEST_F(SearchThread, ConvertsAnAnswerHandedOverAsTheCallbackWould) {
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(SlowRecorder, ASecondRequestWhileSearchingIsBusyAndAStopSendsTheStopControl) {
     search();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return thread->controlIds().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return thread->controlIds().size() == 2; }, 60000));
     const qint64 secondAt = QDateTime::currentMSecsSinceEpoch();
     const QUuid second = search();
     const auto busy = waitForReport("serverBusy");
@@ -180,7 +180,7 @@ TEST_F(SlowRecorder, ASecondRequestWhileSearchingIsBusyAndAStopSendsTheStopContr
     EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - secondAt, 500);
 
     thread->stopSearch();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return thread->controlIds().size() == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return thread->controlIds().size() == 3; }, 60000));
     EXPECT_EQ(thread->controlIds(), (std::vector<int>{38, 39, 41}));
 }
 

@@ -162,7 +162,7 @@ TEST_F(PowerEventsOverEmulator,
     // Long enough for a suspend to have stopped every stream.
     testsupport::handleEventsFor(1500ms);
     const StreamRequests afterSignal = streamRequests();
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return eachGrew(afterSignal, streamRequests()); }, 10s))
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return eachGrew(afterSignal, streamRequests()); }))
         << "a stream ended after the signal of a sender that is not logind";
     EXPECT_EQ(suspends, heard);
 }

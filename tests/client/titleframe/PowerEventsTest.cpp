@@ -75,7 +75,7 @@ TEST(PowerEvents, OnlyLogindsOwnSleepSignalsSuspendAndResume) {
     ASSERT_TRUE(dbusSend(bus.address(), true));
     ASSERT_TRUE(dbusSend(bus.address(), false));
     prepareForSleep(logind, false);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return seen.resumes > 0; }, 10s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return seen.resumes > 0; }));
     testsupport::handleEventsFor(300ms);
     EXPECT_EQ(seen.suspends, suspends);
     EXPECT_EQ(seen.resumes, 1);

@@ -185,7 +185,7 @@ protected:
     }
 
     bool receives(const QByteArray& command) {
-        return testsupport::waitWithEvents([&] { return received().contains(command); }, 10s);
+        return testsupport::waitWithEvents([&] { return received().contains(command); });
     }
 
 private:
@@ -232,7 +232,7 @@ TEST_F(TitleFrameFixture, CtrlPWritesNumberedImagesOfTheActiveWindowIntoTheDataF
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     QApplication::setActiveWindow(frame.get());
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return QApplication::activeWindow() == frame.get(); }, 5s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return QApplication::activeWindow() == frame.get(); }));
     qApp->installEventFilter(frame.get());
 
     QTest::keyClick(frame.get(), Qt::Key_P, Qt::ControlModifier);
@@ -268,13 +268,13 @@ TEST_F(TitleFrameFixture, PowerAndInformationOpenOnceHoweverOftenClicked) {
     EXPECT_TRUE(dialog->isVisible());
 
     dialog->reject();
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return dialog.isNull(); }, 5s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return dialog.isNull(); }));
     QTest::mouseClick(part<QPushButton>("btnPower"), Qt::LeftButton);
     EXPECT_EQ(frame->findChildren<UiPowerDialog*>(QStringLiteral("PowerDialog")).size(), 1);
 
     dialog = frame->findChild<UiPowerDialog*>(QStringLiteral("PowerDialog"));
     dialog->reject();
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return dialog.isNull(); }, 5s));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return dialog.isNull(); }));
     QTest::mouseClick(part<QPushButton>("btnInfo"), Qt::LeftButton);
     frame->on_btnInfo_clicked();
     EXPECT_EQ(frame->findChildren<UiSystemInfo*>().size(), 1);

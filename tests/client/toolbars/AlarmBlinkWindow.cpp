@@ -53,7 +53,7 @@ public:
     void startBlink() {
         const int before = starts_;
         alarm(true);
-        check(QTest::qWaitFor([&] { return starts_ > before; }, 2000), "the blink did not start");
+        check(QTest::qWaitFor([&] { return starts_ > before; }, 60000), "the blink did not start");
     }
     // Waits until the given time after the last start (or stop) and checks the button's look then.
     void expectAt(qint64 sinceStart, const char* look) {

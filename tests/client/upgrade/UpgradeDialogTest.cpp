@@ -25,6 +25,7 @@
 #include "WaitUntil.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/user/IfSystemVersion.h"
 #include "setup/UiCmsWaitDialog.h"
 #include "setup/user/UiUpgradeDialog.h"
@@ -220,6 +221,30 @@ TEST_F(UpgradeDialogTest, AnExportTheRecorderHasNotEndsWithNoFileToDownloadAndKe
                   .entryList({".export-*"}, QDir::Files | QDir::Hidden)
                   .size(),
               0);
+}
+
+// The request's wait handles events: the end of the export, queued to the dialog, can be taken before the
+// request returns, and the request's own "started" must not hide it.
+TEST_F(UpgradeDialogTest, AnExportEndTakenWhileItsRequestRunsIsTheResult) {
+    const std::string target = files.file("early.cfg");
+    UiUpgradeDialog dialog(nullptr);
+    open(dialog, 3);
+    choose(dialog, target);
+    KyvCode lastWhenTaken = KYVCODE_S_OKAY;
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&] {
+            dialog.onNotifciationReceived(currentSetupDevice(), kToolService, KYVCODE_M_TOOL_DOWNLOAD_ABORT,
+                                          KYVCODE_E_DOWNLOAD_NOT_FOUND, QByteArray());
+            QString text;
+            lastWhenTaken = IfSystemVersion::getLastResult(text);
+        },
+        Qt::QueuedConnection);
+
+    dialog.jobButton()->click();
+
+    ASSERT_EQ(lastWhenTaken, KYVCODE_E_DOWNLOAD_NOT_FOUND);
+    EXPECT_EQ(dialog.warningDialog()->resultText(), "No File to Download");
 }
 
 TEST_F(UpgradeDialogTest, CancellingTheImportQuestionSendsNothing) {

@@ -13,6 +13,7 @@
 #include "WaitUntil.h"
 #include "core/CurrentSetupDevice.h"
 #include "core/DVRConnectManager.h"
+#include "core/ServiceNumbers.h"
 #include "interface/setup/user/IfSystemVersion.h"
 #include "setup/user/UiUpgradeProgresDialog.h"
 #include "setup/user/UiUpgradeWarningDialog.h"
@@ -22,8 +23,6 @@ using upgradetest::UpgradeFixture;
 using upgradetest::waitWithEvents;
 
 namespace {
-
-constexpr int kToolService = 10;
 
 class ProgressDialogTest : public UpgradeFixture {
 protected:

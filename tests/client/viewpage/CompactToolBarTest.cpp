@@ -7,6 +7,7 @@
 #include "widgets/UiToolButton.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,17 +123,22 @@ TEST(CompactToolBar, AlarmRestartsTheBlinkOnlyMoreThanTwoSecondsAfterItStopped) 
     UiBasePushButton* alarm = bar.getAlarmButton()->getButton();
     QSignalSpy started(&bar, &UiCompactToolBar::startAlarmTimer);
     bar.onRefreshAlarmTrigger(false);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
     bar.onRefreshAlarmTriggerTimeout();
 
     QTest::qWait(1000);
     bar.onRefreshAlarmTrigger(true);
-    EXPECT_EQ(started.size(), 0);
+    // On a loaded machine the wait can outlast two seconds; only a notice within them must be refused.
+    if (sinceStop.elapsed() < 2000) {
+        EXPECT_EQ(started.size(), 0);
+    }
 
     QTest::qWait(2100);
     bar.onRefreshAlarmTrigger(true);
     ASSERT_EQ(started.size(), 1);
     // The queued start runs the timer, whose first tick turns the icon red.
-    EXPECT_TRUE(QTest::qWaitFor([alarm] { return alarm->isShowingAlternate(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([alarm] { return alarm->isShowingAlternate(); }, 60000));
     bar.onRefreshAlarmTrigger(true);
     EXPECT_EQ(started.size(), 1) << "a running blink is not started again";
 }

@@ -186,7 +186,7 @@ TEST_F(ViewPageOnX, ACameraDroppedOnALivePageShowsItsMovingPictureUnderItsName) 
     ASSERT_EQ(record.streamMode, 0);
 
     rendertest::FrameWall& wall = harness.wall();
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return wall.frames(0) >= 5; }, 5s))
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return wall.frames(0) >= 5; }))
         << wall.frames(0) << " frames";
     EXPECT_EQ(wall.channels(0), std::set<int>{2});
 
@@ -195,13 +195,10 @@ TEST_F(ViewPageOnX, ACameraDroppedOnALivePageShowsItsMovingPictureUnderItsName) 
     const auto grab = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
     const QImage before = grab();
     QImage now;
-    EXPECT_TRUE(testsupport::waitWithEvents(
-        [&] {
-            now = grab();
-            return now.copy(onScreen) != before.copy(onScreen);
-        },
-        5s))
-        << "the picture does not move";
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        now = grab();
+        return now.copy(onScreen) != before.copy(onScreen);
+    })) << "the picture does not move";
     const QString kept = screentest::keepScreen(now, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-page-live"));
     ASSERT_FALSE(kept.isEmpty());
     std::printf("screenshot: %s\n", qPrintable(kept));
@@ -241,13 +238,14 @@ TEST_F(ViewPageOnX, TurningAVoiceOnTellsTheOtherClientsOnTheLocalChannel) {
     ASSERT_TRUE(testsupport::waitWithEvents(
         [] { return IfGlobalObjects::getInstance()->getIpcClient()->isConnected(); }, kStartPatience));
     page.getPort(5)->getIndicatorButton(UiViewItemWidget::VoiceButton)->click();
-    testsupport::waitWithEvents([&] { return received.size() >= 2; }, 5s);
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return received.size() >= 2; }));
     received.clear();
 
     PageSignals seen(page);
     page.getPort(2)->getIndicatorButton(UiViewItemWidget::VoiceButton)->click();
     EXPECT_EQ(seen.all(), (QStringList{"sendAudioSignal(5,0)", "sendAudioSignal(2,1)"}));
-    testsupport::waitWithEvents([&] { return received.size() >= 2; }, 5s);
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return received.size() >= 2; }));
+    // Nothing more comes.
     QTest::qWait(300);
     const QList<QPair<int, QString>> expected{{2001, QString()}, {2004, QString()}};
     EXPECT_EQ(received, expected);

@@ -11,13 +11,16 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
 #include "ScreenShotOnX.h"
 #include "SelectedRecorderSession.h"
+#include "WaitWithEvents.h"
 #include "interface/preview_playback/common/IfPreviewCameraTree.h"
 #include "preview_playback/UiDigitalPtz.h"
 #include "preview_playback/UiDigitalPtzSub.h"
@@ -32,6 +35,10 @@ namespace {
 // A place on the screen.
 QRect onScreen(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QImage grabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
 
 class ViewPortOnX : public ::testing::Test {
@@ -58,23 +65,32 @@ protected:
 };
 
 TEST_F(ViewPortOnX, TheTitleBarHoldsMotionTitleVoiceAndLivePlaybackInARow) {
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QString kept =
-        screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-port"));
-    ASSERT_FALSE(kept.isEmpty());
-    std::printf("screenshot: %s\n", qPrintable(kept));
-
     const UiTitleWidget* titleBar = port.getTitleWidget();
     const QRect bar = onScreen(titleBar);
-    EXPECT_EQ(bar.height(), 20);
-    EXPECT_EQ(bar.width(), 320);
     const QLabel* title = titleBar->findChild<QLabel*>();
     ASSERT_NE(title, nullptr);
     const QRect motion = onScreen(port.getIndicatorButton(UiViewItemWidget::MotionButton));
     const QRect voice = onScreen(port.getIndicatorButton(UiViewItemWidget::VoiceButton));
     const QRect playback = onScreen(port.getIndicatorButton(UiViewItemWidget::LivePlaybackButton));
     const QRect text = onScreen(title);
-    for (const QRect& button : {motion, voice, playback}) {
+    const QRect buttons[] = {motion, voice, playback};
+    // The screen once the bar's buttons and title are drawn.
+    QImage screen;
+    testsupport::waitWithEvents([&] {
+        screen = grabScreen();
+        return std::all_of(
+                   std::begin(buttons), std::end(buttons),
+                   [&](const QRect& button) { return screentest::colourCount(screen, button) > 4; }) &&
+               screentest::inkIn(screen, text.adjusted(0, -3, 0, 3)).pixels > 20;
+    });
+    const QString kept =
+        screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-port"));
+    ASSERT_FALSE(kept.isEmpty());
+    std::printf("screenshot: %s\n", qPrintable(kept));
+
+    EXPECT_EQ(bar.height(), 20);
+    EXPECT_EQ(bar.width(), 320);
+    for (const QRect& button : buttons) {
         EXPECT_EQ(button.size(), QSize(20, 20));
         EXPECT_EQ(button.top(), bar.top());
         // The button's picture: a box with a sign on it, over the bar's background.
@@ -99,13 +115,15 @@ TEST_F(ViewPortOnX, TheMiniMapOfAZoomedPortShowsOverThePicture) {
     ASSERT_TRUE(port.getOutputWidget()->setZoomState(QPointF(0.25, 0.25), QPointF(0.5, 0.5)));
     UiDigitalPtzSub* miniMap = port.getOutputWidget()->getDigitalPtz()->miniMap();
     ASSERT_TRUE(miniMap->isVisible());
-    QTest::qWait(300);
-
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-port-zoomed"));
 
     // The frame's red fill shows around the white visible part.
     const QRect map = onScreen(miniMap);
+    QImage screen;
+    testsupport::waitWithEvents([&] {
+        screen = grabScreen();
+        return screen.pixelColor(map.left() + 5, map.top() + 5) == QColor(255, 0, 0);
+    });
+    screentest::keepScreen(screen, QStringLiteral(SCREENS_FOLDER), QStringLiteral("view-port-zoomed"));
     EXPECT_EQ(map.size(), QSize(80, 55));
     EXPECT_EQ(screen.pixelColor(map.left() + 5, map.top() + 5), QColor(255, 0, 0));
 

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return program_.canReadLine(); }, 30000));
         window_ = QString::fromLatin1(program_.readLine().trimmed());
         ASSERT_FALSE(window_.isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return placeOf(environment_, window_).size.width() > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return placeOf(environment_, window_).size.width() > 0; }, 60000));
         QTest::qWait(500);
     }
 

@@ -137,7 +137,7 @@ TEST_F(DecodedQueueStream, NoCallbackStartsOnceRemoveContextHasReturned) {
     RecordedMediaCallBackThread* thread = RecordedMediaCallBackThread::getInstance();
     thread->addReference();
     thread->addContext(stream_.get());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return delivered_.inside.load(); }, 5s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delivered_.inside.load(); }));
     thread->removeContext(stream_.get());
     EXPECT_FALSE(delivered_.inside.load());
     const int count = delivered_.count.load();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AtOnce.h"
 #include "KyvCode.h"
 #include "ServiceTestSupport.h"
 #include "WaitUntil.h"
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(harness.ready());
         info = harness.info(begin, end, 0x207);
         ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, address(&info)));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return streamOf(info).downloadTotalSize() > 0; }, 10s));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return streamOf(info).downloadTotalSize() > 0; }));
     }
     int seek(uint32_t second, uint32_t microsecond = 0) {
         KyvTime time{KYV_TIME_LINUX, second, microsecond};
@@ -71,7 +72,7 @@ TEST_F(PlaybackSeek, InsideTheStoredGopsItShowsTheKeyFrameOfTheGopOnTheSameConne
     const long before = connections();
     const size_t from = MediaLog::instance().records().size();
     EXPECT_EQ(KYVCODE_S_OKAY, seek(kStart + 3, 500000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }, 5s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }));
     const MediaLog::Record first = videoSince(info.streamHandle, from).front();
     EXPECT_EQ(static_cast<uint32_t>(KYV_FRAME_TYPE_KEY), first.type);
     // The emulator's GOP of second 1002 ends at 1003.0, where the one that holds the time begins.
@@ -117,25 +118,22 @@ TEST_F(PlaybackSeek, ReverseWalksBackByKeyFrames) {
     seek(kStart + 26);
     const size_t shown = MediaLog::instance().records().size();
     ASSERT_EQ(KYVCODE_S_OKAY, seek(kStart + 26));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, shown).empty(); }, 5s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, shown).empty(); }));
     const uint32_t current = videoSince(info.streamHandle, shown).front().time.high;
     const size_t from = MediaLog::instance().records().size();
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_REVERSE, address(info.streamHandle)));
     // The 600 s before the current frame.
     const std::string reverseList = "/Quor/PB/K/REVERSE/QUALITYMODE/0/LINUX-" + std::to_string(current - 600) +
                                     "-0/LINUX-" + std::to_string(current) + "-0/";
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            const std::vector<std::string> lists = harness.listRequests();
-            return std::any_of(lists.begin(), lists.end(),
-                               [&](const std::string& list) { return list.rfind(reverseList, 0) == 0; });
-        },
-        5s))
-        << reverseList;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        const std::vector<std::string> lists = harness.listRequests();
+        return std::any_of(lists.begin(), lists.end(),
+                           [&](const std::string& list) { return list.rfind(reverseList, 0) == 0; });
+    })) << reverseList;
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_REVERSE, address(info.streamHandle)));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 100ms) << "already backward";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return videoSince(info.streamHandle, from).size() >= 3; }, 15s));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, testsupport::kAtOnce) << "already backward";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return videoSince(info.streamHandle, from).size() >= 3; }));
     const std::vector<MediaLog::Record> video = videoSince(info.streamHandle, from);
     for (size_t index = 1; index < video.size(); ++index) {
         EXPECT_EQ(static_cast<uint32_t>(KYV_FRAME_TYPE_KEY), video[index].type);
@@ -158,7 +156,7 @@ TEST_F(PlaybackSeek, StepsForwardAndBack) {
     EXPECT_EQ(KYVCODE_E_COMMAND_BUSY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PREVIOUS, address(info.streamHandle)));
     EXPECT_STREQ("K", stream.dataRequestType());
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stream.keyRequestPending() == 0; }, 10s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stream.keyRequestPending() == 0; }));
     // One key frame back: the key frame of the GOP being played.
     ASSERT_TRUE(MediaLog::instance().waitFor(info.streamHandle, KYV_FRAME_TYPE_KEY, 2));
     const MediaLog::Record back = MediaLog::instance().of(info.streamHandle, KYV_FRAME_TYPE_KEY).back();
@@ -169,7 +167,7 @@ TEST_F(PlaybackSeek, StepsForwardAndBack) {
     EXPECT_STREQ("G", stream.dataRequestType());
     EXPECT_EQ(0, stream.speed());
     // The step's frame reaches the callback on its own thread: the frame after the key frame on show.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }, 5s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !videoSince(info.streamHandle, from).empty(); }));
     EXPECT_FALSE(testsupport::waitUntil([&] { return videoSince(info.streamHandle, from).size() > 1; }, 300ms))
         << "one frame";
     const MediaLog::Record step = videoSince(info.streamHandle, from).front();

@@ -105,9 +105,9 @@ TEST(PlaybackService, DataRequestTypesAndQualityModeChooseTheLists) {
     records[0].qualityMode = 2;
     records[1].qualityMode = 2;
     ASSERT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 2, address(records)));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return anyContains(harness.listRequests(), "/Quor/PB/G/"); }, 10s))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return anyContains(harness.listRequests(), "/Quor/PB/G/"); }))
         << "type 0";
-    EXPECT_TRUE(testsupport::waitUntil([&] { return anyContains(harness.listRequests(), "/Quor/PB/K/"); }, 10s))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return anyContains(harness.listRequests(), "/Quor/PB/K/"); }))
         << "type 1";
     // The key-frame stream shows its first key frame while paused.
     ASSERT_TRUE(MediaLog::instance().waitFor(records[1].streamHandle, KYV_FRAME_TYPE_KEY, 1));
@@ -120,9 +120,9 @@ TEST(PlaybackService, DataRequestTypesAndQualityModeChooseTheLists) {
     EXPECT_FALSE(anyContains(harness.listRequests(), "QUALITYMODE/5/"));
 
     harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_DATA_REQ_TYPE, address(keyFrames.streamHandle), 7);
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return anyContains(harness.listRequests(), "/Quor/PB/G/QUALITYMODE/5/LINUX-1000-0/"); }, 10s))
-        << "type 7 asks for GOPs from the key frame shown, in the new quality mode";
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return anyContains(harness.listRequests(), "/Quor/PB/G/QUALITYMODE/5/LINUX-1000-0/");
+    })) << "type 7 asks for GOPs from the key frame shown, in the new quality mode";
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_CLOSE, 2, address(records)));
 }
 
@@ -174,7 +174,7 @@ TEST(PlaybackService, OptionsAnswerAsTheTableSays) {
     ASSERT_TRUE(MediaLog::instance().waitFor(playing.streamHandle, KYV_FRAME_TYPE_KEY, 1));
     EXPECT_EQ(KYVCODE_S_OKAY, harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PAUSE, address(playing.streamHandle), 1));
     const size_t frames = videoOf(playing.streamHandle).size();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return videoOf(playing.streamHandle).size() > frames + 10; }, 10s))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return videoOf(playing.streamHandle).size() > frames + 10; }))
         << "pause with flag 1 leaves it playing";
 
     // Closed before: 1004, and the record after it stays open.
@@ -208,7 +208,7 @@ TEST(PlaybackService, OnlyTheDisconnectEventReachesTheMessageHandler) {
     ASSERT_TRUE(harness.ready());
     KyvPlaybackInfo refused = harness.info(kStart, kStart + 5);
     harness.control(KYVOPT_RECORDED_MEDIA_PLAYBACK_OPEN, 1, address(&refused));
-    ASSERT_TRUE(testsupport::waitUntil([] { return !EventLog::instance().events().empty(); }, 10s));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !EventLog::instance().events().empty(); }));
     std::this_thread::sleep_for(100ms);
     for (const EventLog::Event& event : EventLog::instance().events()) {
         EXPECT_EQ(KYVCODE_M_NETWORK_ERROR, event.event);

@@ -83,7 +83,7 @@ TEST(PlaybackSnapshot, CancelEndsTheRunAfterTheCurrentWindowAndASecondRunIsRefus
                                   window(harness, kStart + 6, 3)};
     auto run = std::async(std::launch::async,
                           [&] { return harness.control(KYVOPT_RECORDED_MEDIA_SNAPSHOT, 3, address(windows)); });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return listsOf(harness, kStart + 2) > 0; }, 10s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listsOf(harness, kStart + 2) > 0; }));
     KyvSnapshotInfo other = window(harness, kStart + 7, 9);
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_E_COMMAND_BUSY, harness.control(KYVOPT_RECORDED_MEDIA_SNAPSHOT, 1, address(&other)));

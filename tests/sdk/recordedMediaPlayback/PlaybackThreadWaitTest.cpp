@@ -113,7 +113,7 @@ protected:
     }
 
     bool reaches(int32_t state) {
-        return testsupport::waitUntil([&] { return stream_->state() == state; }, 5s);
+        return testsupport::waitUntil([&] { return stream_->state() == state; });
     }
 
     Quor::RecordedMediaPlaybackService service_{nullptr, nullptr};
@@ -138,7 +138,7 @@ TEST_F(ThreadWaitStream, TheMediaControlThreadSleepsWhileNoStreamPlaysAndWakesFo
 
     stream_->setState(Quor::MEDIA_CONTROL_STATE_PLAY_REQUESTED);
     ASSERT_TRUE(reaches(Quor::MEDIA_CONTROL_STATE_PLAYING));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() >= 5; }, 5s)) << "passes while playing";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() >= 5; })) << "passes while playing";
 
     stream_->setState(Quor::MEDIA_CONTROL_STATE_PAUSE_REQUESTED);
     ASSERT_TRUE(reaches(Quor::MEDIA_CONTROL_STATE_PAUSED));
@@ -148,7 +148,7 @@ TEST_F(ThreadWaitStream, TheMediaControlThreadSleepsWhileNoStreamPlaysAndWakesFo
     EXPECT_EQ(paused, arrivals_.count()) << "no pass while paused";
 
     stream_->setState(Quor::MEDIA_CONTROL_STATE_PLAY_REQUESTED);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() > paused; }, 5s)) << "resumed";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() > paused; })) << "resumed";
     thread->removeContext(stream_.get());
     EXPECT_EQ(Quor::MEDIA_CONTROL_STATE_CLOSED, stream_->state());
     EXPECT_EQ(1, MediaControlThread::release());
@@ -164,10 +164,11 @@ TEST_F(ThreadWaitStream, TheCallbackThreadSleepsUntilADecodedRecordIsQueuedAndKe
     EXPECT_LT(switchesOverQuietWindow(), kMostSwitchesOfAWaitingThread) << "a listed stream with nothing queued";
 
     queueDecoded(150);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() == 1; }, 5s)) << "woken by the queued record";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() == 1; }))
+        << "woken by the queued record";
     for (uint32_t second = 151; second < 155; ++second)
         queueDecoded(second);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() == 5; }, 5s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return arrivals_.count() == 5; }));
     const std::vector<Clock::time_point> times = arrivals_.arrivalTimes();
     for (size_t index = 2; index < times.size(); ++index)
         EXPECT_GE(times[index] - times[index - 1], 1ms) << "one record per walk of 1 ms, record " << index;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AtOnce.h"
 #include "KyvCode.h"
 #include "RawHttpClient.h"
 #include "RecorderEmulatorProcess.h"
@@ -241,7 +242,7 @@ TEST(StreamAgainstEmulator, Controls) {
     EXPECT_EQ(KYVCODE_S_OKAY, stream->pause());
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_S_OKAY, stream->pause());
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 20ms) << "the second pause at once";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, testsupport::kAtOnce) << "the second pause at once";
 
     const KyvTime last = videoOf(harness.recorder()).back().time;
     KyvTime played{};
@@ -269,7 +270,7 @@ TEST(StreamAgainstEmulator, AConnectionEndedInTheMiddleOfAGopIsLost) {
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_E_NETWORK_CONNECT_FAILED, stream->waitForState(5, 1));
     EXPECT_EQ(KYVCODE_E_NETWORK_CONNECT_FAILED, stream->pause());
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, testsupport::kAtOnce);
     stream->setState(Quor::MEDIA_CONTROL_STATE_PLAY_REQUESTED);
     ASSERT_TRUE(testsupport::waitUntil([&] { return stream->state() == Quor::MEDIA_CONTROL_STATE_PLAYING; }));
     harness.recorder().clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../livePreview/LiveVideoFrames.h"
+#include "AtOnce.h"
 #include "CapturedProgram.h"
 #include "KyvCode.h"
 #include "PlaybackTestSupport.h"
@@ -105,7 +106,7 @@ TEST_F(StreamEvents, EventsThatChangeStateAndThoseThatChangeNothing) {
     const auto before = std::chrono::steady_clock::now();
     for (int kind = 1; kind < 4; ++kind)
         EXPECT_EQ(KYVCODE_E_NETWORK_CONNECT_FAILED, stream->waitForState(5, kind)) << kind;
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, testsupport::kAtOnce);
 }
 
 TEST_F(StreamEvents, BadStoredRecordsArePassedOverToTheNextGop) {
@@ -196,7 +197,8 @@ TEST_F(StreamEvents, AGopSeekOnAPausedStreamWithoutDataEndsWithinTheTimeOut) {
     send(*stream, RecordedMediaPlaybackPacket::kEventDisconnected, nullptr);
     before = std::chrono::steady_clock::now();
     EXPECT_EQ(KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA, stream->gopSeek(&at));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms) << "at once on a lost connection";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, testsupport::kAtOnce)
+        << "at once on a lost connection";
     stream->close();
 }
 

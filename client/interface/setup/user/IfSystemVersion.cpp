@@ -32,6 +32,17 @@ const QString kFormatError = QStringLiteral("File format error!");
 KyvCode systemVersionLastCode = KYVCODE_S_OKAY;
 QString systemVersionLastText;
 int systemVersionProgress = 0;
+// Results taken from notifications so far. A transfer request handles events while it runs, so the end of its
+// transfer may be taken before the request returns.
+unsigned systemVersionResultsTaken = 0;
+
+// A request that failed at once leaves its code. One that started its transfer leaves its "started" unless a
+// notification was taken meanwhile: the transfer may have ended before the request returned.
+void keepRequestResult(KyvCode result, unsigned takenBefore) {
+    if (result != KYVCODE_S_OKAY || systemVersionResultsTaken == takenBefore) {
+        systemVersionLastCode = result;
+    }
+}
 
 // The type line that a job's header.ini must hold.
 const char* requiredTypeLine(int type) {
@@ -106,9 +117,10 @@ IfSystemVersion::IfSystemVersion() = default;
 // Transfers.
 
 KyvCode IfSystemVersion::startUpload(ToolDownloadTarget* file, const char* kind, const QUuid& recorder) {
+    const unsigned taken = systemVersionResultsTaken;
     const KyvCode result = runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_UPLOAD_ASYNC, file,
                                       const_cast<char*>(kind), 0);
-    systemVersionLastCode = result;
+    keepRequestResult(result, taken);
     return result;
 }
 
@@ -129,9 +141,10 @@ KyvCode IfSystemVersion::importConfiguration(ToolDownloadTarget* file, const QUu
 KyvCode IfSystemVersion::exportConfiguration(ToolDownloadTarget* file, const QUuid& recorder) {
     ToolDownloadRequest request{};
     request.kind = kExportDownloadKind;
+    const unsigned taken = systemVersionResultsTaken;
     const KyvCode result =
         runCommand(recorder, kOpControl, kToolService, KYVOPT_TOOL_DOWNLOAD, file, &request, 0);
-    systemVersionLastCode = result;
+    keepRequestResult(result, taken);
     return result;
 }
 
@@ -205,6 +218,7 @@ void IfSystemVersion::takeNotification(KyvCode event, intptr_t code, const QByte
     if (!transferEnd && result == 0) {
         result = event;
     }
+    ++systemVersionResultsTaken;
     setLastResult(UiGlobalHolder::getInstance()->getErrorText(result), result);
 }
 

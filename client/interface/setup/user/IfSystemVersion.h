@@ -29,7 +29,9 @@ public:
     IfSystemVersion();
 
     // Transfers; each only starts its transfer, whose course arrives as tool notifications. The two uploads
-    // return true, import and export the request's result. Every one stores that result as the last result.
+    // return true, import and export the request's result. Every one stores that result as the last result,
+    // but a started transfer leaves the result of a notification taken while the request ran (its wait
+    // handles events): the transfer may have ended before the request returned.
     bool uploadFirmware(ToolDownloadTarget* file, const QUuid& recorder);
     bool uploadIpCamImage(ToolDownloadTarget* file, const QUuid& recorder);
     KyvCode importConfiguration(ToolDownloadTarget* file, const QUuid& recorder);

@@ -143,11 +143,9 @@ protected:
     }
 
     bool showsDisabledImage(int port) {
-        return testsupport::waitWithEvents(
-            [&] {
-                return differenceToDisabledImage(screen().copy(portOnScreen(port))) < kShowsDisabledImage;
-            },
-            10s);
+        return testsupport::waitWithEvents([&] {
+            return differenceToDisabledImage(screen().copy(portOnScreen(port))) < kShowsDisabledImage;
+        });
     }
 
     // The segment requests of the camera's live video the recorder received.
