@@ -73,6 +73,20 @@ void expectFramesInRecordedOrder(const std::vector<MediaLog::Record>& video, con
     }
 }
 
+// The frames from the backward play on, out of those since the seek into the gap. The forward play goes on
+// until the stream takes the reverse, so that frames after the one waited for may still come; the backward
+// play starts at the key frame of the GOP then on show, which the forward play may have shown already. It
+// starts where the frames stop following one another.
+std::vector<MediaLog::Record> backwardPlayAndStep(const std::vector<MediaLog::Record>& sinceGap) {
+    size_t turn = 1;
+    while (turn < sinceGap.size() &&
+           microsecondsOf(sinceGap[turn - 1].time) + kFrameMicroseconds == microsecondsOf(sinceGap[turn].time))
+        ++turn;
+    if (turn >= sinceGap.size())
+        return {};
+    return std::vector<MediaLog::Record>(sinceGap.begin() + static_cast<std::ptrdiff_t>(turn), sinceGap.end());
+}
+
 // A playback stream of the service harness and what its callback received.
 class PlaybackStreamRun {
 protected:
@@ -210,7 +224,7 @@ TEST_P(PlaybackRunToTheEnd, SeekNearTheEndPlaysEveryFrameToTheLastGopOnceThenOne
     const size_t step = mark();
     ASSERT_EQ(KYVCODE_S_OKAY, control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT));
     ASSERT_TRUE(sawVideo(step, [](const MediaLog::Record& frame) { return frame.type == KYV_FRAME_TYPE_PREDICTED; }));
-    const std::vector<MediaLog::Record> shown = videoSince(backward);
+    const std::vector<MediaLog::Record> shown = backwardPlayAndStep(videoSince(gapSeek));
     ASSERT_GE(shown.size(), 2u);
     const MediaLog::Record& stepped = shown.back();
     const MediaLog::Record& onShow = shown[shown.size() - 2];
