@@ -73,6 +73,20 @@ void expectFramesInRecordedOrder(const std::vector<MediaLog::Record>& video, con
     }
 }
 
+// The frames from the backward play on, out of those since the seek into the gap. The forward play goes on
+// until the stream takes the reverse, so that frames after the one waited for may still come; the backward
+// play starts at the key frame of the GOP then on show, which the forward play may have shown already. It
+// starts where the frames stop following one another.
+std::vector<MediaLog::Record> backwardPlayAndStep(const std::vector<MediaLog::Record>& sinceGap) {
+    size_t turn = 1;
+    while (turn < sinceGap.size() &&
+           microsecondsOf(sinceGap[turn - 1].time) + kFrameMicroseconds == microsecondsOf(sinceGap[turn].time))
+        ++turn;
+    if (turn >= sinceGap.size())
+        return {};
+    return std::vector<MediaLog::Record>(sinceGap.begin() + static_cast<std::ptrdiff_t>(turn), sinceGap.end());
+}
+
 // A playback stream of the service harness and what its callback received.
 class PlaybackStreamRun {
 protected:
@@ -130,6 +144,17 @@ protected:
                 return false;
             },
             60s);
+    }
+    // A stream of the period from kStart, straight after its open: a seek pauses it in the GOP of kStart + 2,
+    // then one key frame back shows that of kStart + 1, with no key-frame request left outstanding. `back`
+    // is where the records of the step back begin.
+    void pauseThenOneKeyFrameBack(size_t& back) {
+        EXPECT_EQ(KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_WRONG_STATE, seek(kStart + 2, 500000)) << "straight after open";
+        ASSERT_EQ(KYVCODE_S_OKAY, seek(kStart + 2, 500000));
+        back = mark();
+        ASSERT_EQ(KYVCODE_S_OKAY, control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PREVIOUS));
+        ASSERT_TRUE(sawVideo(back, [](const MediaLog::Record& frame) { return frame.time.high == kStart + 1; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stream().keyRequestPending() == 0; }, 60s));
     }
     // Plays until the end record, closes the stream and checks what came from `from` on: every frame in
     // recorded order up to the last frame of the GOP at `lastSecond`, then exactly one end record.
@@ -199,7 +224,7 @@ TEST_P(PlaybackRunToTheEnd, SeekNearTheEndPlaysEveryFrameToTheLastGopOnceThenOne
     const size_t step = mark();
     ASSERT_EQ(KYVCODE_S_OKAY, control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT));
     ASSERT_TRUE(sawVideo(step, [](const MediaLog::Record& frame) { return frame.type == KYV_FRAME_TYPE_PREDICTED; }));
-    const std::vector<MediaLog::Record> shown = videoSince(backward);
+    const std::vector<MediaLog::Record> shown = backwardPlayAndStep(videoSince(gapSeek));
     ASSERT_GE(shown.size(), 2u);
     const MediaLog::Record& stepped = shown.back();
     const MediaLog::Record& onShow = shown[shown.size() - 2];
@@ -250,12 +275,8 @@ protected:
 };
 
 TEST_P(PlaybackForwardAgain, APlayAfterKeyFramesAndBackToGopsGoesOnAfterTheFrameOnShowToTheEnd) {
-    EXPECT_EQ(KYVCODE_E_RECORDED_MEDIA_MEDIA_CONTROL_WRONG_STATE, seek(kStart + 2, 500000)) << "straight after open";
-    ASSERT_EQ(KYVCODE_S_OKAY, seek(kStart + 2, 500000));
-    const size_t back = mark();
-    ASSERT_EQ(KYVCODE_S_OKAY, control(KYVOPT_RECORDED_MEDIA_PLAYBACK_PREVIOUS));
-    ASSERT_TRUE(sawVideo(back, [](const MediaLog::Record& frame) { return frame.time.high == kStart + 1; }));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stream().keyRequestPending() == 0; }, 60s));
+    size_t back = 0;
+    ASSERT_NO_FATAL_FAILURE(pauseThenOneKeyFrameBack(back));
     ASSERT_EQ(KYVCODE_S_OKAY, control(KYVOPT_RECORDED_MEDIA_PLAYBACK_SET_DATA_REQ_TYPE, 0));
     EXPECT_STREQ("G", stream().dataRequestType());
 
@@ -279,5 +300,31 @@ INSTANTIATE_TEST_SUITE_P(StorageModes, PlaybackForwardAgain,
                          ::testing::Values(RunCase{"StorageFilesDecoded", "Generation2012", 0x207},
                                            RunCase{"KeptFramesUndecoded", "Generation2012 OS=64", 0xA00}),
                          [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// A step forward after a key frame back turns the stream to whole GOPs again. The recorder sends the GOPs
+// slowly, so that the reopened list holds the key frame on show before the frame after it has come: the
+// step waits for that frame and gives it out before it returns.
+class PlaybackStepOnSlowGops : public PlaybackStreamRun, public ::testing::Test {
+protected:
+    void SetUp() override {
+        openStream({"--codec", "3=h264", "--webfile", "Generation2012", "--slow", "/Quor/PB/G/*=100:40"}, 3, kStart,
+                   KyvTime{KYV_TIME_LINUX, kStart + 4, 0}, 0xA00);
+    }
+    void TearDown() override { closeStream(); }
+};
+
+TEST_F(PlaybackStepOnSlowGops, AStepAfterAKeyFrameBackGivesOutTheNextFrameBeforeItReturns) {
+    size_t back = 0;
+    ASSERT_NO_FATAL_FAILURE(pauseThenOneKeyFrameBack(back));
+
+    const size_t step = mark();
+    ASSERT_EQ(KYVCODE_S_OKAY, control(KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT));
+    // Undecoded frames reach the callback inside the step.
+    const std::vector<MediaLog::Record> stepped = videoSince(step);
+    ASSERT_EQ(1u, stepped.size()) << "the key frame on show is not given out again";
+    EXPECT_EQ(static_cast<uint32_t>(KYV_FRAME_TYPE_PREDICTED), stepped.front().type);
+    EXPECT_EQ(kStart + 1, stepped.front().time.high);
+    EXPECT_EQ(kFrameMicroseconds, stepped.front().time.low);
+}
 
 } // namespace

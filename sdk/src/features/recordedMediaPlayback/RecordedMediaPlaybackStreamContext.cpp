@@ -1520,7 +1520,11 @@ int RecordedMediaPlaybackStreamContext::stepForward() {
     std::optional<Deadline> deadline(std::in_place, deviceTimeout());
     for (;;) {
         const int32_t waiting = deliverWithoutWaiting_.exchange(1);
+        // An empty queue has given out nothing yet, although its code carries the frame-type bits: a list
+        // just reopened holds only the frames received so far.
         int result = mediaDataPopOut();
+        if (result == KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA)
+            result = 0;
         if (OutputEndPacket() == 1)
             result += KYV_FRAME_TYPE_END;
         deliverWithoutWaiting_.store(waiting);
