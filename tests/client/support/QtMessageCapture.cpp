@@ -31,6 +31,11 @@ QList<QString> QtMessageCapture::messages() const {
     return messages_;
 }
 
+qsizetype QtMessageCapture::count(const QString& message) const {
+    std::lock_guard lock(captureMutex);
+    return messages_.count(message);
+}
+
 void QtMessageCapture::clear() {
     std::lock_guard lock(captureMutex);
     messages_.clear();

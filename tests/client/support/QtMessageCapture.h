@@ -17,6 +17,8 @@ public:
     QtMessageCapture& operator=(const QtMessageCapture&) = delete;
 
     QList<QString> messages() const;
+    // How many of the messages are this text.
+    qsizetype count(const QString& message) const;
     void clear();
 
 private:
