@@ -48,8 +48,10 @@ bool AddressEditPaste::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// An address copied from an address edit carries the mask's blanks.
 void AddressEditPaste::paste(QLineEdit* edit) {
-    const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+    QString pasted = QGuiApplication::clipboard()->text();
+    pasted.removeIf([](QChar character) { return character.isSpace(); });
     if (Ipv4AddressText::hasAddressShape(pasted)) {
         edit->setText(pasted);
     } else {

@@ -258,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "255.255.255.128"},
         AddressKeysCase{"GatewayPasteReplacesTheAddress", "gatewayLineEdit", Keys::PasteIntoAddress,
                         " 172.16.0.1\n", "172.16.0.1"},
+        AddressKeysCase{"IpPasteOfACopiedAddressEdit", "ipLineEdit", Keys::PasteIntoAddress, "10 .0  .0  .7  ",
+                        "10.0.0.7"},
         AddressKeysCase{"IpBackspaceAtTheEnd", "ipLineEdit", Keys::EndBackspace, "", "192.0.2.2"},
         AddressKeysCase{"DnsSelectAllBackspace", "dnsLineEdit", Keys::SelectAllBackspace, "", "..."}),
     [](const testing::TestParamInfo<AddressKeysCase>& info) { return info.param.name; });
