@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QPersistentModelIndex>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <utility>
+#include <vector>
 
 class D3DRender;
 class DVRConnectManager;
@@ -605,6 +607,7 @@ private:
     // What a redraw of the port draws: a status image's frame type, or refreshes a stream's cell, or nothing.
     int portRedrawKind(const UiViewPageWidget& page, int port) const;
     static quint64 statusSignature(int kind, const QRect& rect, bool selected);
+    void redrawEveryPort();
     // A connected live port's kind: its cell, or the no-data image once its stream has stalled.
     int livePortKind(int port) const;
     // A playback port's kind: the no-data image until its stream has brought a picture.
@@ -697,6 +700,8 @@ private:
     QTimer* autoScanTimer_ = nullptr;
     // Restarted by each move of the page's ports; runs once they have settled.
     QTimer* presentedAreaTimer_ = nullptr;
+    // GUI thread: each port's video area (empty while hidden) when the wall was last drawn whole.
+    std::vector<QRect> settledAreas_;
     IfAudioPlay* audioPlayer_ = nullptr;
     UiTwoWayAudio* twoWayAudio_ = nullptr;
     IfUpdateImageCounter* imageCounter_ = nullptr;

@@ -160,8 +160,8 @@ bool MainWindow::createPosLogWindow() {
 void MainWindow::connectExportButtons() {
     if (monitorIndex_ == 0) {
         connect(previewToolBar_->getPosLogButton(), &UiToolButton::clicked, this, &MainWindow::openPosLog);
+        connect(playbackToolBar_->getPosLogButton(), &UiToolButton::clicked, this, &MainWindow::openPosLog);
     }
-    connect(playbackToolBar_->getPosLogButton(), &UiToolButton::clicked, this, &MainWindow::openPosLog);
     if (pageFrame_ == nullptr) {
         return;
     }

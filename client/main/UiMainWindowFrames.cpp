@@ -6,6 +6,8 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <vector>
+
 #include "interface/preview_playback/FrameStatusImage.h"
 #include "interface/preview_playback/IfPOSManager.h"
 #include "interface/preview_playback/common/IfAudioPlay.h"
@@ -208,10 +210,6 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
         releaseDrawingPage(visualSearch);
         return;
     }
-    // The page's widgets belong to the GUI thread: what it published of them.
-    const PortCellTable::Cell cell = page->portCells().cell(port);
-    const QRect& rect = cell.videoArea;
-    const bool selected = cell.selected;
     // Only a frame of the stream tells where it stands: a status image the wall draws carries no time.
     if (record.time.high != 0 && currentMode_ == kPlaybackMode && playbackControl_ != nullptr) {
         playbackControl_->setChannelTime(port, record.time);
@@ -222,8 +220,14 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
         releaseDrawingPage(visualSearch);
         return;
     }
+    // The page's widgets belong to the GUI thread: what it published of them, read under the draw lock, so a
+    // picture drawn after the wall's redraw of a settled layout goes to the settled place.
+    PortCellTable::Cell cell;
     {
         const QMutexLocker lock(&frameDrawMutex);
+        cell = page->portCells().cell(port);
+        const QRect& rect = cell.videoArea;
+        const bool selected = cell.selected;
         // A live frame that passed the mode check just before setup was entered arrives after the renderer
         // moved to the setup area: it would land on the setup page.
         if (renderer_ != nullptr && setupAreaRenderer_) {
@@ -253,7 +257,7 @@ void MainWindow::drawPortFrame(int port, const KyvFrameData* frame, quint64 draw
             motionMask_ |= quint64{1} << port;
         }
     }
-    if (rect.height() > 0) {
+    if (cell.videoArea.height() > 0) {
         lastRedrawTimes_[port] = nowMs();
     }
     releaseDrawingPage(visualSearch);
@@ -476,8 +480,8 @@ void MainWindow::wakeImageCounter() {
     }
 }
 
-// A picture drawn while the page moved its ports may land at a port's old place, over a title bar that is
-// there now: once the ports have settled, only their video areas keep what was presented.
+// A picture drawn while the page moved its ports may land at a port's old place, over a title bar or across
+// another port that is there now: once the ports have settled in a new layout the whole wall is drawn again.
 void MainWindow::onPortCellsPublished() {
     wakeImageCounter();
     if (presentedAreaTimer_ == nullptr) {
@@ -489,23 +493,46 @@ void MainWindow::onPortCellsPublished() {
     presentedAreaTimer_->start();
 }
 
+// Outside the video areas nothing presented stays; after a change of the layout nothing presented stays at
+// all, and every port draws itself anew (a port with nothing to draw shows the page beneath).
 void MainWindow::keepPresentedInVideoAreas() {
     bool visualSearch = false;
     UiViewPageWidget* page = takeDrawingPage(&visualSearch);
-    if (page != nullptr && !visualSearch) {
-        QRegion videoAreas;
-        for (int port = 0; port < kPortCount; ++port) {
-            const PortCellTable::Cell cell = page->portCells().cell(port);
-            if (cell.visible) {
-                videoAreas += cell.videoArea;
-            }
+    if (page == nullptr || visualSearch) {
+        releaseDrawingPage(visualSearch);
+        return;
+    }
+    std::vector<QRect> areas(kPortCount);
+    QRegion videoAreas;
+    for (int port = 0; port < kPortCount; ++port) {
+        const PortCellTable::Cell cell = page->portCells().cell(port);
+        if (cell.visible) {
+            areas[static_cast<std::size_t>(port)] = cell.videoArea;
+            videoAreas += cell.videoArea;
         }
+    }
+    const bool newLayout = areas != settledAreas_;
+    {
         const QMutexLocker lock(&frameDrawMutex);
         if (renderer_ != nullptr && !setupAreaRenderer_) {
-            renderer_->keepPresentedWithin(videoAreas);
+            renderer_->keepPresentedWithin(newLayout ? QRegion() : videoAreas);
         }
     }
     releaseDrawingPage(visualSearch);
+    if (newLayout) {
+        settledAreas_ = std::move(areas);
+        redrawEveryPort();
+    }
+}
+
+// A status image stays as drawn while its port keeps its place, and a streaming port waits for its pacing:
+// both forget what they showed and the counter's check draws them now.
+void MainWindow::redrawEveryPort() {
+    for (int port = 0; port < kPortCount; ++port) {
+        drawnStatus_[port] = 0;
+        lastRedrawTimes_[port] = 0;
+    }
+    updateCheck();
 }
 
 void MainWindow::onUpdateDPTZ(UiViewPageWidget* page, int port) {

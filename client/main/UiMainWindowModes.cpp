@@ -13,8 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cstdio>
+#include <QtDebug>
 
 #include "core/PldLog.h"
 #include "core/TimingTrace.h"
@@ -62,8 +61,7 @@ void trace(const char* function, const char* text) {
 }
 
 void printTotal(const char* format, const QElapsedTimer& total) {
-    std::printf(format, static_cast<int>(total.elapsed()));
-    std::fflush(stdout);
+    qDebug(format, static_cast<int>(total.elapsed()));
 }
 
 // The index of the screen that holds most of the window, 0 when none does.
@@ -202,7 +200,7 @@ void MainWindow::on_stackModeControl_currentChanged(int page) {
     }
     clearPortDrawing(-1);
     clearPosDisplay(-1);
-    printTotal(".......Total tabModeControl =%d msc\n", total);
+    printTotal(".......Total tabModeControl =%d msc", total);
 }
 
 void MainWindow::on_tabModeControl_currentChanged(int tab) {
@@ -261,7 +259,7 @@ void MainWindow::previewChangeAction() {
         restoreDockedToolWindow(previewPageLayout_, dockedPreviewToolWindow_);
     }
     timerLap("....revert window", __FILE__, __LINE__, kName);
-    printTotal("....Total preview action =%d msc\n", total);
+    printTotal("....Total preview action =%d msc", total);
 }
 
 void MainWindow::playbackChangeAction() {
@@ -314,7 +312,7 @@ void MainWindow::playbackChangeAction() {
         restoreDockedToolWindow(playbackPageLayout_, dockedPlaybackToolWindow_);
     }
     timerLap("....revert window", __FILE__, __LINE__, kName);
-    printTotal("....Total playback action =%d msc\n", total);
+    printTotal("....Total playback action =%d msc", total);
 }
 
 void MainWindow::setupChangeAction() {
@@ -347,7 +345,7 @@ void MainWindow::setupChangeAction() {
     timerLap("....ToolBarExchange", __FILE__, __LINE__, kName);
     setRightViewWidget(ui_->setupBaseFrame);
     timerLap("....setupTreeView init", __FILE__, __LINE__, kName);
-    printTotal("....Total setup action =%d msc\n", total);
+    printTotal("....Total setup action =%d msc", total);
 }
 
 void MainWindow::deleteLivePlaybackWindows() {

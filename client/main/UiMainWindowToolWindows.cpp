@@ -45,16 +45,17 @@ QRect monitorScreenRect(int monitor) {
 
 } // namespace
 
+// The tool bars of an extra monitor have no E-Map, event log or POS log button.
 void MainWindow::connectToolWindowButtons() {
     if (monitorIndex_ == 0) {
         connect(previewToolBar_->getEmapButton(), &UiToolButton::clicked, this,
                 qOverload<>(&MainWindow::previewEmap));
         connect(previewToolBar_->getEventLogButton(), &UiToolButton::clicked, this,
                 &MainWindow::openEventLog);
+        connect(playbackToolBar_->getEmapButton(), &UiToolButton::clicked, this,
+                qOverload<>(&MainWindow::previewEmap));
     }
     connect(previewToolBar_->getPtzButton(), &UiToolButton::clicked, this, &MainWindow::openPtz);
-    connect(playbackToolBar_->getEmapButton(), &UiToolButton::clicked, this,
-            qOverload<>(&MainWindow::previewEmap));
     if (pageFrame_ != nullptr) {
         connect(pageFrame_->getCommonToolBar()->getAlarmButton(), &UiPushButton::clicked, this,
                 &MainWindow::openAlarmLog);

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include "setup/MainWindowCentring.h"
 #include "ui_UiSearchNvrProgressDialog.h"
 
 namespace {
@@ -39,6 +40,12 @@ int UiSearchNvrProgressDialog::progressValue() const {
 void UiSearchNvrProgressDialog::reject() {
     emit rejectSearchNvrProgress();
     QDialog::reject();
+}
+
+// Made without a parent, the window would open at the screen's corner.
+void UiSearchNvrProgressDialog::showEvent(QShowEvent* event) {
+    MainWindowCentring::centreOnMainWindow(this);
+    UiSetupBaseDialog::showEvent(event);
 }
 
 void UiSearchNvrProgressDialog::changeEvent(QEvent* event) {

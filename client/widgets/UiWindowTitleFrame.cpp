@@ -12,8 +12,6 @@
 #include <QProcess>
 #include <QScreen>
 
-#include <cstdio>
-
 #include "core/AppType.h"
 #include "core/IPCServer.h"
 #include "core/SettingUtility.h"
@@ -169,8 +167,7 @@ bool UiWindowTitleFrame::handleShortcut(QEvent* event) {
         return false;
     }
     if (key->key() == Qt::Key_P) {
-        std::fputs("-------------printscreen!!!!\n", stdout);
-        std::fflush(stdout);
+        qDebug("-------------printscreen!!!!");
         saveScreenImage();
         return true;
     }

@@ -13,7 +13,6 @@
 #include <QTextCursor>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/FixedTextField.h"
 #include "interface/setup/alarm/AlarmMailEntry.h"
@@ -163,8 +162,7 @@ void UiAlarmActionEmailDialog::loadFromBlock() {
 void UiAlarmActionEmailDialog::showEntry(const AlarmMailEntry& entry) {
     form_->serverNameEdit->setText(entry.smtpServer);
     if (entry.smtpPort == 0) {
-        std::fputs("==================port is 0\n", stdout);
-        std::fflush(stdout);
+        qDebug("==================port is 0");
     }
     form_->serverPortSpin->setValue(entry.smtpPort == 0 ? kMailDefaultPort : entry.smtpPort);
     form_->serverAuthenticationCheck->setChecked(entry.authentication);

@@ -3,8 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
-
-#include <cstdio>
+#include <QtDebug>
 
 #include "interface/shell/UiGlobalHolder.h"
 #include "setup/MainWindowCentring.h"
@@ -55,8 +54,7 @@ void UiAlarmActionTestEmailDialog::timeFunction() {
 }
 
 void UiAlarmActionTestEmailDialog::onEmailTestCompleted(int code) {
-    std::printf("UiAlarmActionTestEmailDialog::onEmailTestCompleted: %d\n", code);
-    std::fflush(stdout);
+    qDebug("UiAlarmActionTestEmailDialog::onEmailTestCompleted: %d", code);
     finish(UiGlobalHolder::getInstance()->getErrorText(code));
 }
 

@@ -25,7 +25,6 @@ constexpr int kNameCharacters = 15;
 constexpr int kDescriptionCharacters = 21;
 constexpr double kCellWidthFactor = 1.2;
 constexpr double kCellHeightFactor = 1.8;
-constexpr double kSensorTableWidthFactor = 1.01;
 
 UiAlarmSettingForm* alarmSettingFormInstance = nullptr;
 
@@ -42,6 +41,13 @@ void fillTableCells(QTableWidget* table, int rows, int columns, int cells) {
         item->setTextAlignment(Qt::AlignCenter);
         table->setItem(cell / std::max(columns, 1), cell % std::max(columns, 1), item);
     }
+}
+
+// The table shows every cell whole inside its frame, and a table without cells its frame only.
+void fitTableToCells(QTableWidget* table) {
+    table->ensurePolished();
+    const int frame = 2 * table->frameWidth();
+    table->setFixedSize(table->horizontalHeader()->length() + frame, table->verticalHeader()->length() + frame);
 }
 
 } // namespace
@@ -309,8 +315,9 @@ void UiAlarmSettingForm::sizeTables() {
             table->setColumnWidth(column, columnWidth);
         }
         table->setRowHeight(0, rowHeight);
-        table->setFixedWidth(static_cast<int>(kSensorTableWidthFactor * table->columnCount() * columnWidth) - 2);
-        table->setFixedHeight(rowHeight);
+        // Sized to the cells: 1.01 times their width less 2 pixels cut the last cell off (and was negative
+        // for a recorder without sensors), and one row's height left no room for the frame.
+        fitTableToCells(table);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QRegularExpression>
+#include <QtDebug>
 
-#include <cstdio>
 #include <memory>
 
 #include "core/FixedTextField.h"
@@ -83,7 +83,7 @@ void UiCameraActiveIpDialog::loadCamera() {
     } else if (settings.addressing == 1) {
         form_->DHCPRadio->setChecked(true);
     } else {
-        std::printf("==========Error: no data in IPmode\n");
+        qDebug("==========Error: no data in IPmode");
     }
     form_->ipLineEdit->setText(FixedTextField::read(request->camera->address));
     form_->portLineEdit->setText(QString::number(request->camera->port));
@@ -96,10 +96,9 @@ void UiCameraActiveIpDialog::loadCamera() {
 void UiCameraActiveIpDialog::showLocalInterface() {
     const int number = activeIpInterfaceNumber(FixedTextField::read(request->settings->interfaceName));
     if (number < 0) {
-        std::printf("==========Error: chInterface not matched\n");
+        qDebug("==========Error: chInterface not matched");
     }
-    std::printf("interfaceNum=%d\n", number);
-    std::fflush(stdout);
+    qDebug("interfaceNum=%d", number);
     if (number < 0) {
         return;
     }

@@ -3,10 +3,10 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QPushButton>
-
-#include <cstdio>
+#include <QtDebug>
 
 #include "interface/shell/UiGlobalHolder.h"
+#include "setup/MainWindowCentring.h"
 #include "setup/UiDialogTitleBar.h"
 #include "ui_UiCameraConnectionDialog.h"
 #include "widgets/DialogButtonIds.h"
@@ -53,8 +53,7 @@ void UiCameraConnectionDialog::timeFunction() {
 }
 
 void UiCameraConnectionDialog::onConnectionCompleted(int code) {
-    std::printf("UiCameraConnectionDialog::onConnectionCompleted\n");
-    std::fflush(stdout);
+    qDebug("UiCameraConnectionDialog::onConnectionCompleted");
     outcome = code;
     showOutcome(code);
     connectTimer.stop();
@@ -79,6 +78,12 @@ void UiCameraConnectionDialog::reject() {
         emit connectionCanceled();
     }
     QDialog::reject();
+}
+
+// Made without a parent, the window would open at the screen's corner.
+void UiCameraConnectionDialog::showEvent(QShowEvent* event) {
+    MainWindowCentring::centreOnMainWindow(this);
+    UiSetupBaseDialog::showEvent(event);
 }
 
 void UiCameraConnectionDialog::changeEvent(QEvent* event) {

@@ -48,6 +48,7 @@ public slots:
     void onConnectionCompleted(int code);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

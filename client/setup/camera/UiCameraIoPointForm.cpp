@@ -20,6 +20,8 @@ UiCameraIoPointForm::UiCameraIoPointForm(QWidget* parent) : UiCameraBaseTabWidge
 
 void UiCameraIoPointForm::bindEditors(const PointEditors& editors) {
     editors_ = editors;
+    // Sized when first shown, the combo would keep the width of its empty list and cut "Sensor 01" off.
+    editors.chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (QLineEdit* edit : {editors.name, editors.camera, editors.model, editors.protocol}) {
         connect(edit, &QLineEdit::textChanged, this, &UiCameraIoPointForm::onContentModified);
     }

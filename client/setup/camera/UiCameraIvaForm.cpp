@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -534,8 +533,7 @@ int UiCameraIvaForm::sendSelectedBlock() {
 int UiCameraIvaForm::rasterizeCrossLine(int x0, int y0, int x1, int y1, int blockSize,
                                         char (&cellList)[kCellListSize]) {
     if (blockSize == 0) {
-        std::printf("<***IPCAM***> BresenhamAlgorithm Error : Input Error Resolution Size.\n");
-        std::fflush(stdout);
+        qDebug("<***IPCAM***> BresenhamAlgorithm Error : Input Error Resolution Size.");
         return kNoCells;
     }
     // Wide enough that no pixel value or block size overflows a step.
@@ -567,9 +565,8 @@ int UiCameraIvaForm::rasterizeCrossLine(int x0, int y0, int x1, int y1, int bloc
             cy += sy;
         }
         if (cells >= kStepGuard) {
-            std::printf("<***IPCAM***> Bresenham Protect Code Warning : %d \n", cells);
-            std::printf("<***IPCAM***>Bresenham CrossedMB Size  is too Big\n");
-            std::fflush(stdout);
+            qDebug("<***IPCAM***> Bresenham Protect Code Warning : %d ", cells);
+            qDebug("<***IPCAM***>Bresenham CrossedMB Size  is too Big");
             return cells;
         }
         ++cells;

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QIntValidator>
 #include <QMainWindow>
@@ -60,6 +62,7 @@ UINetworkIpSettingForm::~UINetworkIpSettingForm() {
 void UINetworkIpSettingForm::connectEdits() {
     for (QLineEdit* edit : {ui->ipLineEdit, ui->maskLineEdit, ui->gatewayLineEdit, ui->dnsLineEdit}) {
         edit->installEventFilter(this);
+        addressPaste.watch(edit);
     }
     for (QLineEdit* edit : {ui->ipLineEdit, ui->maskLineEdit, ui->gatewayLineEdit, ui->dnsLineEdit,
                             ui->macAddressLineEdit, ui->userIdLineEdit, ui->passwordLineEdit, ui->idLineEdit,
@@ -244,12 +247,13 @@ void UINetworkIpSettingForm::saveUIToRecord() {
     writeDdns();
 }
 
+// An empty edit reads as the mask's dots, which would reach the recorder as an address "...".
 void UINetworkIpSettingForm::writeAddresses(IpAddressBlock& block) {
     std::memset(&block, 0, sizeof(block));
-    FixedTextField::write(block.subnetMask, ui->maskLineEdit->text());
-    FixedTextField::write(block.dns, ui->dnsLineEdit->text());
-    FixedTextField::write(block.ipAddress, ui->ipLineEdit->text());
-    FixedTextField::write(block.gateway, ui->gatewayLineEdit->text());
+    FixedTextField::write(block.subnetMask, Ipv4AddressText::heldText(ui->maskLineEdit->text()));
+    FixedTextField::write(block.dns, Ipv4AddressText::heldText(ui->dnsLineEdit->text()));
+    FixedTextField::write(block.ipAddress, Ipv4AddressText::heldText(ui->ipLineEdit->text()));
+    FixedTextField::write(block.gateway, Ipv4AddressText::heldText(ui->gatewayLineEdit->text()));
 }
 
 // The form shows no control for the enable word and the server port: both go back as read, so that an
@@ -273,14 +277,15 @@ bool UINetworkIpSettingForm::isIpInputValid() {
     }
     for (const QLineEdit* edit : checked) {
         if (!Ipv4AddressText::isComplete(edit->text())) {
-            warnInvalidAddress();
+            warnInvalidAddress(edit);
             return false;
         }
     }
     return true;
 }
 
-void UINetworkIpSettingForm::warnInvalidAddress() {
+void UINetworkIpSettingForm::warnInvalidAddress(const QLineEdit* edit) {
+    warnedTexts.insert(edit, edit->text());
     showMessageBox(QString(), UiGlobalHolder::getInstance()->getErrorText(kInvalidAddressText),
                    kNetworkFormWarningBox, nullptr);
 }
@@ -379,7 +384,11 @@ void UINetworkIpSettingForm::growEdit(QLineEdit* edit) {
     }
 }
 
+// A selection (select-all among them) ends where the cursor stands: moving it would drop the selection.
 void UINetworkIpSettingForm::stepOverMaskBlank(QLineEdit* edit, int newPosition) {
+    if (edit->hasSelectedText()) {
+        return;
+    }
     if (newPosition >= 1 && edit->displayText().mid(newPosition - 1, 1) == QLatin1String(" ")) {
         edit->setCursorPosition(newPosition - 1);
     }
@@ -401,20 +410,61 @@ void UINetworkIpSettingForm::on_dnsLineEdit_cursorPositionChanged(int /*oldPosit
     stepOverMaskBlank(ui->dnsLineEdit, newPosition);
 }
 
-// Qt line edits announce no focus loss; the check while typing lets an incomplete address pass.
-void UINetworkIpSettingForm::checkAddressOnFocusLoss(QLineEdit* edit) {
+// The box comes once the focus has moved and the click that moved it has ended: a box opened in the middle
+// of either takes the keys and the button release meant for the field or button the operator went to.
+void UINetworkIpSettingForm::scheduleLeftEditCheck(QLineEdit* edit) {
+    leftEdit = edit;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!awaitingRelease) {
+            awaitingRelease = true;
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        return;
+    }
+    QMetaObject::invokeMethod(this, &UINetworkIpSettingForm::checkLeftEdit, Qt::QueuedConnection);
+}
+
+// Qt line edits announce no focus loss; the check while typing lets an incomplete address pass. A field no
+// longer shown was left with its tab or page, whose own check speaks for it; a text warned about already
+// (by this check or by Apply's) is not warned about again.
+void UINetworkIpSettingForm::checkLeftEdit() {
+    const QLineEdit* edit = leftEdit;
+    leftEdit = nullptr;
+    if (edit == nullptr || !edit->isVisible() || !edit->isEnabled()) {
+        return;
+    }
     const QString text = edit->text();
-    if (text.length() > kEmptyAddressLength && !Ipv4AddressText::canBecomeAddress(text)) {
-        warnInvalidAddress();
+    if (text.length() > kEmptyAddressLength && !Ipv4AddressText::canBecomeAddress(text) &&
+        warnedTexts.value(edit) != text) {
+        warnInvalidAddress(edit);
     }
 }
 
+QLineEdit* UINetworkIpSettingForm::addressEdit(QObject* object) const {
+    for (QLineEdit* edit : {ui->ipLineEdit, ui->maskLineEdit, ui->gatewayLineEdit, ui->dnsLineEdit}) {
+        if (object == edit) {
+            return edit;
+        }
+    }
+    return nullptr;
+}
+
 bool UINetworkIpSettingForm::eventFilter(QObject* watched, QEvent* event) {
-    // A window that loses activation (the warning box itself among them) is no leaving of the field.
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr) {
-            checkAddressOnFocusLoss(edit);
+    if (awaitingRelease && event->type() == QEvent::MouseButtonRelease &&
+        QGuiApplication::mouseButtons() == Qt::NoButton) {
+        awaitingRelease = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Queued: the click itself (an Apply among them) is handled first.
+        QMetaObject::invokeMethod(this, &UINetworkIpSettingForm::checkLeftEdit, Qt::QueuedConnection);
+        return false;
+    }
+    // A window that loses activation (the warning box itself among them) or a context menu that opens is no
+    // leaving of the field.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QLineEdit* edit = addressEdit(watched);
+        if (edit != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            scheduleLeftEditCheck(edit);
         }
     }
     return QWidget::eventFilter(watched, event);

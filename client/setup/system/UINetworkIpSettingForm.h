@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "QuorSetting.h"
+#include "setup/system/AddressEditPaste.h"
 #include "setup/system/IfSystemCapability.h"
 
 namespace Ui {
@@ -82,8 +85,11 @@ private:
     PppoeBlock* pppoeBlock() const;
     void growEdit(QLineEdit* edit);
     void stepOverMaskBlank(QLineEdit* edit, int newPosition);
-    void checkAddressOnFocusLoss(QLineEdit* edit);
-    void warnInvalidAddress();
+    // The address edit that is this object, or null (the filter sees the application's events too).
+    QLineEdit* addressEdit(QObject* object) const;
+    void scheduleLeftEditCheck(QLineEdit* edit);
+    void checkLeftEdit();
+    void warnInvalidAddress(const QLineEdit* edit);
 
     Ui::UINetworkIpSettingForm* ui;
     IfSystemNetwork* network = nullptr;
@@ -94,4 +100,11 @@ private:
     int interfaceIndex = 0;
     IfSystemCapability capability;
     QString capabilityFilePath;
+    AddressEditPaste addressPaste{this};
+    // The address edit whose focus loss waits to be checked; the check waits for the click that took the
+    // focus to end.
+    QPointer<QLineEdit> leftEdit;
+    bool awaitingRelease = false;
+    // Per address edit, the text the last warning was about: leaving it again unchanged warns no more.
+    QHash<const QLineEdit*, QString> warnedTexts;
 };

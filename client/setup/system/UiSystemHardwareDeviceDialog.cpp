@@ -7,7 +7,6 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "core/CurrentSetupDevice.h"
@@ -424,7 +423,7 @@ void UiSystemHardwareDeviceDialog::collectRecord(PosDeviceRecord& record) {
         record.channels[channel] = channelBoxes_[channel]->isChecked() ? 1 : 0;
     }
     FixedTextField::write(record.protocol, form_->protocloComboBox->currentText());
-    std::printf("potocol index ==%d\n", form_->protocloComboBox->currentIndex());
+    qDebug("potocol index ==%d", form_->protocloComboBox->currentIndex());
     if (form_->posLocalRadioButton->isChecked()) {
         record.remote = 0;
         record.remotePortChoice = 0;

@@ -2,8 +2,7 @@
 
 #include <QEvent>
 #include <QIntValidator>
-
-#include <cstdio>
+#include <QtDebug>
 
 #include "ui_UiSystemNetworkPortDialog.h"
 
@@ -18,8 +17,7 @@ UiSystemNetworkPortDialog::~UiSystemNetworkPortDialog() {
 }
 
 void UiSystemNetworkPortDialog::resetUIFromSDK() {
-    std::puts("UiSystemNetworkPortDialog::resetUIFromSDK()");
-    std::fflush(stdout);
+    qDebug("UiSystemNetworkPortDialog::resetUIFromSDK()");
     if (settingBlock == nullptr) {
         return;
     }
@@ -27,8 +25,7 @@ void UiSystemNetworkPortDialog::resetUIFromSDK() {
 }
 
 void UiSystemNetworkPortDialog::writeControls(NetworkAdvancedBlock& block) {
-    std::puts("UiSystemNetworkPortDialog::on_buttonBox_accepted()");
-    std::fflush(stdout);
+    qDebug("UiSystemNetworkPortDialog::on_buttonBox_accepted()");
     block.networkPort = numberOf(form_->lineEdit->text());
 }
 

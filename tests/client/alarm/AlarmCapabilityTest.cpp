@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "QtMessageCapture.h"
 #include "ScratchFolder.h"
 #include "interface/setup/alarm/IfAlarmCapability.h"
 
@@ -150,9 +151,9 @@ TEST_F(AlarmCapability, AListOfSeventyValuesStaysInsideItsTable) {
 }
 
 TEST(AlarmCapabilityHolder, AnnouncesItselfAndStartsWithZeroRecords) {
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
     IfAlarmCapability holder;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "IfAlarmCapability initDataStructure\n");
+    EXPECT_EQ(traces.count(QStringLiteral("IfAlarmCapability initDataStructure")), 1);
 
     expectNumber(holder.getActionCapabilityData()->ResetTime, 0, 0, 0, 0);
     EXPECT_EQ(holder.getActionCapabilityData()->EmailVideoSize.listValue.count, 0);

@@ -156,12 +156,11 @@ TEST_F(AlarmEmailDialogTest, AStoredPortOfZeroShowsTheMailPort) {
     seedValidMail();
     block->server.smtpPort = 0;
 
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
     open();
-    const std::string printed = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(value("serverPortSpin"), 25);
-    EXPECT_NE(printed.find("==================port is 0\n"), std::string::npos) << printed;
+    EXPECT_EQ(traces.count(QStringLiteral("==================port is 0")), 1);
 }
 
 TEST_F(AlarmEmailDialogTest, StoringAfterEditsWritesEveryFieldAtItsByte) {

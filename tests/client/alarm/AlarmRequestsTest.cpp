@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QtMessageCapture.h"
 #include "SetupRequestFixture.h"
 #include "core/ServiceNumbers.h"
 #include "interface/setup/alarm/IfAlarmRelay.h"
@@ -208,14 +209,14 @@ TEST_F(AlarmRequests, EachRequestHasItsServiceIdAndRecords) {
     }
 }
 
-TEST_F(AlarmRequests, TheSensorAndRelayClassesAnnounceThemselvesOnStandardOutput) {
-    testing::internal::CaptureStdout();
+TEST_F(AlarmRequests, TheSensorAndRelayClassesAnnounceThemselvesAsTraces) {
+    testsupport::QtMessageCapture traces;
     IfAlarmSensor sensor(true);
     IfAlarmRelay relay(false);
     IfCameraSensor camera(true);
-    const std::string printed = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(printed, "IfAlarmSensor initDataStructure\nIfAlarmRelay initDataStructure\n");
+    QStringList announced = traces.messages().filter(QStringLiteral("initDataStructure"));
+    EXPECT_EQ(announced.join('|'), "IfAlarmSensor initDataStructure|IfAlarmRelay initDataStructure");
 }
 
 TEST_F(AlarmRequests, AFailedStatusReadGivesTheLibrarysCodeAndAClearedRecord) {

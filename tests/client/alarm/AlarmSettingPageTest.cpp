@@ -5,12 +5,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstring>
 #include <random>
 
 #include "AlarmSettingPageFixture.h"
+#include "QtMessageCapture.h"
+#include "QuietOutput.h"
 #include "core/FixedTextField.h"
 #include "setup/RegisterSetupPages.h"
 #include "setup/SetupPageRegistry.h"
@@ -88,6 +91,23 @@ TEST_F(AlarmSettingPage, AnIdNotListedOpensANewRuleThatApplyAdds) {
     EXPECT_EQ(wordAt(sentRule(SettingExport::Set, 3100000), 0), 14);
 }
 
+// Without -console the page's traces go nowhere: opening a rule and applying it writes nothing to standard
+// output, and its debug lines do not reach standard error either.
+TEST_F(AlarmSettingPage, WithoutConsoleOpeningAndApplyingARuleWritesNoTrace) {
+    seedRules(1);
+    answerRuleWrites();
+    testsupport::QuietOutput quiet;
+
+    openRule(999);
+    click("conditionSystemRebootCheck");
+    click("conditionApplyButton");
+
+    quiet.finish();
+    EXPECT_EQ(callsNamed("action 55"), 1);
+    EXPECT_EQ(quiet.output, "");
+    EXPECT_EQ(quiet.errors.find("initDataStructure"), std::string::npos) << quiet.errors;
+}
+
 struct TableCase {
     int reported;
     int rows;
@@ -128,6 +148,44 @@ INSTANTIATE_TEST_SUITE_P(Cameras, AlarmSettingTables,
                                            TableCase{8, 1, 8, "08"}),
                          [](const ::testing::TestParamInfo<TableCase>& info) {
                              return "Reported" + std::to_string(info.param.reported);
+                         });
+
+// The sensor and reset tables of a recorder with that many sensors: every cell shows whole inside the table,
+// and no size goes negative, also without any sensor.
+class AlarmSensorTables : public AlarmSettingPageFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void expectEveryCellShown(const char* name) {
+        QTableWidget* cells = table(name);
+        ASSERT_EQ(cells->columnCount(), GetParam()) << name;
+        const QRect shown = cells->viewport()->rect();
+        for (int sensor = 0; sensor < GetParam(); ++sensor) {
+            const QRect cell = cells->visualItemRect(cells->item(0, sensor));
+            EXPECT_TRUE(!cell.isEmpty() && shown.contains(cell))
+                << name << " sensor " << sensor + 1 << ": cell " << cell.x() << "," << cell.y() << " " << cell.width()
+                << "x" << cell.height() << " in " << shown.width() << "x" << shown.height();
+        }
+    }
+};
+
+TEST_P(AlarmSensorTables, ShowEverySensorWholeWithoutANegativeSize) {
+    seedSensorCount(GetParam());
+    testsupport::QtMessageCapture warnings(QtWarningMsg);
+
+    openRule(999);
+    expectEveryCellShown("conditionSensorHighTableWidget");
+    expectEveryCellShown("conditionSensorLowTableWidget");
+    showTab(UiAlarmSettingForm::kActionTab);
+    expectEveryCellShown("actionAlarmResetHighTableWidget");
+    expectEveryCellShown("actionAlarmResetLowTableWidget");
+
+    for (const QString& warning : warnings.messages()) {
+        EXPECT_FALSE(warning.contains(QStringLiteral("Negative size"))) << warning.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sensors, AlarmSensorTables, ::testing::Values(0, 4, 16),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Sensors";
                          });
 
 // Random bytes in the parts of a rule that no control of the page shows.

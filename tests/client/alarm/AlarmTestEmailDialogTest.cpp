@@ -11,6 +11,7 @@
 
 #include "AlarmConditionDialogFixture.h"
 #include "LoadErrorTexts.h"
+#include "QtMessageCapture.h"
 #include "SetupDialogKeys.h"
 #include "WaitWithEvents.h"
 #include "setup/MainWindowCentring.h"
@@ -76,12 +77,11 @@ TEST_F(TestEmailDialogTest, FortyTicksWithoutAResultTimeOut) {
 
 TEST_F(TestEmailDialogTest, AResultBeforeTheFirstTickEndsTheWaitAtOnce) {
     start();
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     dialog->onEmailTestCompleted(1);
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "UiAlarmActionTestEmailDialog::onEmailTestCompleted: 1\n");
+    EXPECT_EQ(traces.count(QStringLiteral("UiAlarmActionTestEmailDialog::onEmailTestCompleted: 1")), 1);
     EXPECT_EQ(label(), "OK");
     EXPECT_FALSE(dialog->waitTimer().isActive());
     EXPECT_FALSE(button(kOkId)->isHidden());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CameraCapabilityFixture.h"
+#include "QtMessageCapture.h"
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
 
 namespace cameracaptest {
@@ -199,22 +200,21 @@ TEST(AdvCapability, AOneStreamCameraReadsTheSingleSectionsOfStreamZero) {
     }
 }
 
-TEST(AdvCapability, BitrateModesArePrintedLineByLine) {
+TEST(AdvCapability, BitrateModesAreTracedLineByLine) {
     auto reader = readerOf("AdvancedModel.xml");
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
     reader->readBitrateModes("H264");
-    const std::string printed = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(printed, "===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE_REFERENCE===\n"
-                       "codec = H264\n"
-                       "reference = BR_H264\n"
-                       "===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE===\n"
-                       "reference = BR_H264\n"
-                       "bitrateType 0 = 2048 kbps\n"
-                       "bitrateType 1 = 4096 kbps\n"
-                       "qualityType 0 = Low\n"
-                       "qualityType 1 = Medium\n"
-                       "qualityType 2 = High\n");
+    EXPECT_EQ(traces.messages().join('\n'), "===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE_REFERENCE===\n"
+                                           "codec = H264\n"
+                                           "reference = BR_H264\n"
+                                           "===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE===\n"
+                                           "reference = BR_H264\n"
+                                           "bitrateType 0 = 2048 kbps\n"
+                                           "bitrateType 1 = 4096 kbps\n"
+                                           "qualityType 0 = Low\n"
+                                           "qualityType 1 = Medium\n"
+                                           "qualityType 2 = High");
     EXPECT_EQ(reader->bitrateModeRecord()->BitrateMode, 2);
 }
 
@@ -248,9 +248,7 @@ TEST_P(AdvStreamView, HoldsTheReferencedResolutionsTheirFrameRatesAndTheBitrateM
     std::strcpy(view->codecName, "H264");
     view->resolutionIndex = 7;
 
-    testing::internal::CaptureStdout();
     reader->resolveStreamView(1, expected.resolution, expected.roi);
-    testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(view->resolutionIndex, expected.firstResolution);
     EXPECT_EQ(entriesOf(view->ResolutionType), expected.resolutions);

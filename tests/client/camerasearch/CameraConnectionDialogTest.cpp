@@ -10,6 +10,7 @@
 
 #include "CameraDialogFixture.h"
 #include "LoadErrorTexts.h"
+#include "QtMessageCapture.h"
 #include "SetupDialogKeys.h"
 #include "WaitWithEvents.h"
 #include "setup/UiDialogTitleBar.h"
@@ -41,11 +42,11 @@ protected:
         dialog->show();
         dialog->startConnecting();
     }
-    // The outcome arrives; what the dialog wrote on standard output.
-    std::string complete(int code) {
-        testing::internal::CaptureStdout();
+    // The outcome arrives; how often the dialog traced it.
+    qsizetype complete(int code) {
+        testsupport::QtMessageCapture traces;
         dialog->onConnectionCompleted(code);
-        return testing::internal::GetCapturedStdout();
+        return traces.count(QStringLiteral("UiCameraConnectionDialog::onConnectionCompleted"));
     }
 
     std::unique_ptr<QSignalSpy> canceled;
@@ -145,10 +146,10 @@ TEST_P(ConnectionOutcome, ShowsItsTextWithOkAndStopsTheTimer) {
     openConnecting();
     tick(3);
 
-    const std::string printed = complete(GetParam().code);
+    const qsizetype traced = complete(GetParam().code);
 
     EXPECT_EQ(label(), GetParam().text);
-    EXPECT_EQ(printed, "UiCameraConnectionDialog::onConnectionCompleted\n");
+    EXPECT_EQ(traced, 1);
     EXPECT_TRUE(shown(kOkId));
     EXPECT_FALSE(shown(kCancelId));
     EXPECT_FALSE(dialog->isConnecting());

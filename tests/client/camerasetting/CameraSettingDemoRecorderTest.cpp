@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QGraphicsView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "DemoRecorderOptions.h"
 #include "ModalBoxAnswerer.h"
@@ -28,6 +33,8 @@ namespace {
 constexpr int kIpCamera = 3;
 constexpr int kBasicTab = 1;
 constexpr int kPrivacyMaskTab = 7;
+constexpr int kSensorTab = 10;
+constexpr int kRelayTab = 11;
 constexpr int kLastTab = 13;
 
 class CameraSettingDemoRecorder : public ::testing::Test {
@@ -86,6 +93,30 @@ TEST_F(CameraSettingDemoRecorder, EveryTabOfTheIpCameraOpens) {
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(page->getCurrentTabIndex(), index);
         EXPECT_TRUE(form->isEnabled());
+    }
+}
+
+// The width of the text field of a combo box showing `text`, as its style lays the box out.
+int comboTextRoom(const QComboBox& combo, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.currentText = text;
+    option.frame = true;
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
+}
+
+// The camera's sensors and relays, listed in the combo of their tab, each entry whole.
+TEST_F(CameraSettingDemoRecorder, TheSensorAndRelayListsShowTheirEntriesWhole) {
+    for (const auto& [tab, name] : {std::pair{kSensorTab, "sensorCombo"}, std::pair{kRelayTab, "relayCombo"}}) {
+        SCOPED_TRACE(name);
+        auto* points = showTab(tab)->findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(points, nullptr);
+        ASSERT_GT(points->count(), 0);
+        for (int entry = 0; entry < points->count(); ++entry) {
+            const QString text = points->itemText(entry);
+            EXPECT_LE(QFontMetrics(points->font()).horizontalAdvance(text), comboTextRoom(*points, text))
+                << text.toStdString() << " in a combo " << points->width() << " pixels wide";
+        }
     }
 }
 

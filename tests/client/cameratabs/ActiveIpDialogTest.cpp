@@ -10,6 +10,7 @@
 
 #include "CameraTabFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "QtMessageCapture.h"
 #include "RecorderEmulatorProcess.h"
 #include "setup/camera/UiCameraActiveIpDialog.h"
 
@@ -65,11 +66,17 @@ protected:
         return found;
     }
 
-    // Loads the row and gives what it wrote to standard output.
+    // Loads the row and gives the dialog's trace lines, each ended by a line feed.
     std::string load(int row) {
-        testing::internal::CaptureStdout();
+        testsupport::QtMessageCapture traces;
         dialog->setCameraIndex(row);
-        return testing::internal::GetCapturedStdout();
+        std::string lines;
+        for (const QString& line : traces.messages()) {
+            if (line.startsWith(QStringLiteral("interfaceNum=")) || line.startsWith(QStringLiteral("=========="))) {
+                lines += line.toStdString() + '\n';
+            }
+        }
+        return lines;
     }
 
     QLineEdit* field(const char* name) const { return setuptest::namedChild<QLineEdit>(*dialog, name); }

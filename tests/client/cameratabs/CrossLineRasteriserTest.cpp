@@ -1,6 +1,6 @@
 // The cross line's cell rasteriser: cell texts and counts of lines in every direction, the two failures
-// that print to standard output, a text too long for its field, and an independent walk of the same rule in
-// python3 over random lines.
+// that trace their lines, a text too long for its field, and an independent walk of the same rule in python3
+// over random lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +12,18 @@
 #include <string>
 
 #include "CapturedProgram.h"
+#include "QtMessageCapture.h"
 #include "setup/camera/UiCameraIvaForm.h"
 
 namespace cameratabstest {
 namespace {
 
 using CellList = char[UiCameraIvaForm::kCellListSize];
+
+// The rasteriser's own failure lines among the traces.
+QStringList failureLines(const testsupport::QtMessageCapture& traces) {
+    return traces.messages().filter(QStringLiteral("<***IPCAM***>"));
+}
 
 struct RasterCase {
     int x0;
@@ -55,12 +61,12 @@ class CrossLineCells : public ::testing::TestWithParam<RasterCase> {};
 TEST_P(CrossLineCells, TheLineListsItsCellsFromTheFirstPoint) {
     const RasterCase& line = GetParam();
     GuardedField guarded = guardedField();
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     const int cells = UiCameraIvaForm::rasterizeCrossLine(line.x0, line.y0, line.x1, line.y1, line.blockSize,
                                                           guarded.field);
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(failureLines(traces).isEmpty());
     EXPECT_EQ(cells, line.cells);
     EXPECT_STREQ(guarded.field, line.text);
     EXPECT_TRUE(guardIntact(guarded));
@@ -93,24 +99,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CrossLineRasteriser, ABlockSizeOfZeroWritesNothingAndSaysWhy) {
     CellList field;
     std::memset(field, 'x', sizeof field);
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     const int cells = UiCameraIvaForm::rasterizeCrossLine(0, 0, 47, 20, 0, field);
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "<***IPCAM***> BresenhamAlgorithm Error : Input Error Resolution Size.\n");
+    EXPECT_EQ(failureLines(traces),
+              QStringList{QStringLiteral("<***IPCAM***> BresenhamAlgorithm Error : Input Error Resolution Size.")});
     EXPECT_EQ(cells, UiCameraIvaForm::kNoCells);
     EXPECT_TRUE(std::all_of(std::begin(field), std::end(field), [](char byte) { return byte == 'x'; }));
 }
 
 TEST(CrossLineRasteriser, AWalkBeyondTheGuardStopsThereWritingNothing) {
     GuardedField guarded = guardedField();
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     const int cells = UiCameraIvaForm::rasterizeCrossLine(0, 0, 3000, 0, 1, guarded.field);
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "<***IPCAM***> Bresenham Protect Code Warning : 2000 \n"
-                                                      "<***IPCAM***>Bresenham CrossedMB Size  is too Big\n");
+    EXPECT_EQ(failureLines(traces), (QStringList{QStringLiteral("<***IPCAM***> Bresenham Protect Code Warning : 2000 "),
+                                                 QStringLiteral("<***IPCAM***>Bresenham CrossedMB Size  is too Big")}));
     EXPECT_EQ(cells, UiCameraIvaForm::kStepGuard);
     EXPECT_TRUE(
         std::all_of(std::begin(guarded.field), std::end(guarded.field), [](char byte) { return byte == 0; }));
@@ -119,11 +125,11 @@ TEST(CrossLineRasteriser, AWalkBeyondTheGuardStopsThereWritingNothing) {
 
 TEST(CrossLineRasteriser, ALineTooLongForTheFieldIsRefusedWithTheFieldLeftClear) {
     GuardedField guarded = guardedField();
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     const int cells = UiCameraIvaForm::rasterizeCrossLine(0, 0, 1919, 0, 16, guarded.field);
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(failureLines(traces).isEmpty());
     EXPECT_EQ(cells, UiCameraIvaForm::kNoCells);
     EXPECT_TRUE(
         std::all_of(std::begin(guarded.field), std::end(guarded.field), [](char byte) { return byte == 0; }));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ModalBoxAnswerer.h"
+#include "QuietOutput.h"
 #include "ShownDialog.h"
 #include "SystemPageFixture.h"
 #include "interface/setup/common/IfSystemHardwareDevice.h"
@@ -390,6 +391,20 @@ TEST_F(PosDeviceDialogTest, OkAddsTheNewDeviceThenThePageReadsTheList) {
     EXPECT_STREQ(added.protocol, "P-A");
     EXPECT_STREQ(added.name, "POS4");
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// Without -console the dialog's traces go nowhere: storing a device writes nothing to standard output.
+TEST_F(PosDeviceDialogTest, WithoutConsoleOkWritesNoTrace) {
+    open(-1);
+    testsupport::QuietOutput quiet;
+
+    part<QComboBox>("protocloComboBox")->setCurrentIndex(0);
+    clickOk();
+
+    quiet.finish();
+    EXPECT_EQ(callsSinceRefresh(), (Names{"action 63", "get 1410001", "get 1410000"}));
+    EXPECT_EQ(quiet.output, "");
+    EXPECT_EQ(quiet.errors.find("potocol"), std::string::npos) << quiet.errors;
 }
 
 TEST_F(PosDeviceDialogTest, ARefusedAddShowsTheCautionAndKeepsTheDialogOpen) {

@@ -7,8 +7,10 @@
 
 #include <QColor>
 #include <QDate>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QTest>
 #include <QTime>
@@ -303,6 +305,57 @@ TEST_F(FramesTest, PortsWithoutCurrentPicturesShowNoDataInPlaceOfTheOldPicture) 
     const QSize playedPicture = drawSize(kPicturePort);
     EXPECT_NE(playedPicture, kNoDataImage);
     EXPECT_TRUE(neverShows(kPicturePort, kNoDataImage)) << "a paused playback picture stays";
+}
+
+// A red YUY2 picture of the size.
+QByteArray redPicture(int width, int height) {
+    QByteArray bytes;
+    bytes.reserve(width * height * 2);
+    for (int pair = 0; pair < width * height / 2; ++pair) {
+        bytes.append(static_cast<char>(81)).append(static_cast<char>(90));
+        bytes.append(static_cast<char>(81)).append(static_cast<char>(240));
+    }
+    return bytes;
+}
+
+// The page's pixels that show the red picture outside the rectangle.
+int redPixelsOutside(const QImage& page, const QRect& allowed) {
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel(page.pixel(x, y));
+            if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60 && !allowed.contains(x, y)) {
+                ++red;
+            }
+        }
+    }
+    return red;
+}
+
+// The four-port layout gives way to sixteen ports: every port draws itself in its new place, and then a frame
+// of the first port that was on its way when the ports moved lands where the port stood before, across three
+// new ports that have drawn already. Once the layout has settled, nothing of it stays outside the first port.
+TEST_F(FramesTest, ALayoutChangeRedrawsEveryPixelOfTheWall) {
+    constexpr int kSixteenPorts = 3;
+    const QByteArray red = redPicture(352, 240);
+    FrameRecord picture = FrameRecord::withBytes(red, KYV_FRAME_TYPE_KEY).size(352, 240);
+    MainWindow::previewVideoCallback(nullptr, portData(0), picture.frame());
+    const QRect oldPlace = page()->portCells().cell(0).videoArea;
+
+    // In one turn of the GUI thread, so that the layout has not settled before the late frame is drawn.
+    page()->switchViewDivisionMode(kSixteenPorts, 0, ViewPageLivePreview);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect newPlace = page()->portCells().cell(0).videoArea;
+    ASSERT_LT(newPlace.width(), oldPlace.width());
+    window->updateCheck();
+    window->getD3DRender()->update(reinterpret_cast<const uchar*>(red.constData()), 352, 240, oldPlace, false,
+                                   QString(), 0);
+
+    QImage shown;
+    EXPECT_TRUE(testsupport::waitWithEvents([&] {
+        shown = page()->grab().toImage();
+        return redPixelsOutside(shown, newPlace) == 0;
+    })) << redPixelsOutside(shown, newPlace) << " pixels of the late frame outside the first port";
 }
 
 TEST_F(FramesTest, PosFramesAddTheirBytesAsLinesAndTheOverlayShowsTheNewestFive) {

@@ -1,5 +1,6 @@
 // The one place where the mode changes, and the start mode of an instance for another monitor.
 #include "MainWindowFixture.h"
+#include "QtMessageCapture.h"
 #include "ToolBarActionShown.h"
 
 #include <QAction>
@@ -141,6 +142,18 @@ protected:
         ASSERT_EQ(QGuiApplication::screens().size(), 3);
     }
 };
+
+// An extra monitor's tool bars have no E-Map, event log or POS log button: the window connects only the
+// buttons there are.
+TEST_F(MainWindowOnThreeScreens, AnExtraMonitorsWindowConnectsNoMissingButton) {
+    testsupport::QtMessageCapture warnings(QtWarningMsg);
+
+    makeWindow(2);
+
+    for (const QString& warning : warnings.messages()) {
+        EXPECT_FALSE(warning.contains(QStringLiteral("invalid nullptr parameter"))) << warning.toStdString();
+    }
+}
 
 TEST_F(MainWindowOnThreeScreens, PlaybackOnMonitorTwoDisablesThePreviewButton) {
     makeWindow(2);

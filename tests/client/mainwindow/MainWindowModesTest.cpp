@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ModalBoxAnswerer.h"
+#include "QtMessageCapture.h"
 #include "StoredClientUser.h"
 #include "ToolBarActionShown.h"
 #include "interface/setup/user/CmsUserStore.h"
@@ -34,6 +35,11 @@ constexpr int kPlayback = 1;
 const QMargins kPanelMargins(15, 0, 15, 15);
 const QMargins kNoMargins(0, 0, 0, 0);
 const QString kWarningText = QStringLiteral("Sorry !!! You are not authorized to perform this function !!");
+
+// The lines a change of mode traces with its total time ("....Total preview action =12 msc").
+QString totalLines(const testsupport::QtMessageCapture& traces) {
+    return traces.messages().filter(QStringLiteral("Total ")).join(QLatin1Char('\n'));
+}
 
 class MainWindowModes : public MainWindowFixture {
 protected:
@@ -89,11 +95,11 @@ TEST_F(MainWindowModes, ConstructionEntersLiveViewWithTheToolBarsInThePageLayout
 TEST_F(MainWindowModes, PlaybackWithoutTheRightWarnsAndStaysOnLiveView) {
     makeWindowAs("viewer");
     ModalBoxAnswerer answerer;
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     QTest::mouseClick(playbackButton(), Qt::LeftButton);
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string()) << "no change action ran";
+    EXPECT_EQ(totalLines(traces), QString()) << "no change action ran";
     ASSERT_EQ(answerer.boxes().size(), 1);
     EXPECT_EQ(answerer.boxes()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(answerer.boxes()[0].text, kWarningText);
@@ -118,11 +124,11 @@ TEST_F(MainWindowModes, PreviewInLiveViewOnlyChecksTheButtons) {
     makeWindowAs("viewer");
     previewButton()->setChecked(false);
     playbackButton()->setChecked(true);
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     QTest::mouseClick(previewButton(), Qt::LeftButton);
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string());
+    EXPECT_EQ(totalLines(traces), QString());
     EXPECT_TRUE(previewButton()->isChecked());
     EXPECT_FALSE(playbackButton()->isChecked());
     EXPECT_EQ(page(), kLiveView);
@@ -130,13 +136,13 @@ TEST_F(MainWindowModes, PreviewInLiveViewOnlyChecksTheButtons) {
 
 TEST_F(MainWindowModes, PlaybackStartsTwoMinutesBackAndPreviewComesBack) {
     makeWindowAs(CmsUserStore::builtInAdministratorName);
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     QTest::mouseClick(playbackButton(), Qt::LeftButton);
 
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("....Total playback action ="), std::string::npos) << printed;
-    EXPECT_NE(printed.find(".......Total tabModeControl ="), std::string::npos) << printed;
+    const QString printed = totalLines(traces);
+    EXPECT_TRUE(printed.contains(QStringLiteral("....Total playback action ="))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral(".......Total tabModeControl ="))) << printed.toStdString();
     EXPECT_EQ(page(), kPlayback);
     EXPECT_EQ(window->getCurrentMode(), kPlayback);
     EXPECT_TRUE(playbackButton()->isChecked());
@@ -145,9 +151,9 @@ TEST_F(MainWindowModes, PlaybackStartsTwoMinutesBackAndPreviewComesBack) {
     EXPECT_NEAR(lead, 120, 2);
     EXPECT_TRUE(commonActionShown(commonBar()->getBookmarkButton())) << "the playback tool bar state";
 
-    testing::internal::CaptureStdout();
+    traces.clear();
     QTest::mouseClick(previewButton(), Qt::LeftButton);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("....Total preview action ="), std::string::npos);
+    EXPECT_TRUE(totalLines(traces).contains(QStringLiteral("....Total preview action =")));
     EXPECT_EQ(page(), kLiveView);
     EXPECT_EQ(window->getCurrentMode(), kLiveView);
     EXPECT_FALSE(playbackButton()->isChecked());

@@ -14,6 +14,7 @@
 
 #include "FourLiveCamerasFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "QtMessageCapture.h"
 #include "StoredClientUser.h"
 #include "ToolBarActionShown.h"
 #include "WaitWithEvents.h"
@@ -84,12 +85,11 @@ TEST_F(MainWindowSetupMode, WithoutTheSetupRightTheButtonWarnsAndChangesNothing)
 
 TEST_F(MainWindowSetupMode, TheSetupPageStopsTheWallAndShowsTheRecordersTree) {
     D3DRender* wallRenderer = window->getD3DRender();
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
 
     window->SwitchToSetupPage();
 
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("....Total setup action ="), std::string::npos) << printed;
+    EXPECT_EQ(traces.messages().filter(QStringLiteral("....Total setup action =")).size(), 1);
     EXPECT_EQ(page(), kSetup);
     EXPECT_EQ(window->getCurrentMode(), kSetup);
     D3DRender* setupRenderer = window->getD3DRender();

@@ -14,6 +14,7 @@
 
 #include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
+#include "QtMessageCapture.h"
 #include "SetupDialogKeys.h"
 #include "SetupRequestFixture.h"
 #include "core/CurrentSetupDevice.h"
@@ -241,8 +242,8 @@ TEST_F(NetworkAdvancedDialogTest, TheBandwidthEditTakesAnyIntegerAndTheBoxSwitch
     EXPECT_EQ(sent.upnpEnabled, 1);
 }
 
-TEST_F(NetworkAdvancedDialogTest, AnEmptyNetworkPortIsSentAsZeroAndBothStepsArePrinted) {
-    testing::internal::CaptureStdout();
+TEST_F(NetworkAdvancedDialogTest, AnEmptyNetworkPortIsSentAsZeroAndBothStepsAreTraced) {
+    testsupport::QtMessageCapture traces;
     auto dialog = opened<UiSystemNetworkPortDialog>();
     EXPECT_EQ(dialog->windowTitle(), "Port Setting");
     QLineEdit* port = namedChild<QLineEdit>(*dialog, "lineEdit");
@@ -253,9 +254,8 @@ TEST_F(NetworkAdvancedDialogTest, AnEmptyNetworkPortIsSentAsZeroAndBothStepsAreP
 
     clickDialogButton(dialog.get(), 0);
 
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("UiSystemNetworkPortDialog::resetUIFromSDK()\n"), std::string::npos);
-    EXPECT_NE(printed.find("UiSystemNetworkPortDialog::on_buttonBox_accepted()\n"), std::string::npos);
+    EXPECT_GE(traces.count(QStringLiteral("UiSystemNetworkPortDialog::resetUIFromSDK()")), 1);
+    EXPECT_EQ(traces.count(QStringLiteral("UiSystemNetworkPortDialog::on_buttonBox_accepted()")), 1);
     EXPECT_EQ(sentBlock().networkPort, 0);
     EXPECT_EQ(sentBlock().upnpPort, 8000);
 }

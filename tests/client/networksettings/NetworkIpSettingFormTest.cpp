@@ -1,7 +1,9 @@
 // The network interface form driven as an operator drives it, against the settings library's stand-in behind
 // the real command gate and connection manager.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,14 +13,17 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "FramedSetupArea.h"
 #include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
 #include "SetupRequestFixture.h"
 #include "core/CurrentSetupDevice.h"
 #include "interface/setup/common/IfSystemNetwork.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/system/UINetworkIpSettingForm.h"
 
 namespace setuptest {
@@ -67,6 +72,7 @@ protected:
         first.ddns.serverPort = 8245;
     }
     void TearDown() override {
+        UiGlobalHolder::getInstance()->setMainWindow(nullptr);
         form.reset();
         network.reset();
         SetupRequestFixture::TearDown();
@@ -92,6 +98,9 @@ protected:
         form->setCapabilityFilePath(capabilityFile);
         form->resetUIFromSDK();
         form->show();
+        // After the form: an edit marks the form modified only inside the main window's setup area.
+        window.frame.resize(1200, 800);
+        UiGlobalHolder::getInstance()->setMainWindow(&window);
         markCalls();
     }
 
@@ -107,6 +116,7 @@ protected:
     std::unique_ptr<IfSystemNetwork> network;
     QLineEdit serverName;
     std::unique_ptr<UINetworkIpSettingForm> form;
+    FramedSetupArea window;
 };
 
 struct AddressCase {
@@ -159,24 +169,145 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"PppoeAnything", "pppoeRadioButton", "", "999.999.999.999", "", "1", true}),
     [](const testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
 
-TEST_F(NetworkIpSettingFormTest, LeavingAnAddressEditWithAnImpossibleAddressWarnsAndKeepsTheText) {
+// The check on leaving a field shows its box once the focus has moved and the click has ended, after the
+// posted events ran.
+void runPostedChecks() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// An operator's ways of replacing or changing an address edit's text, after a click into it.
+enum class Keys { SelectAllType, SelectAllPaste, PasteIntoAddress, EndBackspace, SelectAllBackspace };
+
+struct AddressKeysCase {
+    const char* name;
+    const char* edit;
+    Keys keys;
+    const char* typed;
+    const char* expected;
+};
+
+void PrintTo(const AddressKeysCase& typing, std::ostream* out) {
+    *out << typing.name;
+}
+
+class AddressKeysTest : public NetworkIpSettingFormTest, public testing::WithParamInterface<AddressKeysCase> {
+protected:
+    void press(QLineEdit* target, const AddressKeysCase& typing) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(typing.typed));
+        switch (typing.keys) {
+        case Keys::SelectAllType:
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(target, QString::fromLatin1(typing.typed));
+            break;
+        case Keys::SelectAllPaste:
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Keys::PasteIntoAddress:
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Keys::EndBackspace:
+            QTest::keyClick(target, Qt::Key_End);
+            QTest::keyClick(target, Qt::Key_Backspace);
+            break;
+        case Keys::SelectAllBackspace:
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Backspace);
+            break;
+        }
+    }
+};
+
+// About the second character of an address edit's text.
+constexpr int kSecondCharacter = 12;
+
+// Every edit starts from an address of the record (the DNS from one set into the empty field), is clicked
+// into at its second character and then left with Tab.
+TEST_P(AddressKeysTest, TakesTheKeysAsAPersonExpectsAndLeavesWithoutAWarning) {
+    const AddressKeysCase& typing = GetParam();
     openForm();
-    QLineEdit* ip = edit("ipLineEdit");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    ip->setFocus(Qt::TabFocusReason);
-    ip->setText(QStringLiteral("300.1.1.1"));
+    QLineEdit* target = edit(typing.edit);
+    if (target->text() == "...") {
+        target->setText(QStringLiteral("192.0.2.53"));
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(kSecondCharacter, target->height() / 2));
+    ASSERT_TRUE(target->hasFocus());
     ModalBoxAnswerer boxes;
 
-    edit("maskLineEdit")->setFocus(Qt::TabFocusReason);
+    press(target, typing);
+    QTest::keyClick(target, Qt::Key_Tab);
+    runPostedChecks();
 
+    EXPECT_EQ(target->text(), typing.expected);
+    EXPECT_FALSE(target->hasFocus());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().first().text.toStdString();
+    EXPECT_TRUE(form->isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, AddressKeysTest,
+    testing::Values(
+        AddressKeysCase{"IpSelectAllTyping", "ipLineEdit", Keys::SelectAllType, "10.1.20.30", "10.1.20.30"},
+        AddressKeysCase{"MaskSelectAllTyping", "maskLineEdit", Keys::SelectAllType, "255.255.0.0", "255.255.0.0"},
+        AddressKeysCase{"GatewaySelectAllTyping", "gatewayLineEdit", Keys::SelectAllType, "10.1.0.1", "10.1.0.1"},
+        AddressKeysCase{"DnsSelectAllTyping", "dnsLineEdit", Keys::SelectAllType, "8.8.4.4", "8.8.4.4"},
+        AddressKeysCase{"MaskSelectAllPaste", "maskLineEdit", Keys::SelectAllPaste, "255.255.255.128",
+                        "255.255.255.128"},
+        AddressKeysCase{"GatewayPasteReplacesTheAddress", "gatewayLineEdit", Keys::PasteIntoAddress,
+                        " 172.16.0.1\n", "172.16.0.1"},
+        AddressKeysCase{"IpPasteOfACopiedAddressEdit", "ipLineEdit", Keys::PasteIntoAddress, "10 .0  .0  .7  ",
+                        "10.0.0.7"},
+        AddressKeysCase{"IpBackspaceAtTheEnd", "ipLineEdit", Keys::EndBackspace, "", "192.0.2.2"},
+        AddressKeysCase{"DnsSelectAllBackspace", "dnsLineEdit", Keys::SelectAllBackspace, "", "..."}),
+    [](const testing::TestParamInfo<AddressKeysCase>& info) { return info.param.name; });
+
+// Leaving a field with an address no typing can complete warns once the focus has moved, and again only
+// for another text; Apply warns on its own, without the leaving's box on top. The form's window is made
+// active again after each box, as the desktop does.
+TEST_F(NetworkIpSettingFormTest, LeavingAnImpossibleAddressWarnsOnceForThatText) {
+    openForm();
+    const auto activate = [this] {
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    };
+    ASSERT_TRUE(activate());
+    QLineEdit* ip = edit("ipLineEdit");
+    QLineEdit* mask = edit("maskLineEdit");
+    ModalBoxAnswerer boxes;
+    QTest::mouseClick(ip, Qt::LeftButton);
+    QTest::keyClick(ip, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ip, QStringLiteral("300.1.1.1"));
+
+    QTest::mouseClick(mask, Qt::LeftButton);
+    runPostedChecks();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text, "Invalid IP address!");
     EXPECT_EQ(ip->text(), "300.1.1.1");
-    ip->setFocus(Qt::TabFocusReason);
-    ip->setText(QStringLiteral("192.168"));
-    edit("maskLineEdit")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(boxes.boxes().size(), 1);
+    ASSERT_TRUE(activate());
+    EXPECT_TRUE(mask->hasFocus());
+
+    QTest::mouseClick(ip, Qt::LeftButton);
+    QTest::mouseClick(mask, Qt::LeftButton);
+    runPostedChecks();
+    EXPECT_EQ(boxes.boxes().size(), 1) << "the same text again";
+
+    QTest::mouseClick(ip, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("applyPushButton"), Qt::LeftButton);
+    runPostedChecks();
+    EXPECT_EQ(boxes.boxes().size(), 2) << "Apply's own warning, alone";
+    EXPECT_TRUE(callNamesSinceMark().empty());
+
+    ASSERT_TRUE(activate());
+    QTest::mouseClick(ip, Qt::LeftButton);
+    QTest::keyClick(ip, Qt::Key_End);
+    QTest::keyClick(ip, Qt::Key_Backspace);
+    QTest::keyClicks(ip, QStringLiteral("9"));
+    QTest::keyClick(ip, Qt::Key_Tab);
+    runPostedChecks();
+    EXPECT_EQ(boxes.boxes().size(), 3) << "another impossible text: " << ip->text().toStdString();
 }
 
 TEST_F(NetworkIpSettingFormTest, ApplyWritesTheStaticBlockKeepsTheDdnsWordsAndSendsBothSets) {

@@ -1,9 +1,12 @@
 // The network form and the UPnP dialog end to end: the real settings library over the real SDK, logged into
-// the recorder emulator through the connection manager, whose settings store is read back after each change.
+// the recorder emulator through the connection manager, whose settings store is read back after each change;
+// the form also on the demo's recorder.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -11,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "DemoRecorderOptions.h"
+#include "FramedSetupArea.h"
 #include "ModalBoxAnswerer.h"
 #include "RecorderEmulatorProcess.h"
 #include "ScopedDataFolder.h"
 #include "SelectedRecorderSession.h"
 #include "interface/setup/common/IfSystemNetwork.h"
+#include "interface/shell/UiGlobalHolder.h"
 #include "setup/system/UINetworkIpSettingForm.h"
 #include "setup/system/UiUpnpDialog.h"
 
@@ -84,6 +90,79 @@ TEST_F(NetworkSettingsAgainstEmulator, UpnpOffKeepsItsPort) {
 
     EXPECT_TRUE(stored("1200002/-1/38/type=90:0"));
     EXPECT_TRUE(stored("1200002/-1/143:8000"));
+}
+
+// The demo's recorder: interface 0 by static address, and no addresses from DHCP yet.
+class NetworkSettingsOnTheDemoRecorder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emulator.started());
+        ASSERT_NO_FATAL_FAILURE(session.open(emulator.port(), QStringLiteral("admin"), QStringLiteral("admin")));
+        network = std::make_unique<IfSystemNetwork>();
+        network->getNetwork();
+        form = std::make_unique<UINetworkIpSettingForm>();
+        form->setNetworkSetting(network.get());
+        form->setInterfaceRecord(&network->getRecord()->interfaces[0]);
+        form->setPppoeRecord(&network->getRecord()->interfaces[0].pppoe);
+        form->setInterfaceIndex(0);
+        form->resetUIFromSDK();
+        form->show();
+        // After the form: an edit marks the form modified only inside the main window's setup area.
+        window.frame.resize(1200, 800);
+        UiGlobalHolder::getInstance()->setMainWindow(&window);
+    }
+    void TearDown() override {
+        UiGlobalHolder::getInstance()->setMainWindow(nullptr);
+        form.reset();
+        network.reset();
+        session.close();
+        EXPECT_TRUE(answerer.boxes().isEmpty()) << answerer.boxes().first().text.toStdString();
+    }
+    template <typename T> T* child(const char* name) const { return form->findChild<T*>(QString::fromLatin1(name)); }
+    void clickApply() { QTest::mouseClick(child<QPushButton>("applyPushButton"), Qt::LeftButton); }
+    // The store's lines that begin so, sorted.
+    std::vector<std::string> storedLines(const std::string& block) const {
+        std::vector<std::string> found;
+        for (const std::string& line : emulator.settingStoreLines()) {
+            if (line.rfind(block, 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    testsupport::ScopedDataFolder dataFolder;
+    testsupport::RecorderEmulatorProcess emulator{testsupport::demoRecorderOptions()};
+    setuptest::SelectedRecorderSession session;
+    std::unique_ptr<IfSystemNetwork> network;
+    std::unique_ptr<UINetworkIpSettingForm> form;
+    setuptest::FramedSetupArea window;
+    ModalBoxAnswerer answerer;
+};
+
+// An empty address edit shows only the mask's dots; what reaches the recorder is an empty address.
+TEST_F(NetworkSettingsOnTheDemoRecorder, EmptyAddressEditsReachTheRecorderEmptyNeverAsDots) {
+    QLineEdit* dns = child<QLineEdit>("dnsLineEdit");
+    ASSERT_EQ(dns->text(), "192.168.1.1");
+    QTest::mouseClick(dns, Qt::LeftButton);
+    QTest::keyClick(dns, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dns, Qt::Key_Backspace);
+    ASSERT_EQ(dns->text(), "...");
+    clickApply();
+    EXPECT_EQ(storedLines("1210002/0/33:"), std::vector<std::string>{"1210002/0/33:"});
+
+    QTest::mouseClick(child<QRadioButton>("dhcpRadioButton"), Qt::LeftButton, {},
+                      QPoint(6, child<QRadioButton>("dhcpRadioButton")->height() / 2));
+    ASSERT_EQ(child<QLineEdit>("ipLineEdit")->text(), "...");
+    clickApply();
+
+    EXPECT_EQ(storedLines("1210001/0/120/type=55:"), std::vector<std::string>{"1210001/0/120/type=55:2"});
+    EXPECT_EQ(storedLines("1210003/0/"), (std::vector<std::string>{"1210003/0/33:", "1210003/0/47:",
+                                                                    "1210003/0/55:", "1210003/0/61:"}));
+    for (const std::string& line : emulator.settingStoreLines()) {
+        EXPECT_EQ(line.find("..."), std::string::npos) << line;
+    }
 }
 
 } // namespace

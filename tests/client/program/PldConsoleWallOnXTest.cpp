@@ -1,5 +1,6 @@
 // The live wall of PLDConsole on an X display of 1280 x 720, as an operator sees it: the start-up login taken
-// with Return, and the wall after each division mode is chosen from the common tool bar.
+// with Return, the wall after each division mode is chosen from the common tool bar, and a page added beside
+// the live cameras.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "PldConsoleOnXFixture.h"
@@ -56,6 +58,48 @@ std::vector<QPoint> missingTitleBars(const QImage& screen, int n) {
     }
     return missing;
 }
+
+// The row of the page tabs above the page.
+constexpr int kPageTabRow = PldConsoleOnX::kPage.top() - 20;
+// Below a port's title bar.
+constexpr int kBelowTitleBar = 22;
+
+bool isWhite(QRgb pixel) {
+    return qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250;
+}
+
+// The add tab: the first white tab right of the page tab in force, which is drawn lilac.
+std::optional<QPoint> addPageTab(const QImage& screen) {
+    bool pageTab = false;
+    for (int x = PldConsoleOnX::kPage.left(); x < PldConsoleOnX::kPage.right(); ++x) {
+        const QRgb pixel = screen.pixel(x, kPageTabRow);
+        pageTab = pageTab || (qBlue(pixel) > qGreen(pixel) + 30 && qRed(pixel) > qGreen(pixel));
+        if (pageTab && isWhite(pixel) && isWhite(screen.pixel(x + 6, kPageTabRow))) {
+            return QPoint(x + 6, kPageTabRow);
+        }
+    }
+    return std::nullopt;
+}
+
+// A port of the 4 x 4 grid below its title bar, with the gaps to the next port.
+QRect belowTitleBar(int row, int column) {
+    const QRect page = PldConsoleOnX::kPage;
+    const int top = page.top() + row * page.height() / 4 + kBelowTitleBar;
+    const int bottom = page.top() + (row + 1) * page.height() / 4;
+    return {page.left() + column * page.width() / 4, top, page.width() / 4, bottom - top};
+}
+
+// The ports of that row of the grid show the same status picture: each pixel of the port below its title bar
+// is the same in all four, and each differs from the first somewhere when a pixel of an old picture stayed.
+int portsUnlikeTheFirst(const QImage& screen, int row) {
+    const QImage first = screen.copy(belowTitleBar(row, 0));
+    int unlike = 0;
+    for (int column = 1; column < 4; ++column) {
+        unlike += screen.copy(belowTitleBar(row, column)) == first ? 0 : 1;
+    }
+    return unlike;
+}
+
 
 class PldConsoleWallOnXTest : public PldConsoleOnXFixture {
 protected:
@@ -133,6 +177,39 @@ TEST_F(PldConsoleWallOnXTest, EachDivisionModeRedrawsTheWholeWallWithEveryTitleB
             screen.save(QStringLiteral("%1/wall-item%2.png").arg(QString::fromLatin1(::testing::TempDir().c_str())).arg(mode.item));
         }
     }
+    ASSERT_NO_FATAL_FAILURE(exitByPower());
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit());
+}
+
+// A new page opens with sixteen ports over the four live cameras' wall: its first row takes the cameras and
+// the other twelve ports show the status picture of a port without a camera, the same in each, with nothing
+// left of the pictures of the four-port wall before.
+TEST_F(PldConsoleWallOnXTest, AnAddedPageOfSixteenPortsKeepsNothingOfTheWallBefore) {
+    ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    ASSERT_TRUE(waitForMovingPictures()) << "the four cameras are not live";
+    const std::optional<QPoint> addTab = addPageTab(client.screen());
+    ASSERT_TRUE(addTab) << "no add tab beside the page tab";
+
+    ASSERT_TRUE(client.clickAt(*addTab));
+
+    QImage screen;
+    const bool whole = waitForScreen(
+        [](const QImage& shown) {
+            if (!missingTitleBars(shown, 4).empty()) {
+                return false;
+            }
+            for (int row = 1; row < 4; ++row) {
+                if (portsUnlikeTheFirst(shown, row) != 0) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        screen);
+    keepScreen(screen, QStringLiteral("added-page"));
+    ASSERT_TRUE(whole) << "title bars missing: " << missingTitleBars(screen, 4).size() << "; ports unlike the row's "
+                       << "first in rows 2 to 4: " << portsUnlikeTheFirst(screen, 1) << ", "
+                       << portsUnlikeTheFirst(screen, 2) << ", " << portsUnlikeTheFirst(screen, 3);
     ASSERT_NO_FATAL_FAILURE(exitByPower());
     ASSERT_NO_FATAL_FAILURE(expectCleanExit());
 }

@@ -9,6 +9,8 @@
 
 #include "SetupDialogFixture.h"
 #include "setup/MainWindowCentring.h"
+#include "setup/UiSearchNvrProgressDialog.h"
+#include "setup/camera/UiCameraConnectionDialog.h"
 #include "setup/system/UiHdCalculatorDialog.h"
 #include "setup/system/UiSystemHardwareDeviceDialog.h"
 #include "widgets/UiProcessDialog.h"
@@ -61,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacedDialog{"DiskCalculator",
                                    [](QWidget*) { return std::make_unique<UiHdCalculatorDialog>(nullptr); }},
                       PlacedDialog{"SearchProgress",
-                                   [](QWidget* owner) { return std::make_unique<UiProcessDialog>(owner); }}),
+                                   [](QWidget* owner) { return std::make_unique<UiProcessDialog>(owner); }},
+                      PlacedDialog{"RecorderSearchProgress",
+                                   [](QWidget*) { return std::make_unique<UiSearchNvrProgressDialog>(nullptr); }},
+                      PlacedDialog{"CameraConnecting",
+                                   [](QWidget*) { return std::make_unique<UiCameraConnectionDialog>(nullptr); }}),
     [](const ::testing::TestParamInfo<PlacedDialog>& info) { return std::string(info.param.name); });
 
 // A search panel floating as a window of its own: its progress window opens over it, not over the main window.

@@ -11,9 +11,15 @@ namespace {
 std::mutex captureMutex;
 QtMessageCapture* current = nullptr;
 
+QtMessageCapture* currentCapture() {
+    std::lock_guard lock(captureMutex);
+    return current;
+}
+
 } // namespace
 
-QtMessageCapture::QtMessageCapture(QtMsgType type) : type_(type), previous_(qInstallMessageHandler(&handle)) {
+QtMessageCapture::QtMessageCapture(QtMsgType type)
+    : type_(type), previous_(qInstallMessageHandler(&handle)), outer_(currentCapture()) {
     std::lock_guard lock(captureMutex);
     current = this;
 }
@@ -21,7 +27,7 @@ QtMessageCapture::QtMessageCapture(QtMsgType type) : type_(type), previous_(qIns
 QtMessageCapture::~QtMessageCapture() {
     {
         std::lock_guard lock(captureMutex);
-        current = nullptr;
+        current = outer_;
     }
     qInstallMessageHandler(previous_);
 }
@@ -29,6 +35,11 @@ QtMessageCapture::~QtMessageCapture() {
 QList<QString> QtMessageCapture::messages() const {
     std::lock_guard lock(captureMutex);
     return messages_;
+}
+
+qsizetype QtMessageCapture::count(const QString& message) const {
+    std::lock_guard lock(captureMutex);
+    return messages_.count(message);
 }
 
 void QtMessageCapture::clear() {
@@ -43,11 +54,13 @@ void QtMessageCapture::handle(QtMsgType type, const QMessageLogContext& context,
         if (current == nullptr) {
             return;
         }
-        if (type == current->type_) {
-            current->messages_.append(message);
-            return;
+        for (QtMessageCapture* capture = current; capture != nullptr; capture = capture->outer_) {
+            if (type == capture->type_) {
+                capture->messages_.append(message);
+                return;
+            }
+            forward = capture->previous_;
         }
-        forward = current->previous_;
     }
     // Outside the lock: the handler before may write messages of its own.
     if (forward != nullptr) {

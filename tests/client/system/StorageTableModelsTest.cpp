@@ -2,6 +2,7 @@
 // S.M.A.R.T. texts and their headers, watched by Qt's model tester.
 #include "LoadErrorTexts.h"
 #include "ModelTesterWatch.h"
+#include "QtMessageCapture.h"
 #include "QuorSetting.h"
 #include "setup/system/UiSystemRaidTableModel.h"
 #include "setup/system/UiSystemStorageManagementTableModel.h"
@@ -196,14 +197,13 @@ class UsedDiskStatus : public StorageTableModels, public ::testing::WithParamInt
 TEST_P(UsedDiskStatus, ReadsAsItsCodeSays) {
     DiskEntry entry = disk(2);
     entry.status = GetParam().status;
-    testing::internal::CaptureStdout();
+    testsupport::QtMessageCapture traces;
     usedModel.updateRow(&entry, 0);
-    const std::string console = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(usedModel.data(usedModel.index(0, 6)).toString(), GetParam().text);
-    const std::string undefinedLine = "============Undefined Status: " + std::to_string(GetParam().status) +
-                                      "============\n";
-    EXPECT_EQ(console, std::string(GetParam().text) == "Undefined" ? undefinedLine : std::string());
+    const QString undefinedLine = QStringLiteral("============Undefined Status: %1============").arg(GetParam().status);
+    EXPECT_EQ(traces.messages().filter(QStringLiteral("Undefined Status")),
+              std::string(GetParam().text) == "Undefined" ? QStringList{undefinedLine} : QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusCodes, UsedDiskStatus,

@@ -1,7 +1,8 @@
 #include "interface/setup/alarm/IfAlarmCapability.h"
 
+#include <QtDebug>
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -16,8 +17,7 @@ void limitCount(CapabilityListItem& item) {
 } // namespace
 
 IfAlarmCapability::IfAlarmCapability() : condition_(&conditionRecord_), action_(&actionRecord_) {
-    std::fputs("IfAlarmCapability initDataStructure\n", stdout);
-    std::fflush(stdout);
+    qDebug("IfAlarmCapability initDataStructure");
     initDataStructure();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QtDebug>
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/CurrentSetupDevice.h"
@@ -17,8 +16,7 @@ constexpr int kRelayStatesWrite = 96;
 } // namespace
 
 IfAlarmRelay::IfAlarmRelay(bool keep) : IfAlarmIoRequest(keep) {
-    std::fputs("IfAlarmRelay initDataStructure\n", stdout);
-    std::fflush(stdout);
+    qDebug("IfAlarmRelay initDataStructure");
 }
 
 void IfAlarmRelay::getRelaySetting(const QUuid& recorder) {

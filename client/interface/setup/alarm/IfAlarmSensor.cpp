@@ -1,6 +1,7 @@
 #include "interface/setup/alarm/IfAlarmSensor.h"
 
-#include <cstdio>
+#include <QtDebug>
+
 #include <cstring>
 
 #include "core/ServiceNumbers.h"
@@ -13,8 +14,7 @@ constexpr int kSensorStates = 93;
 } // namespace
 
 IfAlarmSensor::IfAlarmSensor(bool keep) : IfAlarmIoRequest(keep) {
-    std::fputs("IfAlarmSensor initDataStructure\n", stdout);
-    std::fflush(stdout);
+    qDebug("IfAlarmSensor initDataStructure");
 }
 
 void IfAlarmSensor::getSensorSetting(const QUuid& recorder) {

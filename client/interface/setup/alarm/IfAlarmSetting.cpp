@@ -1,6 +1,7 @@
 #include "interface/setup/alarm/IfAlarmSetting.h"
 
-#include <cstdio>
+#include <QtDebug>
+
 #include <cstring>
 
 #include "interface/setup/common/IfRequestBase.h"
@@ -21,8 +22,7 @@ constexpr int kTestEmail = 73;
 } // namespace
 
 IfAlarmSetting::IfAlarmSetting() {
-    std::printf("IfAlarmSetting initDataStructure\n");
-    std::fflush(stdout);
+    qDebug("IfAlarmSetting initDataStructure");
     initDataStructure();
     alarmList = &alarmHead;
     scheduleRecord = &schedule;

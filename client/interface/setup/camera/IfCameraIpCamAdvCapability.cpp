@@ -1,8 +1,9 @@
 #include "interface/setup/camera/IfCameraIpCamAdvCapability.h"
 
+#include <QtDebug>
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -254,20 +255,19 @@ void IfCameraIpCamAdvCapability::readBitrateModes(const char* codec) {
 
 void IfCameraIpCamAdvCapability::printBitrateModeReference() const {
     const AdvBitrateModeRefCapability& read = bitrateModeReference;
-    std::printf("===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE_REFERENCE===\n");
-    std::printf("codec = %.*s\n", textWidth(read.mode), read.mode);
-    std::printf("reference = %.*s\n", textWidth(read.BitrateModeRef), read.BitrateModeRef);
+    qDebug("===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE_REFERENCE===");
+    qDebug("codec = %.*s", textWidth(read.mode), read.mode);
+    qDebug("reference = %.*s", textWidth(read.BitrateModeRef), read.BitrateModeRef);
 }
 
 void IfCameraIpCamAdvCapability::printBitrateModes() const {
-    std::printf("===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE===\n");
-    std::printf("reference = %.*s\n", textWidth(bitrateModes.sessionName), bitrateModes.sessionName);
+    qDebug("===KYVCST_SESSION_IPCAM_ADVANCED_BITRATE_MODE===");
+    qDebug("reference = %.*s", textWidth(bitrateModes.sessionName), bitrateModes.sessionName);
     for (const auto& [kind, list] :
          {std::pair{"bitrateType", &bitrateModes.Bitrate}, std::pair{"qualityType", &bitrateModes.Quality}}) {
         const CapabilityListEntry* entries = list->listValue.entries;
         for (int entry = 0; entry < entriesWithin(*list); ++entry) {
-            std::printf("%s %d = %.*s\n", kind, entry, textWidth(entries[entry], KYVCST_LIST_ENTRY_SIZE),
-                        entries[entry]);
+            qDebug("%s %d = %.*s", kind, entry, textWidth(entries[entry], KYVCST_LIST_ENTRY_SIZE), entries[entry]);
         }
     }
 }

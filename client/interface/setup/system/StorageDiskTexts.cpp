@@ -1,9 +1,9 @@
 #include "interface/setup/system/StorageDiskTexts.h"
 
 #include <QObject>
+#include <QtDebug>
 
 #include <array>
-#include <cstdio>
 
 #include "core/FixedTextField.h"
 #include "interface/shell/UiGlobalHolder.h"
@@ -71,8 +71,7 @@ QString usedStatus(int32_t status) {
     if (status >= 0 && static_cast<size_t>(status) < kUsedStatusTexts.size()) {
         return QObject::tr(kUsedStatusTexts[static_cast<size_t>(status)]);
     }
-    std::printf("============Undefined Status: %d============\n", status);
-    std::fflush(stdout);
+    qDebug("============Undefined Status: %d============", status);
     return QObject::tr("Undefined");
 }
 
