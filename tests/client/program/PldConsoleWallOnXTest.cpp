@@ -100,7 +100,6 @@ int portsUnlikeTheFirst(const QImage& screen, int row) {
     return unlike;
 }
 
-
 class PldConsoleWallOnXTest : public PldConsoleOnXFixture {
 protected:
     // Whether a popup (a window smaller than the screen) is mapped over the point: the division menu.
