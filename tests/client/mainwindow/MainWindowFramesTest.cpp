@@ -6,8 +6,8 @@
 #include "FourPortWallFixture.h"
 
 #include <QColor>
-#include <QDate>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
