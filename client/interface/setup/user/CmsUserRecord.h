@@ -11,11 +11,11 @@ struct CmsUserRecord {
     QString name;
     // Clear text; only the file holds it enciphered.
     QString password;
-    // The stored cipher text could not be read (a garbled entry, or no key while "security.ini" is damaged):
-    // `password` is empty, and no password logs this user in.
-    bool passwordUnreadable = false;
     QString description;
     bool preview = false;
     bool playback = false;
     bool setup = false;
+    // The stored cipher text could not be read (a garbled entry, or no key while "security.ini" is damaged):
+    // `password` is empty, and no password logs this user in.
+    bool passwordUnreadable = false;
 };
