@@ -119,8 +119,19 @@ int RecorderEmulatorProcess::stop() {
 }
 
 void RecorderEmulatorProcess::suspend() {
-    if (!exitStatus_ && pid_ >= 0)
-        ::kill(pid_, SIGSTOP);
+    if (exitStatus_ || pid_ < 0)
+        return;
+    ::kill(pid_, SIGSTOP);
+    // The signal only stops the process once the kernel next schedules it: a request sent before then would
+    // still be answered.
+    const std::string statFile = "/proc/" + std::to_string(pid_) + "/stat";
+    waitUntil([&] {
+        std::ifstream stat(statFile);
+        std::string line;
+        std::getline(stat, line);
+        const size_t nameEnd = line.rfind(')');
+        return nameEnd == std::string::npos || nameEnd + 2 >= line.size() || line[nameEnd + 2] == 'T';
+    });
 }
 
 void RecorderEmulatorProcess::resume() {
