@@ -109,6 +109,8 @@ public:
     QString getCellOverlayText(int port, const QRect& rect);
     // When the port was last drawn, in ms since the epoch; 0 before its first drawing.
     qint64 getPortRedrawTime(int port) const;
+    // The page's ports have not moved since the wall was last drawn whole for their places.
+    bool portsSettled() const;
     // The SDK's frame callbacks the streaming controls are given.
     static void previewVideoCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);
     static void previewAudioCallback(KyvHandle stream, KyvUserDefinedData userData, KyvFrameData* frame);

@@ -324,6 +324,10 @@ qint64 MainWindow::getPortRedrawTime(int port) const {
     return isViewPort(port) ? lastRedrawTimes_[port].load() : 0;
 }
 
+bool MainWindow::portsSettled() const {
+    return presentedAreaTimer_ == nullptr || !presentedAreaTimer_->isActive();
+}
+
 void MainWindow::drawStatusFrame(int port, int frameType, quint64 drawnSignature) {
     KyvFrameData status{};
     status.channel = static_cast<uint16_t>(port);

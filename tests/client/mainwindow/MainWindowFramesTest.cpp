@@ -153,6 +153,11 @@ TEST_F(FramesTest, FramesThatMustNotReachTheWall) {
                        window->getPortRedrawTime(kPicturePort) >= switched;
             }));
         }
+        // The switch moved the ports: once they have settled the whole wall is drawn again, which is no
+        // drawing of the record's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(testsupport::waitWithEvents(
+            [&] { return window->portsSettled() && window->getPortRedrawTime(kPicturePort) != 0; }));
         const QSize drawn = drawSize(kPicturePort);
         const qint64 redrawn = window->getPortRedrawTime(kPicturePort);
         QTest::qWait(2);

@@ -1464,12 +1464,13 @@ int RecordedMediaPlaybackStreamContext::next() {
     const int paused = waitFor(MEDIA_CONTROL_STATE_PAUSED);
     if (paused != KYVCODE_S_OKAY)
         return paused;
-    if (keyMode()) {
+    const bool reopened = keyMode();
+    if (reopened) {
         const int back = backToGops(state_.load());
         if (back != KYVCODE_S_OKAY)
             return back;
     }
-    return stepForward();
+    return stepForward(reopened);
 }
 
 // From key frames back to whole GOPs at speed 0, forward from the current frame.
@@ -1512,7 +1513,7 @@ int RecordedMediaPlaybackStreamContext::backToGops(int32_t noted) {
     return KYVCODE_S_OKAY;
 }
 
-int RecordedMediaPlaybackStreamContext::stepForward() {
+int RecordedMediaPlaybackStreamContext::stepForward(bool listReopened) {
     constexpr int kShown = KYV_FRAME_TYPE_KEY | KYV_FRAME_TYPE_PREDICTED | KYV_FRAME_TYPE_END;
     SDK_LOG(1, logOwner(), "sh: %08X => get next frame!!!", traceId(this));
     if (state_.load() == MEDIA_CONTROL_STATE_PAUSED)
@@ -1520,10 +1521,10 @@ int RecordedMediaPlaybackStreamContext::stepForward() {
     std::optional<Deadline> deadline(std::in_place, deviceTimeout());
     for (;;) {
         const int32_t waiting = deliverWithoutWaiting_.exchange(1);
-        // An empty queue has given out nothing yet, although its code carries the frame-type bits: a list
-        // just reopened holds only the frames received so far.
+        // An empty queue has given out nothing, although its code carries the frame-type bits: a list just
+        // reopened holds only the frames received so far, and its next frame is on its way.
         int result = mediaDataPopOut();
-        if (result == KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA)
+        if (listReopened && result == KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA)
             result = 0;
         if (OutputEndPacket() == 1)
             result += KYV_FRAME_TYPE_END;

@@ -177,7 +177,8 @@ private:
     int seekKeyFrame(const KyvTime& time);
     int reopenGopsAt(const KyvTime& time, int32_t noted);
     int backToGops(int32_t noted);
-    int stepForward();
+    // `listReopened`: the step follows a key-frame stream's return to whole GOPs.
+    int stepForward(bool listReopened);
     int stepBack();
     int switchToKeyFrames(int32_t noted);
     int switchToGops(int32_t noted);
