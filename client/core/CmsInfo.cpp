@@ -51,8 +51,7 @@ bool CmsInfo::saveLanguage() const {
         return true;
     const auto settings = openCmsInfo();
     settings->setValue(QLatin1String(kLanguageKey), language_);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return writeSettingsOut(*settings);
 }
 
 QString CmsInfo::getSystemLanguage(const QLocale& locale) {

@@ -62,6 +62,5 @@ bool IfMonitorSetting::save() {
         settings->setValue(QStringLiteral("Monitor%1/").arg(monitor) + QLatin1String(kAppTypeKey),
                            getAppTypeName(info.appTypes[monitor]));
     }
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return writeSettingsOut(*settings);
 }

@@ -48,3 +48,8 @@ QVariant readSettingValue(const QString& application, const QString& group, cons
 bool containsSettingKey(const QString& application, const QString& group, const QString& key) {
     return openSettings(QLatin1String(kOrganisationName), application)->contains(group + QLatin1Char('/') + key);
 }
+
+bool writeSettingsOut(QSettings& settings) {
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

@@ -35,5 +35,9 @@ std::unique_ptr<QSettings> openSecretSettings(const QString& organisation, const
 QVariant readSettingValue(const QString& application, const QString& group, const QString& key,
                           const QVariant& defaultValue, const QString& organisation = kOrganisationName);
 
+// Writes what was set into the file now; false when it could not be written (a full disk, say). Qt writes the
+// file whole through a temporary one, so a failed write leaves it as it was.
+bool writeSettingsOut(QSettings& settings);
+
 // Whether "<group>/<key>" exists in the settings file of the organisation "QuorPld" and the application.
 bool containsSettingKey(const QString& application, const QString& group, const QString& key);

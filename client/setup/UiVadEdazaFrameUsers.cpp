@@ -394,8 +394,7 @@ bool UiVadEdazaFrame::saveUser(int index) {
     settings->setValue(QStringLiteral("preview"), userFlag(user->preview));
     settings->setValue(QStringLiteral("setup"), userFlag(user->setup));
     settings->endGroup();
-    settings->sync();
-    if (settings->status() != QSettings::NoError) {
+    if (!writeSettingsOut(*settings)) {
         writePldLog(kErrorLevel, __FILE__, __LINE__, "UiVadEdazaFrame::saveUser", "the user file cannot be written");
         return false;
     }
@@ -456,8 +455,7 @@ bool UiVadEdazaFrame::deleteUser(int index) {
     }
     const auto settings = openSecretSettings(QLatin1String(kOrganisationName), QLatin1String(kUserFileApplication));
     settings->remove(userStore_.getSlotGroup(index));
-    settings->sync();
-    if (settings->status() != QSettings::NoError) {
+    if (!writeSettingsOut(*settings)) {
         warnWriteError();
         return false;
     }

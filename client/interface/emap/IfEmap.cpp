@@ -177,9 +177,7 @@ bool IfEmap::saveEmapSetting(const QList<EmapMapNode>* maps, QList<EmapDvrData>*
             store->setValue(QStringLiteral("EMAP_INFO/MapList"), list);
         }
     }
-    // Qt writes the file whole through a temporary one: a failed write leaves the stored e-map as it was.
-    store->sync();
-    if (store->status() != QSettings::NoError) {
+    if (!writeSettingsOut(*store)) {
         qDebug() << "IfEmap::saveEmapSetting: the store could not be written" << getEmapIniPath();
         return false;
     }
@@ -340,8 +338,7 @@ bool IfEmap::writeDvrMapSetting(const EmapMapNode& root) {
     if (!list.isEmpty()) {
         store->setValue(QStringLiteral("EMAP_INFO/MapList"), list);
     }
-    store->sync();
-    if (store->status() != QSettings::NoError) {
+    if (!writeSettingsOut(*store)) {
         qDebug() << "IfEmap::writeDvrMapSetting: the store could not be written" << storePath;
         recorderStoresWritten_ = false;
         return false;

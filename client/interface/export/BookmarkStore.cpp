@@ -186,8 +186,7 @@ KyvCode BookmarkStore::save(const QList<StoredBookmark>& bookmarks) {
     for (int index = 0; index < bookmarks.size(); ++index) {
         writeBookmark(*settings, index, bookmarks[index]);
     }
-    settings->sync();
-    if (settings->status() != QSettings::NoError) {
+    if (!writeSettingsOut(*settings)) {
         writePldLog(kErrorLevel, __FILE__, __LINE__, __func__, "bookmark store %s could not be written",
                     qPrintable(filePath()));
         return kFileFailed;

@@ -202,8 +202,7 @@ int IfViewPageSettingManager::savePages(int monitor) {
     }
     settings->setValue(key(kInfoGroup, "activePages"), written);
     settings->setValue(key(kInfoGroup, "currentPage"), currentPage);
-    settings->sync();
-    return settings->status() == QSettings::NoError ? 1 : 0;
+    return writeSettingsOut(*settings) ? 1 : 0;
 }
 
 // The file the save replaces stays as "<file>.bak", for a layout saved by mistake.
