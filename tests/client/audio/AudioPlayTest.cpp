@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <regex>
@@ -72,6 +74,17 @@ double roughFrequency(const std::string& report) {
     return std::stod(found[1].str());
 }
 
+// How many samples of a raw 16-bit mono recording are louder than silence and the resampler's ripple.
+int loudSamples(const std::string& recording) {
+    const std::string bytes = testsupport::readWholeFile(recording);
+    int loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+        loud += std::abs(value) > 1000 ? 1 : 0;
+    }
+    return loud;
+}
+
 bool onlyFormatPlaying(const PulseNullSink& server, const std::string& format) {
     return server.playingFormats() == std::vector<std::string>{format};
 }
@@ -99,10 +112,14 @@ TEST_F(AudioPlay, TheSinkPlaysWhatTheCallbackQueued) {
     IfAudioPlay player;
     player.start();
 
-    EXPECT_EQ(feedLikeTheAudioCallback(player, sine(16000, 1000)), 16000 / kBlockBytes);
+    constexpr int kSineBytes = 16000;
+    EXPECT_EQ(feedLikeTheAudioCallback(player, sine(kSineBytes, 1000)), kSineBytes / kBlockBytes);
     EXPECT_TRUE(testsupport::waitUntil([&] { return player.queuedBytes() == 0; }));
-    // Until the sink has played the last block.
-    std::this_thread::sleep_for(1500ms);
+    // Until the recording holds nearly all of the sine: at 8 samples a period up to a quarter of its samples sit
+    // near zero, so 65 % of them loud means more than 85 % of the sine was played.
+    constexpr int kMostSamples = kSineBytes / 2 * 65 / 100;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return loudSamples(recording) >= kMostSamples; }, 30s, 50ms))
+        << loudSamples(recording) << " loud samples recorded";
     recorder->end();
 
     const std::string report = soxStat(*server, recording);
