@@ -47,6 +47,8 @@ constexpr QPoint kDemoClipExportButton{778, 504};
 // The folder dialog's "Directory" field and its Choose button, from the dialog's bottom-left corner.
 constexpr QPoint kDemoDirectoryField{312, -61};
 constexpr QPoint kDemoChooseButton{575, -61};
+// How long Choose is clicked before the folder is typed again.
+constexpr std::chrono::seconds kChooseTakes{15};
 // The manual backup dialog.
 constexpr QPoint kDemoFirstCameraBox{245, 299};
 constexpr QPoint kDemoStartHour{465, 391};
@@ -99,17 +101,34 @@ protected:
             kPatience, 100ms))
             << "no folder dialog";
         const QPoint bottomLeft = dialog->geometry.bottomLeft();
-        // Keys go where the X input focus is: the program gives it to the dialog once it has taken the click,
-        // which a loaded machine may do late. The field's text is then selected with the keyboard, as a
-        // triple click is taken as one only while its clicks come quickly.
-        ASSERT_TRUE(client.clickAt(bottomLeft + kDemoDirectoryField));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return client.focusedWindow() == dialog->id; }, kPatience, 100ms))
-            << "the folder dialog does not take the keys";
-        ASSERT_TRUE(client.xdotool({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")}));
-        ASSERT_TRUE(client.typeText(QString::fromStdString(folder)));
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !viewable(title) || !client.clickAt(bottomLeft + kDemoChooseButton); }, kPatience,
-            500ms));
+        // Keys go where the X input focus is, which the program gives the dialog once it has taken the click:
+        // a loaded machine may do that late. The field's text is selected with the keyboard, as a triple
+        // click is taken as one only while its clicks come quickly. Keys that reach the dialog before its
+        // field has the program's focus make the folders of the path typed so far the dialog's selection,
+        // whose names then replace the text: the path is typed again until Choose takes it.
+        QImage typed;
+        const auto typeAndChoose = [&] {
+            if (!client.clickAt(bottomLeft + kDemoDirectoryField) ||
+                !testsupport::waitUntil([&] { return client.focusedWindow() == dialog->id; }, kPatience,
+                                        100ms) ||
+                !client.xdotool(
+                    {QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")}) ||
+                !client.typeText(QString::fromStdString(folder))) {
+                return false;
+            }
+            typed = client.screen();
+            // The first click may only close the completion list the typing opened.
+            return testsupport::waitUntil(
+                [&] { return !viewable(title) || !client.clickAt(bottomLeft + kDemoChooseButton); },
+                kChooseTakes, 500ms);
+        };
+        const bool chosen =
+            testsupport::waitUntil([&] { return !viewable(title) || typeAndChoose(); }, 2 * kPatience, 100ms);
+        if (!chosen) {
+            keepScreen(typed, QStringLiteral("folder-dialog-typed"));
+            keepScreen(client.screen(), QStringLiteral("folder-dialog-not-chosen"));
+        }
+        ASSERT_TRUE(chosen) << "the folder dialog did not take the folder typed";
         ASSERT_FALSE(viewable(title));
     }
     // The files below the folder, whatever their depth.
@@ -176,8 +195,8 @@ TEST_F(PldConsoleDemoRecorderOnXTest, ASixtySecondClipOfCameraOneHasItsFrames) {
 }
 
 TEST_F(PldConsoleDemoRecorderOnXTest, AManualBackupOfTheLastHourHasTheRecordingAndThePlayer) {
-    // The start's hour field does not step back past midnight: in the day's first hour (and the minutes before
-    // it, which the test may run into) the period it asks for would be empty.
+    // The start's hour field does not step back past midnight: in the day's first hour (and the minutes
+    // before it, which the test may run into) the period it asks for would be empty.
     const QTime now = QTime::currentTime();
     if (now < QTime(1, 2) || now > QTime(23, 58)) {
         GTEST_SKIP() << "the last hour crosses midnight";

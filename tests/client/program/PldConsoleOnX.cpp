@@ -93,8 +93,10 @@ QString PldConsoleOnX::prepare() {
     if (!emulator_->started()) {
         return QStringLiteral("the recorder emulator did not start");
     }
-    if (!seedDataFolder()) {
-        return QStringLiteral("demo-seed did not write the data folder");
+    QByteArray seedErrors;
+    if (!seedDataFolder(seedErrors)) {
+        return QStringLiteral("demo-seed did not write the data folder: ") +
+               QString::fromLocal8Bit(seedErrors);
     }
     peer_ = host_.startPeer(kPeerKind);
     if (peer_ == nullptr) {
@@ -108,10 +110,11 @@ QString PldConsoleOnX::prepare() {
 }
 
 // The recorder store with emulator A, page 1 with its four cameras, the language; as the demo writes it.
-bool PldConsoleOnX::seedDataFolder() {
+bool PldConsoleOnX::seedDataFolder(QByteArray& errors) {
     return programtest::runDemoSeed({QStringLiteral("--port"), QString::number(emulator_->port()),
                                      QStringLiteral("--user"), QLatin1String(kAccount),
-                                     QStringLiteral("--password"), QLatin1String(kAccount)});
+                                     QStringLiteral("--password"), QLatin1String(kAccount)},
+                                    &errors);
 }
 
 void PldConsoleOnX::stopEmulator(EmulatorEnd end) {

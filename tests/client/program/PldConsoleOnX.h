@@ -116,7 +116,7 @@ public:
     QString dataFile(const QString& name) const;
 
 private:
-    bool seedDataFolder();
+    bool seedDataFolder(QByteArray& errors);
     QByteArray programFile(const QString& name) const;
 
     const std::vector<std::string> emulatorOptions_;
