@@ -218,8 +218,9 @@ TEST(StreamAgainstEmulator, APausedStreamResumesOneIntervalAfterPlay) {
     // only make it later.
     EXPECT_GE(first, 25.0) << "the next frame one interval after play";
     EXPECT_LT(first, 1000.0) << "the paused time is not waited again";
-    const double two = std::chrono::duration<double, std::milli>(video.at(shown + 2).at - video.at(shown).at).count();
-    EXPECT_GT(two, 60.0) << "not in a burst";
+    // The third is due two intervals after the first; a first frame shown late does not bring it nearer.
+    const double third = std::chrono::duration<double, std::milli>(video.at(shown + 2).at - resumed).count();
+    EXPECT_GE(third, 25.0 + 80.0) << "not in a burst";
 }
 
 TEST(StreamAgainstEmulator, Controls) {
