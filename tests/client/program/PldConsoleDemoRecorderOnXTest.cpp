@@ -47,7 +47,8 @@ constexpr QPoint kDemoClipExportButton{778, 504};
 // The folder dialog's "Directory" field and its Choose button, from the dialog's bottom-left corner.
 constexpr QPoint kDemoDirectoryField{312, -61};
 constexpr QPoint kDemoChooseButton{575, -61};
-// How long Choose is clicked before the folder is typed again.
+// How long the folder dialog is waited for to take the keys, and Choose clicked, before the folder is typed
+// again.
 constexpr std::chrono::seconds kChooseTakes{15};
 // The manual backup dialog.
 constexpr QPoint kDemoFirstCameraBox{245, 299};
@@ -109,7 +110,7 @@ protected:
         QImage typed;
         const auto typeAndChoose = [&] {
             if (!client.clickAt(bottomLeft + kDemoDirectoryField) ||
-                !testsupport::waitUntil([&] { return client.focusedWindow() == dialog->id; }, kPatience,
+                !testsupport::waitUntil([&] { return client.focusedWindow() == dialog->id; }, kChooseTakes,
                                         100ms) ||
                 !client.xdotool(
                     {QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")}) ||
