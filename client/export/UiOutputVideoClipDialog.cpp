@@ -42,7 +42,7 @@ UiOutputVideoClipDialog::UiOutputVideoClipDialog(QWidget* parent)
     ui->setupUi(this);
     setMinimumHeight(kClipDialogHeight);
     setMaximumHeight(kClipDialogHeight);
-    ui->storagePathLineEdit->setText(QDir::currentPath());
+    ui->storagePathLineEdit->setText(workingFolderIfItFits());
     ui->storagePathToolButton->setIcon(QIcon(QString::fromLatin1(kClipFolderIcon)));
     ui->keyboardButton->setIcon(QIcon(QString::fromLatin1(kClipKeyboardIcon)));
     // Nothing to export until a clip's size is known.
@@ -85,10 +85,10 @@ void UiOutputVideoClipDialog::clearClipSource() {
 }
 
 void UiOutputVideoClipDialog::estimate(const std::vector<int>& cameras) {
-    estimatedBytes =
-        timeRanges.isEmpty()
-            ? 0
-            : logic->getClipBytes(&recorder, cameras.data(), static_cast<int>(cameras.size()), &timeRanges.front());
+    estimatedBytes = timeRanges.isEmpty()
+                         ? 0
+                         : logic->getClipBytes(&recorder, cameras.data(), static_cast<int>(cameras.size()),
+                                               &timeRanges.front());
     showEstimate();
     ui->exportButton->setEnabled(estimatedBytes != 0);
 }
@@ -116,7 +116,8 @@ void UiOutputVideoClipDialog::createAdvancedWindow() {
     advancedDialog = new UiOutputVideoClipAdvancedDialog(advancedPanel);
     connect(advancedDialog, &UiOutputVideoClipAdvancedDialog::closeAdvancedDialog, this,
             qOverload<bool>(&UiOutputVideoClipDialog::advancedDialogClosed));
-    connect(advancedDialog, &QDialog::rejected, this, qOverload<>(&UiOutputVideoClipDialog::advancedDialogClosed));
+    connect(advancedDialog, &QDialog::rejected, this,
+            qOverload<>(&UiOutputVideoClipDialog::advancedDialogClosed));
     advancedDialog->setServerName(ui->serverLineEdit->text());
     if (DVRConnectManager* manager = DVRConnectManager::getInstance(true)) {
         const DvrConnectionInfo info = manager->getDvrConnectionInfoByUUID(recorder);
@@ -235,12 +236,22 @@ void UiOutputVideoClipDialog::on_storagePathToolButton_clicked() {
     const QString folder = QFileDialog::getExistingDirectory(
         this, QStringLiteral("%1:").arg(tr("Save path")), QDir::currentPath(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    // The field would cut a longer path to another folder's name.
-    const bool fits = folder.size() <= ui->storagePathLineEdit->maxLength();
-    ui->storagePathLineEdit->setText(folder.isEmpty() || !fits ? QDir::currentPath() : folder);
+    const bool fits = fitsTheField(folder);
+    ui->storagePathLineEdit->setText(folder.isEmpty() || !fits ? workingFolderIfItFits() : folder);
     if (!fits) {
         showWarning(UiGlobalHolder::getInstance()->getErrorText(kInvalidFolderText));
     }
+}
+
+// The field would cut a longer path to another folder's name.
+bool UiOutputVideoClipDialog::fitsTheField(const QString& folder) const {
+    return folder.size() <= ui->storagePathLineEdit->maxLength();
+}
+
+// A working folder too long for the field leaves it empty: the operator chooses one.
+QString UiOutputVideoClipDialog::workingFolderIfItFits() const {
+    const QString working = QDir::currentPath();
+    return fitsTheField(working) ? working : QString();
 }
 
 void UiOutputVideoClipDialog::on_keyboardButton_clicked() {

@@ -29,6 +29,12 @@ namespace {
 
 constexpr uint32_t kHundredMiB = 104857600;
 
+// The save path the dialog starts with: the working folder, unless it is too long for the field.
+QString workingFolderShown() {
+    const QString working = QDir::currentPath();
+    return working.size() <= 128 ? working : QString();
+}
+
 class ClipDialog : public ClipDialogFixture {
 protected:
     QCheckBox* cameraBox(int camera) const {
@@ -44,7 +50,9 @@ protected:
         }
         return cameras;
     }
-    UiBaseWidget* advancedPanel() const { return qobject_cast<UiBaseWidget*>(advancedDialog()->parentWidget()); }
+    UiBaseWidget* advancedPanel() const {
+        return qobject_cast<UiBaseWidget*>(advancedDialog()->parentWidget());
+    }
 };
 
 TEST_F(ClipDialog, OpensWithTheWorkingFolderNothingToExportAndAHiddenProgressWindow) {
@@ -53,7 +61,7 @@ TEST_F(ClipDialog, OpensWithTheWorkingFolderNothingToExportAndAHiddenProgressWin
     EXPECT_EQ(dialog->maximumHeight(), 275);
     EXPECT_EQ(dialog->objectName(), "UiOutputVideoClipDialog");
     UiOutputVideoClipDialog fresh;
-    EXPECT_EQ(fresh.findChild<QLineEdit*>("storagePathLineEdit")->text(), QDir::currentPath());
+    EXPECT_EQ(fresh.findChild<QLineEdit*>("storagePathLineEdit")->text(), workingFolderShown());
     EXPECT_FALSE(fresh.findChild<QAbstractButton*>("exportButton")->isEnabled());
     EXPECT_FALSE(button("storagePathToolButton")->icon().isNull());
     EXPECT_FALSE(button("keyboardButton")->icon().isNull());
@@ -109,7 +117,8 @@ TEST_P(ClipSourceEstimate, ShowsTheRecorderTheRangeAndTheRequiredSpace) {
     EXPECT_EQ(button("exportButton")->isEnabled(), GetParam().exportable);
     EXPECT_EQ(sizeRequestCameras(), std::vector<std::string>{"0"});
     // The wall-clock digits travel as they stand.
-    const auto bodies = testsupport::RecorderEmulatorProcess::postedBodies(recordPath("a"), "/Quor/BackupService");
+    const auto bodies =
+        testsupport::RecorderEmulatorProcess::postedBodies(recordPath("a"), "/Quor/BackupService");
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_NE(bodies[0].find("LINUX-" + std::to_string(kClipStart) + "-0"), std::string::npos) << bodies[0];
     EXPECT_NE(bodies[0].find("LINUX-" + std::to_string(kClipStart + kClipSeconds) + "-0"), std::string::npos);
@@ -119,15 +128,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClipSourceEstimate,
                          ::testing::Values(EstimateCase{"ThreeHundredMiB", 3, kHundredMiB, "300", "MB", true},
                                            EstimateCase{"Nothing", 0, kHundredMiB, "0", "MB", false},
                                            // Five seconds of the emulator's recording.
-                                           EstimateCase{"UnderAMebibyteInKibibytes", 5, 65536, "320", "KB", true},
+                                           EstimateCase{"UnderAMebibyteInKibibytes", 5, 65536, "320", "KB",
+                                                        true},
                                            EstimateCase{"APartKibibyteCounts", 1, 1, "1", "KB", true},
                                            EstimateCase{"OneMebibyte", 1024, 1024, "1", "MB", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipDialog, AFailedEstimateShowsNothingToExport) {
     ASSERT_NO_FATAL_FAILURE(answerSize(3, kHundredMiB));
-    ASSERT_EQ(200, emulatorA.control("POST", "/emulator/request-answer?path=/Quor/BackupService&request=43&status=500",
-                                     ""));
+    ASSERT_EQ(200,
+              emulatorA.control(
+                  "POST", "/emulator/request-answer?path=/Quor/BackupService&request=43&status=500", ""));
     showCameraZero();
     EXPECT_EQ(text("requiredSpaceLineEdit"), "0");
     EXPECT_FALSE(button("exportButton")->isEnabled());
@@ -259,7 +270,7 @@ TEST_F(ClipDialog, TheFolderChooserFillsTheSavePathAndItsCancelPutsTheWorkingFol
     FileDialogAnswerer cancel;
     click(button("storagePathToolButton"));
     ASSERT_EQ(cancel.opened(), 1);
-    EXPECT_EQ(text("storagePathLineEdit"), QDir::currentPath());
+    EXPECT_EQ(text("storagePathLineEdit"), workingFolderShown());
 }
 
 // The field holds 128 characters: a longer folder is refused rather than cut to another one's name.
@@ -275,7 +286,21 @@ TEST_F(ClipDialog, AChosenFolderTooLongForTheFieldIsRefused) {
     ASSERT_EQ(answer.opened(), 1);
     ASSERT_EQ(answerer.boxes().size(), 1);
     EXPECT_EQ(answerer.boxes()[0].text, "Invalid Folder Name !!!");
-    EXPECT_EQ(text("storagePathLineEdit"), QDir::currentPath());
+    EXPECT_EQ(text("storagePathLineEdit"), workingFolderShown());
+}
+
+// Nor is a working folder too long for the field cut to another folder's name: the field starts empty.
+TEST_F(ClipDialog, AWorkingFolderTooLongForTheFieldLeavesItEmpty) {
+    QString working = QString::fromStdString(saveFolder.path());
+    while (working.size() <= 128) {
+        working += QStringLiteral("/folder");
+    }
+    ASSERT_TRUE(QDir().mkpath(working));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    const QString shown = UiOutputVideoClipDialog().findChild<QLineEdit*>("storagePathLineEdit")->text();
+    ASSERT_TRUE(QDir::setCurrent(before));
+    EXPECT_EQ(shown, QString());
 }
 
 struct FolderNameCase {
@@ -290,7 +315,8 @@ void PrintTo(const FolderNameCase& name, std::ostream* out) {
 class ClipRecorderFolder : public ::testing::TestWithParam<FolderNameCase> {};
 
 TEST_P(ClipRecorderFolder, IsOneNameInsideTheSavePath) {
-    EXPECT_EQ(clipFolderName(QString::fromLatin1(GetParam().address)), QString::fromLatin1(GetParam().folder));
+    EXPECT_EQ(clipFolderName(QString::fromLatin1(GetParam().address)),
+              QString::fromLatin1(GetParam().folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, ClipRecorderFolder,
