@@ -29,10 +29,21 @@ namespace {
 
 constexpr uint32_t kHundredMiB = 104857600;
 
+constexpr int kSavePathField = 128;
+
 // The save path the dialog starts with: the working folder, unless it is too long for the field.
 QString workingFolderShown() {
     const QString working = QDir::currentPath();
-    return working.size() <= 128 ? working : QString();
+    return working.size() <= kSavePathField ? working : QString();
+}
+
+// A folder below `base` whose path is longer than the save-path field, made.
+QString madeFolderTooLongForTheField(const std::string& base) {
+    QString folder = QString::fromStdString(base);
+    while (folder.size() <= kSavePathField) {
+        folder += QStringLiteral("/folder");
+    }
+    return QDir().mkpath(folder) ? folder : QString();
 }
 
 class ClipDialog : public ClipDialogFixture {
@@ -275,11 +286,8 @@ TEST_F(ClipDialog, TheFolderChooserFillsTheSavePathAndItsCancelPutsTheWorkingFol
 
 // The field holds 128 characters: a longer folder is refused rather than cut to another one's name.
 TEST_F(ClipDialog, AChosenFolderTooLongForTheFieldIsRefused) {
-    QString chosen = QString::fromStdString(saveFolder.path());
-    while (chosen.size() <= 128) {
-        chosen += QStringLiteral("/folder");
-    }
-    ASSERT_TRUE(QDir().mkpath(chosen));
+    const QString chosen = madeFolderTooLongForTheField(saveFolder.path());
+    ASSERT_FALSE(chosen.isEmpty());
     FileDialogAnswerer answer(chosen);
     ModalBoxAnswerer answerer;
     click(button("storagePathToolButton"));
@@ -291,11 +299,8 @@ TEST_F(ClipDialog, AChosenFolderTooLongForTheFieldIsRefused) {
 
 // Nor is a working folder too long for the field cut to another folder's name: the field starts empty.
 TEST_F(ClipDialog, AWorkingFolderTooLongForTheFieldLeavesItEmpty) {
-    QString working = QString::fromStdString(saveFolder.path());
-    while (working.size() <= 128) {
-        working += QStringLiteral("/folder");
-    }
-    ASSERT_TRUE(QDir().mkpath(working));
+    const QString working = madeFolderTooLongForTheField(saveFolder.path());
+    ASSERT_FALSE(working.isEmpty());
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(working));
     const QString shown = UiOutputVideoClipDialog().findChild<QLineEdit*>("storagePathLineEdit")->text();
