@@ -85,10 +85,10 @@ void UiOutputVideoClipDialog::clearClipSource() {
 }
 
 void UiOutputVideoClipDialog::estimate(const std::vector<int>& cameras) {
-    estimatedBytes = timeRanges.isEmpty()
-                         ? 0
-                         : logic->getClipBytes(&recorder, cameras.data(), static_cast<int>(cameras.size()),
-                                               &timeRanges.front());
+    estimatedBytes =
+        timeRanges.isEmpty()
+            ? 0
+            : logic->getClipBytes(&recorder, cameras.data(), static_cast<int>(cameras.size()), &timeRanges.front());
     showEstimate();
     ui->exportButton->setEnabled(estimatedBytes != 0);
 }
@@ -116,8 +116,7 @@ void UiOutputVideoClipDialog::createAdvancedWindow() {
     advancedDialog = new UiOutputVideoClipAdvancedDialog(advancedPanel);
     connect(advancedDialog, &UiOutputVideoClipAdvancedDialog::closeAdvancedDialog, this,
             qOverload<bool>(&UiOutputVideoClipDialog::advancedDialogClosed));
-    connect(advancedDialog, &QDialog::rejected, this,
-            qOverload<>(&UiOutputVideoClipDialog::advancedDialogClosed));
+    connect(advancedDialog, &QDialog::rejected, this, qOverload<>(&UiOutputVideoClipDialog::advancedDialogClosed));
     advancedDialog->setServerName(ui->serverLineEdit->text());
     if (DVRConnectManager* manager = DVRConnectManager::getInstance(true)) {
         const DvrConnectionInfo info = manager->getDvrConnectionInfoByUUID(recorder);

@@ -67,8 +67,7 @@ private:
     void estimate(const std::vector<int>& cameras);
     // Whole MiB, or KiB under one MiB, so that a clip of a few seconds does not read as nothing.
     void showEstimate();
-    // The cameras chosen in the advanced window when it was closed with OK, else (or when none) the clip's
-    // own.
+    // The cameras chosen in the advanced window when it was closed with OK, else (or when none) the clip's own.
     std::array<char, kCameraSlots> exportMask() const;
     void showWarning(const QString& text);
     bool fitsTheField(const QString& folder) const;

@@ -79,7 +79,9 @@ int loudSamples(const std::string& recording) {
     const std::string bytes = testsupport::readWholeFile(recording);
     int loud = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+        const auto low = static_cast<uint8_t>(bytes[i]);
+        const auto high = static_cast<uint8_t>(bytes[i + 1]);
+        const auto value = static_cast<int16_t>(low | (high << 8));
         loud += std::abs(value) > 1000 ? 1 : 0;
     }
     return loud;

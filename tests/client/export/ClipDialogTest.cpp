@@ -61,9 +61,7 @@ protected:
         }
         return cameras;
     }
-    UiBaseWidget* advancedPanel() const {
-        return qobject_cast<UiBaseWidget*>(advancedDialog()->parentWidget());
-    }
+    UiBaseWidget* advancedPanel() const { return qobject_cast<UiBaseWidget*>(advancedDialog()->parentWidget()); }
 };
 
 TEST_F(ClipDialog, OpensWithTheWorkingFolderNothingToExportAndAHiddenProgressWindow) {
@@ -128,8 +126,7 @@ TEST_P(ClipSourceEstimate, ShowsTheRecorderTheRangeAndTheRequiredSpace) {
     EXPECT_EQ(button("exportButton")->isEnabled(), GetParam().exportable);
     EXPECT_EQ(sizeRequestCameras(), std::vector<std::string>{"0"});
     // The wall-clock digits travel as they stand.
-    const auto bodies =
-        testsupport::RecorderEmulatorProcess::postedBodies(recordPath("a"), "/Quor/BackupService");
+    const auto bodies = testsupport::RecorderEmulatorProcess::postedBodies(recordPath("a"), "/Quor/BackupService");
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_NE(bodies[0].find("LINUX-" + std::to_string(kClipStart) + "-0"), std::string::npos) << bodies[0];
     EXPECT_NE(bodies[0].find("LINUX-" + std::to_string(kClipStart + kClipSeconds) + "-0"), std::string::npos);
@@ -139,17 +136,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClipSourceEstimate,
                          ::testing::Values(EstimateCase{"ThreeHundredMiB", 3, kHundredMiB, "300", "MB", true},
                                            EstimateCase{"Nothing", 0, kHundredMiB, "0", "MB", false},
                                            // Five seconds of the emulator's recording.
-                                           EstimateCase{"UnderAMebibyteInKibibytes", 5, 65536, "320", "KB",
-                                                        true},
+                                           EstimateCase{"UnderAMebibyteInKibibytes", 5, 65536, "320", "KB", true},
                                            EstimateCase{"APartKibibyteCounts", 1, 1, "1", "KB", true},
                                            EstimateCase{"OneMebibyte", 1024, 1024, "1", "MB", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipDialog, AFailedEstimateShowsNothingToExport) {
     ASSERT_NO_FATAL_FAILURE(answerSize(3, kHundredMiB));
-    ASSERT_EQ(200,
-              emulatorA.control(
-                  "POST", "/emulator/request-answer?path=/Quor/BackupService&request=43&status=500", ""));
+    ASSERT_EQ(200, emulatorA.control("POST", "/emulator/request-answer?path=/Quor/BackupService&request=43&status=500",
+                                     ""));
     showCameraZero();
     EXPECT_EQ(text("requiredSpaceLineEdit"), "0");
     EXPECT_FALSE(button("exportButton")->isEnabled());
@@ -320,8 +315,7 @@ void PrintTo(const FolderNameCase& name, std::ostream* out) {
 class ClipRecorderFolder : public ::testing::TestWithParam<FolderNameCase> {};
 
 TEST_P(ClipRecorderFolder, IsOneNameInsideTheSavePath) {
-    EXPECT_EQ(clipFolderName(QString::fromLatin1(GetParam().address)),
-              QString::fromLatin1(GetParam().folder));
+    EXPECT_EQ(clipFolderName(QString::fromLatin1(GetParam().address)), QString::fromLatin1(GetParam().folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, ClipRecorderFolder,
