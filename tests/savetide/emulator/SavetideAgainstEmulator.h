@@ -55,6 +55,10 @@ protected:
     QString storage() const { return QString::fromStdString(scratch.file("T/s")); }
     // "T/s/127.0.0.1/<name>".
     std::string recorderFile(const std::string& name) const { return scratch.file("T/s/127.0.0.1/" + name); }
+    // The slice file of the camera in the hour, as the backup service writes it.
+    std::string sliceFile(const char* slice, int camera) const {
+        return recorderFile(std::string(slice) + "/" + std::to_string(camera) + "/DayBlockFile_1");
+    }
 
     testsupport::ScopedDataFolder data;
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;

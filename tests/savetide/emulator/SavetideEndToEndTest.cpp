@@ -32,10 +32,6 @@ constexpr uint64_t kCamerasZeroAndOne = 3;
 
 class SavetideEndToEnd : public SavetideAgainstEmulator {
 protected:
-    // The slice file of the camera in the hour, as the backup service writes it.
-    std::string sliceFile(const char* slice, int camera) const {
-        return recorderFile(std::string(slice) + "/" + std::to_string(camera) + "/DayBlockFile_1");
-    }
     std::string hourFile(uint32_t start, int camera) const {
         return "/Quor/BU/" + std::to_string(camera) + "/" + std::to_string(start) + "/DayBlockFile_1.dat";
     }
