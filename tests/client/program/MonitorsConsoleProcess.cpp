@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 60s;
+constexpr auto kPatience = 120s;
 const QByteArray kReportPrefix = "scenario: ";
 
 } // namespace

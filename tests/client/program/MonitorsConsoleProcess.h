@@ -18,11 +18,11 @@ public:
     MonitorsConsoleProcess(const MonitorsConsoleProcess&) = delete;
     MonitorsConsoleProcess& operator=(const MonitorsConsoleProcess&) = delete;
 
-    // Processes events until the latest report of `key` is `value` (60 s at most, or until the program ends).
+    // Processes events until the latest report of `key` is `value` (two minutes at most, or until the program ends).
     bool waitForReport(const std::string& key, const std::string& value);
     // The latest report of `key`, empty when there was none.
     std::string reported(const std::string& key);
-    // The exit status once the program has ended by itself (60 s at most), nothing otherwise.
+    // The exit status once the program has ended by itself (two minutes at most), nothing otherwise.
     std::optional<int> waitForExit();
     // Its standard error so far, which the programs it started share.
     QByteArray errors();

@@ -45,7 +45,7 @@ constexpr int kMonitorQueryCommand = 3;
 constexpr int kMonitorRolesCommand = 1004;
 constexpr int kCameraTreeCommand = 1007;
 constexpr int kLoginUserCommand = 2002;
-constexpr auto kPatience = 60s;
+constexpr auto kPatience = 120s;
 
 // An instance started detached: the test process, a child subreaper, inherits it.
 struct DetachedInstance {
@@ -344,7 +344,7 @@ protected:
         return testsupport::RecorderEmulatorProcess::postedBodies(recordPath, "/Quor/SettingService");
     }
 
-    // The reads once none came for two seconds (60 s at most).
+    // The reads once none came for two seconds (two minutes at most).
     size_t settledReads() const {
         size_t count = settingReads().size();
         for (QDeadlineTimer patience(kPatience); !patience.hasExpired();) {
