@@ -18,7 +18,8 @@ public:
     MonitorsConsoleProcess(const MonitorsConsoleProcess&) = delete;
     MonitorsConsoleProcess& operator=(const MonitorsConsoleProcess&) = delete;
 
-    // Processes events until the latest report of `key` is `value` (two minutes at most, or until the program ends).
+    // Processes events until the latest report of `key` is `value` (two minutes at most, or until the program
+    // ends).
     bool waitForReport(const std::string& key, const std::string& value);
     // The latest report of `key`, empty when there was none.
     std::string reported(const std::string& key);
