@@ -9,9 +9,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kPatience = 120s;
 const QByteArray kReportPrefix = "scenario: ";
 
 } // namespace

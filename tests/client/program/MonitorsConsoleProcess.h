@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 // of its frame, its standard error and its end.
 class MonitorsConsoleProcess {
 public:
+    // How long a watched program and its instances are given for each step on a loaded machine.
+    static constexpr std::chrono::seconds kPatience{120};
+
     MonitorsConsoleProcess(const QStringList& arguments, const QProcessEnvironment& environment);
     ~MonitorsConsoleProcess();
     MonitorsConsoleProcess(const MonitorsConsoleProcess&) = delete;

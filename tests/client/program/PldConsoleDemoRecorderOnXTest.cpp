@@ -196,8 +196,8 @@ TEST_F(PldConsoleDemoRecorderOnXTest, ASixtySecondClipOfCameraOneHasItsFrames) {
 }
 
 TEST_F(PldConsoleDemoRecorderOnXTest, AManualBackupOfTheLastHourHasTheRecordingAndThePlayer) {
-    // The start's hour field does not step back past midnight: in the day's first hour (and the minutes before
-    // it, which the test may run into) the period it asks for would be empty.
+    // The start's hour field does not step back past midnight: in the day's first hour (and the minutes
+    // before it, which the test may run into) the period it asks for would be empty.
     const QTime now = QTime::currentTime();
     if (now < QTime(1, 2) || now > QTime(23, 58)) {
         GTEST_SKIP() << "the last hour crosses midnight";

@@ -45,7 +45,7 @@ constexpr int kMonitorQueryCommand = 3;
 constexpr int kMonitorRolesCommand = 1004;
 constexpr int kCameraTreeCommand = 1007;
 constexpr int kLoginUserCommand = 2002;
-constexpr auto kPatience = 120s;
+constexpr auto kPatience = MonitorsConsoleProcess::kPatience;
 
 // An instance started detached: the test process, a child subreaper, inherits it.
 struct DetachedInstance {

@@ -1,6 +1,7 @@
 #include "SavetideAgainstEmulator.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstdlib>
 #include <ctime>
@@ -100,6 +101,12 @@ std::vector<std::string> SavetideAgainstEmulator::rows(const std::string& sql) c
 bool SavetideAgainstEmulator::waitForRows(const std::string& sql, const std::vector<std::string>& expected) {
     return testsupport::waitUntil([&] { return rows(sql) == expected; }, std::chrono::seconds(60),
                                   std::chrono::milliseconds(50));
+}
+
+bool SavetideAgainstEmulator::heldUpFileUnderWay(const char* slice) const {
+    const QString file = QString::fromStdString(sliceFile(slice, 0));
+    return testsupport::waitUntil([&file] { return QFile::exists(file); }, std::chrono::seconds(60),
+                                  std::chrono::milliseconds(20));
 }
 
 } // namespace savetidetest

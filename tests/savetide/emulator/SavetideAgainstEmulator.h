@@ -59,6 +59,10 @@ protected:
     std::string sliceFile(const char* slice, int camera) const {
         return recorderFile(std::string(slice) + "/" + std::to_string(camera) + "/DayBlockFile_1");
     }
+    // Waits until camera 0's held-up file of the slice has its head: its download is under way, and only a
+    // closed connection ends it now. A connection lost before the download starts would not reach it, as
+    // the download opens a connection of its own.
+    bool heldUpFileUnderWay(const char* slice) const;
 
     testsupport::ScopedDataFolder data;
     std::unique_ptr<testsupport::RecorderEmulatorProcess> emulator;

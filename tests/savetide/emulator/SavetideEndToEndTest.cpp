@@ -107,11 +107,7 @@ TEST_P(SavetideResume, ADroppedNotifyStreamMidSliceReleasesTheTaskOnTheControlle
     control->onInternalTimeout();
     ASSERT_TRUE(testsupport::waitUntil([this] { return sliceRunning(); }, std::chrono::seconds(60),
                                        std::chrono::milliseconds(20)));
-    // The stalled file's head has come: its download is under way and only a closed connection ends it.
-    const QString stalled = QString::fromStdString(sliceFile("20240304090000_20240304100000", 0));
-    ASSERT_TRUE(testsupport::waitUntil([&stalled] { return QFile::exists(stalled); }, std::chrono::seconds(60),
-                                       std::chrono::milliseconds(20)))
-        << engineLog();
+    ASSERT_TRUE(heldUpFileUnderWay("20240304090000_20240304100000")) << engineLog();
 
     // The lost notify stream closes the recorder's connections, so the slice fails with a network code.
     ASSERT_EQ(200, emulator->control("POST", "/emulator/drop-notify", ""));

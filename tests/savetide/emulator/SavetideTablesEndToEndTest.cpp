@@ -98,12 +98,6 @@ protected:
         const QList<BackupInfo> all = tasks();
         return all.size() == 1 && all[0].backupStatus == status;
     }
-    // The held-up file of hour 9 has its head: only a closed connection ends its download now. A connection
-    // lost before the download starts would not reach it, as the download opens a connection of its own.
-    bool stalledFileUnderWay() {
-        const QString stalled = QString::fromStdString(sliceFile("20240304090000_20240304100000", 0));
-        return settles([&stalled] { return QFile::exists(stalled); });
-    }
     // The period query of the backup service answers with the status; 0 lets it answer again.
     void answerSizesWith(int status) {
         const std::string path = "/emulator/request-answer?path=/Quor/BackupService&request=43";
@@ -134,7 +128,7 @@ TEST_F(SavetideTablesEndToEnd, ARunningTasksRowFollowsItsProgress) {
     ASSERT_TRUE(settles([&] { return cell("tableViewProcess", 0, 8) == QStringLiteral("61 %"); }));
 
     // A lost notify stream ends the held-up slice: the task ends, its row goes and the picture stands.
-    ASSERT_TRUE(stalledFileUnderWay());
+    ASSERT_TRUE(heldUpFileUnderWay("20240304090000_20240304100000"));
     ASSERT_EQ(200, emulator->control("POST", "/emulator/drop-notify", ""));
     ASSERT_TRUE(waitForRows("SELECT reportType FROM report", {"5"}));
     ASSERT_TRUE(settles([&] { return table("tableViewProcess")->model()->rowCount() == 0 && !animates(); }));
@@ -184,7 +178,7 @@ TEST_F(SavetideTablesEndToEnd, ASliceStartedAfterThePlayerPackageShowsDoing) {
     EXPECT_TRUE(settles([&] { return taskRow().value(2) == "Doing"; })) << taskRow().join('|').toStdString();
 
     // The held-up slice ends with the notify stream.
-    ASSERT_TRUE(stalledFileUnderWay());
+    ASSERT_TRUE(heldUpFileUnderWay("20240304090000_20240304100000"));
     ASSERT_EQ(200, emulator->control("POST", "/emulator/drop-notify", ""));
     ASSERT_TRUE(waitForRows("SELECT reportType FROM report", {"5"}));
     form.reset();
