@@ -205,6 +205,9 @@ bool IfBackupProcess::checkBackupTime(BackupInfo* task) {
     if (task->backupStatus == BACKUP_STATUS_NONE || task->backupStatus == BACKUP_STATUS_WAITING) {
         return false;
     }
+    // As an expired one: a waiting task (a stored row can hold any state) must not stay listed once it is
+    // finished and freed, nor be listed twice once it is put back.
+    emit removedBackupInfo(task);
     interrupt(task, REPORT_TYPE_DELETED_OUT_OF_TIME);
     return false;
 }

@@ -67,7 +67,8 @@ protected:
     ScopedDataFolder data;
     OwnedManager manager;
     QDateTime now{QDate(2024, 3, 5), QTime(9, 30)};
-    IfSavetideControl control{[this] { return now; }};
+    // The test steps the ticks itself: the controller's own first one is far off.
+    IfSavetideControl control{[this] { return now; }, std::chrono::hours(1)};
     QUuid recorder = QUuid::createUuid();
     QUuid scheduleUid;
 };
@@ -146,6 +147,34 @@ TEST_F(SavetideControl, DailyMaintenanceRunsOnceInTheMinuteAfterMidnight) {
     }
 
     EXPECT_EQ(maintenanceRuns(), atStart + 2);
+}
+
+// A task database row can hold a running state for a waiting task: outside its hours the task ends once,
+// reported or put back as waiting, and no later tick or the controller's end meets it again.
+TEST_F(SavetideControl, AWaitingTaskInARunningStateOutsideItsHoursEndsOnce) {
+    for (const bool resume : {false, true}) {
+        SCOPED_TRACE(resume ? "resumed" : "reported");
+        BackupInfo* task = addScheduleAndTask(QString::fromStdString(data.path()) + "/T/s");
+        task->backupStatus = BACKUP_STATUS_BACKUP;
+        task->resume = resume;
+        const std::string uid = task->uid.toString().toStdString();
+        now = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
+
+        control.onInternalTimeout();
+        control.onInternalTimeout();
+
+        QList<BackupInfo> listed;
+        control.onReceiveGetBackupInfo(&listed);
+        if (resume) {
+            EXPECT_EQ(rows("SELECT uid, backupStatus FROM backup"), Rows{uid + "|1"});
+            ASSERT_EQ(listed.size(), 1);
+            EXPECT_EQ(listed[0].backupStatus, BACKUP_STATUS_WAITING);
+        } else {
+            EXPECT_EQ(rows("SELECT count(*) FROM backup"), Rows{"0"});
+            EXPECT_TRUE(listed.isEmpty());
+        }
+        EXPECT_EQ(rows("SELECT reportType FROM report"), Rows{"11"});
+    }
 }
 
 TEST_F(SavetideControl, DeletingAStorageDisablesItsSchedulesAndEndsItsWaitingTasks) {

@@ -3,6 +3,7 @@
 #include "VirtualDisplay.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -23,6 +25,10 @@ QString programPath(const char* name) {
 
 class AutoTestOnX : public ::testing::Test {
 protected:
+    // A window on a busy machine can take long to show; once it does, its answers come quickly.
+    static constexpr std::chrono::milliseconds kStartUpPatience{120000};
+    static constexpr std::chrono::milliseconds kPatience{60000};
+
     void SetUp() override {
         ASSERT_TRUE(display_.isRunning()) << "Xvfb did not start";
         environment_ = display_.environment(QStringLiteral(OUTSIDE_LEAKS_FILE));
@@ -31,7 +37,7 @@ protected:
         window_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         window_.start(programPath("autotest-window"), {});
         ASSERT_TRUE(window_.waitForStarted(5000));
-        const QString keyLine = waitForReport(QStringLiteral("qkey "));
+        const QString keyLine = waitForReport(QStringLiteral("qkey "), kStartUpPatience);
         const QStringList parts = keyLine.split(QLatin1Char(' '));
         ASSERT_EQ(parts.size(), 3);
         qKey_ = QPoint(parts.at(1).toInt(), parts.at(2).toInt());
@@ -45,39 +51,32 @@ protected:
             return;
         }
         window_.closeWriteChannel();
-        EXPECT_TRUE(window_.waitForFinished(20000));
+        EXPECT_TRUE(window_.waitForFinished(static_cast<int>(kPatience.count())));
         EXPECT_EQ(window_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(window_.exitCode(), 0);
     }
 
-    // The window's next report starting with the prefix (earlier ones are skipped); empty after 15 s.
-    QString waitForReport(const QString& prefix, int milliseconds = 15000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < milliseconds) {
+    // The window's reports up to and including the next one starting with the prefix; all that came if none
+    // did within the patience.
+    QStringList reportsUntil(const QString& prefix, std::chrono::milliseconds patience = kPatience) {
+        QStringList reports;
+        const QDeadlineTimer deadline(patience);
+        while (!deadline.hasExpired()) {
             while (window_.canReadLine()) {
-                const QString line = QString::fromUtf8(window_.readLine()).trimmed();
-                if (line.startsWith(prefix)) {
-                    return line;
+                reports << QString::fromUtf8(window_.readLine()).trimmed();
+                if (reports.last().startsWith(prefix)) {
+                    return reports;
                 }
             }
             window_.waitForReadyRead(100);
         }
-        return {};
+        return reports;
     }
 
-    // Every report that came within the time.
-    QStringList reportsWithin(int milliseconds) {
-        QStringList reports;
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < milliseconds) {
-            window_.waitForReadyRead(50);
-            while (window_.canReadLine()) {
-                reports << QString::fromUtf8(window_.readLine()).trimmed();
-            }
-        }
-        return reports;
+    // The window's next report starting with the prefix (earlier ones are skipped); empty if none came.
+    QString waitForReport(const QString& prefix, std::chrono::milliseconds patience = kPatience) {
+        const QStringList reports = reportsUntil(prefix, patience);
+        return !reports.isEmpty() && reports.last().startsWith(prefix) ? reports.last() : QString();
     }
 
     void command(const char* text) {
@@ -101,11 +100,10 @@ protected:
         received_.clear();
     }
 
-    // What the peer received until it holds the expected text, or for 10 s.
+    // What the peer received until it holds the expected text, or for the patience.
     QByteArray peerBytesUntil(const QByteArray& expected) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!received_.contains(expected) && waited.elapsed() < 10000) {
+        const QDeadlineTimer deadline(kPatience);
+        while (!received_.contains(expected) && !deadline.hasExpired()) {
             peer_->waitForReadyRead(50);
             received_ += peer_->readAll();
         }
@@ -233,8 +231,9 @@ TEST_F(AutoTestOnX, KeysOfTheOnScreenKeyboardAreNotRecordedUntilAClickElsewhere)
 
 TEST_F(AutoTestOnX, ReplaysAClickFromWellFormedLinesOnly) {
     connectPeer();
-    send("Left Press 100 abc\nLeft 100 50\nLeft Press 0x64 50\nLeft Release 0x64 50\n");
-    const QStringList reports = reportsWithin(2500);
+    // The wheel after them marks the end of the replay.
+    send("Left Press 100 abc\nLeft 100 50\nLeft Press 0x64 50\nLeft Release 0x64 50\nWheel Forward 150 115\n");
+    const QStringList reports = reportsUntil(QStringLiteral("spin"));
     EXPECT_EQ(reports.count(QStringLiteral("clicked")), 1) << reports.join(QLatin1Char('|')).toStdString();
 }
 

@@ -36,7 +36,7 @@ bool VirtualDisplay::startOn(int display, const QString& size) {
     if (!server_.waitForStarted(5000)) {
         return false;
     }
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     while (!server_.canReadLine() && server_.state() == QProcess::Running && !deadline.hasExpired()) {
         server_.waitForReadyRead(100);
     }

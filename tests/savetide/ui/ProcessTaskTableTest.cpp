@@ -19,10 +19,12 @@ class ProcessTaskTable : public SavetideTables {
 protected:
     QTableView* tasks() const { return view("tableViewProcess"); }
 
-    // A task handed to the controller as the schedule process hands it over; the table is rebuilt.
+    // A task handed to the controller as the schedule process hands it over; the table is rebuilt. Of a kind
+    // the controller's ticks pass over, so that its row stays as it was handed over however long a test takes.
     QUuid addTask(int status, uint64_t totalBytes = 0, const QUuid& recorderId = QUuid()) {
         auto* task = new BackupInfo();
         task->uid = QUuid::createUuid();
+        task->scheduleType = ScheduleInfo::kPreviousDay + 1;
         task->dvrUuid = recorderId.isNull() ? recorder.id : recorderId;
         task->storagePath = QString::fromStdString(dataFolder.path());
         task->backupStatus = status;
