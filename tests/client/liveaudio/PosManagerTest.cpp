@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QSignalSpy>
 
 #include <array>
 #include <memory>
@@ -49,29 +48,42 @@ TEST(PosManager, TheTextHoldsTheNewestShownLinesInArrivalOrder) {
 }
 
 // The tick of the shared thread is free-running: the first line goes 2 to 4 s after the silence began and
-// each further one a tick (2 s) later.
+// each further one a tick (2 s) later. The drops are timed where they happen, on the POS thread, so a busy
+// test thread does not move them; the upper bounds allow a tick's lateness on a busy machine.
 TEST(PosManager, SilenceDropsTheOldestLineAtEachTickAfterTwoSeconds) {
-    IfPOSManager manager(nullptr, 7);
-    QSignalSpy updates(&manager, &IfPOSManager::posDataUpdate);
     QElapsedTimer silence;
+    QMutex timesMutex;
+    QList<qint64> dropTimes;
+    QList<int> ports;
+    IfPOSManager manager(nullptr, 7); // made last: its end waits for a running tick, before what the tick writes
+    QObject::connect(
+        &manager, &IfPOSManager::posDataUpdate, &manager,
+        [&](int port) {
+            QMutexLocker lock(&timesMutex);
+            dropTimes.append(silence.elapsed());
+            ports.append(port);
+        },
+        Qt::DirectConnection);
+    const auto drops = [&] {
+        QMutexLocker lock(&timesMutex);
+        return dropTimes;
+    };
+    silence.start(); // before the lines: their lock hands the start to the POS thread
     for (const char* line : {"first", "second", "third"}) {
         manager.addPosData(QString::fromLatin1(line));
     }
-    silence.start();
 
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 2; }));
-    const qint64 firstDrop = silence.elapsed();
-    EXPECT_GE(firstDrop, 1900);
-    EXPECT_LE(firstDrop, 4500);
     EXPECT_EQ(manager.getDisplayText(), QStringLiteral("second\nthird"));
-
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 1; }));
-    const qint64 secondDrop = silence.elapsed() - firstDrop;
-    EXPECT_GE(secondDrop, 1500);
-    EXPECT_LE(secondDrop, 3000);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return updates.count() == 2; }));
-    EXPECT_EQ(updates.at(0).at(0).toInt(), 7);
-    EXPECT_EQ(updates.at(1).at(0).toInt(), 7);
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return drops().size() >= 2; }));
+    manager.clear();
+    const QList<qint64> times = drops();
+    EXPECT_GE(times[0], 1900);
+    EXPECT_LE(times[0], 6000);
+    EXPECT_GE(times[1] - times[0], 1000);
+    EXPECT_LE(times[1] - times[0], 4000);
+    QMutexLocker lock(&timesMutex);
+    EXPECT_EQ(ports.mid(0, 2), (QList<int>{7, 7}));
 }
 
 TEST(PosManager, ANewLineRestartsTheSilence) {

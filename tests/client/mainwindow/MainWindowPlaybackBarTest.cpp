@@ -8,7 +8,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 
 #include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
+#include "QueuedSignalSpy.h"
 #include "QtMessageCapture.h"
 #include "StoredClientUser.h"
 #include "WaitWithEvents.h"
@@ -166,21 +166,22 @@ TEST_F(PlaybackBarTest, SwappingTwoPortsExchangesTheirRowsAndTheLastUpdatedChann
 TEST_F(PlaybackBarTest, TheButtonsDriveTheControlAndItsStateComesBackToTheBar) {
     enterPlayback();
     IfPlaybackStreamingControl* control = window->getPlaybackControl();
-    QSignalSpy forwardPlay(control, &IfPlaybackStreamingControl::forwardPlay);
-    QSignalSpy pausePlay(control, &IfPlaybackStreamingControl::pausePlay);
-    QSignalSpy speed(control, &IfPlaybackStreamingControl::updateSpeed);
+    testsupport::QueuedSignalSpy forwardPlay(control, &IfPlaybackStreamingControl::forwardPlay);
+    testsupport::QueuedSignalSpy pausePlay(control, &IfPlaybackStreamingControl::pausePlay);
+    testsupport::QueuedSignalSpy speed(control, &IfPlaybackStreamingControl::updateSpeed);
 
     QTest::mouseClick(barButton("btnPlay"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return bar()->getPressedPlayButtons() == 1; }));
-    EXPECT_EQ(forwardPlay.count(), 1);
+    ASSERT_TRUE(testsupport::waitWithEvents(
+        [&] { return bar()->getPressedPlayButtons() == 1 && forwardPlay.size() > 0; }));
+    EXPECT_EQ(forwardPlay.size(), 1);
 
     QTest::mouseClick(barButton("btnFaster"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return speed.count() == 1; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return speed.size() == 1; }));
     EXPECT_EQ(speed.at(0).at(0).toInt(), 2);
 
     QTest::mouseClick(barButton("btnPause"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return bar()->getPressedPlayButtons() == 0; }));
-    EXPECT_GE(pausePlay.count(), 1);
+    ASSERT_TRUE(testsupport::waitWithEvents(
+        [&] { return bar()->getPressedPlayButtons() == 0 && pausePlay.size() > 0; }));
 }
 
 TEST_F(PlaybackBarTest, DraggingTheTimeLineSeeksTheControlBetweenTheScrollsStartAndEnd) {

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 
 #include "FourLiveCamerasFixture.h"
 #include "ModalBoxAnswerer.h"
+#include "QueuedSignalSpy.h"
 #include "WaitWithEvents.h"
 #include "interface/search/PlaybackCallbackTarget.h"
 #include "preview_playback/UiViewItemWidget.h"
@@ -231,7 +231,7 @@ TEST_F(SearchKitTest, ClosingTheIntelligentSearchWindowFloatingOrDockedEndsRecta
 TEST_F(SearchKitTest, AMotionResultForAPortNowShowingAnotherCameraAsksAndCancelChangesNothing) {
     window->openIntelligentSearch();
     const QDateTime clockBefore = control()->getPlayTime();
-    QSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
+    testsupport::QueuedSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
     UiIntelligentSearchItem result;
     result.setResultSource(recorder.dvrId, kPort + 2, kPort);
     result.setFindTime(clockBefore.addSecs(-300));
@@ -245,14 +245,14 @@ TEST_F(SearchKitTest, AMotionResultForAPortNowShowingAnotherCameraAsksAndCancelC
     QTest::qWait(500);
     EXPECT_EQ(page()->getDivisionMode(), kFourPorts);
     EXPECT_EQ(page()->getStartChannel(), 0);
-    EXPECT_EQ(forwardPlay.count(), 0);
+    EXPECT_EQ(forwardPlay.size(), 0);
     EXPECT_LE(std::abs(control()->getPlayTime().secsTo(clockBefore)), 2);
 }
 
 TEST_F(SearchKitTest, AMotionResultAnsweredYesPlaysItsPortFromTheHitsTime) {
     window->openIntelligentSearch();
     const QDateTime hit = QDateTime::currentDateTime().addSecs(-300);
-    QSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
+    testsupport::QueuedSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
     UiIntelligentSearchItem result;
     result.setResultSource(recorder.dvrId, kPort + 2, kPort);
     result.setFindTime(hit);
@@ -265,14 +265,14 @@ TEST_F(SearchKitTest, AMotionResultAnsweredYesPlaysItsPortFromTheHitsTime) {
     EXPECT_LE(std::abs(control()->getPlayTime().secsTo(hit)), 2)
         << "the clock is at the hit, not where it was";
     EXPECT_TRUE(testsupport::waitWithEvents([&] {
-        return forwardPlay.count() > 0 && control()->getPlayState() == IfPlaybackStreamingControl::kForward;
+        return forwardPlay.size() > 0 && control()->getPlayState() == IfPlaybackStreamingControl::kForward;
     }));
 }
 
 TEST_F(SearchKitTest, AnEventResultAnsweredYesShowsItsPortAloneSeeksToItsTimeAndPlaysForward) {
     window->openEventSearch();
     const QDateTime at = QDateTime::currentDateTime().addSecs(-300);
-    QSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
+    testsupport::QueuedSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
     ModalBoxAnswerer answerer(QMessageBox::Yes);
 
     emit panel<UiEventSearch>()->playbackEventSearch(recorder.dvrId, kPort + 2, at, true, kPort);
@@ -287,13 +287,13 @@ TEST_F(SearchKitTest, AnEventResultAnsweredYesShowsItsPortAloneSeeksToItsTimeAnd
     EXPECT_TRUE(page()->getPort(0)->isHidden());
     EXPECT_LE(std::abs(control()->getPlayTime().secsTo(at)), 2);
     EXPECT_TRUE(testsupport::waitWithEvents([&] {
-        return forwardPlay.count() > 0 && control()->getPlayState() == IfPlaybackStreamingControl::kForward;
+        return forwardPlay.size() > 0 && control()->getPlayState() == IfPlaybackStreamingControl::kForward;
     }));
 }
 
 TEST_F(SearchKitTest, AMatchingResultPlaysWithoutAsking) {
     window->openEventSearch();
-    QSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
+    testsupport::QueuedSignalSpy forwardPlay(control(), &IfPlaybackStreamingControl::forwardPlay);
     ModalBoxAnswerer answerer;
 
     emit panel<UiEventSearch>()->playbackEventSearch(recorder.dvrId, kPort, QDateTime::currentDateTime().addSecs(-300),
@@ -301,7 +301,7 @@ TEST_F(SearchKitTest, AMatchingResultPlaysWithoutAsking) {
 
     EXPECT_TRUE(answerer.boxes().isEmpty());
     EXPECT_EQ(page()->getSingleChannel(), kPort);
-    EXPECT_TRUE(testsupport::waitWithEvents([&] { return forwardPlay.count() > 0; }));
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return forwardPlay.size() > 0; }));
 }
 
 // What an event search leaves behind for the library's late calls once its panel is gone: its kind with the
