@@ -17,6 +17,7 @@
 #include "ClipDialogFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "ProbedClip.h"
+#include "QueuedSignalSpy.h"
 #include "export/UiOutputVideoClipAdvancedDialog.h"
 #include "export/UiOutputVideoClipProgressBar.h"
 
@@ -24,6 +25,11 @@ namespace exporttest {
 namespace {
 
 constexpr uint32_t kOneMiB = 1048576;
+
+// The export's progress comes from the SDK's callback thread; its 100 only with the end.
+bool reachedTheEnd(const testsupport::QueuedSignalSpy& progress) {
+    return progress.size() > 0 && progress.last().at(0).toInt() == 100;
+}
 
 class ClipDialogExport : public ClipDialogFixture {
 protected:
@@ -52,14 +58,14 @@ protected:
 };
 
 TEST_F(ClipDialogExport, TheRecordingBecomesAviClipsOfTheWholeRangeAndOkClosesTheDialog) {
-    QSignalSpy progress(logic(), &IfOutputVideoClipDialog::currentProgress);
+    testsupport::QueuedSignalSpy progress(logic(), &IfOutputVideoClipDialog::currentProgress);
     QSignalSpy done(dialog, &UiOutputVideoClipDialog::deleteOutputVideoClip);
     QSignalSpy cancels(dialog, &UiOutputVideoClipDialog::cancelExport);
     click(button("exportButton"));
     ASSERT_TRUE(progressShown());
     EXPECT_EQ(progressButton()->text(), "Cancel");
-    ASSERT_TRUE(waitProcessing([&] { return !progress.isEmpty() && !logic()->holdsUnit(); }, std::chrono::seconds(100)));
-    EXPECT_EQ(progress.back().front().toInt(), 100);
+    ASSERT_TRUE(waitProcessing([&] { return reachedTheEnd(progress) && !logic()->holdsUnit(); },
+                               std::chrono::seconds(100)));
     EXPECT_EQ(progressBar()->findChild<QProgressBar*>()->value(), 100);
     EXPECT_EQ(progressButton()->text(), "OK");
 
@@ -106,11 +112,11 @@ TEST_F(ClipDialogExport, ACancelBeforeTheEndStopsTheExportAndTheNextCoversTheCli
     EXPECT_FALSE(logic()->holdsUnit());
     EXPECT_EQ(text("requiredSpaceLineEdit"), estimate);
 
-    QSignalSpy progress(logic(), &IfOutputVideoClipDialog::currentProgress);
+    testsupport::QueuedSignalSpy progress(logic(), &IfOutputVideoClipDialog::currentProgress);
     click(button("exportButton"));
     ASSERT_TRUE(progressShown());
-    ASSERT_TRUE(waitProcessing([&] { return !progress.isEmpty() && !logic()->holdsUnit(); }, std::chrono::seconds(100)));
-    EXPECT_EQ(progress.back().front().toInt(), 100);
+    ASSERT_TRUE(waitProcessing([&] { return reachedTheEnd(progress) && !logic()->holdsUnit(); },
+                               std::chrono::seconds(100)));
     EXPECT_EQ(mediaListsOf(1), 0);
     EXPECT_FALSE(clipFiles(recorderFolder()).empty());
 }
@@ -177,11 +183,10 @@ TEST_F(ClipDialogShortClip, IsSizedInKibibytesAndExportedWholeWithoutASoundTrack
     EXPECT_EQ(child<QLabel>("requiredSpaceLabel2")->text(), "KB");
     ASSERT_TRUE(button("exportButton")->isEnabled());
 
-    QSignalSpy progress(dialog->exportLogic(), &IfOutputVideoClipDialog::currentProgress);
+    testsupport::QueuedSignalSpy progress(dialog->exportLogic(), &IfOutputVideoClipDialog::currentProgress);
     click(button("exportButton"));
-    ASSERT_TRUE(waitProcessing([&] { return !progress.isEmpty() && !dialog->exportLogic()->holdsUnit(); },
+    ASSERT_TRUE(waitProcessing([&] { return reachedTheEnd(progress) && !dialog->exportLogic()->holdsUnit(); },
                                std::chrono::seconds(100)));
-    EXPECT_EQ(progress.back().front().toInt(), 100);
 
     const std::vector<std::string> files = clipFiles(saveFolder.file("127.0.0.1"));
     ASSERT_EQ(files.size(), 1u);

@@ -20,6 +20,7 @@
 #include "ClipPackages.h"
 #include "KyvCode.h"
 #include "ProbedClip.h"
+#include "QueuedSignalSpy.h"
 #include "WaitUntil.h"
 #include "export/IfOutputVideoClipThread.h"
 
@@ -249,18 +250,19 @@ TEST_F(ClipEngine, ACancelWhilePackagesArriveFinishesAReadableFile) {
 
 TEST_F(ClipEngine, TheEmulatorsRecordingBecomesOneClipWithPicturesAndSound) {
     makeEngine(true);
-    QSignalSpy progress(engine.get(), &IfOutputVideoClipDialog::currentProgress);
-    QSignalSpy closes(engine.get(), &IfOutputVideoClipDialog::closePlayback);
+    // The packages' progress and the stream's end are signalled on the SDK's callback thread.
+    testsupport::QueuedSignalSpy progress(engine.get(), &IfOutputVideoClipDialog::currentProgress);
+    testsupport::QueuedSignalSpy closes(engine.get(), &IfOutputVideoClipDialog::closePlayback);
     const int freeBefore = freePlaybackUnits();
     ASSERT_TRUE(startCameraZero(30));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             QCoreApplication::processEvents();
-            return closes.count() > 0 && !engine->holdsUnit();
+            // The end's 100 is signalled after its close was asked for.
+            return closes.size() > 0 && !engine->holdsUnit() && progress.size() > 0 &&
+                   progress.last().at(0).toInt() == 100;
         },
         100s));
-    ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.back().front().toInt(), 100);
     EXPECT_EQ(freePlaybackUnits(), freeBefore);
     engine.reset();
 

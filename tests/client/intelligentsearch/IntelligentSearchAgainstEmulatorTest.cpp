@@ -11,6 +11,7 @@
 #include "HandedCallbackRecorder.h"
 #include "KyvCode.h"
 #include "MovingSquareRecorder.h"
+#include "QueuedSignalSpy.h"
 #include "RecordingSearch.h"
 #include "WaitUntil.h"
 
@@ -139,18 +140,19 @@ class CallbackGivenBack : public HandedCallbackRecorder {};
 TEST_F(CallbackGivenBack, AfterAStopAndAfterTheSearchIsGoneTheRecorderStreamsToTheHandedCallback) {
     auto search = std::make_unique<RecordingSearch>();
     search->setPlaybackCallback(handedCallback);
-    QSignalSpy nextFrames(search.get(), &IfIntelligentSearch::nextFrame);
-    QSignalSpy seeks(search.get(), &IfIntelligentSearch::seekFrame);
+    // The search decides on each frame on the SDK's callback thread and signals its decision there.
+    testsupport::QueuedSignalSpy nextFrames(search.get(), &IfIntelligentSearch::nextFrame);
+    testsupport::QueuedSignalSpy seeks(search.get(), &IfIntelligentSearch::seekFrame);
     ASSERT_TRUE(search->startSearch(aroundThePath()));
     ASSERT_GT(emulator.stateValue("open-media-connections-" + std::to_string(kCamera)), 0);
     search->stopSearch();
     EXPECT_TRUE(searchConnectionsClosed());
     QCoreApplication::processEvents();
-    const auto decisions = nextFrames.count() + seeks.count();
+    const auto decisions = nextFrames.size() + seeks.size();
 
     playAnotherStream();
     QCoreApplication::processEvents();
-    EXPECT_EQ(nextFrames.count() + seeks.count(), decisions) << "no frame reached the search";
+    EXPECT_EQ(nextFrames.size() + seeks.size(), decisions) << "no frame reached the search";
 
     // Closed while its search runs.
     ASSERT_TRUE(search->startSearch(aroundThePath()));

@@ -24,6 +24,7 @@
 #include "KyvCode.h"
 #include "LoadErrorTexts.h"
 #include "ModalBoxAnswerer.h"
+#include "QueuedSignalSpy.h"
 #include "RecordingSearch.h"
 #include "interface/preview_playback/timeline/WallClockSeconds.h"
 #include "interface/search/IntelligentSearchResult.h"
@@ -460,19 +461,20 @@ TEST_F(IntelligentSearchPanel, TheSearchedRecorderDisconnectingClearsTheTilesAnd
 TEST_F(IntelligentSearchPanel, AfterStopAndAfterThePanelIsGoneTheRecorderStreamsToTheHandedCallback) {
     focusCamera();
     setSpan(kRecordingStart, kRecordingStart + 40);
-    QSignalSpy nextFrames(logic, &IfIntelligentSearch::nextFrame);
-    QSignalSpy seeks(logic, &IfIntelligentSearch::seekFrame);
+    // The search decides on each frame on the SDK's callback thread and signals its decision there.
+    testsupport::QueuedSignalSpy nextFrames(logic, &IfIntelligentSearch::nextFrame);
+    testsupport::QueuedSignalSpy seeks(logic, &IfIntelligentSearch::seekFrame);
     click("btnSearch");
     ASSERT_TRUE(busy());
     QTest::mouseClick(busyPanel()->findChild<QPushButton*>("btnStop"), Qt::LeftButton);
     EXPECT_FALSE(busy());
     EXPECT_TRUE(searchConnectionsClosed());
     QCoreApplication::processEvents();
-    const auto decisions = nextFrames.count() + seeks.count();
+    const auto decisions = nextFrames.size() + seeks.size();
 
     playAnotherStream();
     QCoreApplication::processEvents();
-    EXPECT_EQ(nextFrames.count() + seeks.count(), decisions) << "no frame reached the search";
+    EXPECT_EQ(nextFrames.size() + seeks.size(), decisions) << "no frame reached the search";
 
     // Closed while its search runs.
     click("btnSearch");
