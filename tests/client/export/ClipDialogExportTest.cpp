@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "ClipDialogFixture.h"
+#include "ExportProgress.h"
 #include "ModalBoxAnswerer.h"
 #include "ProbedClip.h"
-#include "QueuedSignalSpy.h"
 #include "export/UiOutputVideoClipAdvancedDialog.h"
 #include "export/UiOutputVideoClipProgressBar.h"
 
@@ -25,11 +25,6 @@ namespace exporttest {
 namespace {
 
 constexpr uint32_t kOneMiB = 1048576;
-
-// The export's progress comes from the SDK's callback thread; its 100 only with the end.
-bool reachedTheEnd(const testsupport::QueuedSignalSpy& progress) {
-    return progress.size() > 0 && progress.last().at(0).toInt() == 100;
-}
 
 class ClipDialogExport : public ClipDialogFixture {
 protected:
@@ -64,7 +59,7 @@ TEST_F(ClipDialogExport, TheRecordingBecomesAviClipsOfTheWholeRangeAndOkClosesTh
     click(button("exportButton"));
     ASSERT_TRUE(progressShown());
     EXPECT_EQ(progressButton()->text(), "Cancel");
-    ASSERT_TRUE(waitProcessing([&] { return reachedTheEnd(progress) && !logic()->holdsUnit(); },
+    ASSERT_TRUE(waitProcessing([&] { return progressReachedTheEnd(progress) && !logic()->holdsUnit(); },
                                std::chrono::seconds(100)));
     EXPECT_EQ(progressBar()->findChild<QProgressBar*>()->value(), 100);
     EXPECT_EQ(progressButton()->text(), "OK");
@@ -115,7 +110,7 @@ TEST_F(ClipDialogExport, ACancelBeforeTheEndStopsTheExportAndTheNextCoversTheCli
     testsupport::QueuedSignalSpy progress(logic(), &IfOutputVideoClipDialog::currentProgress);
     click(button("exportButton"));
     ASSERT_TRUE(progressShown());
-    ASSERT_TRUE(waitProcessing([&] { return reachedTheEnd(progress) && !logic()->holdsUnit(); },
+    ASSERT_TRUE(waitProcessing([&] { return progressReachedTheEnd(progress) && !logic()->holdsUnit(); },
                                std::chrono::seconds(100)));
     EXPECT_EQ(mediaListsOf(1), 0);
     EXPECT_FALSE(clipFiles(recorderFolder()).empty());
@@ -185,7 +180,7 @@ TEST_F(ClipDialogShortClip, IsSizedInKibibytesAndExportedWholeWithoutASoundTrack
 
     testsupport::QueuedSignalSpy progress(dialog->exportLogic(), &IfOutputVideoClipDialog::currentProgress);
     click(button("exportButton"));
-    ASSERT_TRUE(waitProcessing([&] { return reachedTheEnd(progress) && !dialog->exportLogic()->holdsUnit(); },
+    ASSERT_TRUE(waitProcessing([&] { return progressReachedTheEnd(progress) && !dialog->exportLogic()->holdsUnit(); },
                                std::chrono::seconds(100)));
 
     const std::vector<std::string> files = clipFiles(saveFolder.file("127.0.0.1"));

@@ -18,9 +18,9 @@
 
 #include "ClipExportFixture.h"
 #include "ClipPackages.h"
+#include "ExportProgress.h"
 #include "KyvCode.h"
 #include "ProbedClip.h"
-#include "QueuedSignalSpy.h"
 #include "WaitUntil.h"
 #include "export/IfOutputVideoClipThread.h"
 
@@ -258,9 +258,7 @@ TEST_F(ClipEngine, TheEmulatorsRecordingBecomesOneClipWithPicturesAndSound) {
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             QCoreApplication::processEvents();
-            // The end's 100 is signalled after its close was asked for.
-            return closes.size() > 0 && !engine->holdsUnit() && progress.size() > 0 &&
-                   progress.last().at(0).toInt() == 100;
+            return closes.size() > 0 && !engine->holdsUnit() && progressReachedTheEnd(progress);
         },
         100s));
     EXPECT_EQ(freePlaybackUnits(), freeBefore);

@@ -51,22 +51,25 @@ TEST(PosManager, TheTextHoldsTheNewestShownLinesInArrivalOrder) {
 // each further one a tick (2 s) later. The drops are timed where they happen, on the POS thread, so a busy
 // test thread does not move them; the upper bounds allow a tick's lateness on a busy machine.
 TEST(PosManager, SilenceDropsTheOldestLineAtEachTickAfterTwoSeconds) {
+    struct Drop {
+        qint64 at;
+        int port;
+    };
     QElapsedTimer silence;
-    QMutex timesMutex;
-    QList<qint64> dropTimes;
-    QList<int> ports;
-    IfPOSManager manager(nullptr, 7); // made last: its end waits for a running tick, before what the tick writes
+    QMutex dropsMutex;
+    QList<Drop> drops;
+    // Made last: its end waits for a running tick, so it ends before what the tick writes.
+    IfPOSManager manager(nullptr, 7);
     QObject::connect(
         &manager, &IfPOSManager::posDataUpdate, &manager,
         [&](int port) {
-            QMutexLocker lock(&timesMutex);
-            dropTimes.append(silence.elapsed());
-            ports.append(port);
+            QMutexLocker lock(&dropsMutex);
+            drops.append({silence.elapsed(), port});
         },
         Qt::DirectConnection);
-    const auto drops = [&] {
-        QMutexLocker lock(&timesMutex);
-        return dropTimes;
+    const auto dropsSoFar = [&] {
+        QMutexLocker lock(&dropsMutex);
+        return drops;
     };
     silence.start(); // before the lines: their lock hands the start to the POS thread
     for (const char* line : {"first", "second", "third"}) {
@@ -75,15 +78,15 @@ TEST(PosManager, SilenceDropsTheOldestLineAtEachTickAfterTwoSeconds) {
 
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return manager.getLineCount() == 2; }));
     EXPECT_EQ(manager.getDisplayText(), QStringLiteral("second\nthird"));
-    ASSERT_TRUE(testsupport::waitWithEvents([&] { return drops().size() >= 2; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return dropsSoFar().size() >= 2; }));
     manager.clear();
-    const QList<qint64> times = drops();
-    EXPECT_GE(times[0], 1900);
-    EXPECT_LE(times[0], 6000);
-    EXPECT_GE(times[1] - times[0], 1000);
-    EXPECT_LE(times[1] - times[0], 4000);
-    QMutexLocker lock(&timesMutex);
-    EXPECT_EQ(ports.mid(0, 2), (QList<int>{7, 7}));
+    const QList<Drop> seen = dropsSoFar();
+    EXPECT_GE(seen[0].at, 1900);
+    EXPECT_LE(seen[0].at, 6000);
+    EXPECT_GE(seen[1].at - seen[0].at, 1000);
+    EXPECT_LE(seen[1].at - seen[0].at, 4000);
+    EXPECT_EQ(seen[0].port, 7);
+    EXPECT_EQ(seen[1].port, 7);
 }
 
 TEST(PosManager, ANewLineRestartsTheSilence) {
