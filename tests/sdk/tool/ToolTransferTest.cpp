@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -202,6 +203,45 @@ TEST_F(ToolTransferTest, FullProgressWithoutAnAnswerFailsAfterTheTimeOut) {
 
     EXPECT_EQ((std::vector<std::string>{"4120003:50", "4120002(4120017)", "4120006:75"}),
               ToolEvents::summary(service()));
+}
+
+// A refused upload has had its answer: a receipt of the whole file, before or after the refusal, waits for no
+// other, and the worker goes straight on with the next notification. The device's time-out is longer than the
+// test's patience, so a wait for it cannot pass.
+constexpr int32_t kTimeOutPastThePatience = 600;
+const std::string kRefusedUpload = "/Quor/ToolService/Upload=404";
+
+TEST_F(ToolTransferTest, FullProgressAfterARefusalWaitsForNoAnswer) {
+    writeFile("firmware.bin", "0123456789");
+    startRecorder({"--status", kRefusedUpload}, kTimeOutPastThePatience);
+    ASSERT_EQ(4001404, upload(KYVOPT_TOOL_UPLOAD, "FirmwareUpload", "firmware.bin"));
+    ASSERT_TRUE(ToolEvents::waitForEvent(service(), KYVCODE_M_TOOL_UPLOAD_ABORT));
+
+    ASSERT_TRUE(emulator().pushNotify(progressNotification(100, "FirmwareUpload")));
+    ASSERT_TRUE(emulator().pushNotify(progressNotification(150, "FirmwareUpload")));
+    ASSERT_TRUE(ToolEvents::waitFor(service(), [](const ToolEvent& posted) { return posted.text == "75"; }));
+
+    EXPECT_EQ((std::vector<std::string>{"4120002(4120014)", "4120003:50", "4120006:75"}),
+              ToolEvents::summary(service()));
+}
+
+// The answer is held back so that the receipt comes first and its wait is under way when the refusal comes (a
+// machine too busy to take the receipt within the hold shows the order of the case above).
+TEST_F(ToolTransferTest, ARefusalEndsTheWaitOfAReceiptOfTheWholeFile) {
+    writeFile("firmware.bin", "0123456789");
+    startRecorder({"--status", kRefusedUpload, "--delay", "/Quor/ToolService/Upload=5000"}, kTimeOutPastThePatience);
+    ASSERT_EQ(KYVCODE_S_OKAY, upload(KYVOPT_TOOL_UPLOAD_ASYNC, "FirmwareUpload", "firmware.bin"));
+
+    ASSERT_TRUE(emulator().pushNotify(progressNotification(100, "FirmwareUpload")));
+    ASSERT_TRUE(ToolEvents::waitForEvent(service(), KYVCODE_M_TOOL_UPLOAD_ABORT));
+    ASSERT_TRUE(emulator().pushNotify(progressNotification(150, "FirmwareUpload")));
+    ASSERT_TRUE(ToolEvents::waitFor(service(), [](const ToolEvent& posted) { return posted.text == "75"; }));
+
+    std::vector<std::string> events = ToolEvents::summary(service());
+    ASSERT_EQ(3u, events.size());
+    EXPECT_EQ("4120006:75", events.back());
+    std::sort(events.begin(), events.end() - 1);
+    EXPECT_EQ((std::vector<std::string>{"4120002(4120014)", "4120003:50", "4120006:75"}), events);
 }
 
 TEST_F(ToolTransferTest, UnknownOptionClosesTheService) {

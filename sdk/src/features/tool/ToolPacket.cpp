@@ -125,6 +125,7 @@ const char* ToolPacket::prepareUpload(const ToolDownloadTarget& target, const ch
     closeFile();
     uploadKind_ = kind;
     uploadResponse_.clear();
+    uploadRefused_ = false;
     total_ = 0;
     received_ = 0;
     return kUploadReady;
@@ -223,6 +224,7 @@ void ToolPacket::onResponseHead(int64_t contentLength) {
         received_ = 0;
         if (isUpload()) {
             uploadResponse_.clear();
+            uploadRefused_ = false;
             if (total_ == 0)
                 uploadResponseSem_.post();
         } else if (total_ == 0 && downloadFile_ != nullptr) {
@@ -235,13 +237,18 @@ void ToolPacket::onResponseHead(int64_t contentLength) {
     }
     const bool notFound = status == "404";
     const bool upload = isUpload();
-    if (!upload)
+    if (upload)
+        uploadRefused_ = true;
+    else
         closeFile();
     lock.unlock();
-    if (upload)
+    if (upload) {
+        // A wait for this answer behind a receipt of the whole file ends with it.
+        uploadResponseSem_.post();
         postNumber(KYVCODE_M_TOOL_UPLOAD_ABORT, notFound ? KYVCODE_E_UPLOAD_NOT_FOUND : KYVCODE_E_COMMAND_BUSY);
-    else
+    } else {
         postNumber(KYVCODE_M_TOOL_DOWNLOAD_ABORT, notFound ? KYVCODE_E_DOWNLOAD_NOT_FOUND : KYVCODE_E_DOWNLOAD_FAILED);
+    }
     SDK_LOG(1, &service_, notFound ? "toolpacket(%08X) : < 404 NOT FOUND >" : "toolpacket(%08X) : < EXCEPTION >",
             traceId(this));
 }
@@ -383,7 +390,8 @@ void ToolPacket::onProgress(int32_t value, bool firmware) {
 }
 
 // The recorder has the whole file: the upload is complete once its answer is in. The wait is bounded, so that
-// a recorder that never answers does not hold up the notifications of every device.
+// a recorder that never answers does not hold up the notifications of every device. A refusal was reported
+// when it came, before or during the wait.
 void ToolPacket::onUploadReachedFull() {
     const bool answered = uploadResponseSem_.waitFor(std::chrono::seconds(timeoutSeconds_));
     {
@@ -392,6 +400,11 @@ void ToolPacket::onUploadReachedFull() {
             abort_ = false;
             return;
         }
+    }
+    {
+        std::lock_guard lock(transferMutex_);
+        if (uploadRefused_)
+            return;
     }
     if (!answered) {
         postNumber(KYVCODE_M_TOOL_UPLOAD_ABORT, KYVCODE_E_UPGRADE_FAILED);
@@ -437,6 +450,7 @@ void ToolPacket::reset(HttpConnection* connection) {
         requestPath_.clear();
         uploadKind_.clear();
         uploadResponse_.clear();
+        uploadRefused_ = false;
         localPath_.clear();
         closeFile();
         total_ = 0;

@@ -96,6 +96,8 @@ private:
     int64_t total_ = 0;
     int64_t received_ = 0;
     std::string uploadResponse_;
+    // The recorder answered this upload with a refusal.
+    bool uploadRefused_ = false;
     std::array<char, 64> downloadProgressText_{};
 
     // Progress notifications, on the worker.
