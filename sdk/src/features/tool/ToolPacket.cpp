@@ -224,7 +224,6 @@ void ToolPacket::onResponseHead(int64_t contentLength) {
         received_ = 0;
         if (isUpload()) {
             uploadResponse_.clear();
-            uploadRefused_ = false;
             if (total_ == 0)
                 uploadResponseSem_.post();
         } else if (total_ == 0 && downloadFile_ != nullptr) {
