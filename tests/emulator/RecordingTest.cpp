@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MediaTest.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -150,6 +151,40 @@ TEST_F(RecordingTest, GopRepliesCarryTheClipAsFrameRecords) {
         ASSERT_TRUE(outside);
         EXPECT_EQ(404, outside->status) << "nothing recorded before the start";
     }
+}
+
+// A held camera's first answers pass; the next waits until the release, and then nothing of it is held.
+TEST_F(RecordingTest, AHeldGopAnswerWaitsForItsRelease) {
+    startWithSession({"--cameras", "2", "--video", "64x48@5", "--recording-start", "1000"});
+    const std::string first = "/Quor/PB/G/LINUX-1001-0/LINUX-1002-0/1.0.0.0.1.0.gop";
+    const std::string second = "/Quor/PB/G/LINUX-1002-0/LINUX-1003-0/1.0.0.0.2.0.gop";
+    std::string answer;
+    ASSERT_EQ(200, emulator().control("POST", "/emulator/gop-hold?camera=1&pass=1", "", &answer));
+    EXPECT_EQ("gop-hold 1 1\n", answer);
+    auto passed = get(first);
+    ASSERT_TRUE(passed);
+    EXPECT_EQ(5u, records(passed->body).size());
+    auto otherCamera = get("/Quor/PB/G/LINUX-1002-0/LINUX-1003-0/0.0.0.0.2.0.gop");
+    ASSERT_TRUE(otherCamera);
+    EXPECT_EQ(200, otherCamera->status) << "only the held camera waits";
+
+    auto held = connect();
+    ASSERT_TRUE(held->send(held->makeRequest("GET", second, "", sessionCredentials())));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return emulator().stateValue("held-gops") == 1; }));
+    ASSERT_EQ(200, emulator().control("POST", "/emulator/gop-release?camera=1", "", &answer));
+    EXPECT_EQ("released 1\n", answer);
+    auto released = held->readAnswer();
+    ASSERT_TRUE(released);
+    EXPECT_EQ(200, released->status);
+    EXPECT_EQ(5u, records(released->body).size());
+    EXPECT_EQ(0, emulator().stateValue("held-gops"));
+    auto later = get(second);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(200, later->status);
+
+    for (const char* query : {"/emulator/gop-hold?camera=64&pass=1", "/emulator/gop-hold?camera=1",
+                              "/emulator/gop-hold?camera=1&pass=-1", "/emulator/gop-release"})
+        EXPECT_EQ(400, emulator().control("POST", query, "")) << query;
 }
 
 TEST_F(RecordingTest, RecordingOptionsAreChecked) {

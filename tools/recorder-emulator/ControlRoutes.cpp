@@ -40,6 +40,10 @@ void ControlRoutes::install(RouteTable& routes) {
         "POST", "/emulator/live-pause", [this](Exchange& exchange) { livePause(exchange); }, kNotRecorded);
     routes.add(
         "POST", "/emulator/video-loss", [this](Exchange& exchange) { videoLoss(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/gop-hold", [this](Exchange& exchange) { gopHold(exchange); }, kNotRecorded);
+    routes.add(
+        "POST", "/emulator/gop-release", [this](Exchange& exchange) { gopRelease(exchange); }, kNotRecorded);
 }
 
 void ControlRoutes::notify(Exchange& exchange) {
@@ -93,6 +97,30 @@ void ControlRoutes::videoLoss(Exchange& exchange) {
     const bool switched =
         readCameraSwitch(exchange.request(), camera, on) && media_.marks().setVideoLoss(camera, on);
     answerCameraSwitch(exchange, switched, "video-loss", camera, on);
+}
+
+void ControlRoutes::gopHold(Exchange& exchange) {
+    const HttpRequest& request = exchange.request();
+    int camera = -1;
+    int passing = -1;
+    if (!TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
+        !TextFields::number(request.queryValue("pass"), passing, 0, 1000000)) {
+        exchange.respond(HttpResponse::text(400, "camera=0..63&pass=N\n"));
+        return;
+    }
+    recording_.gopHold().hold(camera, passing);
+    exchange.respond(
+        HttpResponse::text(200, "gop-hold " + std::to_string(camera) + " " + std::to_string(passing) + "\n"));
+}
+
+void ControlRoutes::gopRelease(Exchange& exchange) {
+    int camera = -1;
+    if (!TextFields::number(exchange.request().queryValue("camera"), camera, 0, 63)) {
+        exchange.respond(HttpResponse::text(400, "camera=0..63\n"));
+        return;
+    }
+    exchange.respond(
+        HttpResponse::text(200, "released " + std::to_string(recording_.gopHold().release(camera)) + "\n"));
 }
 
 } // namespace emulator

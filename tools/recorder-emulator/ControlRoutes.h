@@ -14,7 +14,7 @@ namespace emulator {
 class ControlRoutes {
 public:
     ControlRoutes(NotifyStreamRegistry& streams, const DeviceState& state, const RequestRecorder& recorder,
-                  MediaRoutes& media, const RecordingRoutes& recording)
+                  MediaRoutes& media, RecordingRoutes& recording)
         : streams_(streams), state_(state), recorder_(recorder), media_(media), recording_(recording) {}
 
     void install(RouteTable& routes);
@@ -27,12 +27,14 @@ private:
     void motion(Exchange& exchange);
     void livePause(Exchange& exchange);
     void videoLoss(Exchange& exchange);
+    void gopHold(Exchange& exchange);
+    void gopRelease(Exchange& exchange);
 
     NotifyStreamRegistry& streams_;
     const DeviceState& state_;
     const RequestRecorder& recorder_;
     MediaRoutes& media_;
-    const RecordingRoutes& recording_;
+    RecordingRoutes& recording_;
 };
 
 } // namespace emulator

@@ -381,6 +381,13 @@ Control requests (never recorded, no authorization):
                                     camera C's live frames report video loss from now on (1) or
                                     not (0), whatever --video-loss said; 200 "video-loss C 0|1",
                                     400 for a bad query
+  POST /emulator/gop-hold?camera=C&pass=N
+                                    of camera C's whole-GOP answers (kind G) from now on, the first
+                                    N are sent and the later ones wait before their answer until
+                                    released; 200 "gop-hold C N", 400 for a bad query
+  POST /emulator/gop-release?camera=C
+                                    ends camera C's hold: the waiting answers go, later ones are
+                                    not held; 200 "released N" (the answers that waited)
   POST /emulator/setting[?service=ptz]
                                     the body's lines (the --setting form) go into the settings
                                     store (or the PTZ store); 200 "stored N", 400 for a bad line
@@ -424,7 +431,8 @@ Control requests (never recorded, no authorization):
                                     served in full), "frames N" (video frames sent), "audio N"
                                     and "pos N" (sound and POS frames sent); per camera C
                                     "media-connections-C N" (connections that asked for its
-                                    recordings) and "open-media-connections-C N" (those still open)
+                                    recordings) and "open-media-connections-C N" (those still
+                                    open); "held-gops N" (whole-GOP answers waiting in a hold)
 )";
 }
 

@@ -59,6 +59,11 @@ void RecordingRoutes::serve(Exchange& exchange) {
     }
 }
 
+std::string RecordingRoutes::stateLines() const {
+    return connections_.stateLines(options_.cameras) + "held-gops " + std::to_string(gopHold_.waiting()) +
+           "\n";
+}
+
 bool RecordingRoutes::offersCamera(int camera) const {
     return camera >= 0 && camera < options_.cameras;
 }
@@ -123,6 +128,8 @@ void RecordingRoutes::gop(Exchange& exchange, const RecordingPath& path) {
         exchange.respond(HttpResponse(404));
         return;
     }
+    if (path.mediaKind == "G")
+        gopHold_.passOrWait(path.camera, exchange.stopper());
     if (exchange.respond(HttpResponse(200).body(records(path.mediaKind, path.camera, path.begin), kRecordType)))
         ++gopsServed_;
 }

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "AudioTrack.h"
 #include "CameraClips.h"
 #include "DeviceState.h"
 #include "EmulatorOptions.h"
-#include "AudioTrack.h"
 #include "FrameHeaderWriter.h"
+#include "GopHold.h"
 #include "MediaConnectionCount.h"
 #include "MovingSquareClips.h"
 #include "RecordingPath.h"
@@ -31,8 +32,9 @@ public:
 
     long gopsServed() const { return gopsServed_.load(); }
     long long recordingStart() const { return recordingStart_.load(); }
-    // The "/emulator/state" lines of the recorded-media connections per camera.
-    std::string stateLines() const { return connections_.stateLines(options_.cameras); }
+    // The "/emulator/state" lines of the recorded-media connections per camera and of the held GOP answers.
+    std::string stateLines() const;
+    GopHold& gopHold() { return gopHold_; }
 
 private:
     void serve(Exchange& exchange);
@@ -65,6 +67,7 @@ private:
     std::atomic<long long> recordingStart_;
     std::atomic<long> gopsServed_{0};
     MediaConnectionCount connections_;
+    GopHold gopHold_;
 };
 
 } // namespace emulator

@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "HandedCallbackRecorder.h"
@@ -111,6 +114,35 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, IntelligentSearchWithoutHits,
                          ::testing::Values(QuietRectangle{"SquareOutside", 0.6, 0.95},
                                            QuietRectangle{"NarrowerThanFourPixels", 0.1, 0.12}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The recorder holds back the second GOP: the step after the first GOP's frames waits for it, as it would for
+// a slow network, rather than taking the empty queue for a span without recording and skipping it.
+TEST_F(IntelligentSearchAgainstEmulator, AFrameStillOnItsWayIsWaitedForNotSkipped) {
+    const std::string camera = std::to_string(kCamera);
+    ASSERT_EQ(emulator.control("POST", "/emulator/gop-hold?camera=" + camera + "&pass=1", ""), 200);
+    std::jthread release;
+    int steps = 0;
+    RecordingSearch search([&](int option, intptr_t) -> std::optional<int> {
+        if (option == KYVOPT_RECORDED_MEDIA_PLAYBACK_NEXT && ++steps == kFramesPerSecond + 1) {
+            release = std::jthread([this, camera] {
+                testsupport::waitUntil([&] { return emulator.stateValue("held-gops") == 1; });
+                emulator.control("POST", "/emulator/gop-release?camera=" + camera, "");
+            });
+        }
+        return std::nullopt;
+    });
+    Batches batches(search);
+    QSignalSpy errors(&search, &IfIntelligentSearch::receiveError);
+    IntelligentSearchCondition condition = aroundThePath();
+    condition.endTime = kRecordingStart + 2;
+    condition.regionLeft = 0.6;
+    condition.regionRight = 0.95;
+    ASSERT_TRUE(search.startSearch(condition));
+    ASSERT_TRUE(batches.waitFor(1));
+    EXPECT_GT(steps, kFramesPerSecond + 1) << "the held GOP was stepped into";
+    EXPECT_TRUE(search.seekSeconds().empty());
+    EXPECT_EQ(errors.count(), 0);
+}
 
 TEST_F(IntelligentSearchAgainstEmulator, ARecorderNotConnectedStartsNothing) {
     RecordingSearch search;

@@ -823,6 +823,7 @@ void RecordedMediaPlaybackStreamContext::onKeyFrameComplete() {
 
 void RecordedMediaPlaybackStreamContext::onTotalSize(uint32_t total) {
     downloadTotalSize_.store(total);
+    periodReceived_.store(true);
     const int32_t state = state_.load();
     if (!keyMode()) {
         SDK_LOG(1, logOwner(), "sh: %08X => set download size %d", traceId(this), static_cast<int>(total));
@@ -1271,6 +1272,7 @@ void RecordedMediaPlaybackStreamContext::markKeyRequestPending() {
 
 // A new list brings its own storage files and total size.
 void RecordedMediaPlaybackStreamContext::forgetDownload() {
+    periodReceived_.store(false);
     downloadTotalSize_.store(0);
     consumedSize_.store(0);
     passOverThrough_.store(-1);
@@ -1464,13 +1466,12 @@ int RecordedMediaPlaybackStreamContext::next() {
     const int paused = waitFor(MEDIA_CONTROL_STATE_PAUSED);
     if (paused != KYVCODE_S_OKAY)
         return paused;
-    const bool reopened = keyMode();
-    if (reopened) {
+    if (keyMode()) {
         const int back = backToGops(state_.load());
         if (back != KYVCODE_S_OKAY)
             return back;
     }
-    return stepForward(reopened);
+    return stepForward();
 }
 
 // From key frames back to whole GOPs at speed 0, forward from the current frame.
@@ -1513,19 +1514,20 @@ int RecordedMediaPlaybackStreamContext::backToGops(int32_t noted) {
     return KYVCODE_S_OKAY;
 }
 
-int RecordedMediaPlaybackStreamContext::stepForward(bool listReopened) {
+int RecordedMediaPlaybackStreamContext::stepForward() {
     constexpr int kShown = KYV_FRAME_TYPE_KEY | KYV_FRAME_TYPE_PREDICTED | KYV_FRAME_TYPE_END;
     SDK_LOG(1, logOwner(), "sh: %08X => get next frame!!!", traceId(this));
     if (state_.load() == MEDIA_CONTROL_STATE_PAUSED)
         calculatePausePeriod();
     std::optional<Deadline> deadline(std::in_place, deviceTimeout());
     for (;;) {
+        // An empty queue would give out "no frame data", which a client takes for a span without recording.
+        if (nextFrameOnItsWay() && !deadline->passed()) {
+            sleepMilliseconds(1);
+            continue;
+        }
         const int32_t waiting = deliverWithoutWaiting_.exchange(1);
-        // An empty queue has given out nothing, although its code carries the frame-type bits: a list just
-        // reopened holds only the frames received so far, and its next frame is on its way.
         int result = mediaDataPopOut();
-        if (listReopened && result == KYVCODE_E_RECORDED_MEDIA_NO_MEDIA_DATA)
-            result = 0;
         if (OutputEndPacket() == 1)
             result += KYV_FRAME_TYPE_END;
         deliverWithoutWaiting_.store(waiting);
@@ -1546,6 +1548,11 @@ int RecordedMediaPlaybackStreamContext::stepForward(bool listReopened) {
     const KyvTime current = clock_.playbackCurrentFrameTime;
     resetPlayTime(&current);
     return KYVCODE_S_OKAY;
+}
+
+bool RecordedMediaPlaybackStreamContext::nextFrameOnItsWay() {
+    return !keyMode() && gopsInMemory() && packet_ != nullptr && !periodReceived_.load() &&
+           waitBroken() == KYVCODE_S_OKAY && packet_->peekFrameEntryFromQueue() == nullptr;
 }
 
 int RecordedMediaPlaybackStreamContext::previous() {

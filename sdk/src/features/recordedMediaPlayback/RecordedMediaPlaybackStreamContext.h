@@ -177,8 +177,9 @@ private:
     int seekKeyFrame(const KyvTime& time);
     int reopenGopsAt(const KyvTime& time, int32_t noted);
     int backToGops(int32_t noted);
-    // `listReopened`: the step follows a key-frame stream's return to whole GOPs.
-    int stepForward(bool listReopened);
+    int stepForward();
+    // The received-frame queue is empty while the recorder is still sending the period.
+    bool nextFrameOnItsWay();
     int stepBack();
     int switchToKeyFrames(int32_t noted);
     int switchToGops(int32_t noted);
@@ -233,6 +234,8 @@ private:
     uint32_t frameBufferSize_ = 0;
     KyvTime lastGopEndTime_;
     std::atomic<uint32_t> downloadTotalSize_{0};
+    // The recorder has sent the whole period of the current list.
+    std::atomic<bool> periodReceived_{false};
     std::atomic<uint32_t> consumedSize_{0};
     std::atomic<int32_t> keyFrameComplete_{1};
     int32_t keyRequestPending_ = 0;
