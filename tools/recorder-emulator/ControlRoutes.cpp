@@ -8,11 +8,16 @@ namespace emulator {
 
 namespace {
 
+// The query's "camera=0..63"; false without it.
+bool readCamera(const HttpRequest& request, int& camera) {
+    return TextFields::number(request.queryValue("camera"), camera, 0, 63);
+}
+
 // The query of a switch of one camera's mark, "camera=0..63&on=0|1"; false for another.
 bool readCameraSwitch(const HttpRequest& request, int& camera, bool& on) {
     const std::string value = request.queryValue("on");
     on = value == "1";
-    return (value == "0" || value == "1") && TextFields::number(request.queryValue("camera"), camera, 0, 63);
+    return (value == "0" || value == "1") && readCamera(request, camera);
 }
 
 void answerCameraSwitch(Exchange& exchange, bool switched, const std::string& name, int camera, bool on) {
@@ -103,7 +108,7 @@ void ControlRoutes::gopHold(Exchange& exchange) {
     const HttpRequest& request = exchange.request();
     int camera = -1;
     int passing = -1;
-    if (!TextFields::number(request.queryValue("camera"), camera, 0, 63) ||
+    if (!readCamera(request, camera) ||
         !TextFields::number(request.queryValue("pass"), passing, 0, 1000000)) {
         exchange.respond(HttpResponse::text(400, "camera=0..63&pass=N\n"));
         return;
@@ -115,7 +120,7 @@ void ControlRoutes::gopHold(Exchange& exchange) {
 
 void ControlRoutes::gopRelease(Exchange& exchange) {
     int camera = -1;
-    if (!TextFields::number(exchange.request().queryValue("camera"), camera, 0, 63)) {
+    if (!readCamera(exchange.request(), camera)) {
         exchange.respond(HttpResponse::text(400, "camera=0..63\n"));
         return;
     }
